@@ -1,0 +1,206 @@
+#include "core/network/ApiHttpClient.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+#include <QCoro/QCoroNetworkReply>
+
+namespace {
+
+QString fieldText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
+}
+
+// Text fields first in the call's order, then the file parts.
+QHttpMultiPart *buildMultipart(const MultipartBody &fields)
+{
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QList<std::pair<QString, MultipartFile>> files;
+    for (const auto &field : fields) {
+        if (const auto *file = std::get_if<MultipartFile>(&field.value)) {
+            files.append({field.key, *file});
+            continue;
+        }
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(field.key));
+        part.setBody(fieldText(std::get<QVariant>(field.value)).toUtf8());
+        multi->append(part);
+    }
+    for (const auto &[key, file] : files) {
+        auto *device = new QFile(file.path, multi);
+        if (!device->open(QIODevice::ReadOnly))
+            continue;
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(key, QFileInfo(file.path).fileName()));
+        part.setBodyDevice(device);
+        multi->append(part);
+    }
+    return multi;
+}
+
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HttpReply readReply(QNetworkReply &reply, int status)
+{
+    HttpReply out;
+    out.status = status;
+    const QByteArray body = reply.readAll();
+    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString();
+    if (type.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
+        QJsonParseError error{};
+        const auto doc = QJsonDocument::fromJson(body, &error);
+        if (error.error == QJsonParseError::NoError) {
+            out.json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+            return out;
+        }
+    }
+    out.text = QString::fromUtf8(body);
+    return out;
+}
+
+} // namespace
+
+ApiHttpClient::ApiHttpClient(QUrl baseAddress, const QString &token)
+    : m_base(std::move(baseAddress))
+    , m_authorization(QByteArrayLiteral("Bearer ") + token.toUtf8())
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{
+    // Certificates are checked the normal way for every host: the system's
+    // trust store and the host-name check; nothing is exempted.
+    m_network->setStrictTransportSecurityEnabled(true);
+    m_network->setAutoDeleteReplies(false);
+}
+
+ApiHttpClient::~ApiHttpClient() = default;
+
+QUrl ApiHttpClient::configuredBaseAddress()
+{
+    QString base = qEnvironmentVariable("NILAR_API_BASE");
+    if (base.isEmpty())
+        base = QStringLiteral(NILAR_DEFAULT_API_BASE);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return QUrl(base);
+}
+
+QUrl ApiHttpClient::urlFor(const QString &path, const QueryParams &query) const
+{
+    QUrl url = m_base.resolved(QUrl(path));
+    if (!query.isEmpty()) {
+        QUrlQuery q;
+        for (const auto &[key, value] : query)
+            q.addQueryItem(key, value);
+        url.setQuery(q);
+    }
+    return url;
+}
+
+QCoro::Task<HttpResult> ApiHttpClient::get(QString path, QueryParams query,
+                                           std::optional<QJsonObject> body)
+{
+    co_return co_await send("GET", std::move(path), std::move(query),
+                            body ? RequestBody(*body) : RequestBody{});
+}
+
+QCoro::Task<HttpResult> ApiHttpClient::post(QString path, RequestBody body)
+{
+    co_return co_await send("POST", std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<HttpResult> ApiHttpClient::patch(QString path, QueryParams query, RequestBody body)
+{
+    co_return co_await send("PATCH", std::move(path), std::move(query), std::move(body));
+}
+
+QCoro::Task<HttpResult> ApiHttpClient::del(QString path, QueryParams query,
+                                           std::optional<QJsonObject> body)
+{
+    co_return co_await send("DELETE", std::move(path), std::move(query),
+                            body ? RequestBody(*body) : RequestBody{});
+}
+
+QCoro::Task<HttpResult> ApiHttpClient::send(QByteArray verb, QString path, QueryParams query,
+                                            RequestBody body)
+{
+    // A call in flight keeps its client (and so its replies) alive even when
+    // the registry replaces the client after a sign-in.
+    const auto self = shared_from_this();
+    QNetworkRequest request(urlFor(path, query));
+    request.setRawHeader("Authorization", m_authorization);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    // No time-out: a call waits as long as the platform lets it.
+    request.setTransferTimeout(0);
+
+    QNetworkReply *raw = nullptr;
+    if (auto *multipart = std::get_if<MultipartBody>(&body)) {
+        // The multipart body sets its own content type with the boundary.
+        QHttpMultiPart *multi = buildMultipart(*multipart);
+        raw = m_network->sendCustomRequest(request, verb, multi);
+        multi->setParent(raw);
+    } else {
+        request.setRawHeader("Content-Type", "Application/json");
+        QByteArray data;
+        if (auto *json = std::get_if<QJsonObject>(&body))
+            data = QJsonDocument(*json).toJson(QJsonDocument::Compact);
+        if (data.isEmpty())
+            raw = m_network->sendCustomRequest(request, verb);
+        else
+            raw = m_network->sendCustomRequest(request, verb, data);
+    }
+    // The reply is read after the await, so it must outlive this frame's use
+    // of it even if the client is replaced meanwhile: the frame owns it.
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        raw, [](QNetworkReply *r) { r->deleteLater(); });
+
+    co_await qCoro(reply.get()).waitForFinished();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        HttpFailure failure;
+        failure.cause = reply->error();
+        failure.connectionError = isConnectionError(reply->error());
+        co_return std::unexpected(failure);
+    }
+    HttpReply out = readReply(*reply, status.toInt());
+    if (out.status >= 200 && out.status <= 299)
+        co_return out;
+    HttpFailure failure;
+    failure.reply = std::move(out);
+    failure.cause = reply->error();
+    co_return std::unexpected(failure);
+}
+
+std::shared_ptr<ApiHttpClient> createApiHttpClient(const QString &token)
+{
+    return std::make_shared<ApiHttpClient>(ApiHttpClient::configuredBaseAddress(), token);
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+ApplicationWindow {
+    id: window
+    visible: false
+}
