@@ -1,1 +1,1 @@
-
+nilar_add_test(ApiHttpClientTest SOURCES core/ApiHttpClientTest.cpp)

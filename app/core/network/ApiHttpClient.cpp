@@ -127,8 +127,12 @@ QUrl ApiHttpClient::urlFor(const QString &path, const QueryParams &query) const
 QCoro::Task<HttpResult> ApiHttpClient::get(QString path, QueryParams query,
                                            std::optional<QJsonObject> body)
 {
-    co_return co_await send("GET", std::move(path), std::move(query),
-                            body ? RequestBody(*body) : RequestBody{});
+    // Named, not a temporary inside co_await: GCC 12 destroys such
+    // temporaries twice.
+    RequestBody payload;
+    if (body)
+        payload = std::move(*body);
+    co_return co_await send("GET", std::move(path), std::move(query), std::move(payload));
 }
 
 QCoro::Task<HttpResult> ApiHttpClient::post(QString path, RequestBody body)
@@ -144,8 +148,10 @@ QCoro::Task<HttpResult> ApiHttpClient::patch(QString path, QueryParams query, Re
 QCoro::Task<HttpResult> ApiHttpClient::del(QString path, QueryParams query,
                                            std::optional<QJsonObject> body)
 {
-    co_return co_await send("DELETE", std::move(path), std::move(query),
-                            body ? RequestBody(*body) : RequestBody{});
+    RequestBody payload;
+    if (body)
+        payload = std::move(*body);
+    co_return co_await send("DELETE", std::move(path), std::move(query), std::move(payload));
 }
 
 QCoro::Task<HttpResult> ApiHttpClient::send(QByteArray verb, QString path, QueryParams query,
@@ -153,7 +159,7 @@ QCoro::Task<HttpResult> ApiHttpClient::send(QByteArray verb, QString path, Query
 {
     // A call in flight keeps its client (and so its replies) alive even when
     // the registry replaces the client after a sign-in.
-    const auto self = shared_from_this();
+    const auto self = weak_from_this().lock();
     QNetworkRequest request(urlFor(path, query));
     request.setRawHeader("Authorization", m_authorization);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

@@ -1,0 +1,144 @@
+#pragma once
+
+// The small interfaces through which App reaches the platform. The host
+// registers an implementation of each it provides (PlatformPlugins); tests
+// register fakes.
+
+#include <QList>
+#include <QNetworkInterface>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QWindow;
+
+// Is any network interface up, and what are their names (the VPN check).
+class NetworkConnectivity {
+public:
+    virtual ~NetworkConnectivity() = default;
+    [[nodiscard]] virtual QStringList activeInterfaceNames() const = 0;
+};
+
+// The system's save dialog: where the user chose to save `sourcePath`.
+class FileSaver {
+public:
+    virtual ~FileSaver() = default;
+    virtual QCoro::Task<std::optional<QString>> saveAs(QString sourcePath, QString suggestedName) = 0;
+};
+
+// The system's open dialog, for picking an image.
+class FileSelector {
+public:
+    virtual ~FileSelector() = default;
+    virtual QCoro::Task<std::optional<QString>> pickImage() = 0;
+};
+
+// The embedded database's native core (here: Qt's SQLite driver).
+class ObjectDatabaseCore {
+public:
+    virtual ~ObjectDatabaseCore() = default;
+    [[nodiscard]] virtual bool available() const = 0;
+};
+
+class StandardDirectories {
+public:
+    virtual ~StandardDirectories() = default;
+    [[nodiscard]] virtual QString documentsDirectory() const = 0;
+    [[nodiscard]] virtual QString applicationDataDirectory() const = 0;
+};
+
+class ScreenInformation {
+public:
+    virtual ~ScreenInformation() = default;
+    // The available area of the screen holding the pointer (the primary
+    // screen when the pointer is on none).
+    [[nodiscard]] virtual QRect screenAtPointer() const = 0;
+};
+
+class ShareSheet {
+public:
+    virtual ~ShareSheet() = default;
+    // Hands a text to the system's sharing; returns what the user is told.
+    virtual QString shareText(const QString &text) = 0;
+};
+
+// The key-value preferences' backing store.
+class KeyValuePreferences {
+public:
+    virtual ~KeyValuePreferences() = default;
+    [[nodiscard]] virtual bool available() const = 0;
+};
+
+// The SQLite store of the network-image cache.
+class ImageCacheStore {
+public:
+    virtual ~ImageCacheStore() = default;
+    [[nodiscard]] virtual QString cacheDirectory() const = 0;
+};
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
+// The main window's size and place.
+class WindowManager {
+public:
+    virtual ~WindowManager() = default;
+    virtual void ensureInitialized(QWindow *window) = 0;
+    virtual void setTitle(const QString &title) = 0;
+    virtual void center() = 0;
+    virtual void setAspectRatio(double ratio) = 0;
+    virtual void maximize(bool verticallyOnly) = 0;
+    virtual void setMinimumSize(QSize size) = 0;
+    virtual void setMaximumSize(QSize size) = 0;
+};
+
+// Services a phone host provides and a desktop host does not: declared so
+// that App's calls have a type to look up, and fail when none is registered.
+class SmsInbox {
+public:
+    struct Message {
+        qint64 id = 0;
+        QString address;
+        QString body;
+        qint64 date = 0;
+    };
+    virtual ~SmsInbox() = default;
+    virtual QCoro::Task<QList<Message>> messages(QStringList senders) = 0;
+};
+
+class RuntimePermissions {
+public:
+    virtual ~RuntimePermissions() = default;
+    virtual QCoro::Task<bool> requestSmsPermission() = 0;
+};
+
+class NativeToast {
+public:
+    virtual ~NativeToast() = default;
+    virtual void show(const QString &text) = 0;
+};
+
+class ContactPicker {
+public:
+    struct Contact {
+        QString name;
+        QString phone;
+    };
+    virtual ~ContactPicker() = default;
+    virtual QCoro::Task<std::optional<Contact>> pickContact() = 0;
+};
+
+class AppLinks {
+public:
+    virtual ~AppLinks() = default;
+    [[nodiscard]] virtual std::optional<QUrl> initialLink() const = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+// Where the session token is kept, apart from the other preferences.
+class TokenVault {
+public:
+    virtual ~TokenVault() = default;
+    virtual QCoro::Task<QString> read() = 0;
+    virtual QCoro::Task<bool> write(QString token) = 0;
+};
+
+// A file that only its owner may read or write (0600).
+class OwnerOnlyFileVault : public TokenVault {
+public:
+    explicit OwnerOnlyFileVault(QString path);
+    QCoro::Task<QString> read() override;
+    QCoro::Task<bool> write(QString token) override;
+    [[nodiscard]] QString path() const { return m_path; }
+    bool remove();
+
+private:
+    QString m_path;
+};
+
+// The system keychain, with the owner-only file for systems where no
+// keychain answers (a headless machine without a secret service).
+class KeychainVault : public TokenVault {
+public:
+    KeychainVault(QString service, std::shared_ptr<OwnerOnlyFileVault> fallback);
+    QCoro::Task<QString> read() override;
+    QCoro::Task<bool> write(QString token) override;
+
+private:
+    QString m_service;
+    std::shared_ptr<OwnerOnlyFileVault> m_fallback;
+    bool m_keychainFailed = false;
+};
+
+// The vault the app uses: the keychain with its file fallback, or the file
+// alone when NILAR_TOKEN_STORE=file (tests, and machines without a keychain).
+std::shared_ptr<TokenVault> defaultTokenVault(const QString &directory);

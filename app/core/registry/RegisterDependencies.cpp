@@ -1,0 +1,55 @@
+#include "core/registry/RegisterDependencies.h"
+
+#include "banking/sms/LocalDatabase.h"
+#include "core/network/ApiHttpClient.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/startup/AppResources.h"
+
+namespace {
+RegistryPaths g_paths;
+} // namespace
+
+void setRegistryPaths(RegistryPaths paths)
+{
+    g_paths = std::move(paths);
+}
+
+QCoro::Task<std::expected<void, QString>> registerDependencies()
+{
+    auto &locator = ServiceLocator::instance();
+    locator.setAllowReassignment(true);
+
+    // 1. The preferences: the same store again after a sign-in, so that
+    // values written by the sign-in stay in effect.
+    std::shared_ptr<PreferencesStore> preferences;
+    if (locator.isRegistered<PreferencesStore>())
+        preferences = locator.get<PreferencesStore>();
+    else
+        preferences = co_await PreferencesStore::load(g_paths.preferencesFile);
+    locator.registerSingleton(preferences);
+
+    // 2. The REST client, with the token stored at this moment.
+    locator.registerSingleton(createApiHttpClient(preferences->readToken()));
+
+    // 3. The recorded-SMS collection.
+    const QString dbDir = g_paths.databaseDirectory.isEmpty() ? LocalDatabase::defaultDirectory()
+                                                             : g_paths.databaseDirectory;
+    auto database = LocalDatabase::open(dbDir);
+    if (!database)
+        co_return std::unexpected(database.error());
+    locator.registerSingleton(*database);
+
+    // 4-10. Remote data sources, 11-17. repositories, 18-20. long-lived
+    // controllers: registered here, in that order, by their features.
+
+    // 21. The amount pattern.
+    locator.registerSingleton(std::make_shared<AmountNumberFormat>());
+
+    // 22. The PDF fonts.
+    auto fonts = PdfFontBytes::read();
+    if (!fonts)
+        co_return std::unexpected(fonts.error());
+    locator.registerSingleton(std::make_shared<PdfFontBytes>(std::move(*fonts)));
+    co_return {};
+}

@@ -1,0 +1,152 @@
+#include "HostPlugins.h"
+
+#include "QtWindowManager.h"
+
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QNetworkInterface>
+#include <QQuickStyle>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+
+namespace {
+
+class QtNetworkConnectivity : public NetworkConnectivity {
+public:
+    [[nodiscard]] QStringList activeInterfaceNames() const override
+    {
+        QStringList names;
+        for (const auto &iface : QNetworkInterface::allInterfaces()) {
+            if (iface.flags().testFlag(QNetworkInterface::IsUp) && iface.flags().testFlag(QNetworkInterface::IsRunning))
+                names.append(iface.name());
+        }
+        return names;
+    }
+};
+
+class QtFileSaver : public FileSaver {
+public:
+    QCoro::Task<std::optional<QString>> saveAs(QString sourcePath, QString suggestedName) override
+    {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        const QString target = QFileDialog::getSaveFileName(nullptr, {}, QDir(dir).filePath(suggestedName));
+        if (target.isEmpty())
+            co_return std::nullopt;
+        if (QFile::exists(target))
+            QFile::remove(target);
+        if (!QFile::copy(sourcePath, target))
+            co_return std::nullopt;
+        co_return target;
+    }
+};
+
+class QtFileSelector : public FileSelector {
+public:
+    QCoro::Task<std::optional<QString>> pickImage() override
+    {
+        const QString path = QFileDialog::getOpenFileName(nullptr, {}, {}, QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+        if (path.isEmpty())
+            co_return std::nullopt;
+        co_return path;
+    }
+};
+
+class QtSqliteCore : public ObjectDatabaseCore {
+public:
+    [[nodiscard]] bool available() const override
+    {
+        return QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+    }
+};
+
+class QtStandardDirectories : public StandardDirectories {
+public:
+    [[nodiscard]] QString documentsDirectory() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    [[nodiscard]] QString applicationDataDirectory() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+};
+
+class QtScreenInformation : public ScreenInformation {
+public:
+    [[nodiscard]] QRect screenAtPointer() const override
+    {
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1080, 1920);
+    }
+};
+
+// Desktop Linux has no share sheet: the text goes to the clipboard.
+class ClipboardShareSheet : public ShareSheet {
+public:
+    QString shareText(const QString &text) override
+    {
+        QGuiApplication::clipboard()->setText(text);
+        return QStringLiteral("متن کپی شد");
+    }
+};
+
+class QtKeyValuePreferences : public KeyValuePreferences {
+public:
+    [[nodiscard]] bool available() const override { return true; }
+};
+
+class QtImageCacheStore : public ImageCacheStore {
+public:
+    [[nodiscard]] QString cacheDirectory() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    }
+};
+
+class QtUrlOpener : public UrlOpener {
+public:
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+} // namespace
+
+void registerGeneratedPlugins()
+{
+    auto &plugins = PlatformPlugins::instance();
+    auto screens = std::make_shared<QtScreenInformation>();
+    plugins.registerPlugin<NetworkConnectivity>(QStringLiteral("network connectivity"),
+                                                std::make_shared<QtNetworkConnectivity>());
+    plugins.registerPlugin<FileSaver>(QStringLiteral("file saving"), std::make_shared<QtFileSaver>());
+    plugins.registerPlugin<FileSelector>(QStringLiteral("file selection"), std::make_shared<QtFileSelector>());
+    plugins.registerPlugin<ObjectDatabaseCore>(QStringLiteral("object database"), std::make_shared<QtSqliteCore>());
+    plugins.registerPlugin<StandardDirectories>(QStringLiteral("standard directories"),
+                                                std::make_shared<QtStandardDirectories>());
+    plugins.registerPlugin<ScreenInformation>(QStringLiteral("screen information"), screens);
+    plugins.registerPlugin<ShareSheet>(QStringLiteral("share sheet"), std::make_shared<ClipboardShareSheet>());
+    plugins.registerPlugin<KeyValuePreferences>(QStringLiteral("key-value preferences"),
+                                                std::make_shared<QtKeyValuePreferences>());
+    plugins.registerPlugin<ImageCacheStore>(QStringLiteral("sqlite"), std::make_shared<QtImageCacheStore>());
+    plugins.registerPlugin<UrlOpener>(QStringLiteral("url opening"), std::make_shared<QtUrlOpener>());
+    plugins.registerPlugin<WindowManager>(QStringLiteral("window management"),
+                                          std::make_shared<QtWindowManager>(screens));
+}
+
+void configureHostApplication(QApplication &app)
+{
+    QApplication::setOrganizationName(QStringLiteral("Nilar"));
+    QApplication::setApplicationName(QStringLiteral("nilar"));
+    QApplication::setApplicationDisplayName(QStringLiteral("نیلار"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    app.setQuitOnLastWindowClosed(true);
+}

@@ -1,0 +1,302 @@
+#include "ScriptedServer.h"
+
+#include "core/network/ApiHttpClient.h"
+#include "core/network/ErrorRule.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Rule = ErrorRuleCall;
+
+// A reader that needs "id": what a record reader does with a required key.
+std::optional<QString> readId(const QJsonValue &value)
+{
+    const QJsonValue id = value.toObject().value(QLatin1String("id"));
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString();
+}
+
+Result<QString> callAndRead(ApiHttpClient &client, Rule rule, const QString &fallback = ApiTexts::unknownError)
+{
+    const HttpResult reply = QCoro::waitFor(client.get(QStringLiteral("thing")));
+    return toResult(readRemote(reply, readId, rule), fallback);
+}
+
+int freePortWithNoListener()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+class ApiHttpClientTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorRule_data();
+    void errorRule();
+    void userFetchErrorRule_data();
+    void userFetchErrorRule();
+    void unreachableService_data();
+    void unreachableService();
+    void defaultHeadersCarryTheTokenOfConstruction();
+    void multipartWithoutPhotoSendsEmptyImageField();
+    void multipartWithPhotoSendsFilePartLast();
+    void bodiesOnGetAndDeleteAndQuery();
+    void selfSignedHttpsIsRefused();
+};
+
+void ApiHttpClientTest::errorRule_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("expected");
+
+    const QString fallback = QStringLiteral("ثبت نشد");
+    QTest::newRow("200 with the value") << 200 << QByteArray(R"({"id":"b1"})") << QByteArray("application/json")
+                                        << true << QStringLiteral("b1");
+    QTest::newRow("400 with message") << 400 << QByteArray(R"({"message":"شماره تکراری است"})")
+                                      << QByteArray("application/json; charset=utf-8") << false
+                                      << QStringLiteral("شماره تکراری است");
+    QTest::newRow("500 with html") << 500 << QByteArray("<html><body>oops</body></html>") << QByteArray("text/html")
+                                   << false << fallback;
+    QTest::newRow("500 with empty body") << 500 << QByteArray() << QByteArray("text/plain") << false << fallback;
+    QTest::newRow("404 object without message") << 404 << QByteArray(R"({"error":"x"})")
+                                                << QByteArray("application/json") << false << fallback;
+    QTest::newRow("401 with message is not special") << 401 << QByteArray(R"({"message":"توکن نامعتبر"})")
+                                                     << QByteArray("application/json") << false
+                                                     << QStringLiteral("توکن نامعتبر");
+    QTest::newRow("422 message not a text") << 422 << QByteArray(R"({"message":12})")
+                                            << QByteArray("application/json") << false << fallback;
+    QTest::newRow("200 missing required key") << 200 << QByteArray(R"({"name":"x"})")
+                                              << QByteArray("application/json") << false << ApiTexts::unreadableReply;
+    QTest::newRow("200 as text, not json") << 200 << QByteArray(R"({"id":"b1"})") << QByteArray("text/plain")
+                                           << false << ApiTexts::unreadableReply;
+}
+
+void ApiHttpClientTest::errorRule()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, ok);
+    QFETCH(QString, expected);
+
+    ScriptedServer server;
+    server.script("thing", {status, body, contentType});
+    ApiHttpClient client(QUrl(server.baseAddress()), QString());
+    const auto result = callAndRead(client, Rule::ordinary, QStringLiteral("ثبت نشد"));
+    QCOMPARE(result.has_value(), ok);
+    QCOMPARE(ok ? *result : result.error(), expected);
+}
+
+void ApiHttpClientTest::userFetchErrorRule_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<std::optional<QString>>("message");
+    QTest::addColumn<std::optional<int>>("code");
+
+    QTest::newRow("message and status")
+        << 403 << QByteArray(R"({"message":"دسترسی ندارید"})")
+        << std::optional<QString>(QStringLiteral("دسترسی ندارید")) << std::optional<int>(403);
+    QTest::newRow("no message member") << 404 << QByteArray(R"({})") << std::optional<QString>()
+                                       << std::optional<int>(404);
+    QTest::newRow("unreadable 200") << 200 << QByteArray(R"([1,2])") << std::optional<QString>(ApiTexts::unreadableReply)
+                                    << std::optional<int>(0);
+}
+
+void ApiHttpClientTest::userFetchErrorRule()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(std::optional<QString>, message);
+    QFETCH(std::optional<int>, code);
+
+    ScriptedServer server;
+    server.script("thing", {status, body, "application/json"});
+    ApiHttpClient client(QUrl(server.baseAddress()), QString());
+    const auto remote = readRemote(QCoro::waitFor(client.get(QStringLiteral("thing"))), readId, Rule::userFetch);
+    QVERIFY(!remote);
+    QVERIFY(remote.error().apiError.has_value());
+    QCOMPARE(remote.error().apiError->message, message);
+    QCOMPARE(remote.error().apiError->code, code);
+}
+
+void ApiHttpClientTest::unreachableService_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<std::optional<QString>>("message");
+    QTest::addColumn<std::optional<int>>("code");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("user fetch gives the connection hint")
+        << int(Rule::userFetch) << std::optional<QString>(ApiTexts::vpnHint) << std::optional<int>(503)
+        << ApiTexts::vpnHint;
+    QTest::newRow("any other call has neither message nor code")
+        << int(Rule::ordinary) << std::optional<QString>() << std::optional<int>() << ApiTexts::unknownError;
+}
+
+void ApiHttpClientTest::unreachableService()
+{
+    QFETCH(int, rule);
+    QFETCH(std::optional<QString>, message);
+    QFETCH(std::optional<int>, code);
+    QFETCH(QString, shown);
+
+    ApiHttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1/ac/").arg(freePortWithNoListener())), QString());
+    const HttpResult reply = QCoro::waitFor(client.get(QStringLiteral("users")));
+    QVERIFY(!reply);
+    QVERIFY(reply.error().connectionError);
+    const auto remote = readRemote(reply, readId, Rule(rule));
+    QCOMPARE(remote.error().apiError->message, message);
+    QCOMPARE(remote.error().apiError->code, code);
+    QCOMPARE(toResult(Remote<QString>(remote)).error(), shown);
+}
+
+void ApiHttpClientTest::defaultHeadersCarryTheTokenOfConstruction()
+{
+    ScriptedServer server;
+    server.script("users", {200, R"({"id":"u"})", "application/json"});
+
+    ApiHttpClient signedOut(QUrl(server.baseAddress()), QString());
+    QVERIFY(QCoro::waitFor(signedOut.get(QStringLiteral("users"))));
+    // "Bearer " with nothing after it; servers trim the trailing space.
+    QCOMPARE(server.lastRequest().headers.value("authorization"), QByteArray("Bearer"));
+    QCOMPARE(server.lastRequest().headers.value("content-type"), QByteArray("Application/json"));
+
+    ApiHttpClient signedIn(QUrl(server.baseAddress()), QStringLiteral("tok-123"));
+    QVERIFY(QCoro::waitFor(signedIn.post(QStringLiteral("users"), QJsonObject{{"a", 1}})));
+    QCOMPARE(server.lastRequest().headers.value("authorization"), QByteArray("Bearer tok-123"));
+    QCOMPARE(server.lastRequest().body, QByteArray(R"({"a":1})"));
+}
+
+void ApiHttpClientTest::multipartWithoutPhotoSendsEmptyImageField()
+{
+    ScriptedServer server;
+    server.script("book/transaction", {200, R"({"id":"t"})", "application/json"});
+    ApiHttpClient client(QUrl(server.baseAddress()), QStringLiteral("t"));
+    const MultipartBody body{{QStringLiteral("cost"), QVariant(qint64(15000))},
+                             {QStringLiteral("sms"), QVariant(false)},
+                             {QStringLiteral("description"), QVariant()},
+                             {QStringLiteral("image"), QVariant()}};
+    QVERIFY(QCoro::waitFor(client.post(QStringLiteral("book/transaction"), body)));
+
+    const auto request = server.lastRequest();
+    QVERIFY(request.headers.value("content-type").startsWith("multipart/form-data; boundary="));
+    // The fields in the call's order, a missing value as the empty text, and no file part.
+    QList<QByteArray> seen;
+    for (const auto &part : request.parts) {
+        QVERIFY(part.fileName.isEmpty());
+        seen.append(part.name + '=' + part.content);
+    }
+    QCOMPARE(seen, (QList<QByteArray>{"cost=15000", "sms=false", "description=", "image="}));
+}
+
+void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("receipt.jpg"));
+    {
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("JPEGDATA");
+    }
+    ScriptedServer server;
+    server.script("commodity", {200, R"({"id":"c"})", "application/json"});
+    ApiHttpClient client(QUrl(server.baseAddress()), QStringLiteral("t"));
+    const MultipartBody body{{QStringLiteral("image"), MultipartFile{photo, QStringLiteral("image/jpg")}},
+                             {QStringLiteral("name"), QVariant(QStringLiteral("برنج"))}};
+    QVERIFY(QCoro::waitFor(client.patch(QStringLiteral("commodity"), {{QStringLiteral("id"), QStringLiteral("c1")}}, body)));
+
+    const auto request = server.lastRequest();
+    QCOMPARE(request.method, QByteArray("PATCH"));
+    QCOMPARE(request.query, QByteArray("id=c1"));
+    // Text fields first, then the file part named by its key with the file's own name.
+    QCOMPARE(request.parts.size(), 2);
+    QCOMPARE(request.parts[0].name, QByteArray("name"));
+    QCOMPARE(QString::fromUtf8(request.parts[0].content), QStringLiteral("برنج"));
+    QCOMPARE(request.parts[1].name, QByteArray("image"));
+    QCOMPARE(request.parts[1].fileName, QByteArray("receipt.jpg"));
+    QCOMPARE(request.parts[1].contentType, QByteArray("image/jpg"));
+    QCOMPARE(request.parts[1].content, QByteArray("JPEGDATA"));
+}
+
+void ApiHttpClientTest::bodiesOnGetAndDeleteAndQuery()
+{
+    ScriptedServer server;
+    server.script("accountParty/transactions", {200, "[]", "application/json"});
+    server.script("book/transaction", {200, "{}", "application/json"});
+    ApiHttpClient client(QUrl(server.baseAddress()), QString());
+
+    QVERIFY(QCoro::waitFor(client.del(QStringLiteral("book/transaction"), {}, QJsonObject{{"id", "t9"}})));
+    QCOMPARE(server.lastRequest().method, QByteArray("DELETE"));
+    QCOMPARE(server.lastRequest().body, QByteArray(R"({"id":"t9"})"));
+
+    QVERIFY(QCoro::waitFor(client.get(QStringLiteral("accountParty/transactions"), {}, QJsonObject{{"ap", "p1"}})));
+    QCOMPARE(server.lastRequest().method, QByteArray("GET"));
+    QCOMPARE(server.lastRequest().headers.value("content-length"), QByteArray("11"));
+}
+
+void ApiHttpClientTest::selfSignedHttpsIsRefused()
+{
+    // A TLS server whose certificate no trust store knows: the call must
+    // fail without a reply, never reach the handler.
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    QProcess make;
+    make.setStandardOutputFile(QProcess::nullDevice());
+    make.setStandardErrorFile(QProcess::nullDevice());
+    make.start(QStringLiteral("openssl"),
+               {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+                QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+    const int made = make.waitForFinished() && make.exitStatus() == QProcess::NormalExit ? make.exitCode() : -1;
+    if (made != 0)
+        QSKIP("openssl is not available to make a certificate");
+    QProcess server;
+    server.setProgram(QStringLiteral("openssl"));
+    const int port = freePortWithNoListener();
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.setArguments({QStringLiteral("s_server"), QStringLiteral("-accept"), QString::number(port),
+                         QStringLiteral("-key"), key, QStringLiteral("-cert"), cert, QStringLiteral("-www"),
+                         QStringLiteral("-quiet")});
+    server.start();
+    QVERIFY(server.waitForStarted());
+    QTcpSocket probe;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            probe.abort();
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+            return probe.waitForConnected(200);
+        }(),
+        5000);
+    probe.abort();
+
+    ApiHttpClient client(QUrl(QStringLiteral("https://127.0.0.1:%1/ac/").arg(port)), QString());
+    const HttpResult reply = QCoro::waitFor(client.get(QStringLiteral("users")));
+    server.kill();
+    server.waitForFinished();
+    QVERIFY(!reply);
+    QVERIFY(!reply.error().reply.has_value());
+    QCOMPARE(reply.error().cause, QNetworkReply::SslHandshakeFailedError);
+}
+
+QTEST_GUILESS_MAIN(ApiHttpClientTest)
+#include "ApiHttpClientTest.moc"

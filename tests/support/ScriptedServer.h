@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// A small HTTP server on a free loopback port that answers each path with a
+// scripted reply and remembers what it was sent: for the client's own
+// behaviour (error rule, headers, bodies) over a real socket.
+class ScriptedServer {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body = "{}";
+        QByteArray contentType = "application/json";
+    };
+
+    // One part of a multipart body, in the order it was sent.
+    struct Part {
+        QByteArray name;
+        QByteArray fileName; // empty for a text field
+        QByteArray contentType;
+        QByteArray content;
+    };
+
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QByteArray query;
+        QHash<QByteArray, QByteArray> headers; // lower-case names
+        QByteArray body;
+        QList<Part> parts;
+    };
+
+    ScriptedServer();
+    ~ScriptedServer();
+
+    [[nodiscard]] int port() const { return m_port; }
+    // http://127.0.0.1:PORT/ac/
+    [[nodiscard]] QString baseAddress() const;
+
+    // `path` without the "/ac/" prefix, e.g. "users/login".
+    void script(const QByteArray &path, Reply reply);
+    [[nodiscard]] QList<Request> requests() const;
+    [[nodiscard]] Request lastRequest() const;
+
+private:
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable QMutex m_mutex;
+    QHash<QByteArray, Reply> m_replies;
+    QList<Request> m_requests;
+};
