@@ -1,1 +1,3 @@
-
+# Tests of the application core.
+nilar_add_test(FormatTest SOURCES core/FormatTest.cpp)
+nilar_add_test(RecordsTest SOURCES core/RecordsTest.cpp)
