@@ -15,6 +15,25 @@ list(APPEND APP_SOURCES
     core/startup/AppResources.h core/startup/AppResources.cpp
     core/startup/AppShell.h core/startup/AppShell.cpp
     core/startup/Flavor.h
+    core/records/Enums.h core/records/Enums.cpp
+    core/records/Money.h
+    core/records/DateOrder.h
+    core/records/OptionalVariant.h
+    core/records/WireDate.h core/records/WireDate.cpp
+    core/records/JsonObjectReader.h core/records/JsonObjectReader.cpp
+    core/records/WarehouseIO.h core/records/WarehouseIO.cpp
+    core/records/Commodity.h core/records/Commodity.cpp
+    core/records/Warehouse.h core/records/Warehouse.cpp
+    core/records/BookTransaction.h core/records/BookTransaction.cpp
+    core/records/AccountParty.h core/records/AccountParty.cpp
+    core/records/Book.h core/records/Book.cpp
+    core/records/BankTransaction.h core/records/BankTransaction.cpp
+    core/records/BankAccount.h core/records/BankAccount.cpp
+    core/records/UserProfile.h core/records/UserProfile.cpp
+    core/records/AccountPartyNote.h core/records/AccountPartyNote.cpp
+    core/format/JalaliDate.h core/format/JalaliDate.cpp
+    core/format/PersianFormat.h core/format/PersianFormat.cpp
+    core/format/Format.h core/format/Format.cpp
 )
 list(APPEND APP_QML
     core/startup/Main.qml

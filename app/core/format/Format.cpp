@@ -1,0 +1,78 @@
+#include "core/format/Format.h"
+
+#include "core/format/PersianFormat.h"
+
+Format::Format(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString Format::toPersianDigits(const QString &text)
+{
+    return ::toPersianDigits(text);
+}
+
+QString Format::toEnglishDigits(const QString &text)
+{
+    return ::toEnglishDigits(text);
+}
+
+QString Format::groupNumberText(const QString &text)
+{
+    return ::groupNumberText(text);
+}
+
+QString Format::formatAmount(qint64 value)
+{
+    return ::formatAmount(value);
+}
+
+QString Format::formatBookAmount(Enums::BookCurrency currency, qint64 rialAmount)
+{
+    return ::formatBookAmount(currency, rialAmount);
+}
+
+QString Format::formatGroupedNumber(double value)
+{
+    return ::formatGroupedNumber(value);
+}
+
+QString Format::formatJalaliDate(const QDateTime &dateTime)
+{
+    return ::formatJalaliDate(dateTime);
+}
+
+QString Format::formatJalaliLongDate(const QDateTime &dateTime)
+{
+    return ::formatJalaliLongDate(dateTime);
+}
+
+QString Format::formatTime(const QDateTime &dateTime)
+{
+    return ::formatTime(dateTime);
+}
+
+QString Format::groupCardNumber(const QString &text)
+{
+    return ::groupCardNumber(text);
+}
+
+JalaliDate Format::jalaliOf(const QDateTime &dateTime)
+{
+    return JalaliDate::fromGregorian(dateTime.date());
+}
+
+QDate Format::jalaliToGregorian(int year, int month, int day)
+{
+    return ::jalaliToGregorian(year, month, day);
+}
+
+int Format::jalaliDaysInMonth(int year, int month)
+{
+    return JalaliDate::daysInMonth(year, month);
+}
+
+QString Format::jalaliMonthName(int month)
+{
+    return JalaliDate::monthName(month);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/format/JalaliDate.h"
+#include "core/records/Enums.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The formatting helpers for QML, so screens write numbers, dates and times
+// exactly as the C++ side does.
+class Format : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit Format(QObject *parent = nullptr);
+
+    Q_INVOKABLE static QString toPersianDigits(const QString &text);
+    Q_INVOKABLE static QString toEnglishDigits(const QString &text);
+    Q_INVOKABLE static QString groupNumberText(const QString &text);
+    Q_INVOKABLE static QString formatAmount(qint64 value);
+    Q_INVOKABLE static QString formatBookAmount(Enums::BookCurrency currency, qint64 rialAmount);
+    Q_INVOKABLE static QString formatGroupedNumber(double value);
+    Q_INVOKABLE static QString formatJalaliDate(const QDateTime &dateTime);
+    Q_INVOKABLE static QString formatJalaliLongDate(const QDateTime &dateTime);
+    Q_INVOKABLE static QString formatTime(const QDateTime &dateTime);
+    Q_INVOKABLE static QString groupCardNumber(const QString &text);
+
+    // For the date sheets: the Jalali day of a date, the Gregorian day of a
+    // Jalali day, month lengths and names.
+    Q_INVOKABLE static JalaliDate jalaliOf(const QDateTime &dateTime);
+    Q_INVOKABLE static QDate jalaliToGregorian(int year, int month, int day);
+    Q_INVOKABLE static int jalaliDaysInMonth(int year, int month);
+    Q_INVOKABLE static QString jalaliMonthName(int month);
+};

@@ -1,0 +1,30 @@
+#include "core/records/Book.h"
+
+#include "core/records/JsonObjectReader.h"
+#include "core/records/Money.h"
+
+void Book::recomputeBalance()
+{
+    balance = sumsDifference(debtSum, claimSum);
+    status = statusOfSums<BookStatus>(debtSum, claimSum);
+}
+
+std::optional<Book> Book::fromJson(const QJsonValue &json)
+{
+    using namespace Qt::StringLiterals;
+    JsonObjectReader reader(json);
+    Book book;
+    book.name = reader.anyAsText("name"_L1);
+    book.id = reader.requiredText("id"_L1);
+    book.currency = reader.requiredText("currency"_L1);
+    book.bookCurrency = bookCurrencyFromWire(book.currency);
+    book.description = reader.optionalText("description"_L1, {});
+    book.debtSum = reader.optionalInteger("debtSum"_L1, 0);
+    book.claimSum = reader.optionalInteger("claimSum"_L1, 0);
+    book.parties = reader.sharedList<AccountParty>("accountPartyList"_L1);
+    book.transactions = reader.sharedList<BookTransaction>("bookTransactions"_L1);
+    if (!reader.ok())
+        return std::nullopt;
+    book.recomputeBalance();
+    return book;
+}

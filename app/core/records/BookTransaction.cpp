@@ -1,0 +1,34 @@
+#include "core/records/BookTransaction.h"
+
+#include "core/format/PersianFormat.h"
+#include "core/records/JsonObjectReader.h"
+#include "core/records/Money.h"
+
+std::optional<BookTransaction> BookTransaction::fromJson(const QJsonValue &json)
+{
+    using namespace Qt::StringLiterals;
+    JsonObjectReader reader(json);
+    BookTransaction entry;
+    entry.id = reader.requiredText("id"_L1);
+    entry.cost = reader.requiredInteger("cost"_L1);
+    entry.accountParty = reader.requiredText("accountParty"_L1);
+    entry.book = reader.requiredText("book"_L1);
+    entry.commodities = reader.list<WarehouseIO>("commodities"_L1);
+    entry.haveCommodity = reader.optionalBool("haveCommodity"_L1, false);
+    entry.bank = reader.optionalText("bank"_L1);
+    entry.bankTransaction = reader.optionalText("bankTransaction"_L1);
+    entry.description = reader.optionalText("description"_L1);
+    entry.date = reader.requiredDateText("date"_L1);
+    entry.imageId = reader.optionalText("imageId"_L1);
+    entry.imageType = reader.optionalText("imageType"_L1);
+    entry.type = reader.optionalText("type"_L1);
+    entry.ioType = directionFromWire<BookTransActionType>(reader.textOrEmpty("ioType"_L1));
+    if (!reader.ok())
+        return std::nullopt;
+    entry.costToman = tomanOf(entry.cost);
+    if (entry.date) {
+        entry.dateText = formatJalaliLongDate(*entry.date);
+        entry.timeText = formatTime(*entry.date);
+    }
+    return entry;
+}

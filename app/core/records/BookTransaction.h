@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/records/Enums.h"
+#include "core/records/OptionalVariant.h"
+#include "core/records/WarehouseIO.h"
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// One money entry or invoice of a book with a party. Two entries are the same
+// entry when their ids are equal.
+struct BookTransaction {
+    Q_GADGET
+    QML_VALUE_TYPE(bookTransaction)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(qint64 cost MEMBER cost)
+    Q_PROPERTY(qint64 costToman MEMBER costToman)
+    Q_PROPERTY(QString accountParty MEMBER accountParty)
+    Q_PROPERTY(QString book MEMBER book)
+    Q_PROPERTY(QList<WarehouseIO> commodities READ commodityLines)
+    Q_PROPERTY(bool hasCommodities READ hasCommodities)
+    Q_PROPERTY(bool haveCommodity MEMBER haveCommodity)
+    Q_PROPERTY(QVariant bank READ bankValue)
+    Q_PROPERTY(QVariant bankTransaction READ bankTransactionValue)
+    Q_PROPERTY(QVariant description READ descriptionValue)
+    Q_PROPERTY(QVariant date READ dateValue)
+    Q_PROPERTY(QVariant dateText READ dateTextValue)
+    Q_PROPERTY(QVariant timeText READ timeTextValue)
+    Q_PROPERTY(QVariant imageId READ imageIdValue)
+    Q_PROPERTY(QVariant imageType READ imageTypeValue)
+    Q_PROPERTY(QVariant type READ typeValue)
+    Q_PROPERTY(Enums::BookTransActionType ioType MEMBER ioType)
+
+public:
+    QString id;
+    qint64 cost = 0; // Rial
+    qint64 costToman = 0;
+    QString accountParty; // a party id
+    QString book; // a book id
+    QList<WarehouseIO> commodities;
+    // The service's own flag: decides the row wording and whether sharing
+    // makes an invoice document.
+    bool haveCommodity = false;
+    std::optional<QString> bank; // a bank account id
+    std::optional<QString> bankTransaction; // the linked bank transaction's id
+    std::optional<QString> description;
+    std::optional<QDateTime> date; // none when the service's text was no date
+    std::optional<QString> dateText;
+    std::optional<QString> timeText;
+    std::optional<QString> imageId;
+    std::optional<QString> imageType;
+    std::optional<QString> type; // the transfer kind's text
+    BookTransActionType ioType = BookTransActionType::outcome;
+
+    static std::optional<BookTransaction> fromJson(const QJsonValue &json);
+
+    // The entry's lines decide the entry filters.
+    [[nodiscard]] bool hasCommodities() const { return !commodities.isEmpty(); }
+
+    [[nodiscard]] QList<WarehouseIO> commodityLines() const { return commodities; }
+    [[nodiscard]] QVariant bankValue() const { return optionalVariant(bank); }
+    [[nodiscard]] QVariant bankTransactionValue() const { return optionalVariant(bankTransaction); }
+    [[nodiscard]] QVariant descriptionValue() const { return optionalVariant(description); }
+    [[nodiscard]] QVariant dateValue() const { return optionalVariant(date); }
+    [[nodiscard]] QVariant dateTextValue() const { return optionalVariant(dateText); }
+    [[nodiscard]] QVariant timeTextValue() const { return optionalVariant(timeText); }
+    [[nodiscard]] QVariant imageIdValue() const { return optionalVariant(imageId); }
+    [[nodiscard]] QVariant imageTypeValue() const { return optionalVariant(imageType); }
+    [[nodiscard]] QVariant typeValue() const { return optionalVariant(type); }
+
+    friend bool operator==(const BookTransaction &a, const BookTransaction &b) { return a.id == b.id; }
+};
+
+inline size_t qHash(const BookTransaction &transaction, size_t seed = 0)
+{
+    return qHash(transaction.id, seed);
+}
+
+inline std::optional<BookTransaction> bookTransactionFromJson(const QJsonValue &json)
+{
+    return BookTransaction::fromJson(json);
+}
+
+// One element of the entry list replies.
+inline std::optional<BookTransaction> toBookTransaction(const QJsonValue &json)
+{
+    return BookTransaction::fromJson(json);
+}

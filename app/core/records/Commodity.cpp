@@ -1,0 +1,53 @@
+#include "core/records/Commodity.h"
+
+#include "core/records/JsonObjectReader.h"
+
+Commodity Commodity::makeCommodity(QString id, QString name, QString unit, QString description, double amount,
+    std::optional<qint64> buyPrice, qint64 sellPrice, std::optional<QString> imageId,
+    std::optional<QString> imageType)
+{
+    Commodity commodity;
+    commodity.id = std::move(id);
+    commodity.name = std::move(name);
+    commodity.unit = std::move(unit);
+    commodity.description = std::move(description);
+    commodity.amount = roundStock(amount);
+    commodity.buyPrice = buyPrice;
+    commodity.sellPrice = sellPrice;
+    commodity.buyPriceRial = buyPrice.value_or(0) * 10;
+    commodity.sellPriceRial = sellPrice * 10;
+    commodity.imageId = std::move(imageId);
+    commodity.imageType = std::move(imageType);
+    return commodity;
+}
+
+double Commodity::roundStock(double amount)
+{
+    bool ok = false;
+    const double rounded = QString::number(amount, 'f', 2).toDouble(&ok);
+    return ok ? rounded : 0.0;
+}
+
+double Commodity::stockValueShare() const
+{
+    return amount * static_cast<double>(buyPrice.value_or(sellPrice));
+}
+
+std::optional<Commodity> Commodity::fromJson(const QJsonValue &json)
+{
+    using namespace Qt::StringLiterals;
+    JsonObjectReader reader(json);
+    QString id = reader.requiredText("id"_L1);
+    QString name = reader.requiredText("name"_L1);
+    QString unit = reader.requiredText("unit"_L1);
+    QString description = reader.optionalText("description"_L1, {});
+    const double amount = reader.requiredNumber("amount"_L1);
+    const std::optional<qint64> buyPrice = reader.optionalInteger("buyPrice"_L1);
+    const qint64 sellPrice = reader.optionalInteger("sellPrice"_L1, 0);
+    std::optional<QString> imageId = reader.optionalText("imageId"_L1);
+    std::optional<QString> imageType = reader.optionalText("imageType"_L1);
+    if (!reader.ok())
+        return std::nullopt;
+    return makeCommodity(std::move(id), std::move(name), std::move(unit), std::move(description), amount,
+        buyPrice, sellPrice, std::move(imageId), std::move(imageType));
+}

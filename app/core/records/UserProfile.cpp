@@ -1,0 +1,27 @@
+#include "core/records/UserProfile.h"
+
+#include "core/records/JsonObjectReader.h"
+#include "core/records/Money.h"
+
+std::optional<UserProfile> UserProfile::fromJson(const QJsonValue &json)
+{
+    using namespace Qt::StringLiterals;
+    JsonObjectReader reader(json);
+    UserProfile user;
+    user.books = reader.sharedList<Book>("bookList"_L1);
+    user.bankAccounts = reader.sharedList<BankAccount>("bankList"_L1);
+    reader.requiredText("id"_L1);
+    user.name = reader.requiredText("name"_L1);
+    user.smsCredit = reader.optionalInteger("smsCredit"_L1, 0);
+    user.cardNumber = reader.optionalText("cardNumber"_L1);
+    user.cardHolder = reader.optionalText("cardHolder"_L1);
+    user.phoneNumber = reader.requiredText("phoneNumber"_L1);
+    const std::optional<Warehouse> warehouse = Warehouse::fromJson(reader.requiredObject("wareHouse"_L1));
+    if (!reader.ok() || !warehouse)
+        return std::nullopt;
+    user.warehouse = std::make_shared<Warehouse>(*warehouse);
+    for (const auto &account : std::as_const(user.bankAccounts))
+        user.bankBalanceTotal += account->balance;
+    user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
+    return user;
+}

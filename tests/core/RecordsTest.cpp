@@ -1,0 +1,602 @@
+#include "core/records/AccountPartyNote.h"
+#include "core/records/DateOrder.h"
+#include "core/records/JsonObjectReader.h"
+#include "core/records/Money.h"
+#include "core/records/UserProfile.h"
+#include "core/records/WireDate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonValue json(const char *text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad test JSON: %s in %s", qPrintable(error.errorString()), text);
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+// A value with `key` set to `value` (a JSON text) or removed (nullptr).
+QJsonValue with(QJsonValue base, const QString &key, const char *value)
+{
+    QJsonObject object = base.toObject();
+    if (value)
+        object.insert(key, json((QByteArray("[") + value + "]").constData()).toArray().first());
+    else
+        object.remove(key);
+    return object;
+}
+
+const char *const partyJson = R"({"id":"p1","name":"Ali","book":"b1","updatedAt":"2024-03-20T10:00:00Z"})";
+const char *const lineJson
+    = R"({"id":"w1","commodity":"c1","amount":2.5,"price":15,"date":"2024-03-20T10:00:00","type":"in"})";
+const char *const entryJson = R"({"id":"t1","cost":1000,"accountParty":"p1","book":"b1",
+    "date":"2024-03-20T10:07:00","ioType":"in"})";
+const char *const commodityJson = R"({"id":"c1","name":"Rice","unit":"kg","amount":2,"sellPrice":120})";
+const char *const bookJson = R"({"id":"b1","name":"Shop","currency":"ریال"})";
+const char *const bankJson = R"({"id":"k1","name":"Melli","balance":1000})";
+const char *const bankTransactionJson = R"({"id":"bt1","cost":500,"bank":"k1","date":"2024-03-20T10:00:00"})";
+const char *const userJson = R"({"id":"u1","name":"Sara","phoneNumber":"0912",
+    "wareHouse":{"id":"h1","commodities":[]}})";
+const char *const noteJson
+    = R"({"id":"n1","text":"call back","accountParty":"p1","date":"2024-03-20T10:07:00"})";
+
+// Whether each record's reader accepts a value: one row type for every record.
+using Accepts = std::function<bool(const QJsonValue &)>;
+
+template <typename T> Accepts readerOf()
+{
+    return [](const QJsonValue &value) { return T::fromJson(value).has_value(); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Accepts)
+
+class RecordsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsAUserWithoutLists()
+    {
+        const auto user = UserProfile::fromJson(json(userJson));
+        QVERIFY(user);
+        QCOMPARE(user->name, u"Sara"_s);
+        QCOMPARE(user->smsCredit, 0);
+        QVERIFY(user->books.isEmpty());
+        QVERIFY(user->bankAccounts.isEmpty());
+        QCOMPARE(user->bankBalanceTotal, 0);
+        QCOMPARE(user->bankBalanceTotalToman, 0);
+        QVERIFY(!user->activeBook);
+        QVERIFY(!user->cardNumber);
+        QVERIFY(user->warehouse);
+        QCOMPARE(user->warehouse->stockValue, 0.0);
+    }
+
+    void sumsTheUsersBankBalances()
+    {
+        const auto user = UserProfile::fromJson(with(json(userJson), u"bankList"_s,
+            R"([{"id":"k1","name":"A","balance":1005},
+                                                         {"id":"k2","name":"B","balance":-20}])"));
+        QVERIFY(user);
+        QCOMPARE(user->bankAccounts.size(), 2);
+        QCOMPARE(user->bankBalanceTotal, 985);
+        QCOMPARE(user->bankBalanceTotalToman, 98);
+        QCOMPARE(user->bankAccounts.at(1)->balanceToman, -2);
+    }
+
+    // The signed-in tree shares its children: the pages and the store must
+    // see one object, whoever holds the profile.
+    void sharesTheTreeAcrossCopies()
+    {
+        QJsonObject book = json(bookJson).toObject();
+        book.insert(u"accountPartyList"_s, QJsonArray { json(partyJson) });
+        book.insert(u"bookTransactions"_s, QJsonArray { json(entryJson) });
+        QJsonObject userObject = json(userJson).toObject();
+        userObject.insert(u"bookList"_s, QJsonArray { book });
+
+        auto user = UserProfile::fromJson(userObject);
+        QVERIFY(user);
+        user->activeBook = user->books.first();
+        const UserProfile copy = *user;
+        copy.activeBook->parties.first()->debtSum = 700;
+        QCOMPARE(user->books.first()->parties.first()->debtSum, 700);
+        QCOMPARE(
+            copy.books.first()->transactions.first().get(), user->activeBook->transactions.first().get());
+    }
+
+    void readsBookSumsAndStatus_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<BookStatus>("status");
+        QTest::addColumn<qint64>("balance");
+        const QJsonValue book = json(bookJson);
+        QTest::newRow("claim larger") << with(with(book, u"debtSum"_s, "1000"), u"claimSum"_s, "2500")
+                                      << BookStatus::creditor << qint64(1500);
+        QTest::newRow("both missing") << book << BookStatus::clear << qint64(0);
+        QTest::newRow("both null") << with(with(book, u"debtSum"_s, "null"), u"claimSum"_s, "null")
+                                   << BookStatus::clear << qint64(0);
+        QTest::newRow("debt larger") << with(book, u"debtSum"_s, "3000") << BookStatus::debtor
+                                     << qint64(3000);
+        QTest::newRow("equal") << with(with(book, u"debtSum"_s, "10"), u"claimSum"_s, "10")
+                               << BookStatus::clear << qint64(0);
+    }
+
+    void readsBookSumsAndStatus()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(BookStatus, status);
+        QFETCH(qint64, balance);
+        const auto book = Book::fromJson(value);
+        QVERIFY(book);
+        QCOMPARE(book->status, status);
+        QCOMPARE(book->balance, balance);
+    }
+
+    void readsBookCurrency_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<BookCurrency>("bookCurrency");
+        QTest::newRow("toman") << u"تومان"_s << BookCurrency::toman;
+        QTest::newRow("rial") << u"ریال"_s << BookCurrency::rial;
+        QTest::newRow("latin TOMAN") << u"TOMAN"_s << BookCurrency::rial;
+        QTest::newRow("trailing space") << u"تومان "_s << BookCurrency::rial;
+    }
+
+    void readsBookCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(BookCurrency, bookCurrency);
+        QJsonObject object = json(bookJson).toObject();
+        object.insert(u"currency"_s, currency);
+        const auto book = Book::fromJson(object);
+        QVERIFY(book);
+        QCOMPARE(book->currency, currency);
+        QCOMPARE(book->bookCurrency, bookCurrency);
+    }
+
+    void readsBookNameFromAnyValue_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("name");
+        const QJsonValue book = json(bookJson);
+        QTest::newRow("text") << book << u"Shop"_s;
+        QTest::newRow("number") << with(book, u"name"_s, "12") << u"12"_s;
+        QTest::newRow("missing") << with(book, u"name"_s, nullptr) << QString();
+    }
+
+    void readsBookNameFromAnyValue()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, name);
+        const auto book = Book::fromJson(value);
+        QVERIFY(book);
+        QCOMPARE(book->name, name);
+    }
+
+    // One row per way a reply can be unusable: each record's required keys
+    // and kinds, and a bad record nested anywhere failing the whole reply.
+    void refusesUnusableReplies_data()
+    {
+        QTest::addColumn<Accepts>("accepts");
+        QTest::addColumn<QJsonValue>("value");
+        const QJsonValue user = json(userJson);
+        const QJsonValue book = json(bookJson);
+        const QJsonValue entry = json(entryJson);
+        const QJsonValue party = json(partyJson);
+        const QJsonValue line = json(lineJson);
+        const QJsonValue commodity = json(commodityJson);
+        const QJsonValue bank = json(bankJson);
+        const QJsonValue bankTransaction = json(bankTransactionJson);
+        const QJsonValue note = json(noteJson);
+        const auto bookWith
+            = [&](const char *key, const char *list) { return with(book, QString::fromLatin1(key), list); };
+
+        QTest::newRow("user: no wareHouse") << readerOf<UserProfile>() << with(user, u"wareHouse"_s, nullptr);
+        QTest::newRow("user: no id") << readerOf<UserProfile>() << with(user, u"id"_s, nullptr);
+        QTest::newRow("user: numeric phone")
+            << readerOf<UserProfile>() << with(user, u"phoneNumber"_s, "912");
+        QTest::newRow("user: text smsCredit")
+            << readerOf<UserProfile>() << with(user, u"smsCredit"_s, R"("3")");
+        QTest::newRow("user: bookList not an array")
+            << readerOf<UserProfile>() << with(user, u"bookList"_s, "{}");
+        QTest::newRow("user: bad party deep in a book")
+            << readerOf<UserProfile>()
+            << with(user, u"bookList"_s,
+                   R"([{"id":"b1","name":"x","currency":"ریال","accountPartyList":[{"id":"p1","name":"A"}]}])");
+        QTest::newRow("user: bad bank account")
+            << readerOf<UserProfile>() << with(user, u"bankList"_s, R"([{"id":"k1","name":"A"}])");
+        QTest::newRow("user: bad commodity in the warehouse")
+            << readerOf<UserProfile>()
+            << with(user, u"wareHouse"_s, R"({"id":"h","commodities":[{"id":"c"}]})");
+        QTest::newRow("user: element not an object")
+            << readerOf<UserProfile>() << with(user, u"bankList"_s, R"(["k1"])");
+
+        QTest::newRow("warehouse: no commodities") << readerOf<Warehouse>() << json(R"({"id":"h"})");
+        QTest::newRow("warehouse: no id") << readerOf<Warehouse>() << json(R"({"commodities":[]})");
+
+        QTest::newRow("book: no currency") << readerOf<Book>() << with(book, u"currency"_s, nullptr);
+        QTest::newRow("book: real debtSum") << readerOf<Book>() << with(book, u"debtSum"_s, "10.5");
+        QTest::newRow("book: text claimSum") << readerOf<Book>() << with(book, u"claimSum"_s, R"("10")");
+        QTest::newRow("book: bad entry")
+            << readerOf<Book>() << bookWith("bookTransactions", R"([{"id":"t1"}])");
+        QTest::newRow("book: entry with a bad line")
+            << readerOf<Book>()
+            << bookWith("bookTransactions",
+                   (QByteArray("[")
+                       + QJsonDocument(with(entry, u"commodities"_s, R"([{"id":"w"}])").toObject())
+                             .toJson(QJsonDocument::Compact)
+                       + "]")
+                       .constData());
+
+        QTest::newRow("entry: no cost") << readerOf<BookTransaction>() << with(entry, u"cost"_s, nullptr);
+        QTest::newRow("entry: real cost") << readerOf<BookTransaction>() << with(entry, u"cost"_s, "10.5");
+        QTest::newRow("entry: no date") << readerOf<BookTransaction>() << with(entry, u"date"_s, nullptr);
+        QTest::newRow("entry: numeric date")
+            << readerOf<BookTransaction>() << with(entry, u"date"_s, "20240320");
+        QTest::newRow("entry: no accountParty")
+            << readerOf<BookTransaction>() << with(entry, u"accountParty"_s, nullptr);
+        QTest::newRow("entry: text haveCommodity")
+            << readerOf<BookTransaction>() << with(entry, u"haveCommodity"_s, R"("true")");
+        QTest::newRow("entry: line not an object")
+            << readerOf<BookTransaction>() << with(entry, u"commodities"_s, "[1]");
+
+        QTest::newRow("line: no price") << readerOf<WarehouseIO>() << with(line, u"price"_s, nullptr);
+        QTest::newRow("line: real price") << readerOf<WarehouseIO>() << with(line, u"price"_s, "1.5");
+        QTest::newRow("line: text amount") << readerOf<WarehouseIO>() << with(line, u"amount"_s, R"("2")");
+        QTest::newRow("line: no commodity") << readerOf<WarehouseIO>() << with(line, u"commodity"_s, nullptr);
+
+        QTest::newRow("commodity: no unit") << readerOf<Commodity>() << with(commodity, u"unit"_s, nullptr);
+        QTest::newRow("commodity: no amount")
+            << readerOf<Commodity>() << with(commodity, u"amount"_s, nullptr);
+        QTest::newRow("commodity: real buyPrice")
+            << readerOf<Commodity>() << with(commodity, u"buyPrice"_s, "9.5");
+        QTest::newRow("commodity: real sellPrice")
+            << readerOf<Commodity>() << with(commodity, u"sellPrice"_s, "9.5");
+
+        QTest::newRow("party: no book") << readerOf<AccountParty>() << with(party, u"book"_s, nullptr);
+        QTest::newRow("party: no updatedAt")
+            << readerOf<AccountParty>() << with(party, u"updatedAt"_s, nullptr);
+        QTest::newRow("party: no name") << readerOf<AccountParty>() << with(party, u"name"_s, nullptr);
+
+        QTest::newRow("bank account: no balance")
+            << readerOf<BankAccount>() << with(bank, u"balance"_s, nullptr);
+        QTest::newRow("bank account: text balance")
+            << readerOf<BankAccount>() << with(bank, u"balance"_s, R"("10")");
+
+        QTest::newRow("bank transaction: no bank")
+            << readerOf<BankTransaction>() << with(bankTransaction, u"bank"_s, nullptr);
+        QTest::newRow("bank transaction: bad entry inside")
+            << readerOf<BankTransaction>() << with(bankTransaction, u"bookTransaction"_s, R"({"id":"t1"})");
+        QTest::newRow("bank transaction: party not an object")
+            << readerOf<BankTransaction>() << with(bankTransaction, u"accountParty"_s, R"("p1")");
+
+        QTest::newRow("note: no accountParty")
+            << readerOf<AccountPartyNote>() << with(note, u"accountParty"_s, nullptr);
+        QTest::newRow("note: no date") << readerOf<AccountPartyNote>() << with(note, u"date"_s, nullptr);
+
+        QTest::newRow("text instead of an object") << readerOf<Book>() << QJsonValue(u"book"_s);
+    }
+
+    void refusesUnusableReplies()
+    {
+        QFETCH(Accepts, accepts);
+        QFETCH(QJsonValue, value);
+        QVERIFY(!accepts(value));
+    }
+
+    // The base replies of the table above are themselves usable, so each row
+    // fails for its own change only.
+    void acceptsTheBaseReplies()
+    {
+        QVERIFY(UserProfile::fromJson(json(userJson)));
+        QVERIFY(Book::fromJson(json(bookJson)));
+        QVERIFY(BookTransaction::fromJson(json(entryJson)));
+        QVERIFY(AccountParty::fromJson(json(partyJson)));
+        QVERIFY(WarehouseIO::fromJson(json(lineJson)));
+        QVERIFY(Commodity::fromJson(json(commodityJson)));
+        QVERIFY(BankAccount::fromJson(json(bankJson)));
+        QVERIFY(BankTransaction::fromJson(json(bankTransactionJson)));
+        QVERIFY(AccountPartyNote::fromJson(json(noteJson)));
+    }
+
+    void readsListReplies()
+    {
+        const auto parties = JsonObjectReader::readSharedArray<AccountParty>(
+            QJsonArray { json(partyJson), with(json(partyJson), u"id"_s, R"("p2")") });
+        QVERIFY(parties);
+        QCOMPARE(parties->size(), 2);
+        QCOMPARE(parties->at(1)->id, u"p2"_s);
+
+        QVERIFY(!JsonObjectReader::readArray<AccountParty>(QJsonArray { json(partyJson), 5 }));
+        QVERIFY(!JsonObjectReader::readArray<AccountParty>(json(partyJson)));
+        QVERIFY(JsonObjectReader::readArray<AccountParty>(QJsonArray {})->isEmpty());
+    }
+
+    void roundsCommodityStock_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("2.346") << 2.346 << 2.35;
+        QTest::newRow("whole") << 3.0 << 3.0;
+        QTest::newRow("negative") << -1.234 << -1.23;
+    }
+
+    void roundsCommodityStock()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, kept);
+        const auto commodity = Commodity::fromJson(
+            with(json(commodityJson), u"amount"_s, QByteArray::number(amount, 'g', 17).constData()));
+        QVERIFY(commodity);
+        QCOMPARE(commodity->amount, kept);
+    }
+
+    void valuesTheWarehouse()
+    {
+        const auto warehouse = Warehouse::fromJson(json(R"({"id":"h","commodities":[
+            {"id":"c1","name":"A","unit":"kg","amount":2.346,"sellPrice":120},
+            {"id":"c2","name":"B","unit":"kg","amount":1.5,"buyPrice":1000,"sellPrice":1200}]})"));
+        QVERIFY(warehouse);
+        const auto &withoutBuyPrice = *warehouse->commodities.at(0);
+        QVERIFY(!withoutBuyPrice.buyPrice);
+        QCOMPARE(withoutBuyPrice.buyPriceRial, 0);
+        QCOMPARE(withoutBuyPrice.sellPriceRial, 1200);
+        QCOMPARE(warehouse->commodities.at(1)->buyPriceRial, 10000);
+        QCOMPARE(warehouse->stockValue, 2.35 * 120 + 1.5 * 1000);
+    }
+
+    void readsEntries()
+    {
+        const auto entry = BookTransaction::fromJson(
+            with(json(entryJson), u"commodities"_s, (QByteArray("[") + lineJson + "]").constData()));
+        QVERIFY(entry);
+        QCOMPARE(entry->ioType, BookTransActionType::income);
+        QCOMPARE(entry->costToman, 100);
+        QVERIFY(entry->hasCommodities());
+        QVERIFY(!entry->haveCommodity);
+        QVERIFY(!entry->bank);
+        QCOMPARE(entry->dateText, u"چهار شنبه, ۱ فروردین ۱۴۰۳"_s);
+        QCOMPARE(entry->timeText->mid(1), u"۰۷ : ۱۰"_s);
+    }
+
+    void readsEntryEdges_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<BookTransActionType>("ioType");
+        QTest::addColumn<bool>("dated");
+        const QJsonValue entry = json(entryJson);
+        QTest::newRow("upper-case IN is out")
+            << with(entry, u"ioType"_s, R"("IN")") << BookTransActionType::outcome << true;
+        QTest::newRow("missing ioType is out")
+            << with(entry, u"ioType"_s, nullptr) << BookTransActionType::outcome << true;
+        QTest::newRow("date text that is no date")
+            << with(entry, u"date"_s, R"("yesterday")") << BookTransActionType::income << false;
+        QTest::newRow("empty date text")
+            << with(entry, u"date"_s, R"("")") << BookTransActionType::income << false;
+    }
+
+    void readsEntryEdges()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(BookTransActionType, ioType);
+        QFETCH(bool, dated);
+        const auto entry = BookTransaction::fromJson(value);
+        QVERIFY(entry);
+        QCOMPARE(entry->ioType, ioType);
+        QCOMPARE(entry->date.has_value(), dated);
+        QCOMPARE(entry->dateText.has_value(), dated);
+        QCOMPARE(entry->timeText.has_value(), dated);
+    }
+
+    void comparesEntriesById()
+    {
+        auto a = BookTransaction::fromJson(json(entryJson));
+        auto b = BookTransaction::fromJson(with(json(entryJson), u"cost"_s, "5"));
+        QVERIFY(a && b);
+        QVERIFY(*a == *b);
+        QCOMPARE(qHash(*a), qHash(*b));
+        b->id = u"t2"_s;
+        QVERIFY(!(*a == *b));
+    }
+
+    void readsMovementTotals_data()
+    {
+        QTest::addColumn<qint64>("price");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("15 x 2.5") << qint64(15) << 2.5 << qint64(37);
+        QTest::newRow("100 x 1.15 is not 114") << qint64(100) << 1.15 << qint64(115);
+        QTest::newRow("whole") << qint64(1200) << 3.0 << qint64(3600);
+        QTest::newRow("negative truncates toward zero") << qint64(15) << -2.5 << qint64(-37);
+    }
+
+    void readsMovementTotals()
+    {
+        QFETCH(qint64, price);
+        QFETCH(double, amount);
+        QFETCH(qint64, total);
+        QJsonObject object = json(lineJson).toObject();
+        object.insert(u"price"_s, price);
+        object.insert(u"amount"_s, amount);
+        const auto line = WarehouseIO::fromJson(object);
+        QVERIFY(line);
+        QCOMPARE(line->total, total);
+        QCOMPARE(line->priceRial, price * 10);
+    }
+
+    void movementsAndPartiesTakeNowForABadDate()
+    {
+        const QDateTime before = QDateTime::currentDateTime();
+        const auto line = WarehouseIO::fromJson(with(json(lineJson), u"date"_s, R"("soon")"));
+        const auto party = AccountParty::fromJson(with(json(partyJson), u"updatedAt"_s, R"("never")"));
+        const QDateTime after = QDateTime::currentDateTime();
+        QVERIFY(line && party);
+        QVERIFY(line->date >= before && line->date <= after);
+        QVERIFY(party->updatedAt >= before && party->updatedAt <= after);
+        QVERIFY(!line->dateText.isEmpty());
+        QCOMPARE(line->type, WarehouseIOType::income);
+    }
+
+    void readsParties()
+    {
+        const auto party = AccountParty::fromJson(
+            with(with(json(partyJson), u"debtSum"_s, "2505"), u"claimSum"_s, "1000"));
+        QVERIFY(party);
+        QCOMPARE(party->phoneNumber, QString());
+        QCOMPARE(party->status, AccountPartyStatus::debtor);
+        QCOMPARE(party->balance, 1505);
+        QCOMPARE(party->debtSumToman, 250);
+        QCOMPARE(party->claimSumToman, 100);
+        QCOMPARE(party->balanceToman, 150);
+        QCOMPARE(party->updatedAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(party->updatedAt.toUTC(), QDateTime(QDate(2024, 3, 20), QTime(10, 0), Qt::UTC));
+    }
+
+    void readsBankTransactions()
+    {
+        QJsonObject object = json(bankTransactionJson).toObject();
+        object.insert(u"accountParty"_s, json(R"({"id":"p1","name":"Ali","book":{"name":"Shop"}})"));
+        object.insert(u"bookTransaction"_s, json(entryJson));
+        object.insert(u"ioType"_s, u"in"_s);
+        const auto transaction = BankTransaction::fromJson(object);
+        QVERIFY(transaction);
+        QCOMPARE(transaction->accountPartyId, u"p1"_s);
+        QCOMPARE(transaction->accountPartyName, u"Ali"_s);
+        QCOMPARE(transaction->bookName, u"Shop"_s);
+        QCOMPARE(transaction->bookTransaction->id, u"t1"_s);
+        QCOMPARE(transaction->ioType, BankTransactionType::income);
+        QCOMPARE(transaction->costToman, 50);
+        QCOMPARE(transaction->dateText, u"۱۴۰۳/۰۱/۰۱"_s);
+
+        const auto bare = BankTransaction::fromJson(with(json(bankTransactionJson), u"date"_s, R"("x")"));
+        QVERIFY(bare);
+        QVERIFY(!bare->accountPartyId && !bare->bookTransaction && !bare->date && !bare->dateText);
+        QCOMPARE(bare->ioType, BankTransactionType::outcome);
+    }
+
+    void readsNotes()
+    {
+        const auto note = AccountPartyNote::fromJson(json(noteJson));
+        QVERIFY(note);
+        QCOMPARE(note->dateText, u"چهار شنبه, ۱ فروردین ۱۴۰۳"_s);
+        const auto undated = AccountPartyNote::fromJson(with(json(noteJson), u"date"_s, R"("?")"));
+        QVERIFY(undated);
+        QVERIFY(!undated->dateText && !undated->timeText);
+    }
+
+    void readsWireDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("utc"); // invalid: read as local wall time below
+        QTest::addColumn<QDateTime>("local");
+        const QDateTime none;
+        QTest::newRow("date alone") << u"2024-03-20"_s << none << QDateTime(QDate(2024, 3, 20), QTime(0, 0));
+        QTest::newRow("date and time")
+            << u"2024-03-20T10:11:12"_s << none << QDateTime(QDate(2024, 3, 20), QTime(10, 11, 12));
+        QTest::newRow("milliseconds")
+            << u"2024-03-20T10:11:12.345"_s << none << QDateTime(QDate(2024, 3, 20), QTime(10, 11, 12, 345));
+        // Held to the nearest millisecond.
+        QTest::newRow("microseconds") << u"2024-03-20T10:11:12.345678"_s << none
+                                      << QDateTime(QDate(2024, 3, 20), QTime(10, 11, 12, 346));
+        QTest::newRow("Z") << u"2024-03-20T10:11:12Z"_s
+                           << QDateTime(QDate(2024, 3, 20), QTime(10, 11, 12), Qt::UTC) << none;
+        QTest::newRow("offset") << u"2024-03-20T10:11:12.5+03:30"_s
+                                << QDateTime(QDate(2024, 3, 20), QTime(6, 41, 12, 500), Qt::UTC) << none;
+    }
+
+    void readsWireDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, utc);
+        QFETCH(QDateTime, local);
+        const std::optional<QDateTime> read = WireDate::read(text);
+        QVERIFY(read);
+        QCOMPARE(read->timeSpec(), Qt::LocalTime);
+        if (utc.isValid())
+            QCOMPARE(read->toUTC(), utc);
+        else
+            QCOMPARE(*read, local);
+    }
+
+    void refusesNonDates()
+    {
+        for (const QString &text : { u""_s, u"yesterday"_s, u"2024-13-01"_s, u"2024-02-30T10:00:00"_s })
+            QVERIFY2(!WireDate::read(text), qPrintable(text));
+    }
+
+    void writesWireDates()
+    {
+        const QDateTime moment(QDate(2024, 3, 5), QTime(9, 7, 5, 4));
+        QCOMPARE(WireDate::write(moment), u"2024-03-05T09:07:05.004"_s);
+        QCOMPARE(WireDate::write(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), u"2024-03-05T00:00:00.000"_s);
+        QCOMPARE(WireDate::read(WireDate::write(moment)), moment);
+    }
+
+    void sortsNewestFirstWithUndatedLast()
+    {
+        const auto entryAt = [](const char *id, std::optional<QDateTime> date) {
+            auto entry = std::make_shared<BookTransaction>();
+            entry->id = QString::fromLatin1(id);
+            entry->date = date;
+            return entry;
+        };
+        const QDate day(2024, 3, 20);
+        QList<std::shared_ptr<BookTransaction>> entries {
+            entryAt("u1", std::nullopt),
+            entryAt("old", QDateTime(day, QTime(8, 0))),
+            entryAt("u2", std::nullopt),
+            entryAt("new", QDateTime(day, QTime(18, 0))),
+            entryAt("mid", QDateTime(day, QTime(12, 0))),
+        };
+        std::stable_sort(
+            entries.begin(), entries.end(), compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+        QStringList ids;
+        for (const auto &entry : entries)
+            ids << entry->id;
+        QCOMPARE(ids, (QStringList { u"new"_s, u"mid"_s, u"old"_s, u"u1"_s, u"u2"_s }));
+
+        // A strict weak ordering: irreflexive, and undated entries equivalent.
+        for (const auto &entry : entries)
+            QVERIFY(!compareByDateNewestFirst(entry, entry));
+        QVERIFY(!compareByDateNewestFirst(*entries.at(3), *entries.at(4)));
+        QVERIFY(!compareByDateNewestFirst(*entries.at(4), *entries.at(3)));
+    }
+
+    void mapsEnumsToTheWire()
+    {
+        QCOMPARE(toWire(BookTransActionType::income), u"in"_s);
+        QCOMPARE(toWire(BankTransactionType::outcome), u"out"_s);
+        QCOMPARE(toWire(WarehouseIOType::income), u"in"_s);
+        QCOMPARE(directionFromWire<WarehouseIOType>(u"IN"_s), WarehouseIOType::outcome);
+        QCOMPARE(toWire(BookCurrency::toman), u"تومان"_s);
+        QCOMPARE(toWire(BookCurrency::rial), u"ریال"_s);
+        QCOMPARE(bookCurrencyFromWire(toWire(BookCurrency::toman)), BookCurrency::toman);
+        QCOMPARE(enumText(BookCurrency::toman), u"BookCurrency.toman"_s);
+        QCOMPARE(enumText(ListSortType::highestCost), u"ListSortType.highestCost"_s);
+        // The drawer dispatches by these indexes.
+        QCOMPARE(int(Destination::update), 8);
+        QCOMPARE(int(Destination::rating), 9);
+        QCOMPARE(int(Destination::bankSMS), 10);
+        QCOMPARE(int(Destination::share), 11);
+    }
+
+    void keepsTomanCopiesTowardZero()
+    {
+        QCOMPARE(tomanOf(-15), -1);
+        QCOMPARE(tomanOf(15), 1);
+        QCOMPARE(tomanOf(-5), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordsTest)
+#include "RecordsTest.moc"
