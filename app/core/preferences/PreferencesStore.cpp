@@ -120,17 +120,15 @@ QCoro::Task<> PreferencesStore::saveToken(QString token)
 QString PreferencesStore::readActiveBookId() const { return readString(Key::activeBook); }
 void PreferencesStore::saveActiveBookId(const QString &id) { write(Key::activeBook, id); }
 
-void PreferencesStore::saveBookCurrency(bool isRial)
+void PreferencesStore::saveBookCurrency(BookCurrency currency)
 {
-    write(Key::currency, isRial ? rialText : tomanText);
+    write(Key::currency, currency == BookCurrency::rial ? rialText : tomanText);
 }
 
-bool PreferencesStore::readBookCurrencyIsToman() const
+BookCurrency PreferencesStore::readBookCurrency() const
 {
-    return readString(Key::currency) == tomanText;
+    return readString(Key::currency) == tomanText ? BookCurrency::toman : BookCurrency::rial;
 }
-
-QString PreferencesStore::readBookCurrencyText() const { return readString(Key::currency); }
 QString PreferencesStore::readCardNumberPreference() const { return readString(Key::cardNumber); }
 void PreferencesStore::saveCardNumber(const QString &value) { write(Key::cardNumber, value); }
 QString PreferencesStore::readCardHolder() const { return readString(Key::cardHolder); }

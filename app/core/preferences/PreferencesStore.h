@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/Enums.h"
+
 #include <QObject>
 #include <QSettings>
 #include <QString>
@@ -48,10 +50,9 @@ public:
     Q_INVOKABLE QString readActiveBookId() const;
     Q_INVOKABLE void saveActiveBookId(const QString &id);
     // Stores "ریال" for rial and "تومان" for any other currency.
-    void saveBookCurrency(bool isRial);
-    // True for toman: only exactly "تومان" reads as toman.
-    [[nodiscard]] bool readBookCurrencyIsToman() const;
-    [[nodiscard]] QString readBookCurrencyText() const;
+    void saveBookCurrency(BookCurrency currency);
+    // Only exactly "تومان" reads as toman; anything else, or nothing, as rial.
+    [[nodiscard]] BookCurrency readBookCurrency() const;
     Q_INVOKABLE QString readCardNumberPreference() const;
     Q_INVOKABLE void saveCardNumber(const QString &value);
     Q_INVOKABLE QString readCardHolder() const;
