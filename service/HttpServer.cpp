@@ -35,7 +35,11 @@ bool HttpServer::process_and_close_socket(socket_t sock)
     while (remaining > 0 && waitForRequest(stream, svr_sock_, keep_alive_timeout_sec_)) {
         bool closed = false;
         const auto readGetBody = [&](httplib::Request &request) {
-            if (request.method != "GET" || !request.has_header("Content-Length"))
+            // A body-less POST (the logout) may come without Content-Length,
+            // which httplib would refuse.
+            if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding"))
+                request.set_header("Content-Length", "0");
+            if (request.method != "GET")
                 return;
             const auto length = request.get_header_value<uint64_t>("Content-Length");
             if (length > payload_max_length_) {

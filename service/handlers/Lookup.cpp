@@ -57,7 +57,7 @@ void requireUniqueName(const QSqlDatabase &db, Kind kind, const QString &userId,
     const QString &exceptId, const QString &message)
 {
     const KindInfo k = info(kind);
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE user_id = ? AND name = ? AND id <> ?%2")
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE user_id = ? AND name = ? AND id IS NOT ?%2")
                             .arg(QLatin1String(k.table), QLatin1String(k.condition));
     if (sqlScalar(db, sql, { userId, name, exceptId }).isValid())
         throw ApiException(409, message);

@@ -1,0 +1,3 @@
+# The reference service, over a real loopback socket.
+set(SERVICE_TEST_SUPPORT service/ServiceCalls.h service/ServiceCalls.cpp)
+nilar_add_test(ServiceContractTest SOURCES service/ServiceContractTest.cpp ${SERVICE_TEST_SUPPORT})
