@@ -50,6 +50,9 @@ RequestFields RequestFields::fromRequest(const httplib::Request &request)
         fields.m_multipart = true;
         return fields;
     }
+    // No body at all reads as no keys: the calls that need some say which.
+    if (request.body.empty())
+        return fields;
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())

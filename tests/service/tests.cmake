@@ -1,3 +1,4 @@
 # The reference service, over a real loopback socket.
 set(SERVICE_TEST_SUPPORT service/ServiceCalls.h service/ServiceCalls.cpp)
 nilar_add_test(ServiceContractTest SOURCES service/ServiceContractTest.cpp ${SERVICE_TEST_SUPPORT})
+nilar_add_test(ServiceIsolationTest SOURCES service/ServiceIsolationTest.cpp ${SERVICE_TEST_SUPPORT})

@@ -39,8 +39,8 @@ bool ServiceFixture::start()
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(program,
-        { QStringLiteral("--db"), databasePath(), QStringLiteral("--data"),
-            m_dir->filePath(QStringLiteral("data")), QStringLiteral("--port"), QStringLiteral("0") });
+        { QStringLiteral("--db"), databasePath(), QStringLiteral("--data"), dataDirectory(),
+            QStringLiteral("--port"), QStringLiteral("0") });
     if (!m_process->waitForStarted(startMillis)) {
         qWarning() << "ServiceFixture: cannot start" << program << m_process->errorString();
         return false;
@@ -83,6 +83,11 @@ QUrl ServiceFixture::baseAddress() const
 QString ServiceFixture::databasePath() const
 {
     return m_dir ? m_dir->filePath(QStringLiteral("nilar.sqlite")) : QString();
+}
+
+QString ServiceFixture::dataDirectory() const
+{
+    return m_dir ? m_dir->filePath(QStringLiteral("data")) : QString();
 }
 
 // Takes in whatever the service has printed and notes the port and codes.

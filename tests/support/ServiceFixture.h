@@ -29,6 +29,8 @@ public:
     // "http://127.0.0.1:PORT/ac/"
     [[nodiscard]] QUrl baseAddress() const;
     [[nodiscard]] QString databasePath() const;
+    // Where the service keeps attachment files.
+    [[nodiscard]] QString dataDirectory() const;
 
     // The latest code printed for the phone, waiting briefly for it; empty
     // when none came.
