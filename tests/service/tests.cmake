@@ -4,3 +4,4 @@ nilar_add_test(ServiceContractTest SOURCES service/ServiceContractTest.cpp ${SER
 nilar_add_test(ServiceIsolationTest SOURCES service/ServiceIsolationTest.cpp ${SERVICE_TEST_SUPPORT})
 nilar_add_test(ServiceBadRequestTest SOURCES service/ServiceBadRequestTest.cpp)
 nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE_TEST_SUPPORT})
+nilar_add_test(ServiceReadersTest SOURCES service/ServiceReadersTest.cpp ${SERVICE_TEST_SUPPORT})
