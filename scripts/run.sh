@@ -30,7 +30,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 echo "Reference service on http://127.0.0.1:$port/ac/ (data in $data)."
-echo "Sign-up verification codes appear above as NILAR_VERIFY_CODE lines."
+echo "Sign-up verification codes appear in this terminal as NILAR_VERIFY_CODE lines."
 
 export NILAR_API_BASE="http://127.0.0.1:$port/ac/"
 "$build/runner/nilar"
