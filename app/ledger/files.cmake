@@ -6,6 +6,10 @@ list(APPEND APP_SOURCES
     ledger/transactions/BookTransactionRemoteDataSourceImpl.h ledger/transactions/BookTransactionRemoteDataSourceImpl.cpp
     ledger/transactions/BookTransactionRepository.h
     ledger/transactions/BookTransactionRepositoryImpl.h ledger/transactions/BookTransactionRepositoryImpl.cpp
+    ledger/transactions/TransactionListQuery.h ledger/transactions/TransactionListQuery.cpp
+    ledger/transactions/TransactionShareText.h ledger/transactions/TransactionShareText.cpp
+    ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
+    ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
 )
 list(APPEND APP_QML
 )
