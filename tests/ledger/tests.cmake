@@ -1,0 +1,2 @@
+# Tests of the ledger.
+nilar_add_test(BookTransactionCallsTest SOURCES ledger/BookTransactionCallsTest.cpp)
