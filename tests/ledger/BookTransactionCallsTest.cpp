@@ -1,3 +1,4 @@
+#include "FixedDirectories.h"
 #include "ScriptedServer.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
@@ -18,19 +19,6 @@ namespace {
 
 const QByteArray entryReply
     = R"({"id":"t1","cost":250,"accountParty":"p1","book":"b1","date":"2024-03-01T10:00:00.000","ioType":"in","imageId":"img7"})";
-
-class FixedDirectories : public StandardDirectories {
-public:
-    explicit FixedDirectories(QString documents)
-        : m_documents(std::move(documents))
-    {
-    }
-    QString documentsDirectory() const override { return m_documents; }
-    QString applicationDataDirectory() const override { return m_documents; }
-
-private:
-    QString m_documents;
-};
 
 // "name=content" for text fields, "name<file:fileName;type>" for file parts.
 QStringList describeParts(const QList<ScriptedServer::Part> &parts)

@@ -1,5 +1,6 @@
 #include "ledger/transactions/TransactionsController.h"
 
+#include "FixedDirectories.h"
 #include "ScriptedServer.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
@@ -24,19 +25,6 @@ namespace {
 
 const QByteArray entryReply
     = R"({"id":"t1","cost":250,"accountParty":"p1","book":"b1","date":"2024-03-01T10:00:00.000","ioType":"in"})";
-
-class FixedDirectories : public StandardDirectories {
-public:
-    explicit FixedDirectories(QString documents)
-        : m_documents(std::move(documents))
-    {
-    }
-    QString documentsDirectory() const override { return m_documents; }
-    QString applicationDataDirectory() const override { return m_documents; }
-
-private:
-    QString m_documents;
-};
 
 std::shared_ptr<BookTransaction> entry(const QString &id, qint64 cost, BookTransActionType direction,
     bool lines, const QString &description = {})

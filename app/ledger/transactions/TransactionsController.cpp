@@ -97,6 +97,18 @@ void rememberInvoice(const QString &path, QByteArray contentKey)
 
 } // namespace
 
+template <typename ResultState, typename Repository, typename Method, typename... Args>
+QCoro::Task<> TransactionsController::callRepository(
+    std::shared_ptr<Repository> repository, Method method, Args... args)
+{
+    emitState(TransactionsBusyState {});
+    const auto guard = alive();
+    auto result = co_await ((*repository).*method)(std::move(args)...);
+    if (!guard)
+        co_return;
+    emitState(ResultState { std::move(result) });
+}
+
 TransactionsController::TransactionsController(QObject *parent)
     : Controller(parent)
     , m_banks(locate<BankRepository>())
@@ -148,13 +160,7 @@ QCoro::Task<> TransactionsController::onSortFilter(SortFilterTransactionsEvent e
 
 QCoro::Task<> TransactionsController::onLoadBanks(LoadBanksEvent)
 {
-    emitState(TransactionsBusyState {});
-    const auto guard = alive();
-    auto banks = m_banks;
-    auto result = co_await banks->fetchBanks();
-    if (!guard)
-        co_return;
-    emitState(BanksLoadedState { std::move(result) });
+    return callRepository<BanksLoadedState>(m_banks, &BankRepository::fetchBanks);
 }
 
 QCoro::Task<> TransactionsController::onShare(ShareTransactionEvent event)
@@ -215,17 +221,12 @@ QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
         emitState(TransactionInputErrorState { amount.error() });
         co_return;
     }
-    emitState(TransactionsBusyState {});
     BookTransactionInput input = entryInput(*amount, event.partyId, event.bankId, event.invoiceLines,
         event.description, event.date, event.imageFile, event.direction);
     input.sendNotificationSms = event.sendNotificationSms;
     input.transferType = event.transferType;
-    const auto guard = alive();
-    auto transactions = m_transactions;
-    auto result = co_await transactions->createTransaction(std::move(input));
-    if (!guard)
-        co_return;
-    emitState(TransactionCreatedState { std::move(result) });
+    co_await callRepository<TransactionCreatedState>(
+        m_transactions, &BookTransactionRepository::createTransaction, std::move(input));
 }
 
 QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
@@ -235,15 +236,10 @@ QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
         emitState(TransactionInputErrorState { amount.error() });
         co_return;
     }
-    emitState(TransactionsBusyState {});
     BookTransactionInput input = entryInput(*amount, event.partyId, event.bankId, event.invoiceLines,
         event.description, event.date, event.imageFile, event.direction);
-    const auto guard = alive();
-    auto transactions = m_transactions;
-    auto result = co_await transactions->editTransaction(event.transactionId, std::move(input));
-    if (!guard)
-        co_return;
-    emitState(TransactionEditedState { std::move(result) });
+    co_await callRepository<TransactionEditedState>(m_transactions,
+        &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(input));
 }
 
 QCoro::Task<> TransactionsController::onDelete(DeleteTransactionEvent event)
@@ -268,13 +264,8 @@ QCoro::Task<> TransactionsController::onDelete(DeleteTransactionEvent event)
 
 QCoro::Task<> TransactionsController::onReloadBookTransactions(ReloadBookTransactionsEvent)
 {
-    emitState(TransactionsBusyState {});
-    const auto guard = alive();
-    auto transactions = m_transactions;
-    auto result = co_await transactions->fetchBookTransactions();
-    if (!guard)
-        co_return;
-    emitState(BookTransactionsReloadedState { std::move(result) });
+    return callRepository<BookTransactionsReloadedState>(
+        m_transactions, &BookTransactionRepository::fetchBookTransactions);
 }
 
 QCoro::Task<> TransactionsController::onLoadAmountsList(LoadAmountsListEvent event)
@@ -311,13 +302,8 @@ QCoro::Task<> TransactionsController::onLoadAmountsList(LoadAmountsListEvent eve
 
 QCoro::Task<> TransactionsController::onLoadPartyTransactions(LoadPartyTransactionsEvent event)
 {
-    emitState(TransactionsBusyState {});
-    const auto guard = alive();
-    auto transactions = m_transactions;
-    auto result = co_await transactions->fetchPartyTransactions(event.partyId);
-    if (!guard)
-        co_return;
-    emitState(PartyTransactionsLoadedState { std::move(result) });
+    return callRepository<PartyTransactionsLoadedState>(
+        m_transactions, &BookTransactionRepository::fetchPartyTransactions, std::move(event.partyId));
 }
 
 QCoro::Task<> TransactionsController::onSearch(SearchTransactionsEvent event)

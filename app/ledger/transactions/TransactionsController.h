@@ -49,6 +49,10 @@ private:
     QCoro::Task<> onSearch(SearchTransactionsEvent event);
     QCoro::Task<> onSearchAmountsList(SearchAmountsListEvent event);
 
+    // Emits the busy state, awaits one repository call and emits its result.
+    template <typename ResultState, typename Repository, typename Method, typename... Args>
+    QCoro::Task<> callRepository(std::shared_ptr<Repository> repository, Method method, Args... args);
+
     std::shared_ptr<BankRepository> m_banks;
     std::shared_ptr<BookTransactionRepository> m_transactions;
     // None until the parties feature registers its repository.
