@@ -34,6 +34,12 @@ list(APPEND APP_SOURCES
     core/format/JalaliDate.h core/format/JalaliDate.cpp
     core/format/PersianFormat.h core/format/PersianFormat.cpp
     core/format/Format.h core/format/Format.cpp
+    core/format/WholeNumber.h core/format/WholeNumber.cpp
+    core/session/SessionSmsCredit.h core/session/SessionSmsCredit.cpp
+    core/attachments/AttachmentCopy.h core/attachments/AttachmentCopy.cpp
+    core/store/LedgerSignRules.h core/store/LedgerSignRules.cpp
+    core/store/UserDataEvents.h core/store/UserDataStates.h
+    core/store/UserDataController.h core/store/UserDataController.cpp
 )
 list(APPEND APP_QML
     core/startup/Main.qml

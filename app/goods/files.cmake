@@ -1,5 +1,7 @@
 # goods subsystem files (paths relative to app/).
 list(APPEND APP_SOURCES
+    goods/invoice/InvoiceLine.h goods/invoice/InvoiceLine.cpp
+    goods/documents/InvoicePdfBuilder.h goods/documents/InvoicePdfBuilder.cpp
 )
 list(APPEND APP_QML
 )

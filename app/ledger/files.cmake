@@ -1,5 +1,15 @@
 # ledger subsystem files (paths relative to app/).
 list(APPEND APP_SOURCES
+    ledger/parties/AccountPartyRepository.h
+    ledger/transactions/EntryAmount.h ledger/transactions/EntryAmount.cpp
+    ledger/transactions/BookTransactionRemoteDataSource.h
+    ledger/transactions/BookTransactionRemoteDataSourceImpl.h ledger/transactions/BookTransactionRemoteDataSourceImpl.cpp
+    ledger/transactions/BookTransactionRepository.h
+    ledger/transactions/BookTransactionRepositoryImpl.h ledger/transactions/BookTransactionRepositoryImpl.cpp
+    ledger/transactions/TransactionListQuery.h ledger/transactions/TransactionListQuery.cpp
+    ledger/transactions/TransactionShareText.h ledger/transactions/TransactionShareText.cpp
+    ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
+    ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
 )
 list(APPEND APP_QML
 )

@@ -1,2 +1,3 @@
 # Tests of banking and bank SMS.
 nilar_add_test(LocalDatabaseTest SOURCES banking/LocalDatabaseTest.cpp)
+nilar_add_test(BankCallsTest SOURCES banking/BankCallsTest.cpp)

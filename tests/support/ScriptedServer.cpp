@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
 {
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const QByteArray &body,
@@ -59,6 +61,10 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
     m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop() that comes before the listening loop has started is lost and
+    // the destructor would wait for ever: return only once it runs.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ScriptedServer::~ScriptedServer()

@@ -1,10 +1,15 @@
 #include "core/registry/RegisterDependencies.h"
 
+#include "banking/accounts/BankRemoteDataSourceImpl.h"
+#include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/startup/AppResources.h"
+#include "core/store/UserDataController.h"
+#include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
+#include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
 namespace {
 RegistryPaths g_paths;
@@ -33,15 +38,43 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     locator.registerSingleton(createApiHttpClient(preferences->readToken()));
 
     // 3. The recorded-SMS collection.
-    const QString dbDir = g_paths.databaseDirectory.isEmpty() ? LocalDatabase::defaultDirectory()
-                                                             : g_paths.databaseDirectory;
+    const QString dbDir
+        = g_paths.databaseDirectory.isEmpty() ? LocalDatabase::defaultDirectory() : g_paths.databaseDirectory;
     auto database = LocalDatabase::open(dbDir);
     if (!database)
         co_return std::unexpected(database.error());
     locator.registerSingleton(*database);
 
-    // 4-10. Remote data sources, 11-17. repositories, 18-20. long-lived
-    // controllers: registered here, in that order, by their features.
+    // 4-7. Remote data sources of sign-in, books, the user and goods: registered
+    // here by their features.
+    const auto client = locator.get<ApiHttpClient>();
+
+    // 8. Bank calls.
+    locator.registerSingleton<BankRemoteDataSource>(std::make_shared<BankRemoteDataSourceImpl>(client));
+
+    // 9. Account-party calls: registered here by their feature.
+
+    // 10. Entry calls.
+    locator.registerSingleton<BookTransactionRemoteDataSource>(
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(client));
+
+    // 11-14. Repositories of sign-in, books, the user and goods: registered
+    // here by their features.
+
+    // 15. Bank repository.
+    locator.registerSingleton<BankRepository>(
+        std::make_shared<BankRepositoryImpl>(locator.get<BankRemoteDataSource>()));
+
+    // 16. Account-party repository: registered here by its feature.
+
+    // 17. Entry repository.
+    locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
+        locator.get<BookTransactionRemoteDataSource>(), preferences));
+
+    // 18. The central store of the signed-in user's data.
+    locator.registerSingleton(makeShared<UserDataController>(preferences));
+
+    // 19-20. Goods and books controllers: registered here by their features.
 
     // 21. The amount pattern.
     locator.registerSingleton(std::make_shared<AmountNumberFormat>());

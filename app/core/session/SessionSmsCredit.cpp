@@ -1,0 +1,16 @@
+#include "core/session/SessionSmsCredit.h"
+
+namespace {
+// Touched on the UI thread only.
+qint64 g_sessionSmsCredit = 0;
+} // namespace
+
+qint64 sessionSmsCredit()
+{
+    return g_sessionSmsCredit;
+}
+
+void setSessionSmsCredit(qint64 credit)
+{
+    g_sessionSmsCredit = credit;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/records/Enums.h"
+#include "ledger/parties/AccountPartyRepository.h"
+#include "ledger/transactions/BookTransactionRemoteDataSource.h"
+
+#include <QString>
+
+// Which kinds of entry a list shows. None set, or all four, shows every entry.
+struct EntryKindFilter {
+    bool showReceipts = false; // income, no lines
+    bool showPayments = false; // outcome, no lines
+    bool showSales = false; // outcome with lines
+    bool showPurchases = false; // income with lines
+};
+
+// The label of a sort choice ("" for alphabetic, which entries do not use).
+QString sortLabelOf(ListSortType sortType);
+
+// A new list of the entries that pass the filter, in the sort's order; the
+// given list (newest first) is left as it is.
+BookTransactionList sortFilterTransactions(
+    const BookTransactionList &transactions, ListSortType sortType, EntryKindFilter filter);
+
+// Entries whose Rial cost contains the query (its digits made ASCII) or whose
+// description contains it as typed; a blank query keeps every entry.
+BookTransactionList searchTransactions(const BookTransactionList &transactions, const QString &query);
+
+// The same, also matching the name of the entry's party in `parties`.
+BookTransactionList searchAmountsList(
+    const BookTransactionList &transactions, const QString &query, const AccountPartyList &parties);

@@ -1,0 +1,118 @@
+// What one accepted change costs the central store in a large book, against
+// the cost of one insertion (and removal) in the same entry list.
+#include "core/records/DateOrder.h"
+#include "core/store/UserDataController.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int entryCount = 100'000;
+constexpr int partyCount = 10'000;
+const QDateTime origin(QDate(2020, 1, 1), QTime(0, 0));
+
+BookTransaction makeEntry(int i, qint64 minutesAfterOrigin)
+{
+    BookTransaction e;
+    e.id = QStringLiteral("entry-%1").arg(i, 7, 10, QLatin1Char('0'));
+    e.cost = 1000 + i % 977;
+    e.costToman = e.cost / 10;
+    e.ioType = i % 2 ? BookTransActionType::income : BookTransActionType::outcome;
+    e.accountParty = QStringLiteral("party-%1").arg(i % partyCount, 5, 10, QLatin1Char('0'));
+    e.book = QStringLiteral("b1");
+    e.date = origin.addSecs(minutesAfterOrigin * 60);
+    return e;
+}
+
+// One active book of 100,000 entries (newest first) over 10,000 parties.
+UserHandle makeLargeUser()
+{
+    auto user = std::make_shared<UserProfile>();
+    auto book = std::make_shared<Book>();
+    book->id = QStringLiteral("b1");
+    book->parties.reserve(partyCount);
+    for (int p = 0; p < partyCount; ++p) {
+        auto party = std::make_shared<AccountParty>();
+        party->id = QStringLiteral("party-%1").arg(p, 5, 10, QLatin1Char('0'));
+        book->parties.append(std::move(party));
+    }
+    book->transactions.reserve(entryCount);
+    for (int i = entryCount - 1; i >= 0; --i)
+        book->transactions.append(std::make_shared<BookTransaction>(makeEntry(i, 2 * i)));
+    user->books = { book };
+    user->activeBook = book;
+    return user;
+}
+
+// An entry dated in the middle of the list, of the last party.
+BookTransaction middleEntry()
+{
+    BookTransaction e = makeEntry(entryCount + 1, entryCount + 1);
+    e.accountParty = QStringLiteral("party-%1").arg(partyCount - 1, 5, 10, QLatin1Char('0'));
+    return e;
+}
+
+// The baseline: put one entry into the list at its place by date, take it out.
+void BM_ListInsertAndRemove(benchmark::State &state)
+{
+    const auto user = makeLargeUser();
+    auto &entries = user->activeBook->transactions;
+    const auto entry = std::make_shared<BookTransaction>(middleEntry());
+    for (auto _ : state) {
+        const auto at = std::lower_bound(
+            entries.cbegin(), entries.cend(), entry, compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+        const auto index = at - entries.cbegin();
+        entries.insert(index, entry);
+        entries.removeAt(index);
+        benchmark::DoNotOptimize(entries.size());
+    }
+}
+BENCHMARK(BM_ListInsertAndRemove)->Unit(benchmark::kMicrosecond);
+
+// An accepted new entry, then its accepted deletion, through the store.
+void BM_StoreAddAndDelete(benchmark::State &state)
+{
+    const auto user = makeLargeUser();
+    UserDataController store(nullptr);
+    const BookTransaction entry = middleEntry();
+    for (auto _ : state) {
+        store.add(ApplyBookTransactionAdded { entry, user });
+        store.add(ApplyBookTransactionDeleted { entry, user });
+        benchmark::DoNotOptimize(user->activeBook->debtSum);
+    }
+    if (user->activeBook->transactions.size() != entryCount)
+        state.SkipWithError("the store did not undo its own change");
+}
+BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond);
+
+// An accepted edit of an entry in the middle of the list (undo, then apply).
+void BM_StoreEdit(benchmark::State &state)
+{
+    const auto user = makeLargeUser();
+    UserDataController store(nullptr);
+    BookTransaction entry = middleEntry();
+    store.add(ApplyBookTransactionAdded { entry, user });
+    for (auto _ : state) {
+        BookTransaction edited = entry;
+        edited.cost += 10;
+        store.add(ApplyBookTransactionEdited { user, entry, edited });
+        entry = edited;
+        benchmark::DoNotOptimize(user->activeBook->debtSum);
+    }
+}
+BENCHMARK(BM_StoreEdit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

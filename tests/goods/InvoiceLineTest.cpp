@@ -1,0 +1,159 @@
+#include "goods/invoice/InvoiceLine.h"
+
+#include "core/preferences/PreferencesStore.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+Commodity tea()
+{
+    return Commodity::makeCommodity(
+        QStringLiteral("c1"), QStringLiteral("چای"), QStringLiteral("بسته"), {}, 5, 90, 120);
+}
+} // namespace
+
+class InvoiceLineTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typedLine_data();
+    void typedLine();
+    void linesAreTakenOutByIdentity();
+    void storedLinesAreRebuilt();
+    void cardNumberCheck();
+};
+
+void InvoiceLineTest::typedLine_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("toman");
+    QTest::addColumn<QString>("message"); // empty when accepted
+    QTest::addColumn<double>("lineQuantity");
+    QTest::addColumn<qint64>("unitPrice");
+    QTest::addColumn<qint64>("total");
+
+    const QString ok;
+    const QString qMissing = QStringLiteral("مقدار را وارد کنید");
+    const QString qInvalid = QStringLiteral("مقدار معتبری وارد کنید");
+    const QString pMissing = QStringLiteral("قیمت را وارد کنید");
+    const QString pInvalid = QStringLiteral("قیمت معتبری وارد کنید");
+    const QString lineInvalid = QStringLiteral("مقدار و قیمت معتبری وارد کنید");
+    QTest::newRow("both empty: quantity first") << ""
+                                                << "" << true << qMissing << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("quantity one blank") << " "
+                                        << "10" << true << qInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("price empty") << "2"
+                                 << "" << true << pMissing << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("price one blank") << "2"
+                                     << " " << true << pInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("price with decimals") << "2"
+                                         << "150.5" << true << pInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("toman 1.5 x 10") << "1.5"
+                                    << "10" << true << ok << 1.5 << qint64(10) << qint64(15);
+    QTest::newRow("rial 3 x 125 drops the Rial remainder")
+        << "3"
+        << "125" << false << ok << 3.0 << qint64(12) << qint64(36);
+    QTest::newRow("rial price 9 is zero Toman")
+        << "3"
+        << "9" << false << lineInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("0.1 x 5 truncates to zero") << "0.1"
+                                               << "5" << true << lineInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("Persian digits with comma") << "۱,۵"
+                                               << "۲" << true << ok << 15.0 << qint64(2) << qint64(30);
+    QTest::newRow("thirteen digits") << "1"
+                                     << "9999999999999" << true << ok << 1.0 << qint64(9999999999999)
+                                     << qint64(9999999999999);
+    QTest::newRow("fourteen digits") << "10"
+                                     << "9999999999999" << true << lineInvalid << 0.0 << qint64(0)
+                                     << qint64(0);
+    QTest::newRow("infinity") << "Infinity"
+                              << "5" << true << lineInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("not a number") << "NaN"
+                                  << "5" << true << lineInvalid << 0.0 << qint64(0) << qint64(0);
+    // Two negatives would make a positive total.
+    QTest::newRow("negative quantity") << "-2"
+                                       << "-100" << true << qInvalid << 0.0 << qint64(0) << qint64(0);
+    QTest::newRow("negative price") << "2"
+                                    << "-100" << true << pInvalid << 0.0 << qint64(0) << qint64(0);
+}
+
+void InvoiceLineTest::typedLine()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(bool, toman);
+    QFETCH(QString, message);
+    const auto line
+        = validateInvoiceLine(quantity, price, tea(), toman ? BookCurrency::toman : BookCurrency::rial);
+    if (!message.isEmpty()) {
+        QVERIFY(!line);
+        QCOMPARE(line.error(), message);
+        return;
+    }
+    QVERIFY2(line, qPrintable(line.error()));
+    QTEST(line->quantity, "lineQuantity");
+    QTEST(line->unitPrice, "unitPrice");
+    QTEST(line->total, "total");
+    QCOMPARE(line->unitPriceRial, line->unitPrice * 10);
+    QCOMPARE(line->totalRial, line->total * 10);
+    QCOMPARE(line->commodity.id, QStringLiteral("c1"));
+}
+
+void InvoiceLineTest::linesAreTakenOutByIdentity()
+{
+    // Two lines equal in every value are still two lines.
+    const auto first
+        = *validateInvoiceLine(QStringLiteral("2"), QStringLiteral("10"), tea(), BookCurrency::toman);
+    const auto second
+        = *validateInvoiceLine(QStringLiteral("2"), QStringLiteral("10"), tea(), BookCurrency::toman);
+    QList<InvoiceLine> lines { first, second };
+    QVERIFY(removeInvoiceLine(lines, second));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.at(0).isSameLine(first));
+    QVERIFY(!removeInvoiceLine(lines, second));
+
+    QCOMPARE(invoiceLineToJson(first), (QJsonObject { { "id", "c1" }, { "amount", 2 }, { "price", 10 } }));
+}
+
+void InvoiceLineTest::storedLinesAreRebuilt()
+{
+    WarehouseIO stored;
+    stored.commodity = QStringLiteral("gone");
+    stored.amount = 2.5;
+    stored.price = 40;
+    stored.total = 100;
+    stored.unit = QStringLiteral("کیلو");
+    const QList<std::shared_ptr<Commodity>> warehouse { std::make_shared<Commodity>(tea()) };
+
+    const auto shared = warehouseIOToInvoiceLine(stored, warehouse);
+    QCOMPARE(shared.commodity.id, QString());
+    QCOMPARE(shared.commodity.name, QStringLiteral("کالا"));
+    QCOMPARE(shared.commodity.unit, QStringLiteral("کیلو"));
+    QCOMPARE(shared.totalRial, qint64(1000));
+    QCOMPARE(shared.unitPriceRial, qint64(400));
+
+    const auto edited = warehouseIOToEditedInvoiceLine(stored, warehouse);
+    QCOMPARE(edited.commodity.id, QStringLiteral("gone"));
+    QCOMPARE(edited.commodity.name, QStringLiteral("کالا از انبار حذف شده"));
+
+    stored.commodity = QStringLiteral("c1");
+    QCOMPARE(warehouseIOToInvoiceLine(stored, warehouse).commodity.name, QStringLiteral("چای"));
+    QCOMPARE(warehouseIOToEditedInvoiceLine(stored, warehouse).quantity, 2.5);
+}
+
+void InvoiceLineTest::cardNumberCheck()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("NILAR_TOKEN_STORE", "file");
+    QTemporaryDir dir;
+    const auto preferences = QCoro::waitFor(PreferencesStore::load(dir.filePath(QStringLiteral("p.ini"))));
+    QVERIFY(!checkCardNumber(*preferences));
+    preferences->saveCardNumber(QStringLiteral(" "));
+    QVERIFY(checkCardNumber(*preferences));
+}
+
+QTEST_GUILESS_MAIN(InvoiceLineTest)
+#include "InvoiceLineTest.moc"

@@ -1,0 +1,2 @@
+# Tests of goods, invoices and documents.
+nilar_add_test(InvoiceLineTest SOURCES goods/InvoiceLineTest.cpp)

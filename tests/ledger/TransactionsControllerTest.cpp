@@ -1,0 +1,495 @@
+#include "ledger/transactions/TransactionsController.h"
+
+#include "FixedDirectories.h"
+#include "ScriptedServer.h"
+#include "banking/accounts/BankRemoteDataSourceImpl.h"
+#include "banking/accounts/BankRepositoryImpl.h"
+#include "banking/sms/LocalDatabase.h"
+#include "core/network/ApiHttpClient.h"
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/session/SessionSmsCredit.h"
+#include "goods/documents/InvoicePdfBuilder.h"
+#include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
+#include "ledger/transactions/BookTransactionRepositoryImpl.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray entryReply
+    = R"({"id":"t1","cost":250,"accountParty":"p1","book":"b1","date":"2024-03-01T10:00:00.000","ioType":"in"})";
+
+std::shared_ptr<BookTransaction> entry(const QString &id, qint64 cost, BookTransActionType direction,
+    bool lines, const QString &description = {})
+{
+    auto e = std::make_shared<BookTransaction>();
+    e->id = id;
+    e->cost = cost;
+    e->ioType = direction;
+    e->accountParty = QStringLiteral("p-") + id;
+    if (lines) {
+        WarehouseIO line;
+        line.commodity = QStringLiteral("c1");
+        line.amount = 2;
+        line.price = cost / 20;
+        line.total = cost / 10;
+        e->commodities = { line };
+        e->haveCommodity = true;
+    }
+    if (!description.isEmpty())
+        e->description = description;
+    return e;
+}
+
+// Newest first: a receipt, a payment, a sale and a purchase.
+BookTransactionList sampleList()
+{
+    return { entry(
+                 QStringLiteral("r"), 300, BookTransActionType::income, false, QStringLiteral("نقد فروشگاه")),
+        entry(QStringLiteral("p"), 100, BookTransActionType::outcome, false),
+        entry(QStringLiteral("s"), 500, BookTransActionType::outcome, true),
+        entry(QStringLiteral("u"), 200, BookTransActionType::income, true, QStringLiteral("خرید عمده")) };
+}
+
+QStringList idsOf(const BookTransactionList &entries)
+{
+    QStringList ids;
+    for (const auto &e : entries)
+        ids << e->id;
+    return ids;
+}
+
+QString partText(const ScriptedServer::Request &request, const QByteArray &name)
+{
+    for (const auto &part : request.parts) {
+        if (part.name == name)
+            return QString::fromUtf8(part.content);
+    }
+    return QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TransactionsControllerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void amountRule_data();
+    void amountRule();
+    void sortAndFilter_data();
+    void sortAndFilter();
+    void search_data();
+    void search();
+    void smsAndBankChecks_data();
+    void smsAndBankChecks();
+    void entryWithoutLinesIsSharedAsText();
+    void invoiceDocumentIsBuiltOnlyWhenMissingOrStale();
+    void invoiceBuildFailureEndsTheBusyState();
+    void deleteRemovesTheRecordedSmsLink();
+    void deleteStaysDoneWhenTheLinkCannotBeRemoved();
+    void failedAmountsListLoadEndsTheBusyState();
+
+private:
+    QStringList statesDuring(const std::function<void()> &send, int expected);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedServer> m_server;
+    std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<LocalDatabase> m_database;
+    std::unique_ptr<TransactionsController> m_controller;
+};
+
+void TransactionsControllerTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("NILAR_TOKEN_STORE", "file");
+    QVERIFY(m_dir.isValid());
+}
+
+void TransactionsControllerTest::init()
+{
+    static int run = 0;
+    ++run;
+    m_server = std::make_unique<ScriptedServer>();
+    m_server->script("book/transaction", { 200, entryReply });
+    m_preferences
+        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(run))));
+    m_preferences->saveActiveBookId(QStringLiteral("b1"));
+    auto client = std::make_shared<ApiHttpClient>(QUrl(m_server->baseAddress()), QStringLiteral("tok"));
+    auto &locator = ServiceLocator::instance();
+    locator.reset();
+    locator.registerSingleton<BankRepository>(
+        std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(client)));
+    locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences));
+    m_database = *LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(run)));
+    locator.registerSingleton(m_database);
+    const QString documents = m_dir.filePath(QStringLiteral("docs%1").arg(run));
+    QVERIFY(QDir().mkpath(documents));
+    PlatformPlugins::instance().registerPlugin<StandardDirectories>(
+        QStringLiteral("dirs"), std::make_shared<FixedDirectories>(documents));
+    m_controller = std::make_unique<TransactionsController>();
+}
+
+void TransactionsControllerTest::cleanup()
+{
+    m_controller.reset();
+    setInvoicePdfBuilder({});
+    PlatformPlugins::instance().reset();
+    ServiceLocator::instance().reset();
+    m_database.reset();
+    m_server.reset();
+}
+
+// The names of the states an event causes, once `expected` have arrived.
+QStringList TransactionsControllerTest::statesDuring(const std::function<void()> &send, int expected)
+{
+    QSignalSpy spy(m_controller.get(), &ControllerBase::stateChanged);
+    send();
+    while (spy.count() < expected && spy.wait(5000)) { }
+    QTest::qWait(20); // nothing further may follow
+    QStringList names;
+    for (const auto &signal : spy)
+        names << signal.at(0).toString();
+    return names;
+}
+
+void TransactionsControllerTest::amountRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("invoice");
+    QTest::addColumn<bool>("toman");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("cost"); // what is sent
+
+    const QString missing = QStringLiteral("مبلغ را وارد کنید");
+    const QString invalid = QStringLiteral("مبلغ معتبر نیست");
+    QTest::newRow("empty") << "" << false << false << false << missing << "";
+    QTest::newRow("spaces") << "   " << false << false << true << missing << "";
+    QTest::newRow("empty invoice amount") << "" << true << false << false << invalid << "";
+    QTest::newRow("zero") << "0" << false << false << false << invalid << "";
+    QTest::newRow("Persian zero") << "۰" << false << false << true << invalid << "";
+    QTest::newRow("minus zero") << "-0" << false << false << false << invalid << "";
+    QTest::newRow("negative") << "-5" << false << false << false << invalid << "";
+    QTest::newRow("negative on edit") << "-5" << false << false << true << invalid << "";
+    QTest::newRow("letters") << "abc" << false << false << false << invalid << "";
+    QTest::newRow("decimal point") << "12.5" << false << false << false << invalid << "";
+    QTest::newRow("inner blank") << "1 500" << false << false << false << invalid << "";
+    QTest::newRow("Arabic thousands separator") << "۱٬۵۰۰" << false << false << false << invalid << "";
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << false << false << false << invalid << "";
+    QTest::newRow("grouped with commas") << "1,500" << false << false << false << ""
+                                         << "1500";
+    QTest::newRow("Persian digits, blanks around") << " ۲۵ " << false << false << false << ""
+                                                   << "25";
+    QTest::newRow("Toman book sends Rial") << "25" << false << true << false << ""
+                                           << "250";
+    QTest::newRow("Toman edit sends Rial") << "۱,۵۰۰" << false << true << true << ""
+                                           << "15000";
+}
+
+void TransactionsControllerTest::amountRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, invoice);
+    QFETCH(bool, toman);
+    QFETCH(bool, edit);
+    QFETCH(QString, message);
+    m_preferences->saveBookCurrency(toman ? BookCurrency::toman : BookCurrency::rial);
+    const std::optional<QList<InvoiceLine>> lines
+        = invoice ? std::optional(QList<InvoiceLine> {}) : std::nullopt;
+
+    const QStringList states = statesDuring(
+        [&] {
+            if (edit)
+                m_controller->add(EditTransactionEvent { QStringLiteral("t1"), typed, QStringLiteral("p1"),
+                    BookTransActionType::income, std::nullopt, lines, QStringLiteral("d"), std::nullopt,
+                    std::nullopt });
+            else
+                m_controller->add(CreateTransactionEvent { typed, QStringLiteral("p1"), std::nullopt,
+                    BookTransActionType::income, std::nullopt, lines, QStringLiteral("d"),
+                    QDateTime::currentDateTime(), std::nullopt, std::nullopt });
+        },
+        message.isEmpty() ? 2 : 1);
+
+    if (!message.isEmpty()) {
+        // Refused before any call: no busy state, nothing sent.
+        QCOMPARE(states, QStringList { QStringLiteral("TransactionInputErrorState") });
+        QCOMPARE(m_controller->stateAs<TransactionInputErrorState>()->message, message);
+        QVERIFY(m_server->requests().isEmpty());
+        return;
+    }
+    const QString done
+        = edit ? QStringLiteral("TransactionEditedState") : QStringLiteral("TransactionCreatedState");
+    QCOMPARE(states, (QStringList { QStringLiteral("TransactionsBusyState"), done }));
+    QTEST(partText(m_server->lastRequest(), "cost"), "cost");
+}
+
+void TransactionsControllerTest::sortAndFilter_data()
+{
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QList<bool>>("flags"); // receipts, payments, sales, purchases
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("label");
+
+    const QList<bool> none { false, false, false, false };
+    const QList<bool> all { true, true, true, true };
+    QTest::newRow("nothing ticked shows all")
+        << int(ListSortType::newest) << none << QStringList { "r", "p", "s", "u" } << "جدیدترین";
+    QTest::newRow("everything ticked shows all")
+        << int(ListSortType::oldest) << all << QStringList { "u", "s", "p", "r" } << "قدیمی ترین";
+    QTest::newRow("receipts") << int(ListSortType::newest) << QList<bool> { true, false, false, false }
+                              << QStringList { "r" } << "جدیدترین";
+    QTest::newRow("invoices, oldest") << int(ListSortType::oldest) << QList<bool> { false, false, true, true }
+                                      << QStringList { "u", "s" } << "قدیمی ترین";
+    QTest::newRow("payments and purchases")
+        << int(ListSortType::newest) << QList<bool> { false, true, false, true } << QStringList { "p", "u" }
+        << "جدیدترین";
+    QTest::newRow("lowest cost") << int(ListSortType::lowestCost) << none
+                                 << QStringList { "p", "u", "r", "s" } << "کمترین مبلغ";
+    QTest::newRow("highest cost") << int(ListSortType::highestCost) << none
+                                  << QStringList { "s", "r", "u", "p" } << "بیشترین مبلغ";
+    QTest::newRow("alphabetic keeps the order")
+        << int(ListSortType::alphabetic) << none << QStringList { "r", "p", "s", "u" } << "";
+}
+
+void TransactionsControllerTest::sortAndFilter()
+{
+    QFETCH(int, sort);
+    QFETCH(QList<bool>, flags);
+    const BookTransactionList list = sampleList();
+    m_controller->add(SortFilterTransactionsEvent {
+        ListSortType(sort), flags.at(0), flags.at(1), flags.at(2), flags.at(3), list });
+    const auto *sorted = m_controller->stateAs<TransactionsSortedState>();
+    QVERIFY(sorted);
+    QTEST(idsOf(sorted->transactions), "ids");
+    QTEST(sorted->sortLabel, "label");
+    QCOMPARE(int(sorted->sortType), sort);
+    QCOMPARE(
+        QList<bool>({ sorted->showReceipts, sorted->showPayments, sorted->showSales, sorted->showPurchases }),
+        flags);
+    QCOMPARE(idsOf(list), (QStringList { "r", "p", "s", "u" }));
+}
+
+void TransactionsControllerTest::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("amounts");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("ids");
+
+    const QString searched = QStringLiteral("TransactionsSearchedState");
+    const QString amountsSearched = QStringLiteral("AmountsSearchedState");
+    QTest::newRow("blank query") << "  " << false << searched << QStringList { "r", "p", "s", "u" };
+    QTest::newRow("blank query, amounts list")
+        << "" << true << searched << QStringList { "r", "p", "s", "u" };
+    QTest::newRow("cost digits") << "00" << false << searched << QStringList { "r", "p", "s", "u" };
+    QTest::newRow("Persian digits match the cost") << "۵۰" << false << searched << QStringList { "s" };
+    QTest::newRow("description") << "خرید" << false << searched << QStringList { "u" };
+    QTest::newRow("party name only on the amounts list") << "علی" << false << searched << QStringList {};
+    QTest::newRow("party name") << "علی" << true << amountsSearched << QStringList { "p" };
+    QTest::newRow("query is not trimmed") << " نقد" << false << searched << QStringList {};
+}
+
+void TransactionsControllerTest::search()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, amounts);
+    const BookTransactionList list = sampleList();
+    auto ali = std::make_shared<AccountParty>();
+    ali->id = QStringLiteral("p-p");
+    ali->name = QStringLiteral("علی رضایی");
+    const QStringList states = statesDuring(
+        [&] {
+            if (amounts)
+                m_controller->add(SearchAmountsListEvent { query, list, { ali } });
+            else
+                m_controller->add(SearchTransactionsEvent { query, list });
+        },
+        1);
+    QCOMPARE(states.size(), 1);
+    QTEST(states.at(0), "state");
+    const auto *searched = m_controller->stateAs<TransactionsSearchedState>();
+    const auto *amountsSearched = m_controller->stateAs<AmountsSearchedState>();
+    QTEST(idsOf(searched ? searched->transactions : amountsSearched->transactions), "ids");
+}
+
+void TransactionsControllerTest::smsAndBankChecks_data()
+{
+    QTest::addColumn<int>("event"); // 0: SMS check, 1: use-bank switch
+    QTest::addColumn<qint64>("credit");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<int>("accounts");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no SMS credit")
+        << 0 << qint64(0) << "0912" << 0 << "SmsNotAllowedState"
+        << "اعتبار پیامکی شما برای ارسال پیام کافی نیست برای افزایش اعتبار به پشتیبانی برنامه پیام بدهید";
+    QTest::newRow("party without phone")
+        << 0 << qint64(3) << "  " << 0 << "SmsNotAllowedState"
+        << "شماره همراه طرف حساب وارد نشده، ابتدا از قسمت ویرایش طرف حساب شماره همراه را وارد کنید";
+    QTest::newRow("allowed") << 0 << qint64(3) << "0912" << 0 << "SmsAllowedState"
+                             << "";
+    QTest::newRow("no bank account") << 1 << qint64(0) << "" << 0 << "NoBankAccountState"
+                                     << "";
+    QTest::newRow("bank accounts") << 1 << qint64(0) << "" << 2 << "UseBankState"
+                                   << "";
+}
+
+void TransactionsControllerTest::smsAndBankChecks()
+{
+    QFETCH(int, event);
+    QFETCH(qint64, credit);
+    QFETCH(QString, phone);
+    QFETCH(int, accounts);
+    QFETCH(QString, message);
+    setSessionSmsCredit(credit);
+    BankAccountList list;
+    for (int i = 0; i < accounts; ++i)
+        list << std::make_shared<BankAccount>();
+    if (event == 0)
+        m_controller->add(CheckNotificationSmsEvent { phone });
+    else
+        m_controller->add(UseBankToggleEvent { true, list });
+    QTEST(m_controller->stateName(), "state");
+    if (const auto *refused = m_controller->stateAs<SmsNotAllowedState>())
+        QCOMPARE(refused->message, message);
+    if (const auto *useBank = m_controller->stateAs<UseBankState>())
+        QVERIFY(useBank->useBank);
+}
+
+void TransactionsControllerTest::entryWithoutLinesIsSharedAsText()
+{
+    BookTransaction payment = *entry(QStringLiteral("t"), 1250000, BookTransActionType::outcome, false);
+    payment.dateText = QStringLiteral("جمعه, ۱ فروردین ۱۴۰۳");
+    AccountParty party;
+    party.name = QStringLiteral("مریم");
+    const QStringList states = statesDuring(
+        [&] {
+            m_controller->add(ShareTransactionEvent { payment, {}, party });
+        },
+        2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionShareReadyState" }));
+    const auto *ready = m_controller->stateAs<TransactionShareReadyState>();
+    QVERIFY(!ready->pdfFile);
+    QCOMPARE(*ready->shareText,
+        QStringLiteral(
+            "پرداخت به  (مریم) \n مبلغ :۱,۲۵۰,۰۰۰  ریال \n تاریخ : جمعه, ۱ فروردین ۱۴۰۳ \n توضیحات : "));
+}
+
+void TransactionsControllerTest::invoiceDocumentIsBuiltOnlyWhenMissingOrStale()
+{
+    int builds = 0;
+    setInvoicePdfBuilder([&builds](InvoicePdfRequest request) -> QCoro::Task<InvoicePdfResult> {
+        ++builds;
+        const QString path = *invoicePdfPath(request.fileId);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF " + request.lines.at(0).commodity.name.toUtf8());
+        co_return path;
+    });
+    BookTransaction invoice = *entry(QStringLiteral("inv"), 500, BookTransActionType::outcome, true);
+    AccountParty party;
+    auto tea = std::make_shared<Commodity>(
+        Commodity::makeCommodity(QStringLiteral("c1"), QStringLiteral("چای"), {}, {}, 5, 1, 2));
+    // Each share goes busy and then ready with the document's path.
+    const auto share = [&]() -> QString {
+        const QStringList states = statesDuring(
+            [&] {
+                m_controller->add(ShareTransactionEvent { invoice, { tea }, party });
+            },
+            2);
+        const auto *ready = m_controller->stateAs<TransactionShareReadyState>();
+        if (states != QStringList { "TransactionsBusyState", "TransactionShareReadyState" }
+            || !ready->pdfFile)
+            return QString();
+        return *ready->pdfFile;
+    };
+
+    const QString path = share();
+    QVERIFY(path.endsWith(QStringLiteral("/inv.pdf")));
+    QCOMPARE(share(), path);
+    QCOMPARE(builds, 1);
+
+    // An edited entry's document is rebuilt, never handed out stale.
+    invoice.commodities[0].amount = 3;
+    QCOMPARE(share(), path);
+    QCOMPARE(builds, 2);
+
+    // So is one that another screen overwrote or left empty.
+    QFile(path).resize(0);
+    QCOMPARE(share(), path);
+    QCOMPARE(builds, 3);
+}
+
+void TransactionsControllerTest::invoiceBuildFailureEndsTheBusyState()
+{
+    BookTransaction invoice = *entry(QStringLiteral("inv2"), 500, BookTransActionType::outcome, true);
+    const QStringList states = statesDuring(
+        [&] {
+            m_controller->add(ShareTransactionEvent { invoice, {}, AccountParty {} });
+        },
+        2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionShareFailedState" }));
+    QVERIFY(!m_controller->stateAs<TransactionShareFailedState>()->message.isEmpty());
+}
+
+void TransactionsControllerTest::deleteRemovesTheRecordedSmsLink()
+{
+    QVERIFY(m_database->insert(77, QStringLiteral("t1")));
+    // A refused delete leaves the link alone.
+    m_server->script("book/transaction", { 404, R"({"message":"پیدا نشد"})" });
+    QStringList states
+        = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionDeletedState" }));
+    QCOMPARE(m_controller->stateAs<TransactionDeletedState>()->result.error(), QStringLiteral("پیدا نشد"));
+    QCOMPARE(m_database->whereBookTransactionIdEquals(QStringLiteral("t1"))->size(), 1);
+
+    m_server->script("book/transaction", { 200, entryReply });
+    states = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionDeletedState" }));
+    QVERIFY(m_controller->stateAs<TransactionDeletedState>()->result);
+    QVERIFY(m_database->whereBookTransactionIdEquals(QStringLiteral("t1"))->isEmpty());
+}
+
+void TransactionsControllerTest::deleteStaysDoneWhenTheLinkCannotBeRemoved()
+{
+    QVERIFY(m_database->insert(77, QStringLiteral("t1")));
+    m_database->close();
+    const QStringList states
+        = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionDeletedState" }));
+    const auto &result = m_controller->stateAs<TransactionDeletedState>()->result;
+    QVERIFY(result);
+    QCOMPARE(result->id, QStringLiteral("t1"));
+}
+
+void TransactionsControllerTest::failedAmountsListLoadEndsTheBusyState()
+{
+    auto party = std::make_shared<AccountParty>();
+    m_server->script("book/transactions", { 500, "<html>down</html>", "text/html" });
+    QStringList states
+        = statesDuring([&] { m_controller->add(LoadAmountsListEvent { AccountPartyList { party } }); }, 2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "AmountsListLoadFailedState" }));
+    QCOMPARE(m_controller->stateAs<AmountsListLoadFailedState>()->message, QStringLiteral("خطای نامشخص"));
+
+    m_server->script("book/transactions", { 200, "[]" });
+    states = statesDuring([&] { m_controller->add(LoadAmountsListEvent { AccountPartyList { party } }); }, 2);
+    QCOMPARE(states, (QStringList { "TransactionsBusyState", "AmountsListLoadedState" }));
+    QCOMPARE(m_controller->stateAs<AmountsListLoadedState>()->parties.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TransactionsControllerTest)
+#include "TransactionsControllerTest.moc"

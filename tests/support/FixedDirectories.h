@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/platform/PlatformInterfaces.h"
+
+// Standard directories for a test: every one is the given folder.
+class FixedDirectories : public StandardDirectories {
+public:
+    explicit FixedDirectories(QString documents)
+        : m_documents(std::move(documents))
+    {
+    }
+    QString documentsDirectory() const override { return m_documents; }
+    QString applicationDataDirectory() const override { return m_documents; }
+
+private:
+    QString m_documents;
+};
