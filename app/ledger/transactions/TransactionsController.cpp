@@ -26,26 +26,30 @@ template <typename T> std::shared_ptr<T> locateIfRegistered()
 }
 
 // The call's input from a form's fields; the lines travel in their wire form.
-BookTransactionInput entryInput(qint64 amount, const QString &partyId, const std::optional<QString> &bankId,
-    const std::optional<QList<InvoiceLine>> &lines, const QString &description,
-    const std::optional<QDateTime> &date, const std::optional<QString> &imageFile,
-    BookTransActionType direction)
+// The call's input from a create or edit form, or the amount rule's message.
+// Both events carry the same form fields.
+template <typename FormEvent>
+std::expected<BookTransactionInput, QString> entryInput(const FormEvent &event)
 {
+    const auto amount = parseEntryAmount(event.amountText, event.invoiceLines.has_value());
+    if (!amount)
+        return std::unexpected(amount.error());
     BookTransactionInput input;
-    input.partyId = partyId;
-    input.bankId = bankId;
-    if (lines && !lines->isEmpty()) {
+    input.partyId = event.partyId;
+    input.bankId = event.bankId;
+    if (event.invoiceLines && !event.invoiceLines->isEmpty()) {
         QJsonArray maps;
-        for (const InvoiceLine &line : *lines)
+        for (const InvoiceLine &line : *event.invoiceLines)
             maps.append(invoiceLineToJson(line));
         input.commodities = maps;
     }
-    input.amount = amount;
-    if (date)
+    input.amount = *amount;
+    // A new entry always has a date; an edit may keep the stored one.
+    if (const std::optional<QDateTime> date = event.date)
         input.dateText = WireDate::write(*date);
-    input.description = description.trimmed();
-    input.imageFile = imageFile;
-    input.ioType = toWire(direction);
+    input.description = event.description.trimmed();
+    input.imageFile = event.imageFile;
+    input.ioType = toWire(event.direction);
     return input;
 }
 
@@ -216,30 +220,26 @@ QCoro::Task<> TransactionsController::onCheckNotificationSms(CheckNotificationSm
 
 QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
 {
-    const auto amount = parseEntryAmount(event.amountText, event.invoiceLines.has_value());
-    if (!amount) {
-        emitState(TransactionInputErrorState { amount.error() });
+    auto input = entryInput(event);
+    if (!input) {
+        emitState(TransactionInputErrorState { input.error() });
         co_return;
     }
-    BookTransactionInput input = entryInput(*amount, event.partyId, event.bankId, event.invoiceLines,
-        event.description, event.date, event.imageFile, event.direction);
-    input.sendNotificationSms = event.sendNotificationSms;
-    input.transferType = event.transferType;
+    input->sendNotificationSms = event.sendNotificationSms;
+    input->transferType = event.transferType;
     co_await callRepository<TransactionCreatedState>(
-        m_transactions, &BookTransactionRepository::createTransaction, std::move(input));
+        m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
 }
 
 QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
 {
-    const auto amount = parseEntryAmount(event.amountText, event.invoiceLines.has_value());
-    if (!amount) {
-        emitState(TransactionInputErrorState { amount.error() });
+    auto input = entryInput(event);
+    if (!input) {
+        emitState(TransactionInputErrorState { input.error() });
         co_return;
     }
-    BookTransactionInput input = entryInput(*amount, event.partyId, event.bankId, event.invoiceLines,
-        event.description, event.date, event.imageFile, event.direction);
     co_await callRepository<TransactionEditedState>(m_transactions,
-        &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(input));
+        &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(*input));
 }
 
 QCoro::Task<> TransactionsController::onDelete(DeleteTransactionEvent event)
