@@ -2,4 +2,5 @@
 list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
+    ledger/home/HomeScreen.qml
 )

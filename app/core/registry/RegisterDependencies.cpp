@@ -4,7 +4,11 @@
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "core/session/AuthRemoteDataSourceImpl.h"
+#include "core/session/AuthRepositoryImpl.h"
 #include "core/startup/AppResources.h"
+#include "core/user/UserRemoteDataSourceImpl.h"
+#include "core/user/UserRepositoryImpl.h"
 
 namespace {
 RegistryPaths g_paths;
@@ -30,18 +34,33 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     locator.registerSingleton(preferences);
 
     // 2. The REST client, with the token stored at this moment.
-    locator.registerSingleton(createApiHttpClient(preferences->readToken()));
+    const auto client = createApiHttpClient(preferences->readToken());
+    locator.registerSingleton(client);
 
     // 3. The recorded-SMS collection.
-    const QString dbDir = g_paths.databaseDirectory.isEmpty() ? LocalDatabase::defaultDirectory()
-                                                             : g_paths.databaseDirectory;
+    const QString dbDir
+        = g_paths.databaseDirectory.isEmpty() ? LocalDatabase::defaultDirectory() : g_paths.databaseDirectory;
     auto database = LocalDatabase::open(dbDir);
     if (!database)
         co_return std::unexpected(database.error());
     locator.registerSingleton(*database);
 
-    // 4-10. Remote data sources, 11-17. repositories, 18-20. long-lived
-    // controllers: registered here, in that order, by their features.
+    // 4-10. Remote data sources, each over this run's client.
+    locator.registerSingleton<AuthRemoteDataSource>(
+        std::make_shared<AuthRemoteDataSourceImpl>(client, *database, preferences));
+    // 5. books
+    locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
+    // 7. commodities, 8. banks, 9. account parties, 10. book transactions
+
+    // 11-17. Repositories, each over the data source registered just before.
+    locator.registerSingleton<AuthRepository>(
+        std::make_shared<AuthRepositoryImpl>(locator.get<AuthRemoteDataSource>(), preferences));
+    // 12. books
+    locator.registerSingleton<UserRepository>(
+        std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences));
+    // 14. commodities, 15. banks, 16. account parties, 17. book transactions
+
+    // 18-20. Long-lived controllers.
 
     // 21. The amount pattern.
     locator.registerSingleton(std::make_shared<AmountNumberFormat>());
