@@ -32,28 +32,32 @@ AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient
 
 QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::postLogin(QString phoneNumber, QString password)
 {
+    QString path = u"users/login"_s;
     QJsonObject body { { u"phoneNumber"_s, phoneNumber }, { u"password"_s, password } };
-    co_return co_await postSignIn(u"users/login"_s, std::move(body), std::move(phoneNumber), true);
+    co_return co_await postSignIn(std::move(path), std::move(body), std::move(phoneNumber), true);
 }
 
 QCoro::Task<Remote<void>> AuthRemoteDataSourceImpl::postSignUp(
     QString name, QString phoneNumber, QString password)
 {
+    QString path = u"users/signup"_s;
     QJsonObject body { { u"name"_s, name }, { u"phoneNumber"_s, phoneNumber }, { u"password"_s, password },
         { u"gateWay"_s, gateWayOf(appFlavor()) } };
-    co_return co_await postIgnoringReply(u"users/signup"_s, std::move(body));
+    co_return co_await postIgnoringReply(std::move(path), std::move(body));
 }
 
 QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::postVerifyCode(QString phoneNumber, QString code)
 {
+    QString path = u"users/verifyCode"_s;
     QJsonObject body { { u"phoneNumber"_s, phoneNumber }, { u"verifyCode"_s, code } };
-    co_return co_await postSignIn(u"users/verifyCode"_s, std::move(body), std::move(phoneNumber), false);
+    co_return co_await postSignIn(std::move(path), std::move(body), std::move(phoneNumber), false);
 }
 
 QCoro::Task<Remote<void>> AuthRemoteDataSourceImpl::postResendCode(QString phoneNumber)
 {
+    QString path = u"users/resendCode"_s;
     QJsonObject body { { u"phoneNumber"_s, phoneNumber } };
-    co_return co_await postIgnoringReply(u"users/resendCode"_s, std::move(body));
+    co_return co_await postIgnoringReply(std::move(path), std::move(body));
 }
 
 QCoro::Task<Remote<void>> AuthRemoteDataSourceImpl::postIgnoringReply(QString path, QJsonObject body)
@@ -91,7 +95,8 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     const QJsonValue token = object.value("token"_L1);
     if (!token.isString())
         co_return std::unexpected(unreadableReply());
-    co_await preferences->saveToken(token.toString());
+    QString tokenText = token.toString();
+    co_await preferences->saveToken(std::move(tokenText));
     preferences->savePhoneNumber(phoneNumber);
 
     const QJsonValue name = object.value("name"_L1);

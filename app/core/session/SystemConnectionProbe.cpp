@@ -31,7 +31,8 @@ QString internetCheckHost()
 QCoro::Task<bool> hostResolves(QString host)
 {
     // The blocking lookup runs off the UI thread; the check only waits for it.
-    const QHostInfo info = co_await QtConcurrent::run([host] { return QHostInfo::fromName(host); });
+    QFuture<QHostInfo> lookup = QtConcurrent::run([host] { return QHostInfo::fromName(host); });
+    const QHostInfo info = co_await lookup;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
         co_return false;
     co_return !info.addresses().constFirst().isNull();
@@ -51,7 +52,8 @@ bool looksLikeVpn(const QStringList &interfaceNames)
 
 QCoro::Task<bool> SystemConnectionProbe::hasInternet()
 {
-    co_return co_await hostResolves(internetCheckHost());
+    QString host = internetCheckHost();
+    co_return co_await hostResolves(std::move(host));
 }
 
 bool SystemConnectionProbe::isVpnActive()

@@ -11,7 +11,8 @@ UserRemoteDataSourceImpl::UserRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient
 QCoro::Task<Remote<UserProfile>> UserRemoteDataSourceImpl::getUser()
 {
     auto client = m_client;
-    const HttpResult reply = co_await client->get(QStringLiteral("users"));
+    QString path = QStringLiteral("users");
+    const HttpResult reply = co_await client->get(std::move(path));
     // An unreachable service here hints at a VPN, which the session check
     // tells apart from a dead connection.
     co_return readRemote(reply, &UserProfile::fromJson, ErrorRuleCall::userFetch);
