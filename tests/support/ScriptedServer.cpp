@@ -55,6 +55,8 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
     m_server->Post(any, withBody);
     m_server->Patch(any, withBody);
     m_server->Delete(any, withBody);
+    // One request per connection, so stopping never waits out a keep-alive.
+    m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
 }

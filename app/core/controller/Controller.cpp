@@ -8,3 +8,10 @@ void ControllerBase::publish(QString name, QVariant value)
     m_stateValue = std::move(value);
     Q_EMIT stateChanged(m_stateName);
 }
+
+QString ControllerBase::unqualifiedTypeName(const char *name)
+{
+    const QString full = QString::fromLatin1(name);
+    const qsizetype at = full.lastIndexOf(QLatin1String("::"));
+    return at < 0 ? full : full.mid(at + 2);
+}

@@ -44,6 +44,8 @@ Q_SIGNALS:
 
 protected:
     [[nodiscard]] Alive alive() const { return Alive(m_life); }
+    // "ns::TransactionsBusyState" -> "TransactionsBusyState".
+    static QString unqualifiedTypeName(const char *name);
     void publish(QString name, QVariant value);
 
 private:
@@ -135,7 +137,7 @@ protected:
         std::visit(
             [this](const auto &s) {
                 using S = std::remove_cvref_t<decltype(s)>;
-                publish(QString::fromLatin1(QMetaType::fromType<S>().name()), QVariant::fromValue(s));
+                publish(unqualifiedTypeName(QMetaType::fromType<S>().name()), QVariant::fromValue(s));
             },
             m_state);
     }

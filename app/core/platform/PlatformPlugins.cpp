@@ -2,8 +2,10 @@
 
 PlatformPlugins &PlatformPlugins::instance()
 {
-    static PlatformPlugins plugins;
-    return plugins;
+    // Never destroyed: its entries (a database connection, QObjects) must
+    // not be torn down after Qt's own globals at process exit.
+    static auto *plugins = new PlatformPlugins;
+    return *plugins;
 }
 
 void PlatformPlugins::reset()

@@ -6,8 +6,10 @@
 
 ServiceLocator &ServiceLocator::instance()
 {
-    static ServiceLocator locator;
-    return locator;
+    // Never destroyed: its entries (a database connection, QObjects) must
+    // not be torn down after Qt's own globals at process exit.
+    static auto *locator = new ServiceLocator;
+    return *locator;
 }
 
 void ServiceLocator::put(std::type_index type, std::shared_ptr<void> object)

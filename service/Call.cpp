@@ -1,0 +1,43 @@
+#include "Call.h"
+
+#include "ApiException.h"
+#include "Auth.h"
+#include "Database.h"
+
+Call::Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments)
+    : m_request(request)
+    , m_db(database.connection())
+    , m_attachments(attachments)
+{
+}
+
+const RequestFields &Call::fields()
+{
+    if (!m_fields)
+        m_fields = RequestFields::fromRequest(m_request);
+    return *m_fields;
+}
+
+QString Call::queryId() const
+{
+    const QString id = QString::fromStdString(m_request.get_param_value("id")).trimmed();
+    if (id.isEmpty())
+        throw ApiException(400, QStringLiteral("شناسه ارسال نشده است"));
+    return id;
+}
+
+QString Call::requireUser()
+{
+    const auto user = Auth::userForAuthorization(m_db, m_request.get_header_value("Authorization"));
+    if (!user)
+        throw ApiException(401, QStringLiteral("نشست شما معتبر نیست، دوباره وارد حساب کاربری شوید"));
+    return *user;
+}
+
+void Call::finish(bool succeeded)
+{
+    for (const auto &step : succeeded ? m_finish : m_undo)
+        step();
+    m_finish.clear();
+    m_undo.clear();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "RequestFields.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <httplib.h>
+#include <optional>
+#include <vector>
+
+class AttachmentStore;
+class Database;
+
+// One request as a handler sees it: its body, its "id" query, the signed-in
+// user, this thread's database connection, and the side effects outside the
+// database (image files) to undo when the call fails or to finish once its
+// transaction is committed.
+class Call {
+public:
+    Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments);
+
+    [[nodiscard]] const httplib::Request &request() const { return m_request; }
+    [[nodiscard]] QSqlDatabase db() const { return m_db; }
+    [[nodiscard]] AttachmentStore &attachments() const { return m_attachments; }
+
+    // The body's keys, read on first use; a malformed body is refused then.
+    const RequestFields &fields();
+    // The query's "id", which the calls that name a record require.
+    [[nodiscard]] QString queryId() const;
+    // The user of the bearer token; refuses the call (401) without one.
+    // Call it inside the call's transaction.
+    QString requireUser();
+
+    void onFailure(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
+    void afterCommit(std::function<void()> step) { m_finish.push_back(std::move(step)); }
+    void finish(bool succeeded);
+
+private:
+    const httplib::Request &m_request;
+    QSqlDatabase m_db;
+    AttachmentStore &m_attachments;
+    std::optional<RequestFields> m_fields;
+    std::vector<std::function<void()>> m_undo;
+    std::vector<std::function<void()>> m_finish;
+};

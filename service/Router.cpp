@@ -1,0 +1,125 @@
+#include "Router.h"
+
+#include "ApiException.h"
+#include "Call.h"
+#include "HttpServer.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const std::string basePath = "/ac/";
+
+QString fallbackMessage(int status)
+{
+    switch (status) {
+    case 404:
+        return QStringLiteral("آدرس درخواست شده وجود ندارد");
+    case 413:
+        return QStringLiteral("حجم درخواست بیش از حد مجاز است");
+    case 400:
+        return QStringLiteral("درخواست معتبر نیست");
+    default:
+        return status >= 500 ? QStringLiteral("خطای داخلی سرور") : QStringLiteral("درخواست پذیرفته نشد");
+    }
+}
+
+} // namespace
+
+Router::Router(httplib::Server &server, const Database &database, AttachmentStore &attachments)
+    : m_server(server)
+    , m_database(database)
+    , m_attachments(attachments)
+{
+}
+
+void Router::replyJson(httplib::Response &response, int status, const QJsonValue &body)
+{
+    const QJsonDocument document
+        = body.isArray() ? QJsonDocument(body.toArray()) : QJsonDocument(body.toObject());
+    response.status = status;
+    response.set_content(
+        document.toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
+}
+
+void Router::replyMessage(httplib::Response &response, int status, const QString &message)
+{
+    replyJson(response, status, QJsonObject { { QStringLiteral("message"), message } });
+}
+
+httplib::Server::Handler Router::wrap(RawHandler handler) const
+{
+    // The router only binds the calls; what they need must outlive it.
+    return [&database = m_database, &attachments = m_attachments, handler = std::move(handler)](
+               const httplib::Request &request, httplib::Response &response) {
+        if (request.has_header(HttpServer::oversizeHeader)) {
+            replyMessage(response, 413, fallbackMessage(413));
+            return;
+        }
+        std::optional<Call> call;
+        try {
+            call.emplace(request, database, attachments);
+            handler(*call, response);
+            call->finish(true);
+        } catch (const ApiException &refusal) {
+            if (call)
+                call->finish(false);
+            replyMessage(response, refusal.status(), refusal.message());
+        } catch (const std::exception &error) {
+            qWarning() << "call failed:" << request.method.c_str() << request.path.c_str() << error.what();
+            if (call)
+                call->finish(false);
+            replyMessage(response, 500, fallbackMessage(500));
+        }
+    };
+}
+
+Router::RawHandler Router::jsonReply(JsonHandler handler)
+{
+    return [handler = std::move(handler)](
+               Call &call, httplib::Response &response) { replyJson(response, 200, handler(call)); };
+}
+
+void Router::get(const std::string &path, JsonHandler handler)
+{
+    m_server.Get(basePath + path, wrap(jsonReply(std::move(handler))));
+}
+
+void Router::post(const std::string &path, JsonHandler handler)
+{
+    m_server.Post(basePath + path, wrap(jsonReply(std::move(handler))));
+}
+
+void Router::patch(const std::string &path, JsonHandler handler)
+{
+    m_server.Patch(basePath + path, wrap(jsonReply(std::move(handler))));
+}
+
+void Router::del(const std::string &path, JsonHandler handler)
+{
+    m_server.Delete(basePath + path, wrap(jsonReply(std::move(handler))));
+}
+
+void Router::getRaw(const std::string &pattern, RawHandler handler)
+{
+    m_server.Get(basePath + pattern, wrap(std::move(handler)));
+}
+
+void Router::installFallbacks()
+{
+    const httplib::Server::HandlerWithResponse errorHandler
+        = [](const httplib::Request &, httplib::Response &response) {
+              if (!response.body.empty())
+                  return httplib::Server::HandlerResponse::Unhandled;
+              replyMessage(response, response.status, fallbackMessage(response.status));
+              return httplib::Server::HandlerResponse::Handled;
+          };
+    m_server.set_error_handler(errorHandler);
+    m_server.set_exception_handler(
+        [](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
+            replyMessage(response, 500, fallbackMessage(500));
+        });
+}

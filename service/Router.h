@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonValue>
+#include <functional>
+#include <httplib.h>
+#include <string>
+
+class AttachmentStore;
+class Call;
+class Database;
+
+// Binds the calls to their paths under "/ac/" and gives every one the same
+// frame: a Call, the JSON reply, and a refusal turned into
+// {"message": "…"} with its status after the call's writes were undone.
+class Router {
+public:
+    using JsonHandler = std::function<QJsonValue(Call &)>;
+    // A handler that fills the reply itself (image files).
+    using RawHandler = std::function<void(Call &, httplib::Response &)>;
+
+    Router(httplib::Server &server, const Database &database, AttachmentStore &attachments);
+
+    void get(const std::string &path, JsonHandler handler);
+    void post(const std::string &path, JsonHandler handler);
+    void patch(const std::string &path, JsonHandler handler);
+    void del(const std::string &path, JsonHandler handler);
+    // `pattern` is a regular expression below "/ac/".
+    void getRaw(const std::string &pattern, RawHandler handler);
+
+    // Unknown paths, oversize bodies and anything else httplib refuses get
+    // a JSON message too.
+    void installFallbacks();
+
+    static void replyJson(httplib::Response &response, int status, const QJsonValue &body);
+    static void replyMessage(httplib::Response &response, int status, const QString &message);
+
+private:
+    httplib::Server::Handler wrap(RawHandler handler) const;
+    static RawHandler jsonReply(JsonHandler handler);
+
+    httplib::Server &m_server;
+    const Database &m_database;
+    AttachmentStore &m_attachments;
+};

@@ -1,0 +1,188 @@
+#include "ApiException.h"
+#include "AttachmentStore.h"
+#include "Call.h"
+#include "Database.h"
+#include "Ledger.h"
+#include "RandomIds.h"
+#include "RecordJson.h"
+#include "Router.h"
+#include "SqlTransaction.h"
+#include "WireDate.h"
+#include "handlers/Handlers.h"
+#include "handlers/Lookup.h"
+
+namespace {
+
+QString bankName(Call &call)
+{
+    const QString name = call.fields().text(QStringLiteral("name")).trimmed();
+    if (name.isEmpty())
+        throw ApiException(400, QStringLiteral("نام را وارد کنید"));
+    return name;
+}
+
+void requireUniqueName(Call &call, const QString &userId, const QString &name, const QString &exceptId)
+{
+    Lookup::requireUniqueName(call.db(), Lookup::Kind::Bank, userId, name, exceptId,
+        QStringLiteral("بانک با این نام قبلا ثبت شده، نام دیگری انتخاب کنید"));
+}
+
+QJsonValue listBanks(Call &call)
+{
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+    QJsonArray reply = RecordJson::banksOfUser(call.db(), call.requireUser());
+    tx.commit();
+    return reply;
+}
+
+QJsonValue createBank(Call &call)
+{
+    const QString name = bankName(call);
+    const QString description
+        = call.fields().optionalText(QStringLiteral("description")).value_or(QStringLiteral("")).trimmed();
+    const qint64 balance = call.fields().optionalInteger(QStringLiteral("balance")).value_or(0);
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    requireUniqueName(call, userId, name, QString());
+    const QString id = RandomIds::newId();
+    runSql(call.db(),
+        QStringLiteral("INSERT INTO banks (id, user_id, name, description, opening_balance, balance) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        { id, userId, name, description, balance, balance });
+    QJsonObject reply = RecordJson::bank(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue editBank(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    Lookup::requireOwned(call.db(), Lookup::Kind::Bank, id, userId);
+    const QString name = bankName(call);
+    const QString description
+        = call.fields().optionalText(QStringLiteral("description")).value_or(QStringLiteral("")).trimmed();
+    requireUniqueName(call, userId, name, id);
+    runSql(call.db(), QStringLiteral("UPDATE banks SET name = ?, description = ? WHERE id = ?"),
+        { name, description, id });
+    QJsonObject reply = RecordJson::bank(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue deleteBank(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QSqlDatabase db = call.db();
+    Lookup::requireOwned(db, Lookup::Kind::Bank, id, call.requireUser());
+    QJsonObject reply = RecordJson::bank(db, id);
+    // Its transactions go with it; entries that named it stay, without a bank.
+    QSqlQuery images = runSql(db,
+        QStringLiteral(
+            "SELECT image_id, image_type FROM bank_transactions WHERE bank_id = ? AND image_id IS NOT NULL"),
+        { id });
+    while (images.next())
+        call.attachments().remove(call, AttachmentStore::Folder::Transaction, images.value(0).toString(),
+            images.value(1).toString());
+    runSql(db, QStringLiteral("DELETE FROM banks WHERE id = ?"), { id });
+    tx.commit();
+    return reply;
+}
+
+QJsonValue bankTransactions(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Bank, id, call.requireUser());
+    QJsonArray reply = RecordJson::bankTransactionsOfBank(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue addBankTransaction(Call &call)
+{
+    const RequestFields &fields = call.fields();
+    if (!fields.isMultipart())
+        throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
+    const QString bankId = fields.text(QStringLiteral("bank"));
+    const QString ioType = Lookup::direction(fields.text(QStringLiteral("ioType")), QStringLiteral("ioType"));
+    const qint64 cost = fields.integer(QStringLiteral("cost"));
+    if (cost == 0)
+        throw ApiException(400, QStringLiteral("مبلغ معتبر نیست"));
+    const QString date = WireDate::normalise(fields.text(QStringLiteral("date")), QStringLiteral("date"));
+    const auto description = fields.optionalText(QStringLiteral("description"));
+    const auto type = fields.optionalText(QStringLiteral("type"));
+
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    const QSqlDatabase db = call.db();
+    Lookup::requireOwned(db, Lookup::Kind::Bank, bankId, userId);
+    const QVariant noText(QMetaType(QMetaType::QString));
+    std::optional<AttachmentStore::StoredImage> image;
+    if (const auto *file = fields.file(QStringLiteral("image")))
+        image = call.attachments().save(call, userId, AttachmentStore::Folder::Transaction, *file);
+    const QString id = RandomIds::newId();
+    runSql(db,
+        QStringLiteral(
+            "INSERT INTO bank_transactions (id, user_id, bank_id, cost, io_type, type, description, date, "
+            "image_id, image_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { id, userId, bankId, cost, ioType, type ? QVariant(*type) : noText,
+            description ? QVariant(*description) : noText, date, image ? QVariant(image->id) : noText,
+            image ? QVariant(image->extension) : noText });
+    Ledger::recomputeBank(db, bankId);
+    QJsonObject reply = RecordJson::bankTransaction(db, id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue deleteBankTransaction(Call &call)
+{
+    const QString id = call.queryId();
+    const QString bankId = call.fields().optionalText(QStringLiteral("bank")).value_or(QStringLiteral(""));
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QSqlDatabase db = call.db();
+    Lookup::requireOwned(db, Lookup::Kind::BankTransaction, id, call.requireUser());
+    QSqlQuery stored = runSql(db,
+        QStringLiteral("SELECT bank_id, entry_id, image_id, image_type FROM bank_transactions WHERE id = ?"),
+        { id });
+    stored.next();
+    const QString storedBank = stored.value(0).toString();
+    if (!bankId.isEmpty() && bankId != storedBank)
+        Lookup::notFound(Lookup::Kind::BankTransaction);
+    QJsonObject reply = RecordJson::bankTransaction(db, id);
+    if (!stored.value(2).isNull())
+        call.attachments().remove(call, AttachmentStore::Folder::Transaction, stored.value(2).toString(),
+            stored.value(3).toString());
+    Ledger::Touched touched;
+    if (!stored.value(1).isNull()) {
+        // A transaction made for an entry takes its entry with it.
+        const QString entryId = stored.value(1).toString();
+        touched = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { entryId });
+        call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+        runSql(db, QStringLiteral("DELETE FROM entries WHERE id = ?"), { entryId });
+    }
+    runSql(db, QStringLiteral("DELETE FROM bank_transactions WHERE id = ?"), { id });
+    touched.banks.insert(storedBank);
+    Ledger::recompute(db, touched);
+    tx.commit();
+    return reply;
+}
+
+} // namespace
+
+namespace Handlers {
+
+void registerBanks(Router &router)
+{
+    router.get("bank", listBanks);
+    router.post("bank", createBank);
+    router.patch("bank", editBank);
+    router.del("bank", deleteBank);
+    router.get("bank/transactions", bankTransactions);
+    router.post("bank/transaction", addBankTransaction);
+    router.del("bank/transaction", deleteBankTransaction);
+}
+
+} // namespace Handlers

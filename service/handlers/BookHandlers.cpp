@@ -1,0 +1,99 @@
+#include "ApiException.h"
+#include "AttachmentStore.h"
+#include "Call.h"
+#include "Database.h"
+#include "Ledger.h"
+#include "RandomIds.h"
+#include "RecordJson.h"
+#include "Router.h"
+#include "SqlTransaction.h"
+#include "handlers/Handlers.h"
+#include "handlers/Lookup.h"
+
+namespace {
+
+struct BookInput {
+    QString name;
+    QString description;
+    QString currency;
+};
+
+BookInput readBook(Call &call)
+{
+    const RequestFields &fields = call.fields();
+    BookInput input { fields.text(QStringLiteral("name")).trimmed(),
+        fields.optionalText(QStringLiteral("description")).value_or(QStringLiteral("")).trimmed(),
+        fields.text(QStringLiteral("currency")) };
+    if (input.name.isEmpty())
+        throw ApiException(400, QStringLiteral("نام دفتر را وارد کنید"));
+    if (input.currency != QStringLiteral("ریال") && input.currency != QStringLiteral("تومان"))
+        RequestFields::invalid(QStringLiteral("currency"));
+    return input;
+}
+
+void requireUniqueName(Call &call, const QString &userId, const QString &name, const QString &exceptId)
+{
+    Lookup::requireUniqueName(call.db(), Lookup::Kind::Book, userId, name, exceptId,
+        QStringLiteral("دفتری با این نام قبلا ثبت شده، نام دیگری انتخاب کنید"));
+}
+
+QJsonValue createBook(Call &call)
+{
+    const BookInput input = readBook(call);
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    requireUniqueName(call, userId, input.name, QString());
+    const QString id = RandomIds::newId();
+    runSql(call.db(),
+        QStringLiteral("INSERT INTO books (id, user_id, name, description, currency) VALUES (?, ?, ?, ?, ?)"),
+        { id, userId, input.name, input.description, input.currency });
+    QJsonObject reply = RecordJson::book(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue editBook(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    Lookup::requireOwned(call.db(), Lookup::Kind::Book, id, userId);
+    const BookInput input = readBook(call);
+    requireUniqueName(call, userId, input.name, id);
+    runSql(call.db(), QStringLiteral("UPDATE books SET name = ?, description = ?, currency = ? WHERE id = ?"),
+        { input.name, input.description, input.currency, id });
+    QJsonObject reply = RecordJson::book(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue deleteBook(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    Lookup::requireOwned(call.db(), Lookup::Kind::Book, id, userId);
+    QJsonObject reply = RecordJson::book(call.db(), id);
+    // Its entries go with it, and with them their effect on bank balances
+    // and stock.
+    const Ledger::Touched touched
+        = Ledger::touchedByEntries(call.db(), QStringLiteral("e.book_id = ?"), { id });
+    call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+    runSql(call.db(), QStringLiteral("DELETE FROM books WHERE id = ?"), { id });
+    Ledger::recompute(call.db(), touched);
+    tx.commit();
+    return reply;
+}
+
+} // namespace
+
+namespace Handlers {
+
+void registerBooks(Router &router)
+{
+    router.post("book", createBook);
+    router.patch("book", editBook);
+    router.del("book", deleteBook);
+}
+
+} // namespace Handlers

@@ -1,0 +1,297 @@
+#include "ApiException.h"
+#include "AttachmentStore.h"
+#include "Call.h"
+#include "Database.h"
+#include "Ledger.h"
+#include "RandomIds.h"
+#include "RecordJson.h"
+#include "Router.h"
+#include "SqlTransaction.h"
+#include "WireDate.h"
+#include "handlers/Handlers.h"
+#include "handlers/Lookup.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+namespace {
+
+// One goods line of an invoice: commodity, quantity, unit price in Toman.
+struct GoodsLine {
+    QString commodity;
+    double amount = 0;
+    qint64 price = 0;
+};
+
+// What a create or an edit sends; an edit sends no transfer kind and no SMS
+// flag, and may leave the date out.
+struct EntryInput {
+    QString partyId;
+    QString bookId;
+    QString ioType;
+    qint64 cost = 0;
+    std::optional<QString> date;
+    std::optional<QString> description;
+    std::optional<QString> type;
+    std::optional<QString> bankId;
+    QList<GoodsLine> lines;
+    bool sendSms = false;
+};
+
+// "commodities" is the JSON text of [{"id", "amount", "price"}, ...].
+QList<GoodsLine> readLines(const RequestFields &fields)
+{
+    const QString key = QStringLiteral("commodities");
+    const auto text = fields.optionalText(key);
+    if (!text)
+        return {};
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        RequestFields::invalid(key);
+    QList<GoodsLine> lines;
+    for (const QJsonValue &element : document.array()) {
+        const QJsonObject line = element.toObject();
+        const QJsonValue id = line.value(QStringLiteral("id"));
+        const QJsonValue amount = line.value(QStringLiteral("amount"));
+        const QJsonValue price = line.value(QStringLiteral("price"));
+        if (!element.isObject() || !id.isString() || !amount.isDouble() || !price.isDouble()
+            || !std::isfinite(amount.toDouble()) || std::trunc(price.toDouble()) != price.toDouble()
+            || std::fabs(price.toDouble()) > 1e15 || std::fabs(amount.toDouble()) > 1e15)
+            RequestFields::invalid(key);
+        lines.append({ id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
+    }
+    return lines;
+}
+
+EntryInput readEntry(Call &call, bool creating)
+{
+    const RequestFields &fields = call.fields();
+    if (!fields.isMultipart())
+        throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
+    EntryInput input;
+    input.partyId = fields.text(QStringLiteral("accountParty"));
+    input.bookId = fields.optionalText(QStringLiteral("book")).value_or(QStringLiteral(""));
+    input.ioType = Lookup::direction(fields.text(QStringLiteral("ioType")), QStringLiteral("ioType"));
+    input.cost = fields.integer(QStringLiteral("cost"));
+    if (input.cost == 0)
+        throw ApiException(400, QStringLiteral("مبلغ معتبر نیست"));
+    if (const auto date = fields.optionalText(QStringLiteral("date")))
+        input.date = WireDate::normalise(*date, QStringLiteral("date"));
+    else if (creating)
+        RequestFields::missing(QStringLiteral("date"));
+    input.description = fields.optionalText(QStringLiteral("description"));
+    input.bankId = fields.optionalText(QStringLiteral("bank"));
+    input.lines = readLines(fields);
+    if (creating) {
+        input.type = fields.optionalText(QStringLiteral("type"));
+        input.sendSms = fields.flag(QStringLiteral("sendNotificationSms"));
+    }
+    return input;
+}
+
+// The party, bank and commodities must all be the user's; the party must be
+// in the book the call names (the active book).
+void checkReferences(Call &call, const QString &userId, const EntryInput &input, const QString &entryBook)
+{
+    const QSqlDatabase db = call.db();
+    Lookup::requireOwned(db, Lookup::Kind::Party, input.partyId, userId);
+    const QString partyBook = Lookup::column(db, Lookup::Kind::Party, input.partyId, "book_id").toString();
+    if (input.bookId != partyBook)
+        Lookup::notFound(Lookup::Kind::Book);
+    if (!entryBook.isEmpty() && partyBook != entryBook)
+        Lookup::notFound(Lookup::Kind::Party);
+    if (input.bankId)
+        Lookup::requireOwned(db, Lookup::Kind::Bank, *input.bankId, userId);
+    for (const GoodsLine &line : input.lines)
+        Lookup::requireOwned(db, Lookup::Kind::Commodity, line.commodity, userId);
+}
+
+// Writes the goods lines as movements in the entry's direction; a purchase
+// sets the buy price and a sale the sale price of each commodity.
+void writeLines(Call &call, const QString &userId, const QString &entryId, const QString &ioType,
+    const QString &date, const QList<GoodsLine> &lines)
+{
+    const QString priceColumn
+        = ioType == QLatin1String("in") ? QStringLiteral("buy_price") : QStringLiteral("sell_price");
+    for (const GoodsLine &line : lines) {
+        runSql(call.db(),
+            QStringLiteral(
+                "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            { RandomIds::newId(), userId, line.commodity, entryId, line.amount, line.price, ioType, date });
+        runSql(call.db(), QStringLiteral("UPDATE commodities SET %1 = ? WHERE id = ?").arg(priceColumn),
+            { line.price, line.commodity });
+    }
+}
+
+// Keeps the entry's bank transaction in step with the entry: made, moved to
+// another account, changed or removed as the entry's bank is.
+void attachBank(
+    Call &call, const QString &userId, const QString &entryId, const std::optional<QString> &bankId)
+{
+    const QSqlDatabase db = call.db();
+    if (!bankId) {
+        runSql(db, QStringLiteral("DELETE FROM bank_transactions WHERE entry_id = ?"), { entryId });
+        return;
+    }
+    QSqlQuery entry = runSql(db,
+        QStringLiteral("SELECT cost, io_type, type, description, date FROM entries WHERE id = ?"),
+        { entryId });
+    entry.next();
+    const QVariantList values { *bankId, entry.value(0), entry.value(1), entry.value(2), entry.value(3),
+        entry.value(4) };
+    const QVariant existing
+        = sqlScalar(db, QStringLiteral("SELECT id FROM bank_transactions WHERE entry_id = ?"), { entryId });
+    if (existing.isValid()) {
+        runSql(db,
+            QStringLiteral("UPDATE bank_transactions SET bank_id = ?, cost = ?, io_type = ?, type = ?, "
+                           "description = ?, date = ? WHERE id = ?"),
+            values + QVariantList { existing });
+    } else {
+        runSql(db,
+            QStringLiteral(
+                "INSERT INTO bank_transactions (bank_id, cost, io_type, type, description, date, id, "
+                "user_id, entry_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values + QVariantList { RandomIds::newId(), userId, entryId });
+    }
+}
+
+QVariant nullableText(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QJsonValue bookEntries(Call &call)
+{
+    const QString bookId = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Book, bookId, call.requireUser());
+    QJsonArray reply = RecordJson::entriesOfBook(call.db(), bookId, false);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue createEntry(Call &call)
+{
+    const EntryInput input = readEntry(call, true);
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    checkReferences(call, userId, input, QString());
+    const QSqlDatabase db = call.db();
+    if (input.sendSms) {
+        const qint64 credit
+            = sqlScalar(db, QStringLiteral("SELECT sms_credit FROM users WHERE id = ?"), { userId })
+                  .toLongLong();
+        if (credit <= 0)
+            throw ApiException(400,
+                QStringLiteral("اعتبار پیامکی شما برای ارسال پیام کافی نیست برای افزایش اعتبار به "
+                               "پشتیبانی برنامه پیام بدهید"));
+        runSql(db, QStringLiteral("UPDATE users SET sms_credit = sms_credit - 1 WHERE id = ?"), { userId });
+    }
+    std::optional<AttachmentStore::StoredImage> image;
+    if (const auto *file = call.fields().file(QStringLiteral("image")))
+        image = call.attachments().save(call, userId, AttachmentStore::Folder::Transaction, *file);
+
+    const QString id = RandomIds::newId();
+    runSql(db,
+        QStringLiteral(
+            "INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, type, description, date, "
+            "image_id, image_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { id, userId, input.bookId, input.partyId, input.cost, input.ioType, nullableText(input.type),
+            nullableText(input.description), *input.date,
+            nullableText(image ? std::optional(image->id) : std::nullopt),
+            nullableText(image ? std::optional(image->extension) : std::nullopt) });
+    writeLines(call, userId, id, input.ioType, *input.date, input.lines);
+    if (input.bankId)
+        attachBank(call, userId, id, input.bankId);
+
+    Ledger::Touched touched = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
+    Ledger::recompute(db, touched);
+    QJsonObject reply = RecordJson::entry(db, id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue editEntry(Call &call)
+{
+    const QString id = call.queryId();
+    const EntryInput input = readEntry(call, false);
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    const QSqlDatabase db = call.db();
+    Lookup::requireOwned(db, Lookup::Kind::Entry, id, userId);
+    QSqlQuery stored = runSql(
+        db, QStringLiteral("SELECT book_id, date, image_id, image_type FROM entries WHERE id = ?"), { id });
+    stored.next();
+    const QString bookId = stored.value(0).toString();
+    const QString date = input.date.value_or(stored.value(1).toString());
+    checkReferences(call, userId, input, bookId);
+
+    // What the entry fed before the edit is recomputed as well as what it
+    // feeds after it (another bank account, other commodities).
+    Ledger::Touched before = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
+
+    // A new photo replaces the old one; without one the entry keeps its photo.
+    QVariant imageId = stored.value(2);
+    QVariant imageType = stored.value(3);
+    if (const auto *file = call.fields().file(QStringLiteral("image"))) {
+        const auto image = call.attachments().save(call, userId, AttachmentStore::Folder::Transaction, *file);
+        if (!imageId.isNull())
+            call.attachments().remove(
+                call, AttachmentStore::Folder::Transaction, imageId.toString(), imageType.toString());
+        imageId = image.id;
+        imageType = image.extension;
+    }
+    runSql(db,
+        QStringLiteral("UPDATE entries SET party_id = ?, cost = ?, io_type = ?, description = ?, date = ?, "
+                       "image_id = ?, image_type = ? WHERE id = ?"),
+        { input.partyId, input.cost, input.ioType, nullableText(input.description), date, imageId, imageType,
+            id });
+    runSql(db, QStringLiteral("DELETE FROM movements WHERE entry_id = ?"), { id });
+    writeLines(call, userId, id, input.ioType, date, input.lines);
+    attachBank(call, userId, id, input.bankId);
+
+    Ledger::Touched after = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
+    after.parties.unite(before.parties);
+    after.banks.unite(before.banks);
+    after.commodities.unite(before.commodities);
+    Ledger::recompute(db, after);
+    QJsonObject reply = RecordJson::entry(db, id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue deleteEntry(Call &call)
+{
+    const RequestFields &fields = call.fields();
+    const QString id = fields.text(QStringLiteral("id"));
+    const QString bookId = fields.optionalText(QStringLiteral("book")).value_or(QStringLiteral(""));
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QSqlDatabase db = call.db();
+    Lookup::requireOwned(db, Lookup::Kind::Entry, id, call.requireUser());
+    if (!bookId.isEmpty() && Lookup::column(db, Lookup::Kind::Entry, id, "book_id").toString() != bookId)
+        Lookup::notFound(Lookup::Kind::Entry);
+    QJsonObject reply = RecordJson::entry(db, id);
+    const Ledger::Touched touched = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
+    call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+    runSql(db, QStringLiteral("DELETE FROM entries WHERE id = ?"), { id });
+    Ledger::recompute(db, touched);
+    tx.commit();
+    return reply;
+}
+
+} // namespace
+
+namespace Handlers {
+
+void registerEntries(Router &router)
+{
+    router.get("book/transactions", bookEntries);
+    router.post("book/transaction", createEntry);
+    router.patch("book/transaction", editEntry);
+    router.del("book/transaction", deleteEntry);
+}
+
+} // namespace Handlers

@@ -1,0 +1,157 @@
+#include "ApiException.h"
+#include "AttachmentStore.h"
+#include "Call.h"
+#include "Database.h"
+#include "Ledger.h"
+#include "RandomIds.h"
+#include "RecordJson.h"
+#include "Router.h"
+#include "SqlTransaction.h"
+#include "WireDate.h"
+#include "handlers/Handlers.h"
+#include "handlers/Lookup.h"
+
+namespace {
+
+QString partyName(Call &call)
+{
+    const QString name = call.fields().text(QStringLiteral("name"));
+    if (name.trimmed().isEmpty())
+        throw ApiException(400, QStringLiteral("نام طرف حساب را وارد کنید"));
+    return name;
+}
+
+QJsonValue bookParties(Call &call)
+{
+    const QString bookId = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Book, bookId, call.requireUser());
+    QJsonArray reply = RecordJson::partiesOfBook(call.db(), bookId, false);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue createParty(Call &call)
+{
+    const QString name = partyName(call);
+    const QString bookId = call.fields().text(QStringLiteral("bookId"));
+    const QString phone
+        = call.fields().optionalText(QStringLiteral("phoneNumber")).value_or(QStringLiteral(""));
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    Lookup::requireOwned(call.db(), Lookup::Kind::Book, bookId, userId);
+    const QString id = RandomIds::newId();
+    runSql(call.db(),
+        QStringLiteral(
+            "INSERT INTO parties (id, user_id, book_id, name, phone, updated_at) VALUES (?, ?, ?, ?, ?, ?)"),
+        { id, userId, bookId, name, phone, WireDate::now() });
+    QJsonObject reply = RecordJson::party(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue editParty(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Party, id, call.requireUser());
+    const QString name = partyName(call);
+    const QString phone
+        = call.fields().optionalText(QStringLiteral("phoneNumber")).value_or(QStringLiteral(""));
+    runSql(call.db(), QStringLiteral("UPDATE parties SET name = ?, phone = ?, updated_at = ? WHERE id = ?"),
+        { name, phone, WireDate::now(), id });
+    QJsonObject reply = RecordJson::party(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue deleteParty(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Party, id, call.requireUser());
+    QJsonObject reply = RecordJson::party(call.db(), id);
+    // The party's entries and notes go with it; the book, bank balances and
+    // stock no longer count its entries.
+    const Ledger::Touched touched
+        = Ledger::touchedByEntries(call.db(), QStringLiteral("e.party_id = ?"), { id });
+    call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+    runSql(call.db(), QStringLiteral("DELETE FROM parties WHERE id = ?"), { id });
+    Ledger::recompute(call.db(), touched);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue partyEntries(Call &call)
+{
+    const RequestFields &fields = call.fields();
+    const QString partyId = fields.text(QStringLiteral("accountParty"));
+    const QString bookId = fields.optionalText(QStringLiteral("book")).value_or(QStringLiteral(""));
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Party, partyId, call.requireUser());
+    if (!bookId.isEmpty()
+        && Lookup::column(call.db(), Lookup::Kind::Party, partyId, "book_id").toString() != bookId)
+        Lookup::notFound(Lookup::Kind::Party);
+    QJsonArray reply = RecordJson::entriesOfParty(call.db(), partyId);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue partyNotes(Call &call)
+{
+    const QString partyId = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Party, partyId, call.requireUser());
+    QJsonArray reply = RecordJson::notesOfParty(call.db(), partyId);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue createNote(Call &call)
+{
+    const RequestFields &fields = call.fields();
+    const QString text = fields.text(QStringLiteral("text")).trimmed();
+    if (text.isEmpty())
+        throw ApiException(400, QStringLiteral("متن یادداشت را وارد کنید"));
+    const QString partyId = fields.text(QStringLiteral("accountParty"));
+    const QString date = WireDate::normalise(fields.text(QStringLiteral("date")), QStringLiteral("date"));
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    const QString userId = call.requireUser();
+    Lookup::requireOwned(call.db(), Lookup::Kind::Party, partyId, userId);
+    const QString id = RandomIds::newId();
+    runSql(call.db(),
+        QStringLiteral("INSERT INTO notes (id, user_id, party_id, text, date) VALUES (?, ?, ?, ?, ?)"),
+        { id, userId, partyId, text, date });
+    QJsonObject reply = RecordJson::note(call.db(), id);
+    tx.commit();
+    return reply;
+}
+
+QJsonValue deleteNote(Call &call)
+{
+    const QString id = call.queryId();
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Lookup::requireOwned(call.db(), Lookup::Kind::Note, id, call.requireUser());
+    QJsonObject reply = RecordJson::note(call.db(), id);
+    runSql(call.db(), QStringLiteral("DELETE FROM notes WHERE id = ?"), { id });
+    tx.commit();
+    return reply;
+}
+
+} // namespace
+
+namespace Handlers {
+
+void registerParties(Router &router)
+{
+    router.get("book/ap", bookParties);
+    router.post("accountParty", createParty);
+    router.patch("accountParty", editParty);
+    router.del("accountParty", deleteParty);
+    router.get("accountParty/transactions", partyEntries);
+    router.get("accountParty/note", partyNotes);
+    router.post("accountParty/note", createNote);
+    router.del("accountParty/note", deleteNote);
+}
+
+} // namespace Handlers

@@ -1,0 +1,107 @@
+#include "HostPlugins.h"
+#include "QtWindowManager.h"
+
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
+#include "core/registry/RegisterDependencies.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/startup/AppMain.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class HostTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("NILAR_TOKEN_STORE", "file");
+        PlatformPlugins::instance().reset();
+        registerGeneratedPlugins();
+    }
+
+    void registersItsServicesInOrder()
+    {
+        QCOMPARE(PlatformPlugins::instance().registrationOrder(),
+                 (QStringList{"network connectivity", "file saving", "file selection", "object database",
+                              "standard directories", "screen information", "share sheet", "key-value preferences",
+                              "sqlite", "url opening", "window management"}));
+    }
+
+    void leavesThePhoneOnlyServicesOut()
+    {
+        QVERIFY(!platformPlugin<SmsInbox>());
+        QVERIFY(!platformPlugin<RuntimePermissions>());
+        QVERIFY(!platformPlugin<NativeToast>());
+        QVERIFY(!platformPlugin<ContactPicker>());
+        QVERIFY(!platformPlugin<AppLinks>());
+        QVERIFY(platformPlugin<WindowManager>());
+    }
+
+    void keepAspect_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("previous");
+        QTest::addColumn<QSize>("kept");
+        const QSize prev(450, 800);
+        QTest::newRow("wider leads") << QSize(540, 810) << prev << QSize(540, 960);
+        QTest::newRow("taller leads") << QSize(455, 1000) << prev << QSize(563, 1000);
+        QTest::newRow("below the minimum grows to it") << QSize(300, 500) << prev << QSize(457, 812);
+        QTest::newRow("above the maximum shrinks to it") << QSize(1500, 2600) << prev << QSize(1080, 1920);
+    }
+
+    void keepAspect()
+    {
+        QFETCH(QSize, requested);
+        QFETCH(QSize, previous);
+        QFETCH(QSize, kept);
+        QCOMPARE(::keepAspect(requested, previous, 0.5625, QSize(375, 812), QSize(1080, 1920)), kept);
+    }
+
+    // Start-up sets the window up, the registry fills, and closing the
+    // window ends the application's event loop.
+    void startsAndQuitsWhenTheLastWindowCloses()
+    {
+        QTemporaryDir dir;
+        ServiceLocator::instance().reset();
+        setRegistryPaths({dir.filePath(QStringLiteral("prefs.ini")), dir.filePath(QStringLiteral("db"))});
+        QQmlApplicationEngine engine;
+        const auto started = QCoro::waitFor(appMain(engine));
+        QVERIFY2(started, started ? "" : qPrintable(started.error()));
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("نیلار"));
+        QCOMPARE(window->minimumSize(), QSize(375, 812));
+        QCOMPARE(window->maximumSize(), QSize(1080, 1920));
+        QVERIFY(qAbs(double(window->width()) / window->height() - 0.5625) < 0.01);
+        QVERIFY(window->property("started").toBool());
+        QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("IntroScreen")));
+
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        QTimer watchdog;
+        bool timedOut = false;
+        watchdog.singleShot(5000, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!timedOut);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    configureHostApplication(app);
+    HostTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "HostTest.moc"

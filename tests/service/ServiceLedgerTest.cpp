@@ -1,0 +1,254 @@
+// After entries, edits and deletions (and concurrent creates), the kept
+// sums, balances and stock equal what the stored records add up to, and
+// the figures the sign rules give by hand.
+#include "ServiceCalls.h"
+#include "ServiceFixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QtTest>
+
+class ServiceLedgerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sumsFollowEveryChange();
+    void concurrentEntriesAreAllCounted();
+
+private:
+    QString entry(
+        const QString &ioType, qint64 cost, const QString &party, const QString &bank, const QString &lines);
+    MultipartBody entryForm(const QString &ioType, qint64 cost, const QString &party, const QString &bank,
+        const QString &lines) const;
+    void verifySumsMatchRecords();
+    [[nodiscard]] QJsonObject findById(const QJsonArray &list, const QString &id) const;
+
+    ServiceFixture m_service;
+    std::unique_ptr<ServiceCalls> m_calls;
+    QString m_book;
+    QString m_p1;
+    QString m_p2;
+    QString m_k1;
+    QString m_k2;
+    QString m_commodity;
+};
+
+void ServiceLedgerTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(),
+        m_service.createUser(
+            QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("حساب")));
+    m_book = m_calls
+                 ->post(QStringLiteral("book"),
+                     QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "تومان" } })
+                 .id();
+    m_p1 = m_calls
+               ->post(QStringLiteral("accountParty"),
+                   QJsonObject { { "name", "یک" }, { "bookId", m_book }, { "phoneNumber", "" } })
+               .id();
+    m_p2 = m_calls
+               ->post(QStringLiteral("accountParty"),
+                   QJsonObject { { "name", "دو" }, { "bookId", m_book }, { "phoneNumber", "" } })
+               .id();
+    m_k1 = m_calls
+               ->post(QStringLiteral("bank"),
+                   QJsonObject { { "name", "ملت" }, { "description", "" }, { "balance", 1000 } })
+               .id();
+    m_k2 = m_calls
+               ->post(QStringLiteral("bank"),
+                   QJsonObject { { "name", "ملی" }, { "description", "" }, { "balance", QJsonValue::Null } })
+               .id();
+    m_commodity = m_calls
+                      ->post(QStringLiteral("commodity"),
+                          ServiceCalls::form({ { "image", QVariant() }, { "name", "قند" },
+                              { "description", QVariant() }, { "unit", "کیلو" }, { "amount", 10 },
+                              { "sellPrice", 70 }, { "buyPrice", 50 } }))
+                      .id();
+    QVERIFY(!m_commodity.isEmpty());
+}
+
+MultipartBody ServiceLedgerTest::entryForm(
+    const QString &ioType, qint64 cost, const QString &party, const QString &bank, const QString &lines) const
+{
+    MultipartBody form = ServiceCalls::form(
+        { { "image", QVariant() }, { "description", "" }, { "ioType", ioType }, { "accountParty", party },
+            { "cost", cost }, { "date", "2024-02-01T10:00:00.000" }, { "book", m_book } });
+    if (!bank.isEmpty())
+        form.append({ QStringLiteral("bank"), bank });
+    if (!lines.isEmpty())
+        form.append(
+            { QStringLiteral("commodities"), QString(lines).replace(QLatin1String("C"), m_commodity) });
+    return form;
+}
+
+QString ServiceLedgerTest::entry(
+    const QString &ioType, qint64 cost, const QString &party, const QString &bank, const QString &lines)
+{
+    const auto reply
+        = m_calls->post(QStringLiteral("book/transaction"), entryForm(ioType, cost, party, bank, lines));
+    if (reply.status != 200)
+        qWarning() << reply.status << reply.message();
+    return reply.id();
+}
+
+QJsonObject ServiceLedgerTest::findById(const QJsonArray &list, const QString &id) const
+{
+    for (const QJsonValue &value : list) {
+        if (value.toObject().value("id").toString() == id)
+            return value.toObject();
+    }
+    return {};
+}
+
+// Every kept figure against a recomputation from the records the service lists.
+void ServiceLedgerTest::verifySumsMatchRecords()
+{
+    const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+    const QJsonArray entries
+        = m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array();
+
+    qint64 bookIn = 0;
+    qint64 bookOut = 0;
+    QHash<QString, std::pair<qint64, qint64>> party; // debt (out), claim (in)
+    for (const QJsonValue &value : entries) {
+        const QJsonObject e = value.toObject();
+        const qint64 cost = e.value("cost").toInteger();
+        const bool in = e.value("ioType").toString() == QLatin1String("in");
+        (in ? bookIn : bookOut) += cost;
+        auto &sums = party[e.value("accountParty").toString()];
+        (in ? sums.second : sums.first) += cost;
+    }
+    const QJsonObject book = findById(user.value("bookList").toArray(), m_book);
+    QCOMPARE(book.value("debtSum").toInteger(), bookIn);
+    QCOMPARE(book.value("claimSum").toInteger(), bookOut);
+    for (const QJsonValue &value : book.value("accountPartyList").toArray()) {
+        const QJsonObject p = value.toObject();
+        QCOMPARE(p.value("debtSum").toInteger(), party.value(p.value("id").toString()).first);
+        QCOMPARE(p.value("claimSum").toInteger(), party.value(p.value("id").toString()).second);
+    }
+
+    const QHash<QString, qint64> opening { { m_k1, 1000 }, { m_k2, 0 } };
+    for (const QJsonValue &value : user.value("bankList").toArray()) {
+        const QString id = value.toObject().value("id").toString();
+        qint64 balance = opening.value(id);
+        for (const QJsonValue &t :
+            m_calls->get(QStringLiteral("bank/transactions"), ServiceCalls::id(id)).array()) {
+            const qint64 cost = t.toObject().value("cost").toInteger();
+            balance += t.toObject().value("ioType").toString() == QLatin1String("in") ? cost : -cost;
+        }
+        QCOMPARE(value.toObject().value("balance").toInteger(), balance);
+    }
+
+    double stock = 10;
+    for (const QJsonValue &m :
+        m_calls->get(QStringLiteral("warehouse/io"), ServiceCalls::id(m_commodity)).array()) {
+        const double amount = m.toObject().value("amount").toDouble();
+        stock += m.toObject().value("type").toString() == QLatin1String("in") ? amount : -amount;
+    }
+    const QJsonObject commodity
+        = findById(user.value("wareHouse").toObject().value("commodities").toArray(), m_commodity);
+    QCOMPARE(commodity.value("amount").toDouble(), stock);
+}
+
+void ServiceLedgerTest::sumsFollowEveryChange()
+{
+    const QString e1 = entry("in", 5000, m_p1, m_k1, {});
+    const QString e2 = entry("out", 3000, m_p2, {}, R"([{"id":"C","amount":2,"price":70}])");
+    const QString e3 = entry("out", 1200, m_p1, m_k2, {});
+    const QString e4 = entry("in", 700, m_p2, {}, R"([{"id":"C","amount":1.5,"price":60}])");
+    QVERIFY(!e4.isEmpty());
+    verifySumsMatchRecords();
+
+    // Move e1 to the other account, drop e3's bank, change e2's lines.
+    QCOMPARE(m_calls
+                 ->patch(QStringLiteral("book/transaction"), ServiceCalls::id(e1),
+                     entryForm("in", 6000, m_p1, m_k2, {}))
+                 .status,
+        200);
+    QCOMPARE(m_calls
+                 ->patch(QStringLiteral("book/transaction"), ServiceCalls::id(e3),
+                     entryForm("out", 1000, m_p1, {}, {}))
+                 .status,
+        200);
+    QCOMPARE(m_calls
+                 ->patch(QStringLiteral("book/transaction"), ServiceCalls::id(e2),
+                     entryForm("out", 3500, m_p2, {}, R"([{"id":"C","amount":3,"price":75}])"))
+                 .status,
+        200);
+    verifySumsMatchRecords();
+
+    QCOMPARE(
+        m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "book", m_book }, { "id", e4 } })
+            .status,
+        200);
+    QCOMPARE(m_calls
+                 ->post(QStringLiteral("bank/transaction"),
+                     ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
+                         { "cost", 250 }, { "type", "" }, { "date", "2024-02-02T10:00:00.000" },
+                         { "bank", m_k1 } }))
+                 .status,
+        200);
+    // Deleting the bank transaction made for e1 takes e1 with it.
+    const QString e1Bank
+        = findById(m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array(), e1)
+              .value("bankTransaction")
+              .toString();
+    QCOMPARE(m_calls
+                 ->del(QStringLiteral("bank/transaction"), ServiceCalls::id(e1Bank),
+                     QJsonObject { { "bank", m_k2 } })
+                 .status,
+        200);
+    QCOMPARE(m_calls
+                 ->post(QStringLiteral("warehouse/io"),
+                     QJsonObject { { "amount", 4 }, { "price", 55 }, { "type", "in" },
+                         { "commodity", m_commodity }, { "description", "" } })
+                 .status,
+        200);
+    const QString out = m_calls
+                            ->post(QStringLiteral("warehouse/io"),
+                                QJsonObject { { "amount", 1 }, { "price", 80 }, { "type", "out" },
+                                    { "commodity", m_commodity }, { "description", "" } })
+                            .id();
+    QCOMPARE(m_calls
+                 ->del(QStringLiteral("warehouse/io"), ServiceCalls::id(out),
+                     QJsonObject { { "commodity", m_commodity } })
+                 .status,
+        200);
+    verifySumsMatchRecords();
+
+    // Left: e2 (out 3500, 3 goods out at 75) and e3 (out 1000, no bank).
+    const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+    const QJsonObject book = findById(user.value("bookList").toArray(), m_book);
+    QCOMPARE(book.value("debtSum").toInteger(), 0);
+    QCOMPARE(book.value("claimSum").toInteger(), 4500);
+    QCOMPARE(findById(book.value("accountPartyList").toArray(), m_p1).value("debtSum").toInteger(), 1000);
+    QCOMPARE(findById(book.value("accountPartyList").toArray(), m_p2).value("debtSum").toInteger(), 3500);
+    QCOMPARE(findById(user.value("bankList").toArray(), m_k1).value("balance").toInteger(), 1250);
+    QCOMPARE(findById(user.value("bankList").toArray(), m_k2).value("balance").toInteger(), 0);
+    const QJsonObject commodity
+        = findById(user.value("wareHouse").toObject().value("commodities").toArray(), m_commodity);
+    QCOMPARE(commodity.value("amount").toDouble(), 11.0);
+    QCOMPARE(commodity.value("buyPrice").toInteger(), 55); // the last goods in
+    QCOMPARE(commodity.value("sellPrice").toInteger(), 80); // a deleted movement leaves the price
+}
+
+void ServiceLedgerTest::concurrentEntriesAreAllCounted()
+{
+    const QJsonObject before
+        = findById(m_calls->get(QStringLiteral("users")).object().value("bookList").toArray(), m_book);
+    // All requests are in flight at once, over several connections.
+    std::vector<QCoro::Task<HttpResult>> calls;
+    for (int i = 0; i < 24; ++i)
+        calls.push_back(m_calls->client()->post(
+            QStringLiteral("book/transaction"), entryForm("in", 100, i % 2 ? m_p1 : m_p2, m_k1, {})));
+    for (auto &call : calls)
+        QCOMPARE(ServiceCalls::toReply(QCoro::waitFor(std::move(call))).status, 200);
+    const QJsonObject after
+        = findById(m_calls->get(QStringLiteral("users")).object().value("bookList").toArray(), m_book);
+    QCOMPARE(after.value("debtSum").toInteger() - before.value("debtSum").toInteger(), 2400);
+    verifySumsMatchRecords();
+}
+
+QTEST_GUILESS_MAIN(ServiceLedgerTest)
+#include "ServiceLedgerTest.moc"

@@ -1,0 +1,7 @@
+# The reference service, over a real loopback socket.
+set(SERVICE_TEST_SUPPORT service/ServiceCalls.h service/ServiceCalls.cpp)
+nilar_add_test(ServiceContractTest SOURCES service/ServiceContractTest.cpp ${SERVICE_TEST_SUPPORT})
+nilar_add_test(ServiceIsolationTest SOURCES service/ServiceIsolationTest.cpp ${SERVICE_TEST_SUPPORT})
+nilar_add_test(ServiceBadRequestTest SOURCES service/ServiceBadRequestTest.cpp)
+nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE_TEST_SUPPORT})
+nilar_add_test(ServiceReadersTest SOURCES service/ServiceReadersTest.cpp ${SERVICE_TEST_SUPPORT})
