@@ -34,6 +34,8 @@ list(APPEND APP_SOURCES
     core/format/JalaliDate.h core/format/JalaliDate.cpp
     core/format/PersianFormat.h core/format/PersianFormat.cpp
     core/format/Format.h core/format/Format.cpp
+    core/theme/Theme.h core/theme/Theme.cpp
+    core/ui/Ui.h core/ui/Ui.cpp
     core/ui/TopMessageCenter.h core/ui/TopMessageCenter.cpp
     core/ui/LoadingOverlayHandle.h core/ui/LoadingOverlayHandle.cpp
     core/user/UserRemoteDataSource.h
@@ -55,8 +57,6 @@ list(APPEND APP_QML
     core/startup/Main.qml
     core/startup/RootApp.qml
     core/startup/Routes.qml
-    core/theme/Theme.qml
-    core/ui/Ui.qml
     core/ui/AlertBox.qml
     core/ui/ConfirmDialog.qml
     core/ui/YesNoAlert.qml
@@ -80,6 +80,6 @@ list(APPEND APP_QML
     core/session/CountdownRing.qml
     core/session/VerifyCodeScreen.qml
 )
-# Shared by every screen: the theme, the reporting helpers and the routes.
-set_source_files_properties(core/theme/Theme.qml core/ui/Ui.qml core/startup/Routes.qml
-    PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+# The moves between screens, shared by all of them. It imports nothing of
+# this module: a singleton that did would depend on itself.
+set_source_files_properties(core/startup/Routes.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -24,7 +24,7 @@ Item {
         maximumLength: 4
         inputMethodHints: Qt.ImhDigitsOnly
         EnterKey.type: Qt.EnterKeyDone
-        validator: RegularExpressionValidator { regularExpression: /[0-9\u06F0-\u06F9\u0660-\u0669]{0,4}/ }
+        validator: RegularExpressionValidator { regularExpression: /[0-9\x{06F0}-\x{06F9}\x{0660}-\x{0669}]{0,4}/ }
         onTextEdited: if (length === 4) field.completed(text)
     }
 

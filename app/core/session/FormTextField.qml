@@ -16,7 +16,7 @@ TextField {
     font.pixelSize: Theme.scaled(14)
     color: Theme.bodyColor
     placeholderText: label
-    placeholderTextColor: Theme.onSurfaceVariant
+    placeholderTextColor: Theme.surfaceTextVariant
     horizontalAlignment: TextInput.AlignRight
     echoMode: obscured ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"
@@ -46,7 +46,7 @@ TextField {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.scaled(12)
                 font.weight: Font.Bold
-                color: field.activeFocus ? Theme.primary : Theme.onSurfaceVariant
+                color: field.activeFocus ? Theme.primary : Theme.surfaceTextVariant
             }
         }
     }

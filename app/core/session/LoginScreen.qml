@@ -20,13 +20,13 @@ Page {
         function onStateChanged(name) {
             const state = screen.controller.state
             if (name === "AuthValidationFailed") {
-                Ui.showTopMessage(state.message, Enums.error)
+                Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
             } else if (name === "LoginResult") {
                 if (state.ok) {
-                    Ui.showTopMessage(state.user.name + " عزیز خوش آمدید", Enums.success)
+                    Ui.showTopMessage(state.user.name + " عزیز خوش آمدید", Enums.MySnackbarType.success)
                     Routes.goToSignedInHome(screen.StackView.view, state.user)
                 } else {
-                    Ui.showTopMessage(state.message, Enums.error)
+                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
                 }
             }
         }

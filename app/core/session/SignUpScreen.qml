@@ -20,12 +20,12 @@ Page {
         function onStateChanged(name) {
             const state = screen.controller.state
             if (name === "AuthValidationFailed") {
-                Ui.showTopMessage(state.message, Enums.error)
+                Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
             } else if (name === "SignUpResult") {
                 if (state.ok)
                     Routes.goToVerifyCode(screen.StackView.view, phoneField.text)
                 else
-                    Ui.showTopMessage(state.message, Enums.error)
+                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
             }
         }
     }

@@ -8,7 +8,13 @@ import Nilar
 Page {
     id: screen
     objectName: "SplashScreen"
-    property StartupController controller
+    // False only where the screen is shown without deciding anything.
+    property bool checkOnStart: true
+    property StartupController controller: StartupController {}
+
+    // The check starts as soon as the screen is there, once the navigator
+    // has finished putting it there.
+    Component.onCompleted: if (checkOnStart) Qt.callLater(() => screen.controller.checkSession())
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -26,7 +32,7 @@ Page {
                     Routes.goToSignedInHome(screen.StackView.view, state.user)
                 } else {
                     // The token stays stored: the next start tries it again.
-                    Ui.showTopMessage(state.message, Enums.error)
+                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
                     Routes.goToLogin(screen.StackView.view)
                 }
             } else if (name === "StartupNoInternet") {

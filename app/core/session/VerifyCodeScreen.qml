@@ -32,9 +32,9 @@ Page {
                 if (state.ok)
                     Routes.goToSignedInHome(screen.StackView.view, state.user)
                 else
-                    Ui.showTopMessage(state.message, Enums.error)
+                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
             } else if (name === "ResendCodeResult") {
-                Ui.showTopMessage(state.message, state.ok ? Enums.success : Enums.error)
+                Ui.showTopMessage(state.message, state.ok ? Enums.MySnackbarType.success : Enums.MySnackbarType.error)
             }
         }
     }

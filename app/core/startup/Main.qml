@@ -17,7 +17,7 @@ ApplicationWindow {
     Material.primary: Theme.seed
     Material.accent: Theme.primary
     Material.background: Theme.pageBackground
-    Material.foreground: Theme.onSurface
+    Material.foreground: Theme.surfaceText
 
     Loader {
         id: root

@@ -17,7 +17,7 @@ Item {
         objectName: "navigator"
         anchors.fill: parent
         focus: true
-        Component.onCompleted: push(AppShell.readIntroFlag() ? introScreen : Routes.splash)
+        Component.onCompleted: AppShell.readIntroFlag() ? push(introScreen) : push(Routes.splash)
     }
 
     TopMessageBar {

@@ -1,11 +1,17 @@
 pragma Singleton
 import QtQuick
-import Nilar
 
 // The moves between whole screens. Each replaces everything on the
 // navigator, so the back action never returns to a sign-in screen; each
-// sign-in screen is built with a new controller of its own.
+// sign-in screen builds a new controller of its own. Screens are named by
+// address: they use these routes themselves.
 QtObject {
+    readonly property url splash: Qt.resolvedUrl("../session/SplashScreen.qml")
+    readonly property url login: Qt.resolvedUrl("../session/LoginScreen.qml")
+    readonly property url signUp: Qt.resolvedUrl("../session/SignUpScreen.qml")
+    readonly property url verifyCode: Qt.resolvedUrl("../session/VerifyCodeScreen.qml")
+    readonly property url signedInHome: Qt.resolvedUrl("../../ledger/home/HomeScreen.qml")
+
     function goToSplash(view) {
         view.replace(null, splash)
     }
@@ -22,17 +28,4 @@ QtObject {
     function goToSignedInHome(view, user) {
         view.replace(null, signedInHome, { user: user })
     }
-
-    readonly property Component splash: Component {
-        SplashScreen {
-            // The check starts as soon as the screen is there.
-            controller: StartupController {
-                Component.onCompleted: checkSession()
-            }
-        }
-    }
-    readonly property Component login: Component { LoginScreen {} }
-    readonly property Component signUp: Component { SignUpScreen {} }
-    readonly property Component verifyCode: Component { VerifyCodeScreen {} }
-    readonly property Component signedInHome: Component { HomeScreen {} }
 }

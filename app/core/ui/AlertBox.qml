@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
@@ -13,9 +14,8 @@ Popup {
     property var actions: []
     signal triggered(int index)
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 300, 300)
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(Overlay.overlay ? Overlay.overlay.width - 48 : 300, 300)
     modal: true
     padding: 0
     closePolicy: Popup.NoAutoClose
