@@ -40,11 +40,51 @@ list(APPEND APP_SOURCES
     core/store/LedgerSignRules.h core/store/LedgerSignRules.cpp
     core/store/UserDataEvents.h core/store/UserDataStates.h
     core/store/UserDataController.h core/store/UserDataController.cpp
+    core/theme/Theme.h core/theme/Theme.cpp
+    core/ui/Ui.h core/ui/Ui.cpp
+    core/ui/TopMessageCenter.h core/ui/TopMessageCenter.cpp
+    core/ui/LoadingOverlayHandle.h core/ui/LoadingOverlayHandle.cpp
+    core/user/UserRemoteDataSource.h
+    core/user/UserRemoteDataSourceImpl.h core/user/UserRemoteDataSourceImpl.cpp
+    core/user/UserRepository.h
+    core/user/UserRepositoryImpl.h core/user/UserRepositoryImpl.cpp
+    core/session/ConnectionProbe.h
+    core/session/SystemConnectionProbe.h core/session/SystemConnectionProbe.cpp
+    core/session/ActiveBookChoice.h core/session/ActiveBookChoice.cpp
+    core/session/StartupController.h core/session/StartupController.cpp
+    core/session/AuthRemoteDataSource.h
+    core/session/AuthRemoteDataSourceImpl.h core/session/AuthRemoteDataSourceImpl.cpp
+    core/session/AuthRepository.h
+    core/session/AuthRepositoryImpl.h core/session/AuthRepositoryImpl.cpp
+    core/session/AuthController.h core/session/AuthController.cpp
 )
 list(APPEND APP_QML
     core/startup/Main.qml
     core/startup/RootApp.qml
+    core/startup/Routes.qml
+    core/ui/AlertBox.qml
+    core/ui/ConfirmDialog.qml
+    core/ui/YesNoAlert.qml
+    core/ui/TopMessageBar.qml
+    core/ui/LoadingOverlay.qml
+    core/ui/ActionTile.qml
+    core/ui/OutlinedCard.qml
     core/intro/IntroScreen.qml
     core/session/SplashScreen.qml
+    core/session/WaveAnimation.qml
+    core/session/ConnectionDialog.qml
+    core/session/AnimatedLogo.qml
+    core/session/FormTextField.qml
+    core/ui/FilledButton.qml
+    core/ui/LinkButton.qml
+    core/session/TermsRow.qml
+    core/session/TermsDialog.qml
+    core/session/LoginScreen.qml
     core/session/SignUpScreen.qml
+    core/session/CodeField.qml
+    core/session/CountdownRing.qml
+    core/session/VerifyCodeScreen.qml
 )
+# The moves between screens, shared by all of them. It imports nothing of
+# this module: a singleton that did would depend on itself.
+set_source_files_properties(core/startup/Routes.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

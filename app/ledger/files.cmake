@@ -12,4 +12,5 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
 )
 list(APPEND APP_QML
+    ledger/home/HomeScreen.qml
 )

@@ -11,6 +11,9 @@
 namespace Enums {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(Enums)
+// QML names values by their enum (Enums.MySnackbarType.error): several
+// enums share value names, which unscoped names would clash on.
+Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
 
 enum class BookTransActionType { income, outcome };
 Q_ENUM_NS(BookTransActionType)

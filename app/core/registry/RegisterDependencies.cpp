@@ -6,10 +6,14 @@
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "core/session/AuthRemoteDataSourceImpl.h"
+#include "core/session/AuthRepositoryImpl.h"
 #include "core/startup/AppResources.h"
 #include "core/store/UserDataController.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
+#include "core/user/UserRemoteDataSourceImpl.h"
+#include "core/user/UserRepositoryImpl.h"
 
 namespace {
 RegistryPaths g_paths;
@@ -35,7 +39,8 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     locator.registerSingleton(preferences);
 
     // 2. The REST client, with the token stored at this moment.
-    locator.registerSingleton(createApiHttpClient(preferences->readToken()));
+    const auto client = createApiHttpClient(preferences->readToken());
+    locator.registerSingleton(client);
 
     // 3. The recorded-SMS collection.
     const QString dbDir
@@ -45,35 +50,40 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
         co_return std::unexpected(database.error());
     locator.registerSingleton(*database);
 
-    // 4-7. Remote data sources of sign-in, books, the user and goods: registered
-    // here by their features.
-    const auto client = locator.get<ApiHttpClient>();
-
+    // 4-10. Remote data sources, each over this run's client.
+    // 4. Sign-in calls.
+    locator.registerSingleton<AuthRemoteDataSource>(
+        std::make_shared<AuthRemoteDataSourceImpl>(client, *database, preferences));
+    // 5. Book calls: registered here by their feature.
+    // 6. User calls.
+    locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
+    // 7. Goods calls: registered here by their feature.
     // 8. Bank calls.
     locator.registerSingleton<BankRemoteDataSource>(std::make_shared<BankRemoteDataSourceImpl>(client));
-
     // 9. Account-party calls: registered here by their feature.
-
     // 10. Entry calls.
     locator.registerSingleton<BookTransactionRemoteDataSource>(
         std::make_shared<BookTransactionRemoteDataSourceImpl>(client));
 
-    // 11-14. Repositories of sign-in, books, the user and goods: registered
-    // here by their features.
-
-    // 15. Bank repository.
+    // 11-17. Repositories, each over the data source registered just before.
+    // 11. Sign-in.
+    locator.registerSingleton<AuthRepository>(
+        std::make_shared<AuthRepositoryImpl>(locator.get<AuthRemoteDataSource>(), preferences));
+    // 12. Books: registered here by their feature.
+    // 13. The user.
+    locator.registerSingleton<UserRepository>(
+        std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences));
+    // 14. Goods: registered here by their feature.
+    // 15. Banks.
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(locator.get<BankRemoteDataSource>()));
-
-    // 16. Account-party repository: registered here by its feature.
-
-    // 17. Entry repository.
+    // 16. Account parties: registered here by their feature.
+    // 17. Entries.
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
         locator.get<BookTransactionRemoteDataSource>(), preferences));
 
     // 18. The central store of the signed-in user's data.
     locator.registerSingleton(makeShared<UserDataController>(preferences));
-
     // 19-20. Goods and books controllers: registered here by their features.
 
     // 21. The amount pattern.

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-// The number of notification SMS the user may still send in this session.
-// Not a preference: it lives as long as the process and is set again by every
-// user fetch and sign-in.
-qint64 sessionSmsCredit();
+// How many notification SMS the signed-in user may still send in this
+// session. Set from the service's "smsCredit" by the user fetch, login and
+// code verification; never stored on the device.
+[[nodiscard]] qint64 sessionSmsCredit();
 void setSessionSmsCredit(qint64 credit);

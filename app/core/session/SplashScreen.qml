@@ -1,14 +1,119 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Nilar
 
-// Shown while the stored session is checked.
+// Shown while the stored session is checked; the controller's outcome
+// decides where the app goes.
 Page {
+    id: screen
     objectName: "SplashScreen"
-    Label {
-        anchors.centerIn: parent
-        text: AppShell.title
-        font.pixelSize: 32 * AppShell.textScale
-        font.weight: Font.Bold
+    // False only where the screen is shown without deciding anything.
+    property bool checkOnStart: true
+    property StartupController controller: StartupController {}
+
+    // The check starts as soon as the screen is there, once the navigator
+    // has finished putting it there.
+    Component.onCompleted: if (checkOnStart) Qt.callLater(() => screen.controller.checkSession())
+
+    background: Rectangle { color: Theme.pageBackground }
+
+    function showNoInternetDialog() { noInternetDialog.open() }
+    function showVpnDialog() { vpnDialog.open() }
+
+    Connections {
+        target: screen.controller
+        function onStateChanged(name) {
+            const state = screen.controller.state
+            if (name === "StartupSignedOut") {
+                Routes.goToLogin(screen.StackView.view)
+            } else if (name === "StartupUserResult") {
+                if (state.ok) {
+                    Routes.goToSignedInHome(screen.StackView.view, state.user)
+                } else {
+                    // The token stays stored: the next start tries it again.
+                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
+                    Routes.goToLogin(screen.StackView.view)
+                }
+            } else if (name === "StartupNoInternet") {
+                screen.showNoInternetDialog()
+            } else if (name === "StartupVpnSuspected") {
+                screen.showVpnDialog()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: waves.top
+        spacing: 0
+
+        Item { Layout.fillHeight: true }
+        Image {
+            objectName: "splashLogo"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 128
+            Layout.preferredWidth: 128
+            sourceSize: Qt.size(256, 256)
+            source: "qrc:/assets/images/logo.svg"
+            fillMode: Image.PreserveAspectCrop
+        }
+        Item {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: title.implicitWidth
+            implicitHeight: title.implicitHeight
+            // A grey shadow below and behind the title.
+            Text {
+                x: 3
+                y: 3
+                text: title.text
+                font: title.font
+                color: "#7CB0B0B0"
+            }
+            Text {
+                id: title
+                text: "نیلار"
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.scaled(36)
+                font.weight: Font.Black
+                color: Theme.seed
+            }
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 12
+            text: "حسابداری - دفتر حساب - فاکتور - انبار"
+            font: Theme.mediumLabel
+            color: Theme.titleColor
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    WaveAnimation {
+        id: waves
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 300
+    }
+
+    ConnectionDialog {
+        id: noInternetDialog
+        objectName: "noInternetDialog"
+        title: "عدم دسترسی به اینترنت"
+        body: "تنظیمات اینترنت خود را بررسی کنید"
+        icon: "qrc:/assets/images/no-internet.svg"
+        onRetry: screen.controller.checkSession()
+    }
+
+    ConnectionDialog {
+        id: vpnDialog
+        objectName: "vpnDialog"
+        title: "مشکل در برقراری ارتباط با سرور"
+        body: "برای استفاده از برنامه فیلترشکن خود را غیرغعال کنید"
+        icon: "qrc:/assets/images/vpn.svg"
+        onRetry: screen.controller.checkSession()
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Material
 import Nilar
 
-// The application shell: one light theme, right-to-left, and the first
-// screen chosen from the intro flag each time it builds.
+// The application shell: one light theme, right-to-left, the top message
+// above every screen, and the first screen chosen from the intro flag each
+// time it builds.
 Item {
     id: rootApp
     objectName: "rootApp"
@@ -15,23 +16,18 @@ Item {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
-        Component.onCompleted: push(AppShell.readIntroFlag() ? introScreen : splashScreen)
+        focus: true
+        Component.onCompleted: AppShell.readIntroFlag() ? push(introScreen) : push(Routes.splash)
+    }
+
+    TopMessageBar {
+        anchors.top: parent.top
     }
 
     Component {
         id: introScreen
         IntroScreen {
-            onFinished: navigator.replace(null, signUpScreen)
+            onFinished: Routes.goToSignUp(navigator)
         }
-    }
-
-    Component {
-        id: splashScreen
-        SplashScreen {}
-    }
-
-    Component {
-        id: signUpScreen
-        SignUpScreen {}
     }
 }

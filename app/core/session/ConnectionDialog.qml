@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// A start-up connection problem. Only its one button closes it.
+AlertBox {
+    id: dialog
+    property string title
+    property string body
+    property url icon
+    signal retry()
+
+    actions: [{ text: "تلاش مجدد", color: "#007AFF", font: Theme.smallTitle }]
+    onTriggered: {
+        dialog.close()
+        dialog.retry()
+    }
+
+    Text {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        text: dialog.title
+        font: Theme.mediumTitle
+        color: Theme.titleColor
+    }
+    Image {
+        Layout.alignment: Qt.AlignHCenter
+        source: dialog.icon
+        sourceSize: Qt.size(56, 56)
+    }
+    Text {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: dialog.body
+        font: Theme.mediumBody
+        color: Theme.bodyColor
+    }
+}

@@ -1,0 +1,31 @@
+pragma Singleton
+import QtQuick
+
+// The moves between whole screens. Each replaces everything on the
+// navigator, so the back action never returns to a sign-in screen; each
+// sign-in screen builds a new controller of its own. Screens are named by
+// address: they use these routes themselves.
+QtObject {
+    readonly property url splash: Qt.resolvedUrl("../session/SplashScreen.qml")
+    readonly property url login: Qt.resolvedUrl("../session/LoginScreen.qml")
+    readonly property url signUp: Qt.resolvedUrl("../session/SignUpScreen.qml")
+    readonly property url verifyCode: Qt.resolvedUrl("../session/VerifyCodeScreen.qml")
+    readonly property url signedInHome: Qt.resolvedUrl("../../ledger/home/HomeScreen.qml")
+
+    function goToSplash(view) {
+        view.replace(null, splash)
+    }
+    function goToLogin(view) {
+        view.replace(null, login)
+    }
+    function goToSignUp(view) {
+        view.replace(null, signUp)
+    }
+    function goToVerifyCode(view, phoneNumber) {
+        view.replace(null, verifyCode, { phoneNumber: phoneNumber })
+    }
+    // The home of a signed-in user.
+    function goToSignedInHome(view, user) {
+        view.replace(null, signedInHome, { user: user })
+    }
+}

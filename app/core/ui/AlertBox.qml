@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// The alert form the shared dialogs are built from: a rounded box in the
+// middle of the window, its content on top and a row of actions below.
+// `actions` lists { text, color, bold, font } from start to end; a press
+// emits `triggered` with the action's index. Closing is the caller's choice.
+Popup {
+    id: box
+    default property alias content: body.data
+    property var actions: []
+    signal triggered(int index)
+
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(Overlay.overlay ? Overlay.overlay.width - 48 : 300, 300)
+    modal: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+
+    Overlay.modal: Rectangle { color: "#66000000" }
+
+    background: Rectangle {
+        radius: 14
+        color: "#F4F4F6"
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+
+        ColumnLayout {
+            id: body
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 8
+        }
+
+        Rectangle {
+            visible: box.actions.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: "#D0D0D4"
+        }
+
+        RowLayout {
+            visible: box.actions.length > 0
+            Layout.fillWidth: true
+            spacing: 0
+            Repeater {
+                model: box.actions
+                delegate: RowLayout {
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    spacing: 0
+                    Rectangle {
+                        visible: index > 0
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: 1
+                        color: "#D0D0D4"
+                    }
+                    AbstractButton {
+                        objectName: "alertAction_" + modelData.text
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 46
+                        text: modelData.text
+                        onClicked: box.triggered(index)
+                        background: Rectangle { color: parent.down ? "#E2E2E6" : "transparent" }
+                        contentItem: Text {
+                            text: modelData.text
+                            font: modelData.font ? modelData.font : Theme.smallTitle
+                            color: modelData.color ? modelData.color : "#007AFF"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

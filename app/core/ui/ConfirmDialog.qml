@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// A yes/no question after a message ("حذف شود؟"). A tap outside leaves it
+// open; each answer closes it and then runs its action.
+AlertBox {
+    id: dialog
+    objectName: "confirmDialog"
+    property string message
+    property string question
+    property var noAction: function() {}
+    property var yesAction: function() {}
+
+    actions: [
+        { text: "خیر", color: Theme.titleColor, font: Theme.smallTitle },
+        { text: "بله", color: "#E53935", font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.scaled(13.5), weight: Font.DemiBold }) }
+    ]
+    onTriggered: index => {
+        dialog.close()
+        if (index === 0)
+            if (dialog.noAction) dialog.noAction()
+        else
+            if (dialog.yesAction) dialog.yesAction()
+    }
+
+    Image {
+        Layout.alignment: Qt.AlignHCenter
+        source: "qrc:/assets/images/alert.svg"
+        sourceSize: Qt.size(38, 38)
+    }
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        textFormat: Text.StyledText
+        font: Theme.smallTitle
+        color: Theme.titleColor
+        // The question follows the message in a lighter style.
+        text: dialog.message + " " + "<span style=\"font-size:" + Theme.mediumBody.pixelSize + "px; font-weight:500\">"
+              + dialog.question + "</span>"
+    }
+}

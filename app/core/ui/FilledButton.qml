@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Nilar
+
+// The theme's filled button: navy, light bold text, rounded.
+Button {
+    id: button
+    implicitHeight: contentItem.implicitHeight + 2 * Theme.buttonPadding
+    padding: Theme.buttonPadding
+    contentItem: Text {
+        text: button.text
+        font: Theme.buttonFont
+        color: Theme.buttonForeground
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: Theme.buttonRadius
+        color: button.down ? Qt.lighter(Theme.buttonBackground, 1.3) : Theme.buttonBackground
+    }
+}

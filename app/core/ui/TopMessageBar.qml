@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Nilar
+
+// Draws the message TopMessageCenter holds, sliding in below the top edge.
+// Placed once, above every screen.
+Item {
+    id: bar
+    objectName: "topMessageBar"
+    anchors.left: parent.left
+    anchors.right: parent.right
+    height: card.height + 16
+    z: 1000
+
+    readonly property bool shown: TopMessageCenter.shown
+    readonly property string text: TopMessageCenter.text
+
+    readonly property var backgrounds: ["#00E676", "#2196F3", "#FF5252"]
+    readonly property var foregrounds: ["#DD0C0C0C", "#FFFFFF", "#FFFFFF"]
+    readonly property var icons: ["qrc:/assets/images/top-success.svg", "qrc:/assets/images/top-info.svg",
+                                  "qrc:/assets/images/top-error.svg"]
+
+    Rectangle {
+        id: card
+        objectName: "topMessageCard"
+        x: 16
+        width: bar.width - 32
+        height: Math.max(80, label.implicitHeight + 40)
+        radius: 12
+        clip: true
+        color: bar.backgrounds[TopMessageCenter.kind]
+        y: bar.shown ? 16 : -height - 24
+        visible: y > -height - 24
+
+        Behavior on y {
+            NumberAnimation {
+                duration: bar.shown ? 1200 : 550
+                easing.type: bar.shown ? Easing.OutElastic : Easing.InCubic
+                easing.amplitude: 0.6
+                easing.period: 0.7
+            }
+        }
+
+        // A soft shadow under the card.
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            anchors.topMargin: 8
+            anchors.bottomMargin: -8
+            radius: 12
+            color: "#22000000"
+        }
+
+        Image {
+            source: bar.icons[TopMessageCenter.kind]
+            width: 120
+            height: 120
+            sourceSize: Qt.size(120, 120)
+            opacity: 0.08
+            rotation: 32
+            x: parent.width - 84
+            y: -28
+        }
+
+        Text {
+            id: label
+            objectName: "topMessageText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            text: bar.text
+            font: Theme.mediumTitle
+            color: bar.foregrounds[TopMessageCenter.kind]
+        }
+
+        // A tap or an upward swipe dismisses it early.
+        DragHandler {
+            id: swipe
+            target: null
+            yAxis.enabled: true
+            xAxis.enabled: false
+            onActiveChanged: if (!active && centroid.velocity.y < 0) TopMessageCenter.dismiss()
+        }
+        TapHandler {
+            onTapped: TopMessageCenter.dismiss()
+        }
+    }
+}

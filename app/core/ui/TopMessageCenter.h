@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/records/Enums.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The one message shown at the top of the window. Showing a message replaces
+// the one still shown; each kind stays for its own time unless dismissed.
+// The window's TopMessageBar draws whatever this holds.
+class TopMessageCenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool shown READ isShown NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(Enums::MySnackbarType kind READ kind NOTIFY changed)
+    // Counts the messages shown, so the bar replays its entrance for a
+    // message that replaces another.
+    Q_PROPERTY(int serial READ serial NOTIFY changed)
+
+public:
+    static TopMessageCenter &instance();
+    static TopMessageCenter *create(QQmlEngine *, QJSEngine *);
+
+    // How long a message of this kind stays, in milliseconds.
+    [[nodiscard]] static int durationFor(MySnackbarType kind);
+
+    Q_INVOKABLE void show(const QString &text, Enums::MySnackbarType kind);
+    // A tap or an upward swipe on the message.
+    Q_INVOKABLE void dismiss();
+
+    [[nodiscard]] bool isShown() const { return m_shown; }
+    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] MySnackbarType kind() const { return m_kind; }
+    [[nodiscard]] int serial() const { return m_serial; }
+    [[nodiscard]] int remainingTime() const { return m_timer.remainingTime(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    TopMessageCenter();
+
+    QTimer m_timer;
+    bool m_shown = false;
+    QString m_text;
+    MySnackbarType m_kind = MySnackbarType::info;
+    int m_serial = 0;
+};
+
+// Shows a top message from C++ code.
+inline void showTopMessage(const QString &text, MySnackbarType kind)
+{
+    TopMessageCenter::instance().show(text, kind);
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// A single yes/no question ("برای خروج از حساب کاربری اطمینان دارید؟").
+AlertBox {
+    id: alert
+    objectName: "yesNoAlert"
+    property string question
+    property var noAction: function() {}
+    property var yesAction: function() {}
+
+    actions: [
+        { text: "خیر", color: "#007AFF", font: Theme.mediumBody },
+        { text: "بله", color: "#007AFF", font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.mediumBody.pixelSize, weight: Font.DemiBold }) }
+    ]
+    onTriggered: index => {
+        alert.close()
+        if (index === 0)
+            if (alert.noAction) alert.noAction()
+        else
+            if (alert.yesAction) alert.yesAction()
+    }
+
+    Image {
+        Layout.alignment: Qt.AlignHCenter
+        source: "qrc:/assets/images/question.svg"
+        sourceSize: Qt.size(32, 32)
+    }
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: alert.question
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.mediumBody.pixelSize
+        font.weight: Font.Medium
+        font.letterSpacing: 0
+        color: Theme.bodyColor
+    }
+}

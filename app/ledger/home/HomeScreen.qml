@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Nilar
+
+// The signed-in home; for now only the user's name.
+Page {
+    id: screen
+    objectName: "HomeScreen"
+    property var user
+
+    background: Rectangle { color: Theme.pageBackground }
+
+    header: ToolBar {
+        Material.background: Theme.appBarBackground
+        Label {
+            anchors.centerIn: parent
+            text: "نیلار"
+            font: Theme.mediumTitle
+            color: Theme.appBarForeground
+        }
+    }
+
+    Label {
+        objectName: "homeUserName"
+        anchors.centerIn: parent
+        text: screen.user ? screen.user.name : ""
+        font: Theme.largeTitle
+        color: Theme.titleColor
+    }
+}

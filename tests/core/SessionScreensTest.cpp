@@ -1,0 +1,182 @@
+#include "AppRegistryFixture.h"
+#include "AppWindowHarness.h"
+#include "ServiceFixture.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/ui/TopMessageCenter.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+// The sign-in screens in the app's own window, driven by simulated input
+// against the reference service. Any warning (a QML error included) fails.
+class SessionScreensTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void withoutATokenTheSplashOpensTheLogin();
+    void emptyPhoneShowsTheValidationMessage();
+    void wrongPasswordShowsTheServiceMessage();
+    void loginOpensTheHomeScreen();
+    void signUpThenTheTypedCodeOpensTheHomeScreen();
+    void everyScreenLoads_data();
+    void everyScreenLoads();
+
+private:
+    bool openApp();
+    QString screenName() const;
+
+    ServiceFixture m_service;
+    std::unique_ptr<AppRegistryFixture> m_registry;
+    std::unique_ptr<AppWindowHarness> m_app;
+};
+
+void SessionScreensTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+}
+
+void SessionScreensTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+    TopMessageCenter::instance().dismiss();
+    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
+    QVERIFY(m_registry->registerAll());
+    locate<PreferencesStore>()->markIntroSeen();
+}
+
+void SessionScreensTest::cleanup()
+{
+    m_app.reset();
+    m_registry.reset();
+}
+
+bool SessionScreensTest::openApp()
+{
+    m_app = std::make_unique<AppWindowHarness>();
+    return m_app->load();
+}
+
+QString SessionScreensTest::screenName() const
+{
+    return m_app->settledScreenName();
+}
+
+void SessionScreensTest::withoutATokenTheSplashOpensTheLogin()
+{
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+}
+
+void SessionScreensTest::emptyPhoneShowsTheValidationMessage()
+{
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->click(m_app->find(QStringLiteral("loginButton")));
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("یک شماره همراه معتبر وارد کنید"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    QCOMPARE(screenName(), QStringLiteral("LoginScreen"));
+}
+
+void SessionScreensTest::wrongPasswordShowsTheServiceMessage()
+{
+    QVERIFY(
+        !m_service.createUser(QStringLiteral("09120000001"), QStringLiteral("secret1"), QStringLiteral("رضا"))
+             .isEmpty());
+    const auto refused = m_service.postJson(
+        QStringLiteral("users/login"), { { "phoneNumber", "09120000001" }, { "password", "wrong-one" } });
+    QVERIFY(refused.status >= 400);
+
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("09120000001"));
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("wrong-one"));
+    m_app->click(m_app->find(QStringLiteral("loginButton")));
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), refused.json.value("message").toString());
+    QCOMPARE(screenName(), QStringLiteral("LoginScreen"));
+    QVERIFY(m_app->find(QStringLiteral("loginButton"))->isVisible());
+}
+
+void SessionScreensTest::loginOpensTheHomeScreen()
+{
+    QVERIFY(!m_service
+                 .createUser(
+                     QStringLiteral("09120000002"), QStringLiteral("secret1"), QStringLiteral("مریم احمدی"))
+                 .isEmpty());
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    // Typed with Persian digits, as a Persian keyboard sends them.
+    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("۰۹۱۲۰۰۰۰۰۰۲"));
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->click(m_app->find(QStringLiteral("loginButton")));
+    QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("مریم احمدی عزیز خوش آمدید"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
+    QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
+        QStringLiteral("مریم احمدی"));
+    // Nothing to go back to.
+    QCOMPARE(m_app->evaluate(QStringLiteral("navigator.depth")).toInt(), 1);
+}
+
+void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
+{
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->click(m_app->find(QStringLiteral("goToSignUp")));
+    QTRY_COMPARE(screenName(), QStringLiteral("SignUpScreen"));
+    m_app->type(m_app->find(QStringLiteral("nameField")), QStringLiteral("علی رضایی"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("۰۹۱۲۰۰۰۰۰۰۳"));
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->type(m_app->find(QStringLiteral("repeatField")), QStringLiteral("secret1"));
+    m_app->click(m_app->find(QStringLiteral("signUpButton")));
+    QTRY_COMPARE(screenName(), QStringLiteral("VerifyCodeScreen"));
+    // The number as typed, Persian digits and all.
+    QCOMPARE(m_app->currentScreen()->property("phoneNumber").toString(), QStringLiteral("۰۹۱۲۰۰۰۰۰۰۳"));
+
+    const QString code = m_service.verificationCode(QStringLiteral("09120000003"));
+    QCOMPARE(code.size(), 4);
+    // The fourth digit sends the code without a press of the button.
+    m_app->type(m_app->find(QStringLiteral("codeInput")), code);
+    QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
+        QStringLiteral("علی رضایی"));
+    QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
+}
+
+void SessionScreensTest::everyScreenLoads_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("splash") << "navigator.replace(null, Routes.splash, {checkOnStart: false})"
+                            << "SplashScreen";
+    QTest::newRow("login") << "Routes.goToLogin(navigator)"
+                           << "LoginScreen";
+    QTest::newRow("sign-up") << "Routes.goToSignUp(navigator)"
+                             << "SignUpScreen";
+    QTest::newRow("verification") << "Routes.goToVerifyCode(navigator, '09121234567')"
+                                  << "VerifyCodeScreen";
+    QTest::newRow("home") << "Routes.goToSignedInHome(navigator, null)"
+                          << "HomeScreen";
+}
+
+void SessionScreensTest::everyScreenLoads()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, name);
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->evaluate(script);
+    QTRY_COMPARE(screenName(), name);
+    QTest::qWait(300);
+}
+
+QTEST_MAIN(SessionScreensTest)
+#include "SessionScreensTest.moc"

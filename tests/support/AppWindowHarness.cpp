@@ -1,0 +1,115 @@
+#include "AppWindowHarness.h"
+
+#include "core/startup/AppMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+AppWindowHarness::AppWindowHarness()
+    : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    installAppLocaleAndFonts();
+}
+
+AppWindowHarness::~AppWindowHarness() = default;
+
+bool AppWindowHarness::load(int width, int height)
+{
+    m_engine->load(QUrl(QStringLiteral("qrc:/Nilar/core/startup/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!m_window)
+        return false;
+    m_window->resize(width, height);
+    m_window->setProperty("started", true);
+    return QTest::qWaitForWindowExposed(m_window)
+        && QTest::qWaitFor([this] { return currentScreen() != nullptr; });
+}
+
+QString AppWindowHarness::settledScreenName() const
+{
+    auto *navigator = m_window ? m_window->findChild<QQuickItem *>(QStringLiteral("navigator")) : nullptr;
+    if (!navigator || navigator->property("busy").toBool())
+        return {};
+    auto *screen = currentScreen();
+    return screen ? screen->objectName() : QString();
+}
+
+QQuickItem *AppWindowHarness::currentScreen() const
+{
+    auto *navigator = m_window ? m_window->findChild<QQuickItem *>(QStringLiteral("navigator")) : nullptr;
+    return navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+namespace {
+// Screens a StackView made and popups are not QObject children of the
+// window's items: walk the visual tree.
+QQuickItem *findVisual(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findVisual(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QQuickItem *AppWindowHarness::find(const QString &objectName) const
+{
+    return m_window ? findVisual(m_window->contentItem(), objectName) : nullptr;
+}
+
+QVariant AppWindowHarness::evaluate(const QString &script) const
+{
+    auto *root = m_window->findChild<QQuickItem *>(QStringLiteral("rootApp"));
+    Q_ASSERT(root);
+    QQmlExpression expression(qmlContext(root), root, script);
+    const QVariant value = expression.evaluate();
+    if (expression.hasError())
+        qWarning("script failed: %s", qPrintable(expression.error().toString()));
+    return value;
+}
+
+void AppWindowHarness::type(QQuickItem *item, const QString &text) const
+{
+    if (!item) {
+        qWarning("no item to type into");
+        return;
+    }
+    item->forceActiveFocus();
+    // Key events carrying the text, as a keyboard of any script sends them.
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(m_window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(m_window, &release);
+    }
+}
+
+void AppWindowHarness::click(QQuickItem *item) const
+{
+    if (!item) {
+        qWarning("no item to click");
+        return;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+bool AppWindowHarness::grabTo(const QString &path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return m_window->grabWindow().save(path);
+}

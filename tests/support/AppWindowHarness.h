@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// The app's own window (Main.qml with RootApp) at phone size, offscreen,
+// for tests that drive screens. The registry must be filled before load().
+class AppWindowHarness {
+public:
+    AppWindowHarness();
+    ~AppWindowHarness();
+    AppWindowHarness(const AppWindowHarness &) = delete;
+    AppWindowHarness &operator=(const AppWindowHarness &) = delete;
+
+    [[nodiscard]] bool load(int width = 412, int height = 915);
+
+    [[nodiscard]] QQuickWindow *window() const { return m_window; }
+    // The screen on top of the navigator.
+    [[nodiscard]] QQuickItem *currentScreen() const;
+    // The objectName of the screen on top once the navigator has finished
+    // moving (it takes no input while it moves); empty until then.
+    [[nodiscard]] QString settledScreenName() const;
+    // An item of the window or of its popups, by objectName.
+    [[nodiscard]] QQuickItem *find(const QString &objectName) const;
+
+    // Runs `script` in RootApp's scope, where `navigator` and the app's
+    // singletons are known.
+    QVariant evaluate(const QString &script) const;
+
+    // Types `text` into the item: focuses it and sends key events.
+    void type(QQuickItem *item, const QString &text) const;
+    void click(QQuickItem *item) const;
+
+    [[nodiscard]] bool grabTo(const QString &path) const;
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
