@@ -1,7 +1,6 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ScriptedServer.h"
-
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/ui/TopMessageCenter.h"
@@ -101,33 +100,59 @@ void ScreenshotsTest::render_data()
     QTest::addColumn<QString>("after");
 
     const QString splash = QStringLiteral("navigator.replace(null, Routes.splash, {checkOnStart: false})");
-    QTest::newRow("01-splash") << splash << "SplashScreen" << "" << "";
-    QTest::newRow("02-splash-no-internet") << splash << "SplashScreen" << ""
+    QTest::newRow("01-splash") << splash << "SplashScreen"
+                               << ""
+                               << "";
+    QTest::newRow("02-splash-no-internet") << splash << "SplashScreen"
+                                           << ""
                                            << "navigator.currentItem.showNoInternetDialog()";
-    QTest::newRow("03-splash-vpn") << splash << "SplashScreen" << "" << "navigator.currentItem.showVpnDialog()";
-    QTest::newRow("04-login") << "" << "LoginScreen" << "" << "";
-    QTest::newRow("05-login-error") << "" << "LoginScreen" << "phoneField=۰۹۱۲۳۴۵;passwordField=secret1"
+    QTest::newRow("03-splash-vpn") << splash << "SplashScreen"
+                                   << ""
+                                   << "navigator.currentItem.showVpnDialog()";
+    QTest::newRow("04-login") << ""
+                              << "LoginScreen"
+                              << ""
+                              << "";
+    QTest::newRow("05-login-error") << ""
+                                    << "LoginScreen"
+                                    << "phoneField=۰۹۱۲۳۴۵;passwordField=secret1"
                                     << "Ui.showTopMessage('یک شماره همراه معتبر وارد کنید', "
                                        "Enums.MySnackbarType.error)";
-    QTest::newRow("06-terms") << "" << "LoginScreen" << "" << "";
-    QTest::newRow("07-sign-up") << "Routes.goToSignUp(navigator)" << "SignUpScreen"
+    QTest::newRow("06-terms") << ""
+                              << "LoginScreen"
+                              << ""
+                              << "";
+    QTest::newRow("07-sign-up") << "Routes.goToSignUp(navigator)"
+                                << "SignUpScreen"
                                 << "nameField=مریم احمدی;phoneField=۰۹۱۲۱۲۳۴۵۶۷;passwordField=secret1;"
                                    "repeatField=secret1"
                                 << "";
-    QTest::newRow("08-verify") << "Routes.goToVerifyCode(navigator, '۰۹۱۲۱۲۳۴۵۶۷')" << "VerifyCodeScreen"
-                               << "codeInput=۴۷" << "";
-    QTest::newRow("09-verify-resend") << "Routes.goToVerifyCode(navigator, '۰۹۱۲۱۲۳۴۵۶۷')" << "VerifyCodeScreen"
-                                      << "" << "navigator.currentItem.controller.finishResendCountdown()";
-    QTest::newRow("10-home-welcome") << "Routes.goToSignedInHome(navigator, {name: 'مریم احمدی'})" << "HomeScreen"
-                                     << "" << "Ui.showTopMessage('مریم احمدی عزیز خوش آمدید', "
-                                              "Enums.MySnackbarType.success)";
-    QTest::newRow("11-confirm-dialog") << "" << "LoginScreen" << ""
+    QTest::newRow("08-verify") << "Routes.goToVerifyCode(navigator, '۰۹۱۲۱۲۳۴۵۶۷')"
+                               << "VerifyCodeScreen"
+                               << "codeInput=۴۷"
+                               << "";
+    QTest::newRow("09-verify-resend") << "Routes.goToVerifyCode(navigator, '۰۹۱۲۱۲۳۴۵۶۷')"
+                                      << "VerifyCodeScreen"
+                                      << ""
+                                      << "navigator.currentItem.controller.finishResendCountdown()";
+    QTest::newRow("10-home-welcome") << "Routes.goToSignedInHome(navigator, {name: 'مریم احمدی'})"
+                                     << "HomeScreen"
+                                     << ""
+                                     << "Ui.showTopMessage('مریم احمدی عزیز خوش آمدید', "
+                                        "Enums.MySnackbarType.success)";
+    QTest::newRow("11-confirm-dialog") << ""
+                                       << "LoginScreen"
+                                       << ""
                                        << "Ui.showConfirmDialog(navigator.currentItem, 'حذف شود؟', "
                                           "'آیا از حذف این تراکنش اطمینان دارید؟', null, null)";
-    QTest::newRow("12-yes-no-alert") << "" << "LoginScreen" << ""
+    QTest::newRow("12-yes-no-alert") << ""
+                                     << "LoginScreen"
+                                     << ""
                                      << "Ui.showYesNoAlert(navigator.currentItem, "
                                         "'برای خروج از حساب کاربری اطمینان دارید؟', null, null)";
-    QTest::newRow("13-shared-elements") << "navigator.replace(null, galleryUrl)" << "SharedElements" << ""
+    QTest::newRow("13-shared-elements") << "navigator.replace(null, galleryUrl)"
+                                        << "SharedElements"
+                                        << ""
                                         << "Ui.showTopMessage('اطلاعات با موفقیت به روز شد', "
                                            "Enums.MySnackbarType.info)";
 }
@@ -146,7 +171,8 @@ void ScreenshotsTest::render()
         file.write(galleryQml);
         file.close();
         QString run = script;
-        run.replace(QStringLiteral("galleryUrl"), QLatin1Char('"') + QUrl::fromLocalFile(gallery).toString() + QLatin1Char('"'));
+        run.replace(QStringLiteral("galleryUrl"),
+            QLatin1Char('"') + QUrl::fromLocalFile(gallery).toString() + QLatin1Char('"'));
         m_app->evaluate(run);
     }
     QTRY_COMPARE(m_app->settledScreenName(), screen);
@@ -163,7 +189,8 @@ void ScreenshotsTest::render()
         m_app->evaluate(after);
     // Let the entrance animations finish.
     QTest::qWait(1500);
-    const QString path = QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(QTest::currentDataTag()));
+    const QString path
+        = QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(QTest::currentDataTag()));
     QVERIFY(m_app->grabTo(path));
 }
 
