@@ -2,6 +2,7 @@
 
 #include "AppRegistryFixture.h"
 #include "ScriptedServer.h"
+#include "ServiceFixture.h"
 #include "banking/sms/LocalDatabase.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void secondSubmissionWhileACallRunsIsIgnored();
     void signUpMarksANewUser();
     void verifyAndResend();
+    void theServiceAcceptsTheNextCallWithTheNewToken();
 
 private:
     std::unique_ptr<ScriptedServer> m_server;
@@ -328,6 +330,31 @@ void AuthControllerTest::verifyAndResend()
     // Verification chooses no active book.
     QVERIFY(!controller.stateAs<VerifyCodeResult>()->user().activeBook);
     QCOMPARE(locate<PreferencesStore>()->readToken(), QStringLiteral("fresh-token"));
+}
+
+void AuthControllerTest::theServiceAcceptsTheNextCallWithTheNewToken()
+{
+    ServiceFixture service;
+    QVERIFY(service.start());
+    const QString token = service.createUser(
+        QStringLiteral("09127654321"), QStringLiteral("secret1"), QStringLiteral("سارا کریمی"));
+    QVERIFY(!token.isEmpty());
+    AppRegistryFixture registry(service.baseAddress().toString());
+    QVERIFY(registry.registerAll());
+    // Before signing in, the service refuses the user fetch.
+    QVERIFY(!QCoro::waitFor(locate<UserRepository>()->fetchUser()));
+
+    AuthController controller;
+    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    controller.submitLogin(QStringLiteral("09127654321"), QStringLiteral("secret1"));
+    QTRY_COMPARE(spy.size(), 2);
+    QVERIFY2(
+        controller.stateAs<LoginResult>()->ok(), qPrintable(controller.stateAs<LoginResult>()->message()));
+    QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
+
+    const UserFetchResult fetched = QCoro::waitFor(locate<UserRepository>()->fetchUser());
+    QVERIFY(fetched);
+    QCOMPARE(fetched->name, QStringLiteral("سارا کریمی"));
 }
 
 QTEST_GUILESS_MAIN(AuthControllerTest)

@@ -17,6 +17,8 @@ TextField {
     color: Theme.bodyColor
     placeholderText: label
     placeholderTextColor: Theme.surfaceTextVariant
+    // Right-aligned whatever the script typed, digits included.
+    LayoutMirroring.enabled: false
     horizontalAlignment: TextInput.AlignRight
     echoMode: obscured ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"

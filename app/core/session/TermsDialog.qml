@@ -27,13 +27,15 @@ AlertBox {
         color: Theme.titleColor
     }
     Flickable {
+        id: flickable
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(contentHeight, (dialog.parent ? dialog.parent.height : 800) * 0.6)
+        contentWidth: width
+        Layout.preferredHeight: Math.min(contentHeight, flickable.Window.height * 0.6)
         contentHeight: column.implicitHeight
         clip: true
         ColumnLayout {
             id: column
-            width: parent.width
+            width: flickable.width
             spacing: 4
             Text {
                 objectName: "termsText"

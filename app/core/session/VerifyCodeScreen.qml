@@ -14,8 +14,8 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
 
     header: ToolBar {
-        Material.background: Theme.appBarBackground
-        Material.foreground: Theme.appBarForeground
+        implicitHeight: 56
+        background: Rectangle { color: Theme.appBarBackground }
         Label {
             anchors.centerIn: parent
             text: "تایید شماره همراه"

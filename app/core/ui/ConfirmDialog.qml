@@ -13,6 +13,10 @@ AlertBox {
     property var noAction: function() {}
     property var yesAction: function() {}
 
+    function esc(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
     actions: [
         { text: "خیر", color: Theme.titleColor, font: Theme.smallTitle },
         { text: "بله", color: "#E53935", font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.scaled(13.5), weight: Font.DemiBold }) }
@@ -35,11 +39,11 @@ AlertBox {
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        textFormat: Text.StyledText
+        textFormat: Text.RichText
         font: Theme.smallTitle
         color: Theme.titleColor
         // The question follows the message in a lighter style.
-        text: dialog.message + " " + "<span style=\"font-size:" + Theme.mediumBody.pixelSize + "px; font-weight:500\">"
-              + dialog.question + "</span>"
+        text: esc(dialog.message) + " " + "<span style=\"font-size:" + Theme.mediumBody.pixelSize + "px; font-weight:500\">"
+              + esc(dialog.question) + "</span>"
     }
 }

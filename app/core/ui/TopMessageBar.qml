@@ -20,6 +20,17 @@ Item {
     readonly property var icons: ["qrc:/assets/images/top-success.svg", "qrc:/assets/images/top-info.svg",
                                   "qrc:/assets/images/top-error.svg"]
 
+    // A soft shadow under the card.
+    Rectangle {
+        x: card.x + 2
+        y: card.y + 8
+        width: card.width - 4
+        height: card.height
+        radius: 12
+        color: "#29000000"
+        visible: card.visible
+    }
+
     Rectangle {
         id: card
         objectName: "topMessageCard"
@@ -39,16 +50,6 @@ Item {
                 easing.amplitude: 0.6
                 easing.period: 0.7
             }
-        }
-
-        // A soft shadow under the card.
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.topMargin: 8
-            anchors.bottomMargin: -8
-            radius: 12
-            color: "#22000000"
         }
 
         Image {

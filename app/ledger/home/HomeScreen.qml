@@ -11,7 +11,8 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
 
     header: ToolBar {
-        Material.background: Theme.appBarBackground
+        implicitHeight: 56
+        background: Rectangle { color: Theme.appBarBackground }
         Label {
             anchors.centerIn: parent
             text: "نیلار"

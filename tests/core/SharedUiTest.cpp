@@ -1,0 +1,151 @@
+#include "core/controller/Controller.h"
+#include "core/theme/Theme.h"
+#include "core/ui/LoadingOverlayHandle.h"
+#include "core/ui/TopMessageCenter.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// A screen's controller: busy, then one of two outcomes.
+struct Work {
+    bool fail = false;
+};
+using WorkEvent = std::variant<Work>;
+struct WorkIdle { };
+struct WorkBusy { };
+struct WorkDone { };
+struct WorkFailed { };
+using WorkState = std::variant<WorkIdle, WorkBusy, WorkDone, WorkFailed>;
+
+class WorkController : public Controller<WorkController, WorkEvent, WorkState> {
+public:
+    WorkController() { on<Work>(&WorkController::onWork); }
+    void emitBusy() { emitState(WorkBusy {}); }
+
+private:
+    QCoro::Task<> onWork(Work work)
+    {
+        emitState(WorkBusy {});
+        if (work.fail)
+            emitState(WorkFailed {});
+        else
+            emitState(WorkDone {});
+        co_return;
+    }
+};
+} // namespace
+
+class SharedUiTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { TopMessageCenter::instance().dismiss(); }
+    void topMessageDurations_data();
+    void topMessageDurations();
+    void aNewMessageReplacesTheShownOne();
+    void overlayFollowsTheControllersBusyState_data();
+    void overlayFollowsTheControllersBusyState();
+    void overlayIsNeverStackedAndHidingNothingDoesNothing();
+    void themeStyles();
+};
+
+void SharedUiTest::topMessageDurations_data()
+{
+    QTest::addColumn<MySnackbarType>("kind");
+    QTest::addColumn<int>("millis");
+    QTest::newRow("success") << MySnackbarType::success << 1000;
+    QTest::newRow("info") << MySnackbarType::info << 3000;
+    QTest::newRow("error") << MySnackbarType::error << 3000;
+}
+
+void SharedUiTest::topMessageDurations()
+{
+    QFETCH(MySnackbarType, kind);
+    QFETCH(int, millis);
+    auto &center = TopMessageCenter::instance();
+    center.show(QStringLiteral("با موفقیت ثبت شد"), kind);
+    QVERIFY(center.isShown());
+    QVERIFY(center.remainingTime() > millis - 200 && center.remainingTime() <= millis);
+    // Gone once its time is up, not before.
+    QTest::qWait(millis - 300);
+    QVERIFY(center.isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(!center.isShown(), 1000);
+}
+
+void SharedUiTest::aNewMessageReplacesTheShownOne()
+{
+    auto &center = TopMessageCenter::instance();
+    center.show(QStringLiteral("با موفقیت ثبت شد"), MySnackbarType::success);
+    QTest::qWait(600);
+    center.show(QStringLiteral("مبلغ معتبر نیست"), MySnackbarType::error);
+    QCOMPARE(center.text(), QStringLiteral("مبلغ معتبر نیست"));
+    QCOMPARE(center.kind(), MySnackbarType::error);
+    // The error keeps its own three seconds, not the rest of the success's one.
+    QTest::qWait(700);
+    QVERIFY(center.isShown());
+    QVERIFY(center.remainingTime() > 2000);
+    center.dismiss();
+    QVERIFY(!center.isShown());
+}
+
+void SharedUiTest::overlayFollowsTheControllersBusyState_data()
+{
+    QTest::addColumn<bool>("fail");
+    QTest::newRow("success") << false;
+    QTest::newRow("failure") << true;
+}
+
+void SharedUiTest::overlayFollowsTheControllersBusyState()
+{
+    QFETCH(bool, fail);
+    WorkController controller;
+    LoadingOverlayHandle handle;
+    handle.setController(&controller);
+    handle.setBusyStates({ QStringLiteral("WorkBusy") });
+    QSignalSpy shown(&handle, &LoadingOverlayHandle::shownChanged);
+    controller.add(Work { fail });
+    // Shown for the busy state, removed by the outcome, whichever it is.
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(!handle.isShown());
+}
+
+void SharedUiTest::overlayIsNeverStackedAndHidingNothingDoesNothing()
+{
+    WorkController controller;
+    LoadingOverlayHandle handle;
+    QSignalSpy shown(&handle, &LoadingOverlayHandle::shownChanged);
+    handle.hide();
+    QCOMPARE(shown.size(), 0);
+    handle.setController(&controller);
+    handle.setBusyStates({ QStringLiteral("WorkBusy") });
+    controller.emitBusy();
+    controller.emitBusy();
+    QVERIFY(handle.isShown());
+    QCOMPARE(shown.size(), 1);
+    handle.hide();
+    QVERIFY(!handle.isShown());
+    QCOMPARE(shown.size(), 2);
+}
+
+void SharedUiTest::themeStyles()
+{
+    // At the smallest text scale of the clamp.
+    const double scale = Theme::textScale();
+    QCOMPARE(scale, 1.2);
+    const QFont title = Theme::mediumTitle();
+    QCOMPARE(title.family(), QStringLiteral("Vazirmatn"));
+    QCOMPARE(title.pixelSize(), qRound(16 * scale));
+    QCOMPARE(title.weight(), QFont::Bold);
+    QCOMPARE(Theme().property("titleColor").value<QColor>(), QColor(0x0C, 0x0C, 0x0C));
+    const QFont button = Theme::buttonFont();
+    QCOMPARE(button.pixelSize(), qRound(16 * scale));
+    QCOMPARE(button.weight(), QFont::Bold);
+    Theme theme;
+    QCOMPARE(theme.property("buttonForeground").value<QColor>(), QColor(0xEB, 0xEB, 0xEB));
+    QCOMPARE(theme.property("buttonBackground").value<QColor>(), QColor(0x09, 0x2A, 0x5A));
+    QCOMPARE(Theme::largeTitle().weight(), QFont::Black);
+}
+
+QTEST_MAIN(SharedUiTest)
+#include "SharedUiTest.moc"
