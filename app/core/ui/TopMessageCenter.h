@@ -40,6 +40,8 @@ public:
     [[nodiscard]] MySnackbarType kind() const { return m_kind; }
     [[nodiscard]] int serial() const { return m_serial; }
     [[nodiscard]] int remainingTime() const { return m_timer.remainingTime(); }
+    // How long the shown message stays, by its kind.
+    [[nodiscard]] int displayDuration() const { return m_timer.interval(); }
 
 Q_SIGNALS:
     void changed();
