@@ -19,6 +19,7 @@ TextField {
     placeholderTextColor: Theme.surfaceTextVariant
     // Right-aligned whatever the script typed, digits included.
     LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
     horizontalAlignment: TextInput.AlignRight
     echoMode: obscured ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"
