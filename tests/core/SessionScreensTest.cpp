@@ -124,6 +124,13 @@ void SessionScreensTest::loginOpensTheHomeScreen()
         QStringLiteral("مریم احمدی"));
     // Nothing to go back to.
     QCOMPARE(m_app->evaluate(QStringLiteral("navigator.depth")).toInt(), 1);
+
+    // On the next start the splash screen takes the stored session home.
+    m_app.reset();
+    QVERIFY(openApp());
+    QTRY_COMPARE_WITH_TIMEOUT(screenName(), QStringLiteral("HomeScreen"), 10000);
+    QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
+        QStringLiteral("مریم احمدی"));
 }
 
 void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
