@@ -63,8 +63,8 @@ void BM_ListInsertAndRemove(benchmark::State &state)
     auto &entries = user->activeBook->transactions;
     const auto entry = std::make_shared<BookTransaction>(middleEntry());
     for (auto _ : state) {
-        const auto at = std::lower_bound(
-            entries.cbegin(), entries.cend(), entry, compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+        const auto at = std::lower_bound(entries.cbegin(), entries.cend(), entry,
+            compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
         const auto index = at - entries.cbegin();
         entries.insert(index, entry);
         entries.removeAt(index);

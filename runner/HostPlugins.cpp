@@ -26,7 +26,8 @@ public:
     {
         QStringList names;
         for (const auto &iface : QNetworkInterface::allInterfaces()) {
-            if (iface.flags().testFlag(QNetworkInterface::IsUp) && iface.flags().testFlag(QNetworkInterface::IsRunning))
+            if (iface.flags().testFlag(QNetworkInterface::IsUp)
+                && iface.flags().testFlag(QNetworkInterface::IsRunning))
                 names.append(iface.name());
         }
         return names;
@@ -53,7 +54,8 @@ class QtFileSelector : public FileSelector {
 public:
     QCoro::Task<std::optional<QString>> pickImage() override
     {
-        const QString path = QFileDialog::getOpenFileName(nullptr, {}, {}, QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+        const QString path
+            = QFileDialog::getOpenFileName(nullptr, {}, {}, QStringLiteral("Images (*.png *.jpg *.jpeg)"));
         if (path.isEmpty())
             co_return std::nullopt;
         co_return path;
@@ -125,21 +127,24 @@ void registerGeneratedPlugins()
 {
     auto &plugins = PlatformPlugins::instance();
     auto screens = std::make_shared<QtScreenInformation>();
-    plugins.registerPlugin<NetworkConnectivity>(QStringLiteral("network connectivity"),
-                                                std::make_shared<QtNetworkConnectivity>());
+    plugins.registerPlugin<NetworkConnectivity>(
+        QStringLiteral("network connectivity"), std::make_shared<QtNetworkConnectivity>());
     plugins.registerPlugin<FileSaver>(QStringLiteral("file saving"), std::make_shared<QtFileSaver>());
-    plugins.registerPlugin<FileSelector>(QStringLiteral("file selection"), std::make_shared<QtFileSelector>());
-    plugins.registerPlugin<ObjectDatabaseCore>(QStringLiteral("object database"), std::make_shared<QtSqliteCore>());
-    plugins.registerPlugin<StandardDirectories>(QStringLiteral("standard directories"),
-                                                std::make_shared<QtStandardDirectories>());
+    plugins.registerPlugin<FileSelector>(
+        QStringLiteral("file selection"), std::make_shared<QtFileSelector>());
+    plugins.registerPlugin<ObjectDatabaseCore>(
+        QStringLiteral("object database"), std::make_shared<QtSqliteCore>());
+    plugins.registerPlugin<StandardDirectories>(
+        QStringLiteral("standard directories"), std::make_shared<QtStandardDirectories>());
     plugins.registerPlugin<ScreenInformation>(QStringLiteral("screen information"), screens);
-    plugins.registerPlugin<ShareSheet>(QStringLiteral("share sheet"), std::make_shared<ClipboardShareSheet>());
-    plugins.registerPlugin<KeyValuePreferences>(QStringLiteral("key-value preferences"),
-                                                std::make_shared<QtKeyValuePreferences>());
+    plugins.registerPlugin<ShareSheet>(
+        QStringLiteral("share sheet"), std::make_shared<ClipboardShareSheet>());
+    plugins.registerPlugin<KeyValuePreferences>(
+        QStringLiteral("key-value preferences"), std::make_shared<QtKeyValuePreferences>());
     plugins.registerPlugin<ImageCacheStore>(QStringLiteral("sqlite"), std::make_shared<QtImageCacheStore>());
     plugins.registerPlugin<UrlOpener>(QStringLiteral("url opening"), std::make_shared<QtUrlOpener>());
-    plugins.registerPlugin<WindowManager>(QStringLiteral("window management"),
-                                          std::make_shared<QtWindowManager>(screens));
+    plugins.registerPlugin<WindowManager>(
+        QStringLiteral("window management"), std::make_shared<QtWindowManager>(screens));
 }
 
 void configureHostApplication(QApplication &app)

@@ -8,7 +8,8 @@ namespace {
 constexpr int maxWindowSide = (1 << 24) - 1; // what Qt takes as "no limit"
 QSize boundBy(QSize size, QSize minimum, QSize maximum)
 {
-    return size.expandedTo(minimum).boundedTo(maximum.isValid() ? maximum : QSize(maxWindowSide, maxWindowSide));
+    return size.expandedTo(minimum).boundedTo(
+        maximum.isValid() ? maximum : QSize(maxWindowSide, maxWindowSide));
 }
 } // namespace
 
@@ -24,7 +25,8 @@ QSize keepAspect(QSize requested, QSize previous, double ratio, QSize minimum, Q
     if (maximum.isValid() && (out.width() > maximum.width() || out.height() > maximum.height()))
         out = largestWithAspect(maximum, ratio, minimum, maximum);
     if (out.width() < minimum.width() || out.height() < minimum.height()) {
-        const double scale = std::max(double(minimum.width()) / out.width(), double(minimum.height()) / out.height());
+        const double scale
+            = std::max(double(minimum.width()) / out.width(), double(minimum.height()) / out.height());
         out = QSize(qCeil(out.width() * scale), qCeil(out.height() * scale));
     }
     return out;
@@ -41,7 +43,10 @@ QSize largestWithAspect(QSize available, double ratio, QSize minimum, QSize maxi
     return out.expandedTo(minimum);
 }
 
-QtWindowManager::QtWindowManager(std::shared_ptr<ScreenInformation> screens) : m_screens(std::move(screens)) {}
+QtWindowManager::QtWindowManager(std::shared_ptr<ScreenInformation> screens)
+    : m_screens(std::move(screens))
+{
+}
 
 void QtWindowManager::ensureInitialized(QWindow *window)
 {
@@ -71,8 +76,8 @@ void QtWindowManager::setAspectRatio(double ratio)
 {
     m_ratio = ratio;
     if (m_window)
-        resizeCentred(keepAspect(m_window->size(), m_window->size(), ratio, m_window->minimumSize(),
-                                 m_window->maximumSize()));
+        resizeCentred(keepAspect(
+            m_window->size(), m_window->size(), ratio, m_window->minimumSize(), m_window->maximumSize()));
 }
 
 void QtWindowManager::maximize(bool verticallyOnly)
@@ -94,8 +99,8 @@ void QtWindowManager::setMinimumSize(QSize size)
         return;
     m_window->setMinimumSize(size);
     if (m_window->width() < size.width() || m_window->height() < size.height())
-        resizeCentred(keepAspect(m_window->size().expandedTo(size), m_window->size(), m_ratio, size,
-                                 m_window->maximumSize()));
+        resizeCentred(keepAspect(
+            m_window->size().expandedTo(size), m_window->size(), m_ratio, size, m_window->maximumSize()));
 }
 
 void QtWindowManager::setMaximumSize(QSize size)
@@ -105,7 +110,7 @@ void QtWindowManager::setMaximumSize(QSize size)
     m_window->setMaximumSize(size);
     if (m_window->width() > size.width() || m_window->height() > size.height())
         resizeCentred(largestWithAspect(size, m_ratio > 0 ? m_ratio : double(size.width()) / size.height(),
-                                        m_window->minimumSize(), size));
+            m_window->minimumSize(), size));
 }
 
 void QtWindowManager::resizeCentred(QSize size)
@@ -125,8 +130,8 @@ void QtWindowManager::onResized()
 {
     if (!m_window || m_adjusting || m_ratio <= 0)
         return;
-    const QSize kept = keepAspect(m_window->size(), m_lastSize, m_ratio, m_window->minimumSize(),
-                                  m_window->maximumSize());
+    const QSize kept
+        = keepAspect(m_window->size(), m_lastSize, m_ratio, m_window->minimumSize(), m_window->maximumSize());
     if (kept != m_window->size()) {
         m_adjusting = true;
         m_window->resize(kept);

@@ -26,8 +26,9 @@ private Q_SLOTS:
         QVERIFY(first->id > 0 && second->id > first->id);
         const auto all = db->readAll();
         QVERIFY(all);
-        QCOMPARE(*all, (QList<RegisterdSMS>{{first->id, QStringLiteral("tx-b"), 501},
-                                            {second->id, QStringLiteral("tx-a"), 502}}));
+        QCOMPARE(*all,
+            (QList<RegisterdSMS> {
+                { first->id, QStringLiteral("tx-b"), 501 }, { second->id, QStringLiteral("tx-a"), 502 } }));
     }
 
     // The unique index refuses a second record for one entry instead of

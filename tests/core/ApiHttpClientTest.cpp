@@ -23,7 +23,8 @@ std::optional<QString> readId(const QJsonValue &value)
     return id.toString();
 }
 
-Result<QString> callAndRead(ApiHttpClient &client, Rule rule, const QString &fallback = ApiTexts::unknownError)
+Result<QString> callAndRead(
+    ApiHttpClient &client, Rule rule, const QString &fallback = ApiTexts::unknownError)
 {
     const HttpResult reply = QCoro::waitFor(client.get(QStringLiteral("thing")));
     return toResult(readRemote(reply, readId, rule), fallback);
@@ -66,23 +67,25 @@ void ApiHttpClientTest::errorRule_data()
     QTest::addColumn<QString>("expected");
 
     const QString fallback = QStringLiteral("ثبت نشد");
-    QTest::newRow("200 with the value") << 200 << QByteArray(R"({"id":"b1"})") << QByteArray("application/json")
-                                        << true << QStringLiteral("b1");
-    QTest::newRow("400 with message") << 400 << QByteArray(R"({"message":"شماره تکراری است"})")
-                                      << QByteArray("application/json; charset=utf-8") << false
-                                      << QStringLiteral("شماره تکراری است");
-    QTest::newRow("500 with html") << 500 << QByteArray("<html><body>oops</body></html>") << QByteArray("text/html")
-                                   << false << fallback;
-    QTest::newRow("500 with empty body") << 500 << QByteArray() << QByteArray("text/plain") << false << fallback;
-    QTest::newRow("404 object without message") << 404 << QByteArray(R"({"error":"x"})")
-                                                << QByteArray("application/json") << false << fallback;
-    QTest::newRow("401 with message is not special") << 401 << QByteArray(R"({"message":"توکن نامعتبر"})")
-                                                     << QByteArray("application/json") << false
-                                                     << QStringLiteral("توکن نامعتبر");
-    QTest::newRow("422 message not a text") << 422 << QByteArray(R"({"message":12})")
-                                            << QByteArray("application/json") << false << fallback;
-    QTest::newRow("200 missing required key") << 200 << QByteArray(R"({"name":"x"})")
-                                              << QByteArray("application/json") << false << ApiTexts::unreadableReply;
+    QTest::newRow("200 with the value") << 200 << QByteArray(R"({"id":"b1"})")
+                                        << QByteArray("application/json") << true << QStringLiteral("b1");
+    QTest::newRow("400 with message")
+        << 400 << QByteArray(R"({"message":"شماره تکراری است"})")
+        << QByteArray("application/json; charset=utf-8") << false << QStringLiteral("شماره تکراری است");
+    QTest::newRow("500 with html") << 500 << QByteArray("<html><body>oops</body></html>")
+                                   << QByteArray("text/html") << false << fallback;
+    QTest::newRow("500 with empty body")
+        << 500 << QByteArray() << QByteArray("text/plain") << false << fallback;
+    QTest::newRow("404 object without message")
+        << 404 << QByteArray(R"({"error":"x"})") << QByteArray("application/json") << false << fallback;
+    QTest::newRow("401 with message is not special")
+        << 401 << QByteArray(R"({"message":"توکن نامعتبر"})") << QByteArray("application/json") << false
+        << QStringLiteral("توکن نامعتبر");
+    QTest::newRow("422 message not a text")
+        << 422 << QByteArray(R"({"message":12})") << QByteArray("application/json") << false << fallback;
+    QTest::newRow("200 missing required key")
+        << 200 << QByteArray(R"({"name":"x"})") << QByteArray("application/json") << false
+        << ApiTexts::unreadableReply;
     QTest::newRow("200 as text, not json") << 200 << QByteArray(R"({"id":"b1"})") << QByteArray("text/plain")
                                            << false << ApiTexts::unreadableReply;
 }
@@ -96,7 +99,7 @@ void ApiHttpClientTest::errorRule()
     QFETCH(QString, expected);
 
     ScriptedServer server;
-    server.script("thing", {status, body, contentType});
+    server.script("thing", { status, body, contentType });
     ApiHttpClient client(QUrl(server.baseAddress()), QString());
     const auto result = callAndRead(client, Rule::ordinary, QStringLiteral("ثبت نشد"));
     QCOMPARE(result.has_value(), ok);
@@ -113,9 +116,10 @@ void ApiHttpClientTest::userFetchErrorRule_data()
     QTest::newRow("message and status")
         << 403 << QByteArray(R"({"message":"دسترسی ندارید"})")
         << std::optional<QString>(QStringLiteral("دسترسی ندارید")) << std::optional<int>(403);
-    QTest::newRow("no message member") << 404 << QByteArray(R"({})") << std::optional<QString>()
-                                       << std::optional<int>(404);
-    QTest::newRow("unreadable 200") << 200 << QByteArray(R"([1,2])") << std::optional<QString>(ApiTexts::unreadableReply)
+    QTest::newRow("no message member")
+        << 404 << QByteArray(R"({})") << std::optional<QString>() << std::optional<int>(404);
+    QTest::newRow("unreadable 200") << 200 << QByteArray(R"([1,2])")
+                                    << std::optional<QString>(ApiTexts::unreadableReply)
                                     << std::optional<int>(0);
 }
 
@@ -127,9 +131,10 @@ void ApiHttpClientTest::userFetchErrorRule()
     QFETCH(std::optional<int>, code);
 
     ScriptedServer server;
-    server.script("thing", {status, body, "application/json"});
+    server.script("thing", { status, body, "application/json" });
     ApiHttpClient client(QUrl(server.baseAddress()), QString());
-    const auto remote = readRemote(QCoro::waitFor(client.get(QStringLiteral("thing"))), readId, Rule::userFetch);
+    const auto remote
+        = readRemote(QCoro::waitFor(client.get(QStringLiteral("thing"))), readId, Rule::userFetch);
     QVERIFY(!remote);
     QVERIFY(remote.error().apiError.has_value());
     QCOMPARE(remote.error().apiError->message, message);
@@ -157,7 +162,8 @@ void ApiHttpClientTest::unreachableService()
     QFETCH(std::optional<int>, code);
     QFETCH(QString, shown);
 
-    ApiHttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1/ac/").arg(freePortWithNoListener())), QString());
+    ApiHttpClient client(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/ac/").arg(freePortWithNoListener())), QString());
     const HttpResult reply = QCoro::waitFor(client.get(QStringLiteral("users")));
     QVERIFY(!reply);
     QVERIFY(reply.error().connectionError);
@@ -170,7 +176,7 @@ void ApiHttpClientTest::unreachableService()
 void ApiHttpClientTest::defaultHeadersCarryTheTokenOfConstruction()
 {
     ScriptedServer server;
-    server.script("users", {200, R"({"id":"u"})", "application/json"});
+    server.script("users", { 200, R"({"id":"u"})", "application/json" });
 
     ApiHttpClient signedOut(QUrl(server.baseAddress()), QString());
     QVERIFY(QCoro::waitFor(signedOut.get(QStringLiteral("users"))));
@@ -179,7 +185,7 @@ void ApiHttpClientTest::defaultHeadersCarryTheTokenOfConstruction()
     QCOMPARE(server.lastRequest().headers.value("content-type"), QByteArray("Application/json"));
 
     ApiHttpClient signedIn(QUrl(server.baseAddress()), QStringLiteral("tok-123"));
-    QVERIFY(QCoro::waitFor(signedIn.post(QStringLiteral("users"), QJsonObject{{"a", 1}})));
+    QVERIFY(QCoro::waitFor(signedIn.post(QStringLiteral("users"), QJsonObject { { "a", 1 } })));
     QCOMPARE(server.lastRequest().headers.value("authorization"), QByteArray("Bearer tok-123"));
     QCOMPARE(server.lastRequest().body, QByteArray(R"({"a":1})"));
 }
@@ -187,12 +193,11 @@ void ApiHttpClientTest::defaultHeadersCarryTheTokenOfConstruction()
 void ApiHttpClientTest::multipartWithoutPhotoSendsEmptyImageField()
 {
     ScriptedServer server;
-    server.script("book/transaction", {200, R"({"id":"t"})", "application/json"});
+    server.script("book/transaction", { 200, R"({"id":"t"})", "application/json" });
     ApiHttpClient client(QUrl(server.baseAddress()), QStringLiteral("t"));
-    const MultipartBody body{{QStringLiteral("cost"), QVariant(qint64(15000))},
-                             {QStringLiteral("sms"), QVariant(false)},
-                             {QStringLiteral("description"), QVariant()},
-                             {QStringLiteral("image"), QVariant()}};
+    const MultipartBody body { { QStringLiteral("cost"), QVariant(qint64(15000)) },
+        { QStringLiteral("sms"), QVariant(false) }, { QStringLiteral("description"), QVariant() },
+        { QStringLiteral("image"), QVariant() } };
     QVERIFY(QCoro::waitFor(client.post(QStringLiteral("book/transaction"), body)));
 
     const auto request = server.lastRequest();
@@ -203,7 +208,7 @@ void ApiHttpClientTest::multipartWithoutPhotoSendsEmptyImageField()
         QVERIFY(part.fileName.isEmpty());
         seen.append(part.name + '=' + part.content);
     }
-    QCOMPARE(seen, (QList<QByteArray>{"cost=15000", "sms=false", "description=", "image="}));
+    QCOMPARE(seen, (QList<QByteArray> { "cost=15000", "sms=false", "description=", "image=" }));
 }
 
 void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
@@ -216,11 +221,13 @@ void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
         file.write("JPEGDATA");
     }
     ScriptedServer server;
-    server.script("commodity", {200, R"({"id":"c"})", "application/json"});
+    server.script("commodity", { 200, R"({"id":"c"})", "application/json" });
     ApiHttpClient client(QUrl(server.baseAddress()), QStringLiteral("t"));
-    const MultipartBody body{{QStringLiteral("image"), MultipartFile{photo, QStringLiteral("image/jpg")}},
-                             {QStringLiteral("name"), QVariant(QStringLiteral("برنج"))}};
-    QVERIFY(QCoro::waitFor(client.patch(QStringLiteral("commodity"), {{QStringLiteral("id"), QStringLiteral("c1")}}, body)));
+    const MultipartBody body { { QStringLiteral("image"),
+                                   MultipartFile { photo, QStringLiteral("image/jpg") } },
+        { QStringLiteral("name"), QVariant(QStringLiteral("برنج")) } };
+    QVERIFY(QCoro::waitFor(
+        client.patch(QStringLiteral("commodity"), { { QStringLiteral("id"), QStringLiteral("c1") } }, body)));
 
     const auto request = server.lastRequest();
     QCOMPARE(request.method, QByteArray("PATCH"));
@@ -238,15 +245,17 @@ void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
 void ApiHttpClientTest::bodiesOnGetAndDeleteAndQuery()
 {
     ScriptedServer server;
-    server.script("accountParty/transactions", {200, "[]", "application/json"});
-    server.script("book/transaction", {200, "{}", "application/json"});
+    server.script("accountParty/transactions", { 200, "[]", "application/json" });
+    server.script("book/transaction", { 200, "{}", "application/json" });
     ApiHttpClient client(QUrl(server.baseAddress()), QString());
 
-    QVERIFY(QCoro::waitFor(client.del(QStringLiteral("book/transaction"), {}, QJsonObject{{"id", "t9"}})));
+    QVERIFY(
+        QCoro::waitFor(client.del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", "t9" } })));
     QCOMPARE(server.lastRequest().method, QByteArray("DELETE"));
     QCOMPARE(server.lastRequest().body, QByteArray(R"({"id":"t9"})"));
 
-    QVERIFY(QCoro::waitFor(client.get(QStringLiteral("accountParty/transactions"), {}, QJsonObject{{"ap", "p1"}})));
+    QVERIFY(QCoro::waitFor(
+        client.get(QStringLiteral("accountParty/transactions"), {}, QJsonObject { { "ap", "p1" } })));
     QCOMPARE(server.lastRequest().method, QByteArray("GET"));
     QCOMPARE(server.lastRequest().headers.value("content-length"), QByteArray("11"));
 }
@@ -262,11 +271,13 @@ void ApiHttpClientTest::selfSignedHttpsIsRefused()
     make.setStandardOutputFile(QProcess::nullDevice());
     make.setStandardErrorFile(QProcess::nullDevice());
     make.start(QStringLiteral("openssl"),
-               {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
-                QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
-    const int made = make.waitForFinished() && make.exitStatus() == QProcess::NormalExit ? make.exitCode() : -1;
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+            QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+            QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=127.0.0.1") });
+    const int made
+        = make.waitForFinished() && make.exitStatus() == QProcess::NormalExit ? make.exitCode() : -1;
     if (made != 0)
         QSKIP("openssl is not available to make a certificate");
     QProcess server;
@@ -274,9 +285,9 @@ void ApiHttpClientTest::selfSignedHttpsIsRefused()
     const int port = freePortWithNoListener();
     server.setStandardOutputFile(QProcess::nullDevice());
     server.setStandardErrorFile(QProcess::nullDevice());
-    server.setArguments({QStringLiteral("s_server"), QStringLiteral("-accept"), QString::number(port),
-                         QStringLiteral("-key"), key, QStringLiteral("-cert"), cert, QStringLiteral("-www"),
-                         QStringLiteral("-quiet")});
+    server.setArguments({ QStringLiteral("s_server"), QStringLiteral("-accept"), QString::number(port),
+        QStringLiteral("-key"), key, QStringLiteral("-cert"), cert, QStringLiteral("-www"),
+        QStringLiteral("-quiet") });
     server.start();
     QVERIFY(server.waitForStarted());
     QTcpSocket probe;

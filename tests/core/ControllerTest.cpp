@@ -13,13 +13,13 @@ namespace {
 
 struct SlowAdd {
     int by = 1;
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay { 0 };
 };
-struct Reset {};
+struct Reset { };
 using CounterEvent = std::variant<SlowAdd, Reset>;
 
-struct CounterIdle {};
-struct CounterBusy {};
+struct CounterIdle { };
+struct CounterBusy { };
 struct CounterValue {
     int value = 0;
 };
@@ -39,7 +39,7 @@ public:
 private:
     QCoro::Task<> onAdd(SlowAdd event)
     {
-        emitState(CounterBusy{});
+        emitState(CounterBusy {});
         const auto guard = alive();
         co_await QCoro::sleepFor(event.delay);
         if (!guard) {
@@ -47,13 +47,13 @@ private:
             co_return;
         }
         m_value += event.by;
-        emitState(CounterValue{m_value});
+        emitState(CounterValue { m_value });
     }
 
     QCoro::Task<> onReset(Reset)
     {
         m_value = 0;
-        emitState(CounterValue{0});
+        emitState(CounterValue { 0 });
         co_return;
     }
 
@@ -87,9 +87,9 @@ private Q_SLOTS:
     {
         CounterController controller;
         QSignalSpy spy(&controller, &ControllerBase::stateChanged);
-        controller.add(SlowAdd{2, 0ms});
+        controller.add(SlowAdd { 2, 0ms });
         QTRY_COMPARE(spy.size(), 2);
-        QCOMPARE(names(spy), (QStringList{"CounterBusy", "CounterValue"}));
+        QCOMPARE(names(spy), (QStringList { "CounterBusy", "CounterValue" }));
         QCOMPARE(controller.stateAs<CounterValue>()->value, 2);
         QCOMPARE(controller.stateValue().value<CounterValue>().value, 2);
     }
@@ -100,9 +100,9 @@ private Q_SLOTS:
     {
         CounterController controller;
         QSignalSpy spy(&controller, &ControllerBase::stateChanged);
-        controller.add(SlowAdd{5, 50ms});
-        controller.add(Reset{});
-        QCOMPARE(names(spy), (QStringList{"CounterBusy", "CounterValue"}));
+        controller.add(SlowAdd { 5, 50ms });
+        controller.add(Reset {});
+        QCOMPARE(names(spy), (QStringList { "CounterBusy", "CounterValue" }));
         QCOMPARE(controller.stateAs<CounterValue>()->value, 0);
         QTRY_COMPARE(spy.size(), 3);
         QCOMPARE(controller.stateAs<CounterValue>()->value, 5);
@@ -113,7 +113,7 @@ private Q_SLOTS:
         CounterController::handlersSeenDead = 0;
         {
             CounterController controller;
-            controller.add(SlowAdd{1, 20ms});
+            controller.add(SlowAdd { 1, 20ms });
         }
         QTRY_COMPARE(CounterController::handlersSeenDead, 1);
     }

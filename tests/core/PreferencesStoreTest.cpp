@@ -28,7 +28,11 @@ class PreferencesStoreTest : public QObject {
 
 private Q_SLOTS:
     void init() { QVERIFY(m_dir.isValid()); }
-    void cleanup() { m_dir.remove(); m_dir = QTemporaryDir(); }
+    void cleanup()
+    {
+        m_dir.remove();
+        m_dir = QTemporaryDir();
+    }
 
     void freshStoreHasTheDefaults()
     {
@@ -58,7 +62,7 @@ private Q_SLOTS:
             store->saveActiveBookId(QStringLiteral("b-7"));
             store->saveBookCurrency(BookCurrency::toman);
             store->saveUserName(QStringLiteral("مریم"), true);
-            store->writeSelectedNumbers({QStringLiteral("+98700")});
+            store->writeSelectedNumbers({ QStringLiteral("+98700") });
             QCoro::waitFor(store->saveToken(QStringLiteral("secret-token")));
             QCOMPARE(store->readToken(), QStringLiteral("secret-token"));
         }
@@ -70,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(store->readBookCurrency(), BookCurrency::toman);
         QCOMPARE(store->readUserName(), QStringLiteral("مریم"));
         // A one-element list comes back as a list, not as its one text.
-        QCOMPARE(store->readSelectedNumbers(), QStringList{QStringLiteral("+98700")});
+        QCOMPARE(store->readSelectedNumbers(), QStringList { QStringLiteral("+98700") });
         QCOMPARE(store->readToken(), QStringLiteral("secret-token"));
     }
 

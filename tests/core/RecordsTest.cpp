@@ -53,7 +53,8 @@ const char *const noteJson
 // Whether each record's reader accepts a value: one row type for every record.
 using Accepts = std::function<bool(const QJsonValue &)>;
 
-template <typename T> Accepts readerOf()
+template <typename T>
+Accepts readerOf()
 {
     return [](const QJsonValue &value) { return T::fromJson(value).has_value(); };
 }

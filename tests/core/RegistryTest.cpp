@@ -26,16 +26,19 @@ private Q_SLOTS:
     {
         ServiceLocator::instance().reset();
         QVERIFY(m_dir.isValid());
-        setRegistryPaths({m_dir.filePath(QStringLiteral("prefs.ini")), m_dir.filePath(QStringLiteral("db"))});
+        setRegistryPaths(
+            { m_dir.filePath(QStringLiteral("prefs.ini")), m_dir.filePath(QStringLiteral("db")) });
     }
 
     void reRegistrationReplacesAndTheLaterInstanceWins()
     {
         auto &locator = ServiceLocator::instance();
         locator.setAllowReassignment(true);
-        locator.registerSingleton(std::make_shared<AmountNumberFormat>(AmountNumberFormat{QStringLiteral("a")}));
+        locator.registerSingleton(
+            std::make_shared<AmountNumberFormat>(AmountNumberFormat { QStringLiteral("a") }));
         auto first = locate<AmountNumberFormat>();
-        locator.registerSingleton(std::make_shared<AmountNumberFormat>(AmountNumberFormat{QStringLiteral("b")}));
+        locator.registerSingleton(
+            std::make_shared<AmountNumberFormat>(AmountNumberFormat { QStringLiteral("b") }));
         QCOMPARE(locate<AmountNumberFormat>()->pattern, QStringLiteral("b"));
         // Whoever looked the first one up still holds it.
         QCOMPARE(first->pattern, QStringLiteral("a"));
@@ -46,9 +49,8 @@ private Q_SLOTS:
     {
         QVERIFY(QCoro::waitFor(registerDependencies()));
         const auto &order = ServiceLocator::instance().registrationOrder();
-        const std::vector<std::type_index> expected{typeid(PreferencesStore), typeid(ApiHttpClient),
-                                                    typeid(LocalDatabase), typeid(AmountNumberFormat),
-                                                    typeid(PdfFontBytes)};
+        const std::vector<std::type_index> expected { typeid(PreferencesStore), typeid(ApiHttpClient),
+            typeid(LocalDatabase), typeid(AmountNumberFormat), typeid(PdfFontBytes) };
         // Later features insert their entries between these; the relative order stays.
         std::vector<std::type_index> seen;
         for (const auto &type : order) {
@@ -66,7 +68,7 @@ private Q_SLOTS:
     void reRunAfterSignInCarriesTheNewToken()
     {
         ScriptedServer server;
-        server.script("users", {200, R"({})", "application/json"});
+        server.script("users", { 200, R"({})", "application/json" });
         qputenv("NILAR_API_BASE", server.baseAddress().toUtf8());
 
         QVERIFY(QCoro::waitFor(registerDependencies()));

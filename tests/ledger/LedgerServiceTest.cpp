@@ -33,7 +33,8 @@ private:
     QJsonValue call(QCoro::Task<HttpResult> task);
     UserHandle fetchUser();
     // Sends one event and returns the controller's result state, after its busy state.
-    template <typename S> S resultOf(TransactionsEvent event);
+    template <typename S>
+    S resultOf(TransactionsEvent event);
 
     QTemporaryDir m_dir;
     std::unique_ptr<ServiceFixture> m_service;
@@ -103,7 +104,8 @@ UserHandle LedgerServiceTest::fetchUser()
     return handle;
 }
 
-template <typename S> S LedgerServiceTest::resultOf(TransactionsEvent event)
+template <typename S>
+S LedgerServiceTest::resultOf(TransactionsEvent event)
 {
     QSignalSpy spy(m_transactions.get(), &ControllerBase::stateChanged);
     m_transactions->add(std::move(event));

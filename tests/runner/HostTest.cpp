@@ -30,9 +30,9 @@ private Q_SLOTS:
     void registersItsServicesInOrder()
     {
         QCOMPARE(PlatformPlugins::instance().registrationOrder(),
-                 (QStringList{"network connectivity", "file saving", "file selection", "object database",
-                              "standard directories", "screen information", "share sheet", "key-value preferences",
-                              "sqlite", "url opening", "window management"}));
+            (QStringList { "network connectivity", "file saving", "file selection", "object database",
+                "standard directories", "screen information", "share sheet", "key-value preferences",
+                "sqlite", "url opening", "window management" }));
     }
 
     void leavesThePhoneOnlyServicesOut()
@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ServiceLocator::instance().reset();
-        setRegistryPaths({dir.filePath(QStringLiteral("prefs.ini")), dir.filePath(QStringLiteral("db"))});
+        setRegistryPaths({ dir.filePath(QStringLiteral("prefs.ini")), dir.filePath(QStringLiteral("db")) });
         QQmlApplicationEngine engine;
         const auto started = QCoro::waitFor(appMain(engine));
         QVERIFY2(started, started ? "" : qPrintable(started.error()));

@@ -113,7 +113,8 @@ bool isBankTransaction(const QJsonObject &transaction)
             { "imageType", Kind::OptionalString } });
 }
 
-template <typename Check> bool allOf(const QJsonArray &array, Check check)
+template <typename Check>
+bool allOf(const QJsonArray &array, Check check)
 {
     return std::all_of(array.begin(), array.end(),
         [&](const QJsonValue &value) { return value.isObject() && check(value.toObject()); });

@@ -28,8 +28,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\xFF\xD8\xFF\xE0 photo");
         file.close();
-        const QString token = m_service.createUser(QStringLiteral("09121112233"), QStringLiteral("secret1"),
-                                                   QStringLiteral("زهرا"));
+        const QString token = m_service.createUser(
+            QStringLiteral("09121112233"), QStringLiteral("secret1"), QStringLiteral("زهرا"));
         QVERIFY(!token.isEmpty());
         m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), token);
         m_seed = seedLedger(*m_calls, photo);
@@ -58,8 +58,10 @@ private Q_SLOTS:
         QTest::newRow("parties of a book") << QStringLiteral("book/ap") << QStringLiteral("book");
         QTest::newRow("entries of a book") << QStringLiteral("book/transactions") << QStringLiteral("book");
         QTest::newRow("notes of a party") << QStringLiteral("accountParty/note") << QStringLiteral("party");
-        QTest::newRow("movements of a commodity") << QStringLiteral("warehouse/io") << QStringLiteral("commodity");
-        QTest::newRow("entries of a bank account") << QStringLiteral("bank/transactions") << QStringLiteral("bank");
+        QTest::newRow("movements of a commodity")
+            << QStringLiteral("warehouse/io") << QStringLiteral("commodity");
+        QTest::newRow("entries of a bank account")
+            << QStringLiteral("bank/transactions") << QStringLiteral("bank");
         QTest::newRow("bank accounts") << QStringLiteral("bank") << QString();
     }
 
@@ -72,7 +74,7 @@ private Q_SLOTS:
             : which == QLatin1String("commodity")         ? m_seed.commodity
             : which == QLatin1String("bank")              ? m_seed.bank
                                                           : QString();
-        const auto reply = m_calls->get(path, id.isEmpty() ? QueryParams{} : ServiceCalls::id(id));
+        const auto reply = m_calls->get(path, id.isEmpty() ? QueryParams {} : ServiceCalls::id(id));
         QCOMPARE(reply.status, 200);
         QVERIFY(!reply.array().isEmpty());
         bool read = false;
@@ -94,7 +96,7 @@ private Q_SLOTS:
     void partyEntriesRead()
     {
         const auto reply = m_calls->get(QStringLiteral("accountParty/transactions"), {},
-                                        QJsonObject{{"book", m_seed.book}, {"accountParty", m_seed.party}});
+            QJsonObject { { "book", m_seed.book }, { "accountParty", m_seed.party } });
         const auto entries = JsonObjectReader::readArray<BookTransaction>(reply.json);
         QVERIFY(entries);
         QCOMPARE(entries->size(), 1);

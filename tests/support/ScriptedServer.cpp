@@ -4,10 +4,11 @@
 
 #include <chrono>
 
-ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
+ScriptedServer::ScriptedServer()
+    : m_server(std::make_unique<httplib::Server>())
 {
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const QByteArray &body,
-                         const QList<Part> &parts) {
+                      const QList<Part> &parts) {
         Request seen;
         seen.method = QByteArray::fromStdString(req.method);
         seen.path = QByteArray::fromStdString(req.path);
@@ -15,7 +16,8 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
             seen.headers.insert(QByteArray::fromStdString(key).toLower(), QByteArray::fromStdString(value));
         QByteArray query;
         for (const auto &[key, value] : req.params)
-            query += (query.isEmpty() ? "" : "&") + QByteArray::fromStdString(key) + '=' + QByteArray::fromStdString(value);
+            query += (query.isEmpty() ? "" : "&") + QByteArray::fromStdString(key) + '='
+                + QByteArray::fromStdString(value);
         seen.query = query;
         seen.body = body.isEmpty() ? QByteArray::fromStdString(req.body) : body;
         seen.parts = parts;
@@ -24,20 +26,21 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
             QMutexLocker lock(&m_mutex);
             m_requests.append(seen);
             const QByteArray key = seen.path.startsWith("/ac/") ? seen.path.mid(4) : seen.path;
-            reply = m_replies.value(key, Reply{404, R"({"message":"not scripted"})", "application/json"});
+            reply = m_replies.value(key, Reply { 404, R"({"message":"not scripted"})", "application/json" });
         }
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
     auto withBody = [handle](const httplib::Request &req, httplib::Response &res,
-                             const httplib::ContentReader &reader) {
+                        const httplib::ContentReader &reader) {
         QByteArray body;
         QList<Part> parts;
         if (req.is_multipart_form_data()) {
             reader(
                 [&parts](const httplib::MultipartFormData &header) {
-                    parts.append(Part{QByteArray::fromStdString(header.name), QByteArray::fromStdString(header.filename),
-                                      QByteArray::fromStdString(header.content_type), {}});
+                    parts.append(Part { QByteArray::fromStdString(header.name),
+                        QByteArray::fromStdString(header.filename),
+                        QByteArray::fromStdString(header.content_type), {} });
                     return true;
                 },
                 [&parts](const char *data, size_t length) {
@@ -53,7 +56,8 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
         handle(req, res, body, parts);
     };
     const char *any = R"(/.*)";
-    m_server->Get(any, [handle](const httplib::Request &req, httplib::Response &res) { handle(req, res, {}, {}); });
+    m_server->Get(
+        any, [handle](const httplib::Request &req, httplib::Response &res) { handle(req, res, {}, {}); });
     m_server->Post(any, withBody);
     m_server->Patch(any, withBody);
     m_server->Delete(any, withBody);
@@ -94,5 +98,5 @@ QList<ScriptedServer::Request> ScriptedServer::requests() const
 ScriptedServer::Request ScriptedServer::lastRequest() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_requests.isEmpty() ? Request{} : m_requests.constLast();
+    return m_requests.isEmpty() ? Request {} : m_requests.constLast();
 }

@@ -60,11 +60,10 @@ std::expected<std::shared_ptr<LocalDatabase>, QString> LocalDatabase::open(const
     if (!db.open())
         return std::unexpected(db.lastError().text());
     QSqlQuery query(db);
-    const bool ok = query.exec(QStringLiteral(
-                        "CREATE TABLE IF NOT EXISTS RegisterdSMS ("
-                        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                        " bookTransactionId TEXT,"
-                        " smsId INTEGER)"))
+    const bool ok = query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RegisterdSMS ("
+                                              " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                              " bookTransactionId TEXT,"
+                                              " smsId INTEGER)"))
         && query.exec(QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS bookTransactionId ON RegisterdSMS(bookTransactionId)"));
     if (!ok)
@@ -109,7 +108,7 @@ std::expected<RegisterdSMS, QString> LocalDatabase::insert(qint64 smsId, const Q
         db.rollback();
         return std::unexpected(error);
     }
-    RegisterdSMS record{query.lastInsertId().toLongLong(), bookTransactionId, smsId};
+    RegisterdSMS record { query.lastInsertId().toLongLong(), bookTransactionId, smsId };
     if (!db.commit())
         return std::unexpected(db.lastError().text());
     return record;
@@ -122,8 +121,8 @@ std::expected<QList<RegisterdSMS>, QString> LocalDatabase::readAll() const
     return collect(query);
 }
 
-std::expected<QList<RegisterdSMS>, QString>
-LocalDatabase::whereBookTransactionIdEquals(const QString &bookTransactionId) const
+std::expected<QList<RegisterdSMS>, QString> LocalDatabase::whereBookTransactionIdEquals(
+    const QString &bookTransactionId) const
 {
     QSqlQuery query(database());
     // SQLite's = on TEXT is case-sensitive (BINARY collation), as the link needs.

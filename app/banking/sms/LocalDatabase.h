@@ -41,7 +41,8 @@ public:
     // Every record in key (insertion) order.
     std::expected<QList<RegisterdSMS>, QString> readAll() const;
     // Records whose entry id equals `bookTransactionId` exactly (case-sensitive).
-    std::expected<QList<RegisterdSMS>, QString> whereBookTransactionIdEquals(const QString &bookTransactionId) const;
+    std::expected<QList<RegisterdSMS>, QString> whereBookTransactionIdEquals(
+        const QString &bookTransactionId) const;
     // Deletes the first record of that entry, in its own transaction; true
     // when one was deleted.
     std::expected<bool, QString> deleteByBookTransactionId(const QString &bookTransactionId);

@@ -31,7 +31,10 @@ public:
     // closed and dropped its controller meanwhile.
     class Alive {
     public:
-        explicit Alive(std::weak_ptr<void> token) : m_token(std::move(token)) {}
+        explicit Alive(std::weak_ptr<void> token)
+            : m_token(std::move(token))
+        {
+        }
         explicit operator bool() const { return !m_token.expired(); }
 
     private:
@@ -101,7 +104,10 @@ public:
     using EventType = Event;
     using StateType = State;
 
-    explicit Controller(QObject *parent = nullptr) : ControllerBase(parent) {}
+    explicit Controller(QObject *parent = nullptr)
+        : ControllerBase(parent)
+    {
+    }
 
     // Sends an event to its handler, which starts at once.
     void add(Event event)
@@ -153,6 +159,6 @@ private:
             return indexOf<E, V, I + 1>();
     }
 
-    std::array<std::function<void(Event)>, std::variant_size_v<Event>> m_handlers{};
-    State m_state{};
+    std::array<std::function<void(Event)>, std::variant_size_v<Event>> m_handlers {};
+    State m_state {};
 };

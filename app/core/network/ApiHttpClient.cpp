@@ -29,12 +29,12 @@ QHttpMultiPart *buildMultipart(const MultipartBody &fields)
     QList<std::pair<QString, MultipartFile>> files;
     for (const auto &field : fields) {
         if (const auto *file = std::get_if<MultipartFile>(&field.value)) {
-            files.append({field.key, *file});
+            files.append({ field.key, *file });
             continue;
         }
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(field.key));
+            QStringLiteral("form-data; name=\"%1\"").arg(field.key));
         part.setBody(fieldText(std::get<QVariant>(field.value)).toUtf8());
         multi->append(part);
     }
@@ -45,8 +45,8 @@ QHttpMultiPart *buildMultipart(const MultipartBody &fields)
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(key, QFileInfo(file.path).fileName()));
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                .arg(key, QFileInfo(file.path).fileName()));
         part.setBodyDevice(device);
         multi->append(part);
     }
@@ -76,7 +76,7 @@ HttpReply readReply(QNetworkReply &reply, int status)
     const QByteArray body = reply.readAll();
     const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString();
     if (type.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
-        QJsonParseError error{};
+        QJsonParseError error {};
         const auto doc = QJsonDocument::fromJson(body, &error);
         if (error.error == QJsonParseError::NoError) {
             out.json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
@@ -124,8 +124,7 @@ QUrl ApiHttpClient::urlFor(const QString &path, const QueryParams &query) const
     return url;
 }
 
-QCoro::Task<HttpResult> ApiHttpClient::get(QString path, QueryParams query,
-                                           std::optional<QJsonObject> body)
+QCoro::Task<HttpResult> ApiHttpClient::get(QString path, QueryParams query, std::optional<QJsonObject> body)
 {
     // Named, not a temporary inside co_await: GCC 12 destroys such
     // temporaries twice.
@@ -145,8 +144,7 @@ QCoro::Task<HttpResult> ApiHttpClient::patch(QString path, QueryParams query, Re
     co_return co_await send("PATCH", std::move(path), std::move(query), std::move(body));
 }
 
-QCoro::Task<HttpResult> ApiHttpClient::del(QString path, QueryParams query,
-                                           std::optional<QJsonObject> body)
+QCoro::Task<HttpResult> ApiHttpClient::del(QString path, QueryParams query, std::optional<QJsonObject> body)
 {
     RequestBody payload;
     if (body)
@@ -154,16 +152,15 @@ QCoro::Task<HttpResult> ApiHttpClient::del(QString path, QueryParams query,
     co_return co_await send("DELETE", std::move(path), std::move(query), std::move(payload));
 }
 
-QCoro::Task<HttpResult> ApiHttpClient::send(QByteArray verb, QString path, QueryParams query,
-                                            RequestBody body)
+QCoro::Task<HttpResult> ApiHttpClient::send(
+    QByteArray verb, QString path, QueryParams query, RequestBody body)
 {
     // A call in flight keeps its client (and so its replies) alive even when
     // the registry replaces the client after a sign-in.
     const auto self = weak_from_this().lock();
     QNetworkRequest request(urlFor(path, query));
     request.setRawHeader("Authorization", m_authorization);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // No time-out: a call waits as long as the platform lets it.
     request.setTransferTimeout(0);
 

@@ -21,7 +21,7 @@ class QNetworkAccessManager;
 
 // A photo sent as a file part of a multipart body.
 struct MultipartFile {
-    QString path;        // the picked file; its last component is the file name sent
+    QString path; // the picked file; its last component is the file name sent
     QString contentType; // "image/jpg" or "image/png", as the call says
 };
 
@@ -65,12 +65,12 @@ public:
     ApiHttpClient(const ApiHttpClient &) = delete;
     ApiHttpClient &operator=(const ApiHttpClient &) = delete;
 
-    QCoro::Task<HttpResult> get(QString path, QueryParams query = {},
-                                std::optional<QJsonObject> body = std::nullopt);
+    QCoro::Task<HttpResult> get(
+        QString path, QueryParams query = {}, std::optional<QJsonObject> body = std::nullopt);
     QCoro::Task<HttpResult> post(QString path, RequestBody body = {});
     QCoro::Task<HttpResult> patch(QString path, QueryParams query, RequestBody body);
-    QCoro::Task<HttpResult> del(QString path, QueryParams query = {},
-                                std::optional<QJsonObject> body = std::nullopt);
+    QCoro::Task<HttpResult> del(
+        QString path, QueryParams query = {}, std::optional<QJsonObject> body = std::nullopt);
 
     [[nodiscard]] QUrl baseAddress() const { return m_base; }
     [[nodiscard]] QByteArray authorization() const { return m_authorization; }
@@ -80,8 +80,7 @@ public:
     static QUrl configuredBaseAddress();
 
 private:
-    QCoro::Task<HttpResult> send(QByteArray verb, QString path, QueryParams query,
-                                 RequestBody body);
+    QCoro::Task<HttpResult> send(QByteArray verb, QString path, QueryParams query, RequestBody body);
 
     QUrl m_base;
     QByteArray m_authorization;

@@ -32,7 +32,7 @@ public:
     {
         const auto it = m_plugins.find(std::type_index(typeid(Interface)));
         if (it == m_plugins.end())
-            return std::unexpected(MissingPlugin{QString::fromLatin1(typeid(Interface).name())});
+            return std::unexpected(MissingPlugin { QString::fromLatin1(typeid(Interface).name()) });
         return std::static_pointer_cast<Interface>(it->second);
     }
 

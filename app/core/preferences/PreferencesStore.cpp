@@ -54,8 +54,8 @@ PreferencesStore::~PreferencesStore()
     QFile::setPermissions(m_settings->fileName(), ownerOnly);
 }
 
-QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::load(QString settingsPath,
-                                                                       std::shared_ptr<TokenVault> vault)
+QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::load(
+    QString settingsPath, std::shared_ptr<TokenVault> vault)
 {
     if (settingsPath.isEmpty()) {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -65,8 +65,8 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::load(QString se
     if (!vault)
         vault = defaultTokenVault(QFileInfo(settingsPath).absolutePath());
     auto settings = std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
-    std::shared_ptr<PreferencesStore> store(new PreferencesStore(std::move(settings), vault),
-                                            [](PreferencesStore *s) { s->deleteLater(); });
+    std::shared_ptr<PreferencesStore> store(
+        new PreferencesStore(std::move(settings), vault), [](PreferencesStore *s) { s->deleteLater(); });
     store->m_token = co_await vault->read();
     co_return store;
 }
@@ -90,14 +90,38 @@ void PreferencesStore::write(const QString &key, const QVariant &value)
     m_settings->setValue(key, value);
 }
 
-bool PreferencesStore::readIntroFlag() const { return readBool(Key::intro, true); }
-void PreferencesStore::markIntroSeen() { write(Key::intro, false); }
-bool PreferencesStore::readNewUserFlag() const { return readBool(Key::newUser, true); }
-void PreferencesStore::saveNewUserFlag(bool value) { write(Key::newUser, value); }
-bool PreferencesStore::isMainTutorialSeen() const { return readBool(Key::mainTut, false); }
-void PreferencesStore::markMainTutorialSeen() { write(Key::mainTut, true); }
-bool PreferencesStore::isDashboardTutorialSeen() const { return readBool(Key::dashboardTut, false); }
-void PreferencesStore::markDashboardTutorialSeen() { write(Key::dashboardTut, true); }
+bool PreferencesStore::readIntroFlag() const
+{
+    return readBool(Key::intro, true);
+}
+void PreferencesStore::markIntroSeen()
+{
+    write(Key::intro, false);
+}
+bool PreferencesStore::readNewUserFlag() const
+{
+    return readBool(Key::newUser, true);
+}
+void PreferencesStore::saveNewUserFlag(bool value)
+{
+    write(Key::newUser, value);
+}
+bool PreferencesStore::isMainTutorialSeen() const
+{
+    return readBool(Key::mainTut, false);
+}
+void PreferencesStore::markMainTutorialSeen()
+{
+    write(Key::mainTut, true);
+}
+bool PreferencesStore::isDashboardTutorialSeen() const
+{
+    return readBool(Key::dashboardTut, false);
+}
+void PreferencesStore::markDashboardTutorialSeen()
+{
+    write(Key::dashboardTut, true);
+}
 
 bool PreferencesStore::smsPrivacyNotePending()
 {
@@ -107,7 +131,10 @@ bool PreferencesStore::smsPrivacyNotePending()
     return pending;
 }
 
-QString PreferencesStore::readToken() const { return m_token; }
+QString PreferencesStore::readToken() const
+{
+    return m_token;
+}
 
 QCoro::Task<> PreferencesStore::saveToken(QString token)
 {
@@ -117,8 +144,14 @@ QCoro::Task<> PreferencesStore::saveToken(QString token)
     co_await vault->write(std::move(token));
 }
 
-QString PreferencesStore::readActiveBookId() const { return readString(Key::activeBook); }
-void PreferencesStore::saveActiveBookId(const QString &id) { write(Key::activeBook, id); }
+QString PreferencesStore::readActiveBookId() const
+{
+    return readString(Key::activeBook);
+}
+void PreferencesStore::saveActiveBookId(const QString &id)
+{
+    write(Key::activeBook, id);
+}
 
 void PreferencesStore::saveBookCurrency(BookCurrency currency)
 {
@@ -129,13 +162,34 @@ BookCurrency PreferencesStore::readBookCurrency() const
 {
     return readString(Key::currency) == tomanText ? BookCurrency::toman : BookCurrency::rial;
 }
-QString PreferencesStore::readCardNumberPreference() const { return readString(Key::cardNumber); }
-void PreferencesStore::saveCardNumber(const QString &value) { write(Key::cardNumber, value); }
-QString PreferencesStore::readCardHolder() const { return readString(Key::cardHolder); }
-void PreferencesStore::saveCardHolder(const QString &value) { write(Key::cardHolder, value); }
-QString PreferencesStore::readPhoneNumber() const { return readString(Key::phoneNumber); }
-void PreferencesStore::savePhoneNumber(const QString &value) { write(Key::phoneNumber, value); }
-QString PreferencesStore::readUserName() const { return readString(Key::userName); }
+QString PreferencesStore::readCardNumberPreference() const
+{
+    return readString(Key::cardNumber);
+}
+void PreferencesStore::saveCardNumber(const QString &value)
+{
+    write(Key::cardNumber, value);
+}
+QString PreferencesStore::readCardHolder() const
+{
+    return readString(Key::cardHolder);
+}
+void PreferencesStore::saveCardHolder(const QString &value)
+{
+    write(Key::cardHolder, value);
+}
+QString PreferencesStore::readPhoneNumber() const
+{
+    return readString(Key::phoneNumber);
+}
+void PreferencesStore::savePhoneNumber(const QString &value)
+{
+    write(Key::phoneNumber, value);
+}
+QString PreferencesStore::readUserName() const
+{
+    return readString(Key::userName);
+}
 
 void PreferencesStore::saveUserName(const QString &value, bool waitUntilStored)
 {
@@ -153,7 +207,7 @@ QStringList PreferencesStore::readSelectedNumbers() const
         return {};
     // QSettings hands a one-element list back as a plain string.
     if (value.typeId() == QMetaType::QString)
-        return {value.toString()};
+        return { value.toString() };
     QStringList out;
     for (const QVariant &item : value.toList())
         out.append(item.toString());

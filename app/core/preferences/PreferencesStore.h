@@ -29,8 +29,8 @@ class PreferencesStore : public QObject {
 
 public:
     // Loads the store at `settingsPath` (default: the app's data directory).
-    static QCoro::Task<std::shared_ptr<PreferencesStore>> load(QString settingsPath = {},
-                                                                std::shared_ptr<TokenVault> vault = {});
+    static QCoro::Task<std::shared_ptr<PreferencesStore>> load(
+        QString settingsPath = {}, std::shared_ptr<TokenVault> vault = {});
     ~PreferencesStore() override;
 
     Q_INVOKABLE bool readIntroFlag() const;

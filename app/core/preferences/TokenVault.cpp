@@ -12,7 +12,10 @@ const QString tokenKey = QStringLiteral("token");
 constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 } // namespace
 
-OwnerOnlyFileVault::OwnerOnlyFileVault(QString path) : m_path(std::move(path)) {}
+OwnerOnlyFileVault::OwnerOnlyFileVault(QString path)
+    : m_path(std::move(path))
+{
+}
 
 QCoro::Task<QString> OwnerOnlyFileVault::read()
 {
@@ -88,7 +91,8 @@ QCoro::Task<bool> KeychainVault::write(QString token)
 
 std::shared_ptr<TokenVault> defaultTokenVault(const QString &directory)
 {
-    auto file = std::make_shared<OwnerOnlyFileVault>(QDir(directory).filePath(QStringLiteral("session-token")));
+    auto file
+        = std::make_shared<OwnerOnlyFileVault>(QDir(directory).filePath(QStringLiteral("session-token")));
     if (qEnvironmentVariable("NILAR_TOKEN_STORE") == QLatin1String("file"))
         return file;
     return std::make_shared<KeychainVault>(QStringLiteral("nilar"), file);

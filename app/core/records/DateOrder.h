@@ -21,7 +21,8 @@ inline bool isNewerDate(const QDateTime &a, const QDateTime &b)
 }
 
 // For records with a `date` member, held by value or by pointer.
-template <typename T> bool compareByDateNewestFirst(const T &a, const T &b)
+template <typename T>
+bool compareByDateNewestFirst(const T &a, const T &b)
 {
     if constexpr (requires { a->date; })
         return isNewerDate(a->date, b->date);

@@ -107,14 +107,16 @@ template <typename E>
 concept WireDirection = std::same_as<E, BookTransActionType> || std::same_as<E,
     BankTransactionType> || std::same_as<E, WarehouseIOType>;
 
-template <WireDirection E> QString toWire(E value)
+template <WireDirection E>
+QString toWire(E value)
 {
     return value == E::income ? QStringLiteral("in") : QStringLiteral("out");
 }
 
 // Only the exact text "in" is an income; anything else, a missing value
 // included, reads as an outcome.
-template <WireDirection E> E directionFromWire(const QString &text)
+template <WireDirection E>
+E directionFromWire(const QString &text)
 {
     return text == QLatin1String("in") ? E::income : E::outcome;
 }

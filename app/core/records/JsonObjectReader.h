@@ -49,12 +49,14 @@ public:
 
     // A list member: missing, null or empty gives an empty list; otherwise
     // every element must be an object that T::fromJson accepts.
-    template <typename T> QList<T> list(QLatin1StringView key)
+    template <typename T>
+    QList<T> list(QLatin1StringView key)
     {
         return readElements<T>(optionalArray(key), std::identity {});
     }
 
-    template <typename T> QList<std::shared_ptr<T>> sharedList(QLatin1StringView key)
+    template <typename T>
+    QList<std::shared_ptr<T>> sharedList(QLatin1StringView key)
     {
         return readElements<T>(optionalArray(key), sharedHolder<T>);
     }
@@ -62,7 +64,8 @@ public:
     // A whole array reply of the list calls, every element read by
     // T::fromJson in the array's order; none when it is not an array or any
     // element fails.
-    template <typename T> static std::optional<QList<T>> readArray(const QJsonValue &value)
+    template <typename T>
+    static std::optional<QList<T>> readArray(const QJsonValue &value)
     {
         return readWholeArray<T>(value, std::identity {});
     }
@@ -81,7 +84,8 @@ private:
     QJsonValue optionalArray(QLatin1StringView key);
     void fail() { m_ok = false; }
 
-    template <typename T> static std::shared_ptr<T> sharedHolder(T &&value)
+    template <typename T>
+    static std::shared_ptr<T> sharedHolder(T &&value)
     {
         return std::make_shared<T>(std::move(value));
     }

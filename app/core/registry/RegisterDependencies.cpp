@@ -10,10 +10,10 @@
 #include "core/session/AuthRepositoryImpl.h"
 #include "core/startup/AppResources.h"
 #include "core/store/UserDataController.h"
-#include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
-#include "ledger/transactions/BookTransactionRepositoryImpl.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
+#include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
+#include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
 namespace {
 RegistryPaths g_paths;

@@ -16,7 +16,7 @@ void ServiceLocator::put(std::type_index type, std::shared_ptr<void> object)
 {
     const bool known = m_entries.contains(type);
     Q_ASSERT_X(!known || m_allowReassignment, "ServiceLocator",
-               "type registered twice while re-registration is off");
+        "type registered twice while re-registration is off");
     if (known && !m_allowReassignment)
         return;
     if (!known)

@@ -59,8 +59,8 @@ template <typename T, typename... Args>
 std::shared_ptr<T> makeShared(Args &&...args)
 {
     if constexpr (std::is_base_of_v<QObject, T>)
-        return std::shared_ptr<T>(new T(std::forward<Args>(args)...),
-                                  [](T *object) { object->deleteLater(); });
+        return std::shared_ptr<T>(
+            new T(std::forward<Args>(args)...), [](T *object) { object->deleteLater(); });
     else
         return std::make_shared<T>(std::forward<Args>(args)...);
 }

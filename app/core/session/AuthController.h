@@ -156,7 +156,8 @@ private:
     QCoro::Task<> onResendCode(ResendCodeRequested event);
     QCoro::Task<> onCountdownFinished(ResendCountdownFinished);
     // Awaits a started repository call and emits its result state.
-    template <typename ResultState, typename Value> QCoro::Task<> finishCall(QCoro::Task<Result<Value>> call);
+    template <typename ResultState, typename Value>
+    QCoro::Task<> finishCall(QCoro::Task<Result<Value>> call);
 
     std::shared_ptr<AuthRepository> m_repository;
     bool m_callRunning = false;

@@ -17,7 +17,8 @@ void installAppLocaleAndFonts()
 {
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    for (const char *name : {"Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-Bold", "Vazirmatn-UI-FD-Regular"})
+    for (const char *name :
+        { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-Bold", "Vazirmatn-UI-FD-Regular" })
         QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
     QFont font(QStringLiteral("Vazirmatn"));
     QGuiApplication::setFont(font);

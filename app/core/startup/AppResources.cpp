@@ -16,8 +16,14 @@ std::expected<QByteArray, QString> readAsset(const QString &path)
 }
 } // namespace
 
-void setAppFlavor(Flavor flavor) { g_flavor = flavor; }
-Flavor appFlavor() { return g_flavor; }
+void setAppFlavor(Flavor flavor)
+{
+    g_flavor = flavor;
+}
+Flavor appFlavor()
+{
+    return g_flavor;
+}
 
 std::expected<PdfFontBytes, QString> PdfFontBytes::read()
 {
@@ -27,5 +33,5 @@ std::expected<PdfFontBytes, QString> PdfFontBytes::read()
     auto bold = readAsset(AppAssets::pdfBoldFont);
     if (!bold)
         return std::unexpected(bold.error());
-    return PdfFontBytes{*medium, *bold};
+    return PdfFontBytes { *medium, *bold };
 }

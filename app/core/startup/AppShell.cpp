@@ -16,7 +16,10 @@ double clampTextScale(double systemFactor)
     return std::clamp(systemFactor, 1.2, 1.5);
 }
 
-AppShell::AppShell(QObject *parent) : QObject(parent) {}
+AppShell::AppShell(QObject *parent)
+    : QObject(parent)
+{
+}
 
 AppShell *AppShell::create(QQmlEngine *, QJSEngine *)
 {

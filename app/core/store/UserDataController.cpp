@@ -12,7 +12,8 @@ using namespace LedgerSignRules;
 
 namespace {
 
-template <typename T> std::shared_ptr<T> findById(const QList<std::shared_ptr<T>> &list, const QString &id)
+template <typename T>
+std::shared_ptr<T> findById(const QList<std::shared_ptr<T>> &list, const QString &id)
 {
     const auto found = std::ranges::find_if(list, [&id](const auto &item) { return item && item->id == id; });
     return found != list.cend() ? *found : nullptr;

@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-
 // How screens report, ask and confirm. `context` is any item of the calling
 // screen: the dialog appears above the whole window, runs the chosen action
 // after closing, and destroys itself.

@@ -20,7 +20,8 @@
 
 namespace {
 
-template <typename T> std::shared_ptr<T> locateIfRegistered()
+template <typename T>
+std::shared_ptr<T> locateIfRegistered()
 {
     return ServiceLocator::instance().isRegistered<T>() ? locate<T>() : nullptr;
 }
