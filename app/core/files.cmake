@@ -2,6 +2,7 @@
 # the central store, preferences, formatting, theme and shared UI.
 list(APPEND APP_SOURCES
     core/controller/Controller.h core/controller/Controller.cpp
+    core/controller/Overloaded.h
     core/network/ApiError.h
     core/network/ApiHttpClient.h core/network/ApiHttpClient.cpp
     core/network/ErrorRule.h core/network/ErrorRule.cpp
@@ -35,11 +36,17 @@ list(APPEND APP_SOURCES
     core/format/PersianFormat.h core/format/PersianFormat.cpp
     core/format/Format.h core/format/Format.cpp
     core/format/WholeNumber.h core/format/WholeNumber.cpp
-    core/session/SessionSmsCredit.h core/session/SessionSmsCredit.cpp
     core/attachments/AttachmentCopy.h core/attachments/AttachmentCopy.cpp
     core/store/LedgerSignRules.h core/store/LedgerSignRules.cpp
     core/store/UserDataEvents.h core/store/UserDataStates.h
     core/store/UserDataController.h core/store/UserDataController.cpp
+    core/store/StoreListModel.h core/store/StoreListModel.cpp
+    core/store/StoreRows.h core/store/StoreRows.cpp
+    core/store/SignedInUser.h core/store/SignedInUser.cpp
+    core/store/UserSelectionModel.h core/store/UserSelectionModel.cpp
+    core/store/PartyEntriesModel.h core/store/PartyEntriesModel.cpp
+    core/store/BankEntriesModel.h core/store/BankEntriesModel.cpp
+    core/store/CommodityMovementsModel.h core/store/CommodityMovementsModel.cpp
     core/theme/Theme.h core/theme/Theme.cpp
     core/ui/Ui.h core/ui/Ui.cpp
     core/ui/TopMessageCenter.h core/ui/TopMessageCenter.cpp

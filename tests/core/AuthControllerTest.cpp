@@ -8,7 +8,7 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/session/AuthRepository.h"
-#include "core/session/SessionSmsCredit.h"
+#include "core/store/SignedInUser.h"
 #include "core/user/UserRepository.h"
 
 #include <QJsonDocument>
@@ -222,7 +222,7 @@ void AuthControllerTest::loginStoresTheSessionAndRebuildsTheRegistry()
     QCOMPARE(preferences->readCardHolder(), QString());
     QCOMPARE(preferences->readActiveBookId(), QStringLiteral("b1"));
     QCOMPARE(preferences->readBookCurrency(), BookCurrency::toman);
-    QCOMPARE(sessionSmsCredit(), 12);
+    QCOMPARE(locate<SignedInUser>()->smsCredit(), 12);
     QCOMPARE(preferences->readNewUserFlag(), false);
 
     // Every entry is new; the old database was closed first.

@@ -3,6 +3,7 @@
 #include "ScriptedServer.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 
 #include <QFile>
@@ -135,7 +136,7 @@ void ScreenshotsTest::render_data()
                                       << "VerifyCodeScreen"
                                       << ""
                                       << "navigator.currentItem.controller.finishResendCountdown()";
-    QTest::newRow("10-home-welcome") << "Routes.goToSignedInHome(navigator, {name: 'مریم احمدی'})"
+    QTest::newRow("10-home-welcome") << "Routes.goToSignedInHome(navigator)"
                                      << "HomeScreen"
                                      << ""
                                      << "Ui.showTopMessage('مریم احمدی عزیز خوش آمدید', "
@@ -173,6 +174,11 @@ void ScreenshotsTest::render()
         QString run = script;
         run.replace(QStringLiteral("galleryUrl"),
             QLatin1Char('"') + QUrl::fromLocalFile(gallery).toString() + QLatin1Char('"'));
+        if (screen == QLatin1String("HomeScreen")) {
+            auto user = std::make_shared<UserProfile>();
+            user->name = QStringLiteral("مریم احمدی");
+            SignedInUser::registered()->setUser(user);
+        }
         m_app->evaluate(run);
     }
     QTRY_COMPARE(m_app->settledScreenName(), screen);

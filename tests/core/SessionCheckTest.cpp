@@ -4,9 +4,9 @@
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
-#include "core/session/SessionSmsCredit.h"
 #include "core/session/StartupController.h"
 #include "core/session/SystemConnectionProbe.h"
+#include "core/store/SignedInUser.h"
 #include "core/user/UserRepository.h"
 
 #include <QSignalSpy>
@@ -213,14 +213,14 @@ void SessionCheckTest::fetchUserChoosesActiveBookAndStoresValues()
     preferences->saveActiveBookId(rememberedBook);
     preferences->saveBookCurrency(BookCurrency::toman);
     preferences->saveCardHolder(QStringLiteral("قبلی"));
-    setSessionSmsCredit(0);
+    locate<SignedInUser>()->setSmsCredit(0);
 
     const UserFetchResult fetched = QCoro::waitFor(locate<UserRepository>()->fetchUser());
     QVERIFY(fetched);
     QCOMPARE(fetched->activeBook ? fetched->activeBook->id : QString(), activeBook);
     QCOMPARE(preferences->readActiveBookId(), activeBook.isEmpty() ? rememberedBook : activeBook);
     QCOMPARE(preferences->readBookCurrency(), currency);
-    QCOMPARE(sessionSmsCredit(), 7);
+    QCOMPARE(locate<SignedInUser>()->smsCredit(), 7);
     QCOMPARE(preferences->readPhoneNumber(), QStringLiteral("09121234567"));
     QCOMPARE(preferences->readUserName(), QStringLiteral("مریم احمدی"));
     QCOMPARE(preferences->readCardNumberPreference(), QStringLiteral("6037991234567890"));

@@ -170,7 +170,7 @@ void SessionScreensTest::everyScreenLoads_data()
                              << "SignUpScreen";
     QTest::newRow("verification") << "Routes.goToVerifyCode(navigator, '09121234567')"
                                   << "VerifyCodeScreen";
-    QTest::newRow("home") << "Routes.goToSignedInHome(navigator, null)"
+    QTest::newRow("home") << "Routes.goToSignedInHome(navigator)"
                           << "HomeScreen";
 }
 

@@ -1,7 +1,9 @@
 #include "goods/invoice/InvoiceLine.h"
 
 #include "core/preferences/PreferencesStore.h"
+#include "goods/invoice/InvoiceFormController.h"
 
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,21 @@ private Q_SLOTS:
     void linesAreTakenOutByIdentity();
     void storedLinesAreRebuilt();
     void cardNumberCheck();
+
+    // The same rules behind the invoice screens' controller: events in
+    // through its invokables, the typed state and its signal out.
+    void init();
+    void submittedLine_data();
+    void submittedLine();
+    void cardNumberStates_data();
+    void cardNumberStates();
+    void everyCheckIsAnswered();
+    void removalRelaysTheVeryLine();
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<PreferencesStore> m_preferences;
+    std::unique_ptr<InvoiceFormController> m_controller;
 };
 
 void InvoiceLineTest::typedLine_data()
@@ -153,6 +170,112 @@ void InvoiceLineTest::cardNumberCheck()
     QVERIFY(!checkCardNumber(*preferences));
     preferences->saveCardNumber(QStringLiteral(" "));
     QVERIFY(checkCardNumber(*preferences));
+}
+
+void InvoiceLineTest::init()
+{
+    static int run = 0;
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("NILAR_TOKEN_STORE", "file");
+    m_preferences
+        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("prefs%1.ini").arg(++run))));
+    m_controller = std::make_unique<InvoiceFormController>(m_preferences);
+    QVERIFY(m_controller->stateAs<InvoiceFormInitial>());
+}
+
+void InvoiceLineTest::submittedLine_data()
+{
+    typedLine_data();
+}
+
+void InvoiceLineTest::submittedLine()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(bool, toman);
+    QFETCH(QString, message);
+    QSignalSpy acceptedSpy(m_controller.get(), &InvoiceFormController::lineAccepted);
+    QSignalSpy invalidSpy(m_controller.get(), &InvoiceFormController::lineInvalid);
+
+    m_controller->submitLine(
+        quantity, price, tea(), toman ? Enums::BookCurrency::toman : Enums::BookCurrency::rial);
+
+    if (!message.isEmpty()) {
+        const auto *invalid = m_controller->stateAs<InvoiceLineInvalid>();
+        QVERIFY(invalid);
+        QCOMPARE(invalid->message, message);
+        QCOMPARE(invalidSpy.count(), 1);
+        QCOMPARE(invalidSpy.at(0).at(0).toString(), message);
+        QCOMPARE(acceptedSpy.count(), 0);
+        return;
+    }
+    const auto *state = m_controller->stateAs<InvoiceLineAccepted>();
+    QVERIFY(state);
+    const InvoiceLine &line = state->line;
+    QTEST(line.quantity, "lineQuantity");
+    QTEST(line.unitPrice, "unitPrice");
+    QTEST(line.total, "total");
+    QCOMPARE(line.unitPriceRial, line.unitPrice * 10);
+    QCOMPARE(line.totalRial, line.total * 10);
+    QCOMPARE(line.commodity.id, QStringLiteral("c1"));
+    QCOMPARE(invalidSpy.count(), 0);
+    QCOMPARE(acceptedSpy.count(), 1);
+    QVERIFY(acceptedSpy.at(0).at(0).value<InvoiceLine>().isSameLine(line));
+}
+
+void InvoiceLineTest::cardNumberStates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("none stored") << QString() << false;
+    QTest::newRow("a single blank counts") << QStringLiteral(" ") << true;
+    QTest::newRow("a card") << QStringLiteral("6037991234567890") << true;
+}
+
+void InvoiceLineTest::cardNumberStates()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, available);
+    m_preferences->saveCardNumber(stored);
+    QSignalSpy availableSpy(m_controller.get(), &InvoiceFormController::cardNumberAvailable);
+    QSignalSpy missingSpy(m_controller.get(), &InvoiceFormController::cardNumberMissing);
+
+    m_controller->requestCardNumberCheck();
+
+    QCOMPARE(m_controller->stateAs<CardNumberAvailable>() != nullptr, available);
+    QCOMPARE(m_controller->stateAs<CardNumberMissing>() != nullptr, !available);
+    QCOMPARE(availableSpy.count(), available ? 1 : 0);
+    QCOMPARE(missingSpy.count(), available ? 0 : 1);
+}
+
+void InvoiceLineTest::everyCheckIsAnswered()
+{
+    m_preferences->saveCardNumber(QStringLiteral("6037991234567890"));
+    QSignalSpy states(m_controller.get(), &ControllerBase::stateChanged);
+    QSignalSpy availableSpy(m_controller.get(), &InvoiceFormController::cardNumberAvailable);
+
+    m_controller->requestCardNumberCheck();
+    m_controller->requestCardNumberCheck();
+
+    QCOMPARE(states.count(), 2);
+    QCOMPARE(availableSpy.count(), 2);
+}
+
+void InvoiceLineTest::removalRelaysTheVeryLine()
+{
+    // Two lines alike in every number are still two lines.
+    const InvoiceLine first = InvoiceLine::make(tea(), 2, 90, 180);
+    const InvoiceLine twin = InvoiceLine::make(tea(), 2, 90, 180);
+    QSignalSpy removed(m_controller.get(), &InvoiceFormController::lineRemoved);
+
+    m_controller->requestLineRemoval(twin);
+
+    const auto *state = m_controller->stateAs<InvoiceLineRemoved>();
+    QVERIFY(state);
+    QVERIFY(state->line.isSameLine(twin));
+    QVERIFY(!state->line.isSameLine(first));
+    QCOMPARE(removed.count(), 1);
+    QVERIFY(removed.at(0).at(0).value<InvoiceLine>().isSameLine(twin));
 }
 
 QTEST_GUILESS_MAIN(InvoiceLineTest)

@@ -4,7 +4,7 @@
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/session/SessionSmsCredit.h"
+#include "core/store/SignedInUser.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
@@ -61,6 +61,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedServer> m_server;
     std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<SignedInUser> m_signedInUser = std::make_shared<SignedInUser>();
     std::shared_ptr<BookTransactionRepository> m_repository;
     QString m_photo;
 };
@@ -86,8 +87,8 @@ void BookTransactionCallsTest::init()
     m_preferences->saveActiveBookId(QStringLiteral("b1"));
     auto client = std::make_shared<ApiHttpClient>(QUrl(m_server->baseAddress()), QStringLiteral("tok"));
     m_repository = std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences);
-    setSessionSmsCredit(5);
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences, m_signedInUser);
+    m_signedInUser->setSmsCredit(5);
 }
 
 void BookTransactionCallsTest::cleanup()
@@ -161,7 +162,7 @@ void BookTransactionCallsTest::editSendsNoTransferKindOrSmsFlag()
     QCOMPARE(describeParts(request.parts),
         (QStringList { "image=", "description=ویرایش", "ioType=out", "accountParty=p1", "cost=40",
             "date=", "book=b1" }));
-    QCOMPARE(sessionSmsCredit(), qint64(5));
+    QCOMPARE(m_signedInUser->smsCredit(), qint64(5));
 }
 
 void BookTransactionCallsTest::smsCreditIsLoweredOnlyBySuccessfulSmsCreates_data()
@@ -191,7 +192,7 @@ void BookTransactionCallsTest::smsCreditIsLoweredOnlyBySuccessfulSmsCreates()
     QCOMPARE(bool(result), status == 200);
     if (!result)
         QCOMPARE(result.error(), QStringLiteral("طرف حساب پیدا نشد"));
-    QTEST(sessionSmsCredit(), "credit");
+    QTEST(m_signedInUser->smsCredit(), "credit");
 }
 
 void BookTransactionCallsTest::photoCopyFailureKeepsTheSuccess()

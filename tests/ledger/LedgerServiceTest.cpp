@@ -11,6 +11,7 @@
 #include "core/records/JsonObjectReader.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/LedgerSignRules.h"
+#include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
@@ -61,7 +62,8 @@ void LedgerServiceTest::initTestCase()
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(m_client)));
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences));
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences,
+        SignedInUser::registered()));
     locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db"))));
     m_transactions = std::make_unique<TransactionsController>();
 }

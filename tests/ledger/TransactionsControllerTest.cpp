@@ -10,7 +10,7 @@
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
-#include "core/session/SessionSmsCredit.h"
+#include "core/store/SignedInUser.h"
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
@@ -132,7 +132,8 @@ void TransactionsControllerTest::init()
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(client)));
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences));
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences,
+        SignedInUser::registered()));
     m_database = *LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(run)));
     locator.registerSingleton(m_database);
     const QString documents = m_dir.filePath(QStringLiteral("docs%1").arg(run));
@@ -355,7 +356,7 @@ void TransactionsControllerTest::smsAndBankChecks()
     QFETCH(QString, phone);
     QFETCH(int, accounts);
     QFETCH(QString, message);
-    setSessionSmsCredit(credit);
+    SignedInUser::registered()->setSmsCredit(credit);
     BankAccountList list;
     for (int i = 0; i < accounts; ++i)
         list << std::make_shared<BankAccount>();

@@ -9,6 +9,7 @@
 #include "core/session/AuthRemoteDataSourceImpl.h"
 #include "core/session/AuthRepositoryImpl.h"
 #include "core/startup/AppResources.h"
+#include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
@@ -38,6 +39,11 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
         preferences = co_await PreferencesStore::load(g_paths.preferencesFile);
     locator.registerSingleton(preferences);
 
+    // The signed-in user as the screens see it: the same holder again after
+    // a sign-in, which the screens already read and which now follows the
+    // new store below.
+    const auto signedInUser = SignedInUser::registered();
+
     // 2. The REST client, with the token stored at this moment.
     const auto client = createApiHttpClient(preferences->readToken());
     locator.registerSingleton(client);
@@ -53,7 +59,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 4-10. Remote data sources, each over this run's client.
     // 4. Sign-in calls.
     locator.registerSingleton<AuthRemoteDataSource>(
-        std::make_shared<AuthRemoteDataSourceImpl>(client, *database, preferences));
+        std::make_shared<AuthRemoteDataSourceImpl>(client, *database, preferences, signedInUser));
     // 5. Book calls: registered here by their feature.
     // 6. User calls.
     locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
@@ -72,7 +78,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 12. Books: registered here by their feature.
     // 13. The user.
     locator.registerSingleton<UserRepository>(
-        std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences));
+        std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences, signedInUser));
     // 14. Goods: registered here by their feature.
     // 15. Banks.
     locator.registerSingleton<BankRepository>(
@@ -80,10 +86,12 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 16. Account parties: registered here by their feature.
     // 17. Entries.
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        locator.get<BookTransactionRemoteDataSource>(), preferences));
+        locator.get<BookTransactionRemoteDataSource>(), preferences, signedInUser));
 
     // 18. The central store of the signed-in user's data.
-    locator.registerSingleton(makeShared<UserDataController>(preferences));
+    const auto store = makeShared<UserDataController>(preferences);
+    locator.registerSingleton(store);
+    signedInUser->followStore(store);
     // 19-20. Goods and books controllers: registered here by their features.
 
     // 21. The amount pattern.

@@ -6,8 +6,8 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/registry/RegisterDependencies.h"
-#include "core/session/SessionSmsCredit.h"
 #include "core/startup/Flavor.h"
+#include "core/store/SignedInUser.h"
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -23,10 +23,12 @@ QString gateWayOf(Flavor flavor)
 } // namespace
 
 AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client,
-    std::shared_ptr<LocalDatabase> database, std::shared_ptr<PreferencesStore> preferences)
+    std::shared_ptr<LocalDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    std::shared_ptr<SignedInUser> signedInUser)
     : m_client(std::move(client))
     , m_database(std::move(database))
     , m_preferences(std::move(preferences))
+    , m_signedInUser(std::move(signedInUser))
 {
 }
 
@@ -90,6 +92,7 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     // call still needs them.
     auto preferences = m_preferences;
     auto database = m_database;
+    auto signedInUser = m_signedInUser;
 
     const QJsonObject object = reply.json.toObject();
     const QJsonValue token = object.value("token"_L1);
@@ -122,7 +125,7 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     const qint64 smsCredit = reader.optionalInteger("smsCredit"_L1, 0);
     if (!reader.ok())
         co_return std::unexpected(unreadableReply());
-    setSessionSmsCredit(smsCredit);
+    signedInUser->setSmsCredit(smsCredit);
 
     auto user = UserProfile::fromJson(reply.json);
     if (!user)

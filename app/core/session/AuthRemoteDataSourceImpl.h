@@ -7,12 +7,13 @@
 class ApiHttpClient;
 class LocalDatabase;
 class PreferencesStore;
+class SignedInUser;
 struct HttpReply;
 
 class AuthRemoteDataSourceImpl : public AuthRemoteDataSource {
 public:
     AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client, std::shared_ptr<LocalDatabase> database,
-        std::shared_ptr<PreferencesStore> preferences);
+        std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser);
 
     QCoro::Task<Remote<UserProfile>> postLogin(QString phoneNumber, QString password) override;
     QCoro::Task<Remote<void>> postSignUp(QString name, QString phoneNumber, QString password) override;
@@ -28,4 +29,5 @@ private:
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<LocalDatabase> m_database;
     std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<SignedInUser> m_signedInUser;
 };

@@ -24,7 +24,8 @@ Page {
             } else if (name === "LoginResult") {
                 if (state.ok) {
                     Ui.showTopMessage(state.user.name + " عزیز خوش آمدید", Enums.MySnackbarType.success)
-                    Routes.goToSignedInHome(screen.StackView.view, state.user)
+                    SignedInUser.signIn(state.user)
+                    Routes.goToSignedInHome(screen.StackView.view)
                 } else {
                     Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
                 }

@@ -29,7 +29,8 @@ Page {
                 Routes.goToLogin(screen.StackView.view)
             } else if (name === "StartupUserResult") {
                 if (state.ok) {
-                    Routes.goToSignedInHome(screen.StackView.view, state.user)
+                    SignedInUser.signIn(state.user)
+                    Routes.goToSignedInHome(screen.StackView.view)
                 } else {
                     // The token stays stored: the next start tries it again.
                     Ui.showTopMessage(state.message, Enums.MySnackbarType.error)

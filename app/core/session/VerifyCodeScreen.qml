@@ -29,10 +29,12 @@ Page {
         function onStateChanged(name) {
             const state = screen.controller.state
             if (name === "VerifyCodeResult") {
-                if (state.ok)
-                    Routes.goToSignedInHome(screen.StackView.view, state.user)
-                else
+                if (state.ok) {
+                    SignedInUser.signIn(state.user)
+                    Routes.goToSignedInHome(screen.StackView.view)
+                } else {
                     Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
+                }
             } else if (name === "ResendCodeResult") {
                 Ui.showTopMessage(state.message, state.ok ? Enums.MySnackbarType.success : Enums.MySnackbarType.error)
             }

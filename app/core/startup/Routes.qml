@@ -24,8 +24,9 @@ QtObject {
     function goToVerifyCode(view, phoneNumber) {
         view.replace(null, verifyCode, { phoneNumber: phoneNumber })
     }
-    // The home of a signed-in user.
-    function goToSignedInHome(view, user) {
-        view.replace(null, signedInHome, { user: user })
+    // The home of the signed-in user; the screens hand the user to
+    // SignedInUser first.
+    function goToSignedInHome(view) {
+        view.replace(null, signedInHome)
     }
 }

@@ -3,6 +3,7 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/DateOrder.h"
 #include "core/records/Money.h"
+#include "core/registry/ServiceLocator.h"
 #include "core/store/LedgerSignRules.h"
 
 #include <QSet>
@@ -86,6 +87,11 @@ void applyLines(Warehouse &warehouse, const BookTransaction &entry, PurchaseValu
 }
 
 } // namespace
+
+UserDataController::UserDataController()
+    : UserDataController(locate<PreferencesStore>())
+{
+}
 
 UserDataController::UserDataController(std::shared_ptr<PreferencesStore> preferences, QObject *parent)
     : Controller(parent)

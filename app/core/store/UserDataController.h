@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/Controller.h"
+#include "core/store/UserDataEvents.h"
 #include "core/store/UserDataStates.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +21,8 @@ class UserDataController : public Controller<UserDataController, UserDataEvent, 
     QML_UNCREATABLE("Obtained from the registry")
 
 public:
+    // Takes the preferences from the registry.
+    UserDataController();
     explicit UserDataController(std::shared_ptr<PreferencesStore> preferences, QObject *parent = nullptr);
     ~UserDataController() override;
 

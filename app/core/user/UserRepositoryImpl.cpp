@@ -2,13 +2,14 @@
 
 #include "core/preferences/PreferencesStore.h"
 #include "core/session/ActiveBookChoice.h"
-#include "core/session/SessionSmsCredit.h"
+#include "core/store/SignedInUser.h"
 #include "core/user/UserRemoteDataSource.h"
 
-UserRepositoryImpl::UserRepositoryImpl(
-    std::shared_ptr<UserRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences)
+UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<UserRemoteDataSource> source,
+    std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser)
     : m_source(std::move(source))
     , m_preferences(std::move(preferences))
+    , m_signedInUser(std::move(signedInUser))
 {
 }
 
@@ -16,6 +17,7 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
 {
     auto source = m_source;
     auto preferences = m_preferences;
+    auto signedInUser = m_signedInUser;
     Remote<UserProfile> remote = co_await source->getUser();
     if (!remote) {
         // A failure the error rule could not read still reaches the user.
@@ -24,7 +26,7 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
     }
     UserProfile user = std::move(*remote);
     chooseActiveBook(user, *preferences);
-    setSessionSmsCredit(user.smsCredit);
+    signedInUser->setSmsCredit(user.smsCredit);
     preferences->savePhoneNumber(user.phoneNumber);
     preferences->saveUserName(user.name);
     preferences->saveCardHolder(user.cardHolder.value_or(QString()));

@@ -2,11 +2,11 @@ import QtQuick
 import QtQuick.Controls.Material
 import Nilar
 
-// The signed-in home; for now only the user's name.
+// The signed-in home; for now only the user's name, read from the one
+// signed-in user the store keeps up to date.
 Page {
     id: screen
     objectName: "HomeScreen"
-    property var user
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -24,7 +24,7 @@ Page {
     Label {
         objectName: "homeUserName"
         anchors.centerIn: parent
-        text: screen.user ? screen.user.name : ""
+        text: SignedInUser.name
         font: Theme.largeTitle
         color: Theme.titleColor
     }

@@ -3,7 +3,7 @@
 #include "core/attachments/AttachmentCopy.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/DateOrder.h"
-#include "core/session/SessionSmsCredit.h"
+#include "core/store/SignedInUser.h"
 #include "ledger/transactions/EntryAmount.h"
 
 #include <QtNumeric>
@@ -22,9 +22,11 @@ void keepAttachmentCopy(const BookTransactionInput &input, const BookTransaction
 } // namespace
 
 BookTransactionRepositoryImpl::BookTransactionRepositoryImpl(
-    std::shared_ptr<BookTransactionRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences)
+    std::shared_ptr<BookTransactionRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences,
+    std::shared_ptr<SignedInUser> signedInUser)
     : m_source(std::move(source))
     , m_preferences(std::move(preferences))
+    , m_signedInUser(std::move(signedInUser))
 {
 }
 
@@ -78,6 +80,7 @@ QCoro::Task<Result<BookTransaction>> BookTransactionRepositoryImpl::createTransa
     BookTransactionInput input)
 {
     auto source = m_source;
+    auto signedInUser = m_signedInUser;
     auto fields = fieldsOf(input);
     if (!fields)
         co_return std::unexpected(fields.error());
@@ -86,7 +89,7 @@ QCoro::Task<Result<BookTransaction>> BookTransactionRepositoryImpl::createTransa
         co_return result;
     keepAttachmentCopy(input, *result);
     if (input.sendNotificationSms.value_or(false))
-        setSessionSmsCredit(sessionSmsCredit() - 1);
+        signedInUser->setSmsCredit(signedInUser->smsCredit() - 1);
     co_return result;
 }
 

@@ -5,7 +5,7 @@
 #include "core/format/PersianFormat.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
-#include "core/session/SessionSmsCredit.h"
+#include "core/store/SignedInUser.h"
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/EntryAmount.h"
@@ -120,6 +120,7 @@ TransactionsController::TransactionsController(QObject *parent)
     , m_transactions(locate<BookTransactionRepository>())
     , m_parties(locateIfRegistered<AccountPartyRepository>())
     , m_database(locateIfRegistered<LocalDatabase>())
+    , m_signedInUser(SignedInUser::registered())
 {
     on<UseBankToggleEvent>(&TransactionsController::onUseBankToggle);
     on<SortFilterTransactionsEvent>(&TransactionsController::onSortFilter);
@@ -210,7 +211,7 @@ QCoro::Task<> TransactionsController::onShare(ShareTransactionEvent event)
 
 QCoro::Task<> TransactionsController::onCheckNotificationSms(CheckNotificationSmsEvent event)
 {
-    if (sessionSmsCredit() <= 0)
+    if (m_signedInUser->smsCredit() <= 0)
         emitState(SmsNotAllowedState { TransactionsTexts::smsCreditTooLow });
     else if (event.phoneNumber.trimmed().isEmpty())
         emitState(SmsNotAllowedState { TransactionsTexts::partyPhoneMissing });

@@ -10,6 +10,7 @@ class BankRepository;
 class BookTransactionRepository;
 class AccountPartyRepository;
 class LocalDatabase;
+class SignedInUser;
 struct BookTransactionInput;
 
 namespace TransactionsTexts {
@@ -58,4 +59,5 @@ private:
     // None until the parties feature registers its repository.
     std::shared_ptr<AccountPartyRepository> m_parties;
     std::shared_ptr<LocalDatabase> m_database;
+    std::shared_ptr<SignedInUser> m_signedInUser;
 };

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/records/Enums.h"
+#include "core/store/StoreListModel.h"
+#include "core/store/UserDataEvents.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+class UserDataController;
+
+// The signed-in user as the screens see it. It holds the one UserProfile
+// that the store changes (the same object, never a copy) and reads what the
+// screens show from it again after every state of the store: the properties
+// below and the lists of books, the active book's parties, the bank accounts
+// and the commodities. The lists change row by row; a new user (sign-in,
+// reload, sign-out) resets them. It also finishes the store states that
+// leave the last step to the holder of the user: the parties of a loaded
+// list, a new book, a switch of the active book.
+//
+// One for the process: the registry holds it across sign-ins and QML gets
+// the registry's instance.
+class SignedInUser : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY userReplaced)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(bool hasActiveBook READ hasActiveBook NOTIFY activeBookChanged)
+    Q_PROPERTY(QString activeBookId READ activeBookId NOTIFY activeBookChanged)
+    Q_PROPERTY(QString activeBookName READ activeBookName NOTIFY activeBookChanged)
+    Q_PROPERTY(QString activeBookCurrency READ activeBookCurrency NOTIFY activeBookChanged)
+    Q_PROPERTY(
+        Enums::BookCurrency activeBookCurrencyKind READ activeBookCurrencyKind NOTIFY activeBookChanged)
+    Q_PROPERTY(qint64 activeBookDebtSum READ activeBookDebtSum NOTIFY activeBookChanged)
+    Q_PROPERTY(qint64 activeBookClaimSum READ activeBookClaimSum NOTIFY activeBookChanged)
+    Q_PROPERTY(qint64 activeBookBalance READ activeBookBalance NOTIFY activeBookChanged)
+    Q_PROPERTY(Enums::BookStatus activeBookStatus READ activeBookStatus NOTIFY activeBookChanged)
+    Q_PROPERTY(qint64 bankBalanceTotal READ bankBalanceTotal NOTIFY bankTotalsChanged)
+    Q_PROPERTY(qint64 bankBalanceTotalToman READ bankBalanceTotalToman NOTIFY bankTotalsChanged)
+    Q_PROPERTY(qint64 smsCredit READ smsCredit NOTIFY smsCreditChanged)
+    Q_PROPERTY(double stockValue READ stockValue NOTIFY stockValueChanged)
+    Q_PROPERTY(StoreListModel *books READ books CONSTANT)
+    Q_PROPERTY(StoreListModel *parties READ parties CONSTANT)
+    Q_PROPERTY(StoreListModel *bankAccounts READ bankAccounts CONSTANT)
+    Q_PROPERTY(StoreListModel *commodities READ commodities CONSTANT)
+
+public:
+    explicit SignedInUser(QObject *parent = nullptr);
+    ~SignedInUser() override;
+
+    // The registry's instance, registered here when it has none yet.
+    static std::shared_ptr<SignedInUser> registered();
+    static SignedInUser *create(QQmlEngine *engine, QJSEngine *);
+
+    // The store whose states this follows; the registry makes a new one at
+    // every sign-in.
+    void followStore(std::shared_ptr<UserDataController> store);
+
+    // The user that every apply event carries; none when signed out.
+    [[nodiscard]] UserHandle user() const { return m_user; }
+    // A new user (sign-in, reload) or none (sign-out): the lists start over.
+    void setUser(UserHandle user);
+    // The user of a sign-in screen's success: its books, accounts and
+    // warehouse are the objects the sign-in read, shared, not copied.
+    Q_INVOKABLE void signIn(const UserProfile &user);
+
+    // How many notification SMS may still be sent in this session: set by
+    // the user fetch and the sign-in, lowered by each SMS sent; never stored.
+    [[nodiscard]] qint64 smsCredit() const { return m_smsCredit; }
+    void setSmsCredit(qint64 credit);
+
+    [[nodiscard]] bool signedIn() const { return m_user != nullptr; }
+    [[nodiscard]] QString name() const { return m_shown.name; }
+    [[nodiscard]] bool hasActiveBook() const { return m_shown.book.present; }
+    [[nodiscard]] QString activeBookId() const { return m_shown.book.id; }
+    [[nodiscard]] QString activeBookName() const { return m_shown.book.name; }
+    [[nodiscard]] QString activeBookCurrency() const { return m_shown.book.currency; }
+    [[nodiscard]] BookCurrency activeBookCurrencyKind() const { return m_shown.book.currencyKind; }
+    [[nodiscard]] qint64 activeBookDebtSum() const { return m_shown.book.debtSum; }
+    [[nodiscard]] qint64 activeBookClaimSum() const { return m_shown.book.claimSum; }
+    [[nodiscard]] qint64 activeBookBalance() const { return m_shown.book.balance; }
+    [[nodiscard]] BookStatus activeBookStatus() const { return m_shown.book.status; }
+    [[nodiscard]] qint64 bankBalanceTotal() const { return m_shown.bankTotal; }
+    [[nodiscard]] qint64 bankBalanceTotalToman() const { return m_shown.bankTotalToman; }
+    [[nodiscard]] double stockValue() const { return m_shown.stockValue; }
+
+    [[nodiscard]] StoreListModel *books() const { return m_books; }
+    [[nodiscard]] StoreListModel *parties() const { return m_parties; }
+    [[nodiscard]] StoreListModel *bankAccounts() const { return m_bankAccounts; }
+    [[nodiscard]] StoreListModel *commodities() const { return m_commodities; }
+
+Q_SIGNALS:
+    void userReplaced();
+    // After every state of the store, once this user's lists are in step;
+    // lists of one selection (a party's entries, …) follow it.
+    void storeApplied();
+    void nameChanged();
+    void activeBookChanged();
+    void bankTotalsChanged();
+    void smsCreditChanged();
+    void stockValueChanged();
+
+private:
+    struct ActiveBook {
+        bool present = false;
+        QString id;
+        QString name;
+        QString currency;
+        BookCurrency currencyKind = BookCurrency::rial;
+        qint64 debtSum = 0;
+        qint64 claimSum = 0;
+        qint64 balance = 0;
+        BookStatus status = BookStatus::clear;
+        friend bool operator==(const ActiveBook &, const ActiveBook &) = default;
+    };
+    struct Shown {
+        QString name;
+        ActiveBook book;
+        qint64 bankTotal = 0;
+        qint64 bankTotalToman = 0;
+        double stockValue = 0;
+    };
+
+    void onStoreState();
+    void finishStoreState();
+    // Reads everything shown again; lists by row signals, or reset.
+    void reread(bool reset);
+
+    UserHandle m_user;
+    std::shared_ptr<UserDataController> m_store;
+    QMetaObject::Connection m_storeConnection;
+    qint64 m_smsCredit = 0;
+    Shown m_shown;
+    StoreListModel *m_books;
+    StoreListModel *m_parties;
+    StoreListModel *m_bankAccounts;
+    StoreListModel *m_commodities;
+};

@@ -1,0 +1,619 @@
+#include "core/store/SignedInUser.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/store/BankEntriesModel.h"
+#include "core/store/CommodityMovementsModel.h"
+#include "core/store/PartyEntriesModel.h"
+#include "core/store/UserDataController.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDateTime day1(QDate(2024, 3, 1), QTime(9, 0));
+const QDateTime day2(QDate(2024, 3, 2), QTime(9, 0));
+const QDateTime day3(QDate(2024, 3, 3), QTime(9, 0));
+
+template <typename T>
+std::shared_ptr<T> withId(const QString &id)
+{
+    auto record = std::make_shared<T>();
+    record->id = id;
+    return record;
+}
+
+// An entry of book b1; `bank` also links a bank transaction "bt-<id>".
+BookTransaction entryOf(const QString &party, const QString &id, qint64 cost, BookTransActionType direction,
+    const QDateTime &date, const QString &bank = {}, const QList<WarehouseIO> &lines = {})
+{
+    BookTransaction e;
+    e.id = id;
+    e.book = QStringLiteral("b1");
+    e.accountParty = party;
+    e.cost = cost;
+    e.costToman = cost / 10;
+    e.ioType = direction;
+    e.date = date;
+    if (!bank.isEmpty()) {
+        e.bank = bank;
+        e.bankTransaction = QStringLiteral("bt-") + id;
+    }
+    e.commodities = lines;
+    e.haveCommodity = !lines.isEmpty();
+    return e;
+}
+
+WarehouseIO goodsOut(const QString &id, const QString &commodity, double amount, qint64 price)
+{
+    WarehouseIO io;
+    io.id = id;
+    io.commodity = commodity;
+    io.amount = amount;
+    io.price = price;
+    io.total = WarehouseIO::lineTotal(price, amount);
+    io.type = WarehouseIOType::outcome;
+    return io;
+}
+
+// Books b1 (active; parties p1, p2) and b2 (party q1); account a1 (10000,
+// its page loaded: one transaction bt0) and a2 (20000, not loaded);
+// commodity c1 (10 at 100, movements loaded: m0) and c2 (5 at 50).
+UserHandle makeUser(const QString &name = QStringLiteral("مریم احمدی"))
+{
+    auto user = std::make_shared<UserProfile>();
+    user->name = name;
+    user->smsCredit = 3;
+    auto b1 = withId<Book>(QStringLiteral("b1"));
+    b1->name = QStringLiteral("دفتر اصلی");
+    b1->currency = QStringLiteral("ریال");
+    for (const char *id : { "p1", "p2" }) {
+        auto p = withId<AccountParty>(QString::fromLatin1(id));
+        p->name = QStringLiteral("طرف ") + p->id;
+        b1->parties.append(p);
+    }
+    auto b2 = withId<Book>(QStringLiteral("b2"));
+    b2->name = QStringLiteral("دفتر دوم");
+    b2->bookCurrency = BookCurrency::toman;
+    b2->parties = { withId<AccountParty>(QStringLiteral("q1")) };
+    user->books = { b1, b2 };
+    user->activeBook = b1;
+
+    auto a1 = withId<BankAccount>(QStringLiteral("a1"));
+    a1->balance = 10000;
+    a1->balanceToman = 1000;
+    auto bt0 = withId<BankTransaction>(QStringLiteral("bt0"));
+    bt0->cost = 700;
+    bt0->bank = a1->id;
+    a1->transactions = { bt0 };
+    auto a2 = withId<BankAccount>(QStringLiteral("a2"));
+    a2->balance = 20000;
+    a2->balanceToman = 2000;
+    user->bankAccounts = { a1, a2 };
+    user->bankBalanceTotal = 30000;
+    user->bankBalanceTotalToman = 3000;
+
+    auto c1 = std::make_shared<Commodity>(Commodity::makeCommodity(
+        QStringLiteral("c1"), QStringLiteral("چای"), QStringLiteral("بسته"), {}, 10, 100, 150));
+    WarehouseIO m0 = goodsOut(QStringLiteral("m0"), QStringLiteral("c1"), 1, 150);
+    c1->movements = QList<WarehouseIO> { m0 };
+    auto c2 = std::make_shared<Commodity>(Commodity::makeCommodity(
+        QStringLiteral("c2"), QStringLiteral("قند"), QStringLiteral("کیلو"), {}, 5, 50, 80));
+    user->warehouse->commodities = { c1, c2 };
+    user->warehouse->stockValue = 1250;
+    return user;
+}
+
+QVariant valueAt(const QAbstractItemModel &model, int row, const QByteArray &role)
+{
+    return model.data(model.index(row, 0), model.roleNames().key(role));
+}
+
+QStringList idsOf(const QAbstractItemModel &model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << valueAt(model, row, "id").toString();
+    return ids;
+}
+
+// What a view saw of a model: row signals by kind, and resets.
+struct ModelSignals {
+    explicit ModelSignals(const QAbstractItemModel *model)
+        : inserted(model, &QAbstractItemModel::rowsInserted)
+        , removed(model, &QAbstractItemModel::rowsRemoved)
+        , changed(model, &QAbstractItemModel::dataChanged)
+        , resets(model, &QAbstractItemModel::modelReset)
+    {
+    }
+    void clear()
+    {
+        inserted.clear();
+        removed.clear();
+        changed.clear();
+        resets.clear();
+    }
+    // First row of each signal of a kind.
+    static QList<int> firstRows(const QSignalSpy &spy, int argument)
+    {
+        QList<int> rows;
+        for (const auto &call : spy)
+            rows << (argument == 0 ? call.at(0).toModelIndex().row() : call.at(argument).toInt());
+        return rows;
+    }
+    QList<int> insertedAt() const { return firstRows(inserted, 1); }
+    QList<int> removedAt() const { return firstRows(removed, 1); }
+    QList<int> changedAt() const { return firstRows(changed, 0); }
+
+    QSignalSpy inserted;
+    QSignalSpy removed;
+    QSignalSpy changed;
+    QSignalSpy resets;
+};
+
+} // namespace
+
+// The signed-in user's lists and values as the screens read them, while the
+// store applies changes: each list is watched by QAbstractItemModelTester and
+// checked row by row after each event.
+class SignedInUserTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowsFollowAReading_data();
+    void rowsFollowAReading();
+    void books();
+    void parties();
+    void partyEntries();
+    void bankAccounts();
+    void bankEntries();
+    void commodities();
+    void movements();
+    void shownValuesNotifyOnlyOnChange();
+    void aNewUserStartsTheListsOver();
+
+private:
+    void send(UserDataEvent event) { m_store->add(std::move(event)); }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<UserDataController> m_store;
+    std::shared_ptr<SignedInUser> m_signedIn;
+    UserHandle m_user;
+};
+
+void SignedInUserTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("NILAR_TOKEN_STORE", "file");
+    QVERIFY(m_dir.isValid());
+}
+
+void SignedInUserTest::init()
+{
+    static int run = 0;
+    m_preferences
+        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("prefs%1.ini").arg(++run))));
+    m_preferences->saveActiveBookId(QStringLiteral("b1"));
+    m_store = std::make_shared<UserDataController>(m_preferences);
+    m_signedIn = std::make_shared<SignedInUser>();
+    m_signedIn->followStore(m_store);
+    m_user = makeUser();
+}
+
+void SignedInUserTest::cleanup()
+{
+    m_signedIn.reset();
+    m_store.reset();
+    m_preferences.reset();
+    m_user.reset();
+}
+
+void SignedInUserTest::rowsFollowAReading_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("changedKeys"); // rows of `after` whose values differ
+
+    const auto keys
+        = [](const char *text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); };
+    QTest::newRow("insert first") << keys("a b c") << keys("n a b c") << QStringList();
+    QTest::newRow("insert in between and last") << keys("a b c") << keys("a n b c m") << QStringList();
+    QTest::newRow("remove a run") << keys("a b c d e") << keys("a e") << QStringList();
+    QTest::newRow("move the last first") << keys("a b c d") << keys("d a b c") << QStringList();
+    QTest::newRow("reverse") << keys("a b c d") << keys("d c b a") << QStringList();
+    QTest::newRow("values only") << keys("a b c") << keys("a b c") << keys("b c");
+    QTest::newRow("all at once") << keys("a b c d e") << keys("e x c a y") << keys("c");
+    QTest::newRow("to empty and back") << keys("a b") << QStringList() << QStringList();
+    QTest::newRow("from empty") << QStringList() << keys("a b") << QStringList();
+    QTest::newRow("same id twice") << keys("a b") << keys("a a b") << QStringList();
+}
+
+void SignedInUserTest::rowsFollowAReading()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, changedKeys);
+    const auto rowsOf = [](const QStringList &keys, const QStringList &changed) {
+        QList<StoreListModel::Row> rows;
+        for (const QString &key : keys)
+            rows.append({ key, { key, changed.contains(key) ? 2 : 1 } });
+        return rows;
+    };
+    StoreListModel model({ "id", "version" });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.reset(rowsOf(before, {}));
+    ModelSignals seen(&model);
+
+    model.update(rowsOf(after, changedKeys));
+
+    QCOMPARE(idsOf(model), after);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(valueAt(model, row, "version").toInt(), changedKeys.contains(after.at(row)) ? 2 : 1);
+    QCOMPARE(seen.resets.count(), 0);
+    // Rows that kept their place and values are never reported as changed.
+    if (before == after) {
+        QCOMPARE(seen.inserted.count() + seen.removed.count(), 0);
+        QCOMPARE(seen.changed.count(), changedKeys.isEmpty() ? 0 : 1);
+    }
+}
+
+void SignedInUserTest::books()
+{
+    StoreListModel &model = *m_signedIn->books();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ModelSignals seen(&model);
+
+    m_signedIn->setUser(m_user);
+    QCOMPARE(seen.resets.count(), 1);
+    QCOMPARE(idsOf(model), (QStringList { "b1", "b2" }));
+    QCOMPARE(valueAt(model, 0, "name").toString(), QStringLiteral("دفتر اصلی"));
+    QCOMPARE(valueAt(model, 0, "active").toBool(), true);
+    QCOMPARE(valueAt(model, 1, "bookCurrency").value<BookCurrency>(), BookCurrency::toman);
+    seen.clear();
+
+    // A new book goes first and becomes the active one.
+    auto b3 = withId<Book>(QStringLiteral("b3"));
+    b3->name = QStringLiteral("دفتر سوم");
+    send(ApplyBookAdded { b3 });
+    QCOMPARE(idsOf(model), (QStringList { "b3", "b1", "b2" }));
+    QCOMPARE(seen.insertedAt(), QList<int> { 0 });
+    QCOMPARE(valueAt(model, 0, "active").toBool(), true);
+    QCOMPARE(valueAt(model, 1, "active").toBool(), false);
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    QCOMPARE(m_user->activeBook, b3);
+    seen.clear();
+
+    m_preferences->saveActiveBookId(QStringLiteral("b3"));
+    send(SwitchActiveBook { m_user->books.at(2) });
+    QCOMPARE(valueAt(model, 0, "active").toBool(), false);
+    QCOMPARE(valueAt(model, 2, "active").toBool(), true);
+    QCOMPARE(seen.changedAt(), (QList<int> { 0, 2 }));
+    seen.clear();
+
+    Book renamed = *m_user->books.at(1);
+    renamed.name = QStringLiteral("دفتر تازه");
+    send(ApplyBookEdited { renamed, m_user });
+    QCOMPARE(valueAt(model, 1, "name").toString(), QStringLiteral("دفتر تازه"));
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    seen.clear();
+
+    send(ApplyBookDeleted { m_user, *b3 });
+    QCOMPARE(idsOf(model), (QStringList { "b1", "b2" }));
+    QCOMPARE(seen.removedAt(), QList<int> { 0 });
+    QCOMPARE(seen.inserted.count() + seen.resets.count(), 0);
+}
+
+void SignedInUserTest::parties()
+{
+    StoreListModel &model = *m_signedIn->parties();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    ModelSignals seen(&model);
+    QCOMPARE(idsOf(model), (QStringList { "p1", "p2" }));
+
+    send(ApplyBookTransactionAdded {
+        entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 5000, BookTransActionType::income, day1),
+        m_user });
+    QCOMPARE(seen.changedAt(), QList<int> { 0 });
+    QCOMPARE(valueAt(model, 0, "claimSum").toLongLong(), 5000);
+    QCOMPARE(valueAt(model, 0, "balanceToman").toLongLong(), 500);
+    QCOMPARE(valueAt(model, 0, "status").value<AccountPartyStatus>(), AccountPartyStatus::creditor);
+    seen.clear();
+
+    // The parties page's loaded list: the holder of the user stores it.
+    const auto p3 = withId<AccountParty>(QStringLiteral("p3"));
+    send(ReplaceAccountParties { { p3, m_user->activeBook->parties.at(0) } });
+    QCOMPARE(idsOf(model), (QStringList { "p3", "p1" }));
+    QCOMPARE(m_user->activeBook->parties.size(), 2);
+    QCOMPARE(seen.resets.count(), 0);
+    seen.clear();
+
+    AccountParty renamed = *m_user->activeBook->parties.at(1);
+    renamed.name = QStringLiteral("نام تازه");
+    send(ApplyAccountPartyEdited { renamed, m_user });
+    QCOMPARE(valueAt(model, 1, "name").toString(), QStringLiteral("نام تازه"));
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    seen.clear();
+
+    send(ApplyAccountPartyDeleted { renamed, m_user });
+    QCOMPARE(idsOf(model), QStringList { "p3" });
+    QCOMPARE(seen.removedAt(), QList<int> { 1 });
+    seen.clear();
+
+    // Another active book: its parties, row by row.
+    send(SwitchActiveBook { m_user->books.at(1) });
+    QCOMPARE(idsOf(model), QStringList { "q1" });
+    QCOMPARE(seen.resets.count(), 0);
+    QCOMPARE(m_signedIn->activeBookId(), QStringLiteral("b2"));
+}
+
+void SignedInUserTest::partyEntries()
+{
+    PartyEntriesModel model(m_signedIn);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    QSignalSpy selected(&model, &PartyEntriesModel::partyIdChanged);
+    model.setPartyId(QStringLiteral("p1"));
+    QCOMPARE(selected.count(), 1);
+    ModelSignals seen(&model);
+
+    const auto e1
+        = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 1000, BookTransActionType::income, day1);
+    send(ApplyBookTransactionAdded { e1, m_user });
+    send(ApplyBookTransactionAdded {
+        entryOf(QStringLiteral("p1"), QStringLiteral("e3"), 3000, BookTransActionType::outcome, day3),
+        m_user });
+    // Another party's entry is no row of this list.
+    send(ApplyBookTransactionAdded {
+        entryOf(QStringLiteral("p2"), QStringLiteral("x1"), 9000, BookTransActionType::income, day2),
+        m_user });
+    QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
+    QCOMPARE(seen.insertedAt(), (QList<int> { 0, 0 }));
+    QCOMPARE(valueAt(model, 0, "ioType").value<BookTransActionType>(), BookTransActionType::outcome);
+    seen.clear();
+
+    // The store replaces the edited entry by a new record at its place by
+    // date: the row, found by id, changes in place.
+    BookTransaction edited = e1;
+    edited.cost = 1500;
+    edited.description = QStringLiteral("ویرایش");
+    send(ApplyBookTransactionEdited { m_user, e1, edited });
+    QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
+    QCOMPARE(valueAt(model, 1, "cost").toLongLong(), 1500);
+    QCOMPARE(valueAt(model, 1, "description").toString(), QStringLiteral("ویرایش"));
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
+    seen.clear();
+
+    send(AppendBookTransactions { { std::make_shared<BookTransaction>(entryOf(QStringLiteral("p1"),
+                                      QStringLiteral("e2"), 2000, BookTransActionType::income, day2)) },
+        m_user });
+    QCOMPARE(idsOf(model), (QStringList { "e3", "e2", "e1" }));
+    QCOMPARE(seen.insertedAt(), QList<int> { 1 });
+    seen.clear();
+
+    send(ApplyBookTransactionDeleted {
+        entryOf(QStringLiteral("p1"), QStringLiteral("e3"), 3000, BookTransActionType::outcome, day3),
+        m_user });
+    QCOMPARE(idsOf(model), (QStringList { "e2", "e1" }));
+    QCOMPARE(seen.removedAt(), QList<int> { 0 });
+    QCOMPARE(seen.inserted.count(), 0);
+
+    // Another party: the list starts over.
+    seen.clear();
+    model.setPartyId(QStringLiteral("p2"));
+    QCOMPARE(idsOf(model), QStringList { "x1" });
+    QCOMPARE(seen.resets.count(), 1);
+}
+
+void SignedInUserTest::bankAccounts()
+{
+    StoreListModel &model = *m_signedIn->bankAccounts();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    ModelSignals seen(&model);
+    QCOMPARE(idsOf(model), (QStringList { "a1", "a2" }));
+
+    const auto e1 = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 5000, BookTransActionType::income,
+        day1, QStringLiteral("a2"));
+    send(ApplyBookTransactionAdded { e1, m_user });
+    QCOMPARE(valueAt(model, 1, "balance").toLongLong(), 25000);
+    QCOMPARE(valueAt(model, 1, "balanceToman").toLongLong(), 2500);
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    QCOMPARE(m_signedIn->bankBalanceTotal(), 35000);
+    seen.clear();
+
+    // Moved to the other account by an edit: both rows change.
+    BookTransaction moved = e1;
+    moved.bank = QStringLiteral("a1");
+    send(ApplyBookTransactionEdited { m_user, e1, moved });
+    QCOMPARE(valueAt(model, 0, "balance").toLongLong(), 15000);
+    QCOMPARE(valueAt(model, 1, "balance").toLongLong(), 20000);
+    QCOMPARE(seen.changedAt(), QList<int> { 0 }); // one signal for the run of two rows
+    QCOMPARE(seen.changed.at(0).at(1).toModelIndex().row(), 1);
+    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
+}
+
+void SignedInUserTest::bankEntries()
+{
+    BankEntriesModel model(m_signedIn);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    model.setAccountId(QStringLiteral("a1"));
+    QCOMPARE(idsOf(model), QStringList { "bt0" });
+    ModelSignals seen(&model);
+
+    const auto e1 = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 5000, BookTransActionType::outcome,
+        day1, QStringLiteral("a1"));
+    send(ApplyBookTransactionAdded { e1, m_user });
+    QCOMPARE(idsOf(model), (QStringList { "bt-e1", "bt0" }));
+    QCOMPARE(seen.insertedAt(), QList<int> { 0 });
+    QCOMPARE(valueAt(model, 0, "cost").toLongLong(), 5000);
+    QCOMPARE(valueAt(model, 0, "ioType").value<BankTransactionType>(), BankTransactionType::outcome);
+    seen.clear();
+
+    // The store replaces the linked transaction on an edit: the row, found
+    // by id, changes in place.
+    BookTransaction edited = e1;
+    edited.cost = 6000;
+    send(ApplyBookTransactionEdited { m_user, e1, edited });
+    QCOMPARE(idsOf(model), (QStringList { "bt-e1", "bt0" }));
+    QCOMPARE(valueAt(model, 0, "cost").toLongLong(), 6000);
+    QCOMPARE(seen.changedAt(), QList<int> { 0 });
+    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
+    seen.clear();
+
+    send(ApplyBookTransactionDeleted { edited, m_user });
+    QCOMPARE(idsOf(model), QStringList { "bt0" });
+    QCOMPARE(seen.removedAt(), QList<int> { 0 });
+    QCOMPARE(seen.inserted.count() + seen.resets.count(), 0);
+
+    // An account whose page never loaded its list has no rows.
+    model.setAccountId(QStringLiteral("a2"));
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void SignedInUserTest::commodities()
+{
+    StoreListModel &model = *m_signedIn->commodities();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    ModelSignals seen(&model);
+    QSignalSpy stock(m_signedIn.get(), &SignedInUser::stockValueChanged);
+    QCOMPARE(idsOf(model), (QStringList { "c1", "c2" }));
+
+    const auto sale = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 3000, BookTransActionType::outcome,
+        day1, {}, { goodsOut(QStringLiteral("l1"), QStringLiteral("c2"), 2, 120) });
+    send(ApplyBookTransactionAdded { sale, m_user });
+    QCOMPARE(valueAt(model, 1, "amount").toDouble(), 3.0);
+    QCOMPARE(valueAt(model, 1, "sellPrice").toLongLong(), 120);
+    QCOMPARE(valueAt(model, 0, "amount").toDouble(), 10.0);
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    QCOMPARE(stock.count(), 1);
+    QCOMPARE(m_signedIn->stockValue(), m_user->warehouse->stockValue);
+    seen.clear();
+
+    send(ApplyBookTransactionDeleted { sale, m_user });
+    QCOMPARE(valueAt(model, 1, "amount").toDouble(), 5.0);
+    QCOMPARE(seen.changedAt(), QList<int> { 1 });
+    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
+}
+
+void SignedInUserTest::movements()
+{
+    CommodityMovementsModel model(m_signedIn);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    model.setCommodityId(QStringLiteral("c1"));
+    QCOMPARE(idsOf(model), QStringList { "m0" });
+    ModelSignals seen(&model);
+
+    const auto sale = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 3000, BookTransActionType::outcome,
+        day1, {}, { goodsOut(QStringLiteral("l1"), QStringLiteral("c1"), 2.5, 130) });
+    send(ApplyBookTransactionAdded { sale, m_user });
+    QCOMPARE(idsOf(model), (QStringList { "l1", "m0" }));
+    QCOMPARE(seen.insertedAt(), QList<int> { 0 });
+    QCOMPARE(valueAt(model, 0, "amount").toDouble(), 2.5);
+    QCOMPARE(valueAt(model, 0, "price").toLongLong(), 130);
+    QCOMPARE(valueAt(model, 0, "type").value<WarehouseIOType>(), WarehouseIOType::outcome);
+    seen.clear();
+
+    send(ApplyBookTransactionDeleted { sale, m_user });
+    QCOMPARE(idsOf(model), QStringList { "m0" });
+    QCOMPARE(seen.removedAt(), QList<int> { 0 });
+    QCOMPARE(seen.inserted.count() + seen.resets.count(), 0);
+
+    // A commodity whose movements were never loaded has no rows.
+    model.setCommodityId(QStringLiteral("c2"));
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void SignedInUserTest::shownValuesNotifyOnlyOnChange()
+{
+    QSignalSpy name(m_signedIn.get(), &SignedInUser::nameChanged);
+    QSignalSpy book(m_signedIn.get(), &SignedInUser::activeBookChanged);
+    QSignalSpy bank(m_signedIn.get(), &SignedInUser::bankTotalsChanged);
+    QSignalSpy credit(m_signedIn.get(), &SignedInUser::smsCreditChanged);
+    QVERIFY(!m_signedIn->signedIn());
+
+    m_signedIn->setUser(m_user);
+    QVERIFY(m_signedIn->signedIn());
+    QCOMPARE(m_signedIn->user(), m_user);
+    QCOMPARE(m_signedIn->name(), QStringLiteral("مریم احمدی"));
+    QCOMPARE(m_signedIn->activeBookName(), QStringLiteral("دفتر اصلی"));
+    QCOMPARE(m_signedIn->activeBookStatus(), BookStatus::clear);
+    QCOMPARE(m_signedIn->bankBalanceTotal(), 30000);
+    QCOMPARE(name.count(), 1);
+    QCOMPARE(book.count(), 1);
+    QCOMPARE(bank.count(), 1);
+
+    // An entry without a bank moves the book's sums only.
+    send(ApplyBookTransactionAdded {
+        entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 5000, BookTransActionType::income, day1),
+        m_user });
+    QCOMPARE(m_signedIn->activeBookDebtSum(), 5000);
+    QCOMPARE(m_signedIn->activeBookBalance(), 5000);
+    QCOMPARE(m_signedIn->activeBookStatus(), BookStatus::debtor);
+    QCOMPARE(book.count(), 2);
+    QCOMPARE(name.count(), 1);
+    QCOMPARE(bank.count(), 1);
+
+    m_signedIn->setSmsCredit(4);
+    m_signedIn->setSmsCredit(4);
+    QCOMPARE(m_signedIn->smsCredit(), 4);
+    QCOMPARE(credit.count(), 1);
+
+    // The last book deleted: no active book.
+    send(ApplyBookDeleted { m_user, *m_user->books.at(1) });
+    send(ApplyBookDeleted { m_user, *m_user->books.at(0) });
+    QVERIFY(!m_signedIn->hasActiveBook());
+    QCOMPARE(m_signedIn->activeBookName(), QString());
+    QCOMPARE(m_signedIn->books()->rowCount(), 0);
+    QCOMPARE(m_signedIn->parties()->rowCount(), 0);
+}
+
+void SignedInUserTest::aNewUserStartsTheListsOver()
+{
+    PartyEntriesModel entries(m_signedIn);
+    QAbstractItemModelTester tester(&entries, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    entries.setPartyId(QStringLiteral("p1"));
+    send(ApplyBookTransactionAdded {
+        entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 1000, BookTransActionType::income, day1),
+        m_user });
+    QCOMPARE(entries.rowCount(), 1);
+
+    // A reload brings a whole new user: the lists read it, found by id.
+    const UserHandle fresh = makeUser(QStringLiteral("علی رضایی"));
+    fresh->activeBook->transactions = { std::make_shared<BookTransaction>(
+        entryOf(QStringLiteral("p1"), QStringLiteral("e9"), 900, BookTransActionType::outcome, day2)) };
+    ModelSignals seen(&entries);
+    ModelSignals books(m_signedIn->books());
+    m_signedIn->setUser(fresh);
+    QCOMPARE(idsOf(entries), QStringList { "e9" });
+    QCOMPARE(seen.resets.count(), 1);
+    QCOMPARE(books.resets.count(), 1);
+    QCOMPARE(m_signedIn->name(), QStringLiteral("علی رضایی"));
+
+    // Changes to the old user no longer reach the lists.
+    send(ApplyBookTransactionAdded {
+        entryOf(QStringLiteral("p1"), QStringLiteral("e2"), 1000, BookTransActionType::income, day3),
+        m_user });
+    QCOMPARE(idsOf(entries), QStringList { "e9" });
+
+    // Signed out: every list is empty.
+    m_signedIn->setUser(nullptr);
+    QVERIFY(!m_signedIn->signedIn());
+    QCOMPARE(entries.rowCount(), 0);
+    QCOMPARE(m_signedIn->books()->rowCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(SignedInUserTest)
+#include "SignedInUserTest.moc"
