@@ -3,6 +3,8 @@
 #include "ServiceFixture.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/store/UserDataController.h"
 #include "core/ui/TopMessageCenter.h"
 
 #include <QQuickItem>
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void wrongPasswordShowsTheServiceMessage();
     void loginOpensTheHomeScreen();
     void signUpThenTheTypedCodeOpensTheHomeScreen();
+    void theScreensFollowTheStoreOfTheSignedInUser();
     void everyScreenLoads_data();
     void everyScreenLoads();
 
@@ -122,6 +125,10 @@ void SessionScreensTest::loginOpensTheHomeScreen()
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
     QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
         QStringLiteral("مریم احمدی"));
+    // The screens' signed-in user is the registry's, which the store follows.
+    const auto signedIn = locate<SignedInUser>();
+    QVERIFY(signedIn->user());
+    QCOMPARE(signedIn->user()->name, QStringLiteral("مریم احمدی"));
     // Nothing to go back to.
     QCOMPARE(m_app->evaluate(QStringLiteral("navigator.depth")).toInt(), 1);
 
@@ -156,6 +163,40 @@ void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
     QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
         QStringLiteral("علی رضایی"));
     QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
+}
+
+// The user read at sign-in is the one the store changes and the screens
+// read: a change the store applies reaches QML's lists and values.
+void SessionScreensTest::theScreensFollowTheStoreOfTheSignedInUser()
+{
+    const QString token = m_service.createUser(
+        QStringLiteral("09120000004"), QStringLiteral("secret1"), QStringLiteral("سارا کریمی"));
+    QVERIFY(!token.isEmpty());
+    QVERIFY(!m_service
+                 .postJson(QStringLiteral("book"),
+                     { { "name", "دفتر فروش" }, { "description", "" }, { "currency", "ریال" } }, token)
+                 .json.value("id")
+                 .toString()
+                 .isEmpty());
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("09120000004"));
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->click(m_app->find(QStringLiteral("loginButton")));
+    QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
+        QStringLiteral("دفتر فروش"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.books.rowCount()")).toInt(), 1);
+
+    // As the book page would after the service accepted a new book.
+    auto added = std::make_shared<Book>();
+    added->id = QStringLiteral("new-book");
+    added->name = QStringLiteral("دفتر خرید");
+    locate<UserDataController>()->add(ApplyBookAdded { added });
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.books.rowCount()")).toInt(), 2);
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
+        QStringLiteral("دفتر خرید"));
+    QCOMPARE(locate<SignedInUser>()->user()->books.constFirst(), added);
 }
 
 void SessionScreensTest::everyScreenLoads_data()

@@ -202,7 +202,7 @@ void SignedInUserTest::init()
         = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("prefs%1.ini").arg(++run))));
     m_preferences->saveActiveBookId(QStringLiteral("b1"));
     m_store = std::make_shared<UserDataController>(m_preferences);
-    m_signedIn = std::make_shared<SignedInUser>();
+    m_signedIn = std::make_shared<SignedInUser>(nullptr);
     m_signedIn->followStore(m_store);
     m_user = makeUser();
 }

@@ -61,7 +61,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedServer> m_server;
     std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<SignedInUser> m_signedInUser = std::make_shared<SignedInUser>();
+    std::shared_ptr<SignedInUser> m_signedInUser = std::make_shared<SignedInUser>(nullptr);
     std::shared_ptr<BookTransactionRepository> m_repository;
     QString m_photo;
 };

@@ -42,7 +42,7 @@ std::shared_ptr<SignedInUser> SignedInUser::registered()
 {
     auto &locator = ServiceLocator::instance();
     if (!locator.isRegistered<SignedInUser>())
-        locator.registerSingleton(makeShared<SignedInUser>());
+        locator.registerSingleton(makeShared<SignedInUser>(nullptr));
     return locator.get<SignedInUser>();
 }
 

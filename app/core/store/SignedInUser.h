@@ -50,7 +50,9 @@ class SignedInUser : public QObject {
     Q_PROPERTY(StoreListModel *commodities READ commodities CONSTANT)
 
 public:
-    explicit SignedInUser(QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the registry's instance
+    // from create() rather than making one of its own.
+    explicit SignedInUser(QObject *parent);
     ~SignedInUser() override;
 
     // The registry's instance, registered here when it has none yet.

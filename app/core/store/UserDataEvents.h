@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-// The one signed-in user that the home screen holds and every page reads; the
+// The one signed-in user that SignedInUser holds and every page reads; the
 // store changes it in place.
 using UserHandle = std::shared_ptr<UserProfile>;
 

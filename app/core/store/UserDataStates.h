@@ -29,7 +29,7 @@ struct AccountPartySelected {
     std::shared_ptr<AccountParty> party;
 };
 
-// The home screen stores the list as the active book's parties.
+// SignedInUser stores the list as the active book's parties.
 struct AccountPartiesReplaced {
     QList<std::shared_ptr<AccountParty>> parties;
 };
@@ -42,7 +42,7 @@ struct AccountPartyDeletedApplied {
     UserHandle user;
 };
 
-// The home screen puts the book first and makes it active.
+// SignedInUser puts the book first and makes it active.
 struct BookAddedApplied {
     std::shared_ptr<Book> book;
 };
@@ -55,7 +55,7 @@ struct BookDeletedApplied {
     UserHandle user;
 };
 
-// The home screen makes the book active.
+// SignedInUser makes the book active.
 struct ActiveBookSwitched {
     std::shared_ptr<Book> book;
 };
