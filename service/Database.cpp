@@ -141,6 +141,11 @@ std::atomic<quint64> nextSerial { 1 };
 
 constexpr int largeBlockBytes = 1 << 20;
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+
 // A kept statement and whether a read is stepping through it now.
 struct CachedStatement {
     sqlite3_stmt *statement = nullptr;
@@ -151,8 +156,9 @@ struct Connection {
     QString name;
     QSqlDatabase db;
     sqlite3 *handle = nullptr;
-    // Owned here so that a statement's busy flag keeps its address.
-    std::unordered_map<std::string, std::unique_ptr<CachedStatement>> statements;
+    // Owned here so that a statement's busy flag keeps its address; found
+    // by the SQL text without copying it.
+    std::unordered_map<std::string, std::unique_ptr<CachedStatement>, TextHash, std::equal_to<>> statements;
 };
 
 // The connections this thread opened with their kept statements, closed
@@ -196,7 +202,8 @@ void configureProcess()
         // SQLite's memory statistics put one global mutex around every
         // allocation of every connection, which lines the workers up
         // behind each other; nothing here reads the statistics.
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            qWarning() << "SQLite was started before its memory statistics could be turned off";
         // Replies of tens of megabytes are built and dropped per call. Left
         // to itself glibc raises its mmap threshold to such sizes after the
         // first, and from then on keeps every freed reply in the worker
@@ -291,10 +298,11 @@ SqlStatement::SqlStatement(const QSqlDatabase &db, std::string_view sql)
     CachedStatement *cached = nullptr;
     const auto connection = threadConnections.byHandle.find(m_db);
     if (connection != threadConnections.byHandle.end()) {
-        auto &slot = connection->second->statements[std::string(sql)];
-        if (!slot)
-            slot = std::make_unique<CachedStatement>();
-        cached = slot.get();
+        auto &statements = connection->second->statements;
+        auto slot = statements.find(sql);
+        if (slot == statements.end())
+            slot = statements.emplace(std::string(sql), std::make_unique<CachedStatement>()).first;
+        cached = slot->second.get();
     }
     if (cached && !cached->busy && cached->statement) {
         m_statement = cached->statement;
