@@ -581,12 +581,16 @@ BENCHMARK(BM_LargeFetchMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kM
 // Collects what ran, to print the ratios the goals are stated in.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Keeps each benchmark's wall time per call, by name and client count;
+    // with repetitions, their median.
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            const double seconds = run.real_accumulated_time / double(run.iterations) * run.threads;
-            m_perCall[run.benchmark_name()] = seconds;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string key = run.run_name.function_name + "/" + std::to_string(run.threads);
+            m_perCall[key] = run.real_accumulated_time / double(run.iterations) * run.threads;
             if (run.counters.contains("rssAfterMiB")) {
                 m_rssBefore = run.counters.at("rssBeforeMiB");
                 m_rssAfter = run.counters.at("rssAfterMiB");
@@ -594,36 +598,39 @@ public:
             }
         }
     }
+
+    // The figures the goals are stated in, for what ran.
     void printRatios() const
     {
-        if (m_perCall.size() < 7)
-            return; // a filtered run: not every figure is there to compare
-        const auto rate = [this](const std::string &name) {
-            const auto found = m_perCall.find(name);
-            return found == m_perCall.end() ? 0.0 : 1.0 / found->second;
-        };
         // Calls per second over all clients.
-        const auto total = [&](const std::string &base, int threads) {
-            return rate(base + "/min_time:2.000/real_time/threads:" + std::to_string(threads)) * threads;
+        const auto rate = [this](const std::string &name, int threads) {
+            const auto found = m_perCall.find(name + "/" + std::to_string(threads));
+            return found == m_perCall.end() ? 0.0 : threads / found->second;
         };
-        const double s1 = total("BM_UserFetch1k_Service", 1);
-        const double s8 = total("BM_UserFetch1k_Service", 8);
-        const double m1 = total("BM_UserFetch1k_Minimal", 1);
-        const double m8 = total("BM_UserFetch1k_Minimal", 8);
-        std::printf(
-            "\nUser fetch, 1k entries: service %.1f calls/s with 1 client, %.1f with 8 (%.2fx; goal >= 3x)\n",
-            s1, s8, s1 > 0 ? s8 / s1 : 0);
-        std::printf("  minimal server %.1f calls/s with 1 client, %.1f with 8\n", m1, m8);
-        std::printf("  service time / minimal time: %.2f at 1 client, %.2f at 8 (goal <= 1)\n",
-            s1 > 0 ? m1 / s1 : 0, s8 > 0 ? m8 / s8 : 0);
-        const double small = 1000 / rate("BM_EntryCreate_SmallBook/min_time:2.000/real_time");
-        const double large = 1000 / rate("BM_EntryCreate_LargeBook/min_time:2.000/real_time");
-        std::printf(
-            "Entry creation: %.2f ms in a 100k-entry book, %.2f ms in a small one (%.2fx; goal <= 2x)\n",
-            large, small, large / small);
-        std::printf(
-            "Service memory: %.0f MiB before, %.0f MiB after 3 rounds of 4 concurrent %.1f MiB fetches\n",
-            m_rssBefore, m_rssAfter, m_reply);
+        const double s1 = rate("BM_UserFetch1k_Service", 1);
+        const double s8 = rate("BM_UserFetch1k_Service", 8);
+        const double m1 = rate("BM_UserFetch1k_Minimal", 1);
+        const double m8 = rate("BM_UserFetch1k_Minimal", 8);
+        if (s1 > 0 && s8 > 0 && m1 > 0 && m8 > 0) {
+            std::printf(
+                "\nUser fetch, 1k entries: service %.1f calls/s with 1 client, %.1f with 8 (%.2fx; goal >= "
+                "3x)\n",
+                s1, s8, s8 / s1);
+            std::printf(
+                "  minimal server %.1f calls/s with 1 client, %.1f with 8 (%.2fx)\n", m1, m8, m8 / m1);
+            std::printf(
+                "  service time / minimal time: %.2f at 1 client, %.2f at 8 (goal <= 1)\n", m1 / s1, m8 / s8);
+        }
+        const double small = rate("BM_EntryCreate_SmallBook", 1);
+        const double large = rate("BM_EntryCreate_LargeBook", 1);
+        if (small > 0 && large > 0)
+            std::printf(
+                "Entry creation: %.2f ms in a 100k-entry book, %.2f ms in a small one (%.2fx; goal <= 2x)\n",
+                1000 / large, 1000 / small, small / large);
+        if (m_rssAfter > 0)
+            std::printf(
+                "Service memory: %.0f MiB before, %.0f MiB after 3 rounds of 4 concurrent %.1f MiB fetches\n",
+                m_rssBefore, m_rssAfter, m_reply);
     }
 
 private:
