@@ -9,9 +9,11 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
 
 namespace asio = boost::asio;
@@ -318,7 +320,10 @@ private:
 
     void dispatch()
     {
-        m_timer.cancel();
+        // No deadline while the handler runs. Pushed out rather than
+        // cancelled: a wait that already expired must not close the socket
+        // under the worker that is writing to it.
+        m_timer.expires_at(std::chrono::steady_clock::time_point::max());
         auto &request = m_parser->get();
         std::string head;
         head.reserve(1024);
@@ -345,16 +350,38 @@ private:
             [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
                 auto outcome = self->m_server.dispatcher.dispatch(
                     std::move(head), std::move(body), self->m_peer, last);
-                asio::post(self->m_socket.get_executor(),
-                    [self, outcome = std::move(outcome)]() mutable { self->reply(std::move(outcome)); });
+                const std::size_t sent = self->sendNow(outcome.reply);
+                asio::post(
+                    self->m_socket.get_executor(), [self, outcome = std::move(outcome), sent]() mutable {
+                        self->reply(std::move(outcome), sent);
+                    });
             });
     }
 
-    void reply(Dispatcher::Outcome outcome)
+    // On the worker, while nothing else uses the socket: sends what the
+    // socket takes at once (a small reply whole), sparing the client a
+    // hand-over to the event loop. Returns the bytes sent.
+    std::size_t sendNow(const std::string &reply)
+    {
+        std::size_t sent = 0;
+        while (sent < reply.size()) {
+            const ssize_t n = ::send(m_socket.native_handle(), reply.data() + sent, reply.size() - sent,
+                MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+                sent += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // full, or failed: the event loop sends the rest or sees the error
+        }
+        return sent;
+    }
+
+    void reply(Dispatcher::Outcome outcome, std::size_t sent)
     {
         m_reply = std::move(outcome.reply);
         armDeadline(requestDeadline);
-        asio::async_write(m_socket, asio::buffer(m_reply),
+        asio::async_write(m_socket, asio::buffer(m_reply) + sent,
             [self = shared_from_this(), close = outcome.close](beast::error_code ec, std::size_t) {
                 std::string().swap(self->m_reply);
                 if (ec)
