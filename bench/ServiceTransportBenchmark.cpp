@@ -45,8 +45,9 @@ QByteArray userFetch(const QByteArray &token)
 // ends one (it does after many calls).
 class KeptAliveCaller {
 public:
-    explicit KeptAliveCaller(QByteArray request)
+    explicit KeptAliveCaller(QByteArray request, QByteArray status = "200")
         : m_request(std::move(request))
+        , m_status("HTTP/1.1 " + status)
     {
     }
 
@@ -59,11 +60,12 @@ public:
         const QByteArray reply = m_client->readReply();
         if (reply.contains("\r\nConnection: close\r\n"))
             m_client.reset();
-        return reply.startsWith("HTTP/1.1 200");
+        return reply.startsWith(m_status);
     }
 
 private:
     QByteArray m_request;
+    QByteArray m_status;
     std::unique_ptr<RawHttpClient> m_client;
 };
 
@@ -132,9 +134,10 @@ void BM_KeptAliveSmallCall(benchmark::State &state)
 }
 BENCHMARK(BM_KeptAliveSmallCall)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Calls per second of `clients` kept-alive clients fetching the large
-// profile side by side for `duration`.
-double fetchRate(int clients, std::chrono::seconds duration)
+// Calls per second of `clients` kept-alive clients making the same call
+// side by side for `duration`.
+double callRate(
+    const QByteArray &request, const QByteArray &status, int clients, std::chrono::seconds duration)
 {
     std::atomic<long> calls = 0;
     std::atomic<bool> failed = false;
@@ -142,7 +145,7 @@ double fetchRate(int clients, std::chrono::seconds duration)
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&] {
-            KeptAliveCaller caller(userFetch(setup->largeToken));
+            KeptAliveCaller caller(request, status);
             while (Clock::now() < end) {
                 if (!caller.call()) {
                     failed = true;
@@ -157,21 +160,36 @@ double fetchRate(int clients, std::chrono::seconds duration)
     return failed ? 0.0 : static_cast<double>(calls) / static_cast<double>(duration.count());
 }
 
-void BM_UserFetchScaling(benchmark::State &state)
+void scaling(benchmark::State &state, const QByteArray &request, const QByteArray &status)
 {
     for (auto _ : state) {
-        const double one = fetchRate(1, std::chrono::seconds(4));
-        const double eight = fetchRate(8, std::chrono::seconds(4));
+        const double one = callRate(request, status, 1, std::chrono::seconds(4));
+        const double eight = callRate(request, status, 8, std::chrono::seconds(4));
         if (one == 0.0 || eight == 0.0) {
-            state.SkipWithError("a user fetch failed");
+            state.SkipWithError("a call failed");
             break;
         }
         state.counters["one_client_per_s"] = one;
         state.counters["eight_clients_per_s"] = eight;
-        state.counters["eight_vs_one"] = eight / one; // goal: at least 3
+        state.counters["eight_vs_one"] = eight / one;
     }
 }
+
+// The goal: eight clients get at least 3x the calls of one.
+void BM_UserFetchScaling(benchmark::State &state)
+{
+    scaling(state, userFetch(setup->largeToken), "200");
+}
 BENCHMARK(BM_UserFetchScaling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The transport alone: a call no handler takes (unknown path), so no
+// database work, to tell the transport's share of the scaling from the
+// handlers'.
+void BM_TransportScaling(benchmark::State &state)
+{
+    scaling(state, "GET /ac/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "404");
+}
+BENCHMARK(BM_TransportScaling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A book with one party and `profileEntries` entries for the large user.
 bool seedLargeProfile()
