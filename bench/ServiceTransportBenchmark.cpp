@@ -1,7 +1,8 @@
-// The reference service over loopback, as a process of its own: a small
-// call on a kept-alive connection against the 1 ms goal and against a bare
-// socket round trip, and the user fetch of a 1,000-entry profile with eight
-// clients against one (goal: at least 3x the one-client rate).
+// The reference service's transport over loopback, the service running as
+// a process of its own: a small call on a kept-alive connection against the
+// 1 ms goal and against a bare socket round trip, and the calls per second
+// of eight clients against one when no handler work is involved. (The user
+// fetch's own scaling is in ServiceBenchmark.)
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <httplib.h>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -26,13 +26,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int profileEntries = 1000;
-
 struct Setup {
     ServiceFixture service;
     int port = 0;
     QByteArray smallToken; // a user with nothing yet
-    QByteArray largeToken; // a user with one book of profileEntries entries
 };
 Setup *setup = nullptr;
 
@@ -175,55 +172,13 @@ void scaling(benchmark::State &state, const QByteArray &request, const QByteArra
     }
 }
 
-// The goal: eight clients get at least 3x the calls of one.
-void BM_UserFetchScaling(benchmark::State &state)
-{
-    scaling(state, userFetch(setup->largeToken), "200");
-}
-BENCHMARK(BM_UserFetchScaling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-// The transport alone: a call no handler takes (unknown path), so no
-// database work, to tell the transport's share of the scaling from the
-// handlers'.
+// A call no handler takes (unknown path), so no database work: the
+// transport's share of the scaling, apart from the handlers'.
 void BM_TransportScaling(benchmark::State &state)
 {
     scaling(state, "GET /ac/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "404");
 }
 BENCHMARK(BM_TransportScaling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-// A book with one party and `profileEntries` entries for the large user.
-bool seedLargeProfile()
-{
-    const QString token = QString::fromLatin1(setup->largeToken);
-    const QString book = setup->service
-                             .postJson(QStringLiteral("book"),
-                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
-                             .json.value("id")
-                             .toString();
-    const QString party = setup->service
-                              .postJson(QStringLiteral("accountParty"),
-                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
-                              .json.value("id")
-                              .toString();
-    if (book.isEmpty() || party.isEmpty())
-        return false;
-    httplib::Client client("127.0.0.1", setup->port);
-    const httplib::Headers headers { { "Authorization", "Bearer " + setup->largeToken.toStdString() } };
-    for (int i = 0; i < profileEntries; ++i) {
-        const httplib::MultipartFormDataItems form {
-            { "accountParty", party.toStdString(), "", "" },
-            { "book", book.toStdString(), "", "" },
-            { "ioType", i % 2 ? "in" : "out", "", "" },
-            { "cost", std::to_string(1000 + i), "", "" },
-            { "date", "2024-01-01T10:00:00.000", "", "" },
-            { "description", "entry " + std::to_string(i), "", "" },
-        };
-        const auto reply = client.Post("/ac/book/transaction", headers, form);
-        if (!reply || reply->status != 200)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -243,12 +198,8 @@ int main(int argc, char **argv)
         = prepared.service
               .createUser(QStringLiteral("09120000041"), QStringLiteral("secret1"), QStringLiteral("کاربر"))
               .toLatin1();
-    prepared.largeToken
-        = prepared.service
-              .createUser(QStringLiteral("09120000042"), QStringLiteral("secret1"), QStringLiteral("کاربر"))
-              .toLatin1();
-    if (prepared.smallToken.isEmpty() || prepared.largeToken.isEmpty() || !seedLargeProfile()) {
-        std::fprintf(stderr, "cannot prepare the users\n");
+    if (prepared.smallToken.isEmpty()) {
+        std::fprintf(stderr, "cannot sign a user up\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
