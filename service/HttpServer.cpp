@@ -35,6 +35,8 @@ constexpr auto keepAliveIdle = std::chrono::seconds(5);
 constexpr auto lingerTime = std::chrono::seconds(5);
 // Then the connection is closed, and the client opens another.
 constexpr std::size_t maxRequestsPerConnection = 1000;
+// A socket's send buffer; the kernel doubles it for its own bookkeeping.
+constexpr int sendBufferBytes = 1024 * 1024;
 // Pause before accepting again when out of file descriptors.
 constexpr auto acceptRetry = std::chrono::milliseconds(100);
 
@@ -208,6 +210,9 @@ public:
     {
         beast::error_code ignored;
         m_socket.set_option(tcp::no_delay(true), ignored);
+        // Room for a large reply (a profile of a thousand entries) at once,
+        // so that the worker's first send takes it whole.
+        m_socket.set_option(asio::socket_base::send_buffer_size(sendBufferBytes), ignored);
         m_peer.remoteIp = m_socket.remote_endpoint(ignored).address().to_string(ignored);
         m_peer.remotePort = m_socket.remote_endpoint(ignored).port();
         m_peer.localIp = m_socket.local_endpoint(ignored).address().to_string(ignored);
