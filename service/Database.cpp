@@ -20,13 +20,26 @@ const char *const schemaStatements[] = {
         verified INTEGER NOT NULL DEFAULT 0,
         code_hash TEXT,
         code_attempts INTEGER NOT NULL DEFAULT 0,
+        signed_up_at INTEGER NOT NULL DEFAULT 0,
         card_number TEXT,
         card_holder TEXT,
         sms_credit INTEGER NOT NULL DEFAULT 0,
         warehouse_id TEXT NOT NULL))",
+    // last_used: seconds since the epoch; a session ends when unused too long.
     R"(CREATE TABLE IF NOT EXISTS tokens (
         token_hash TEXT PRIMARY KEY,
-        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE))",
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        last_used INTEGER NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS tokens_user ON tokens (user_id))",
+    // Uses of the sign-in allowances per phone number (Auth::Limit).
+    R"(CREATE TABLE IF NOT EXISTS auth_allowances (
+        phone TEXT NOT NULL,
+        kind TEXT NOT NULL,
+        window_start INTEGER NOT NULL,
+        uses INTEGER NOT NULL,
+        last_at INTEGER NOT NULL,
+        PRIMARY KEY (phone, kind)))",
+    R"(CREATE INDEX IF NOT EXISTS auth_allowances_last ON auth_allowances (last_at))",
     R"(CREATE TABLE IF NOT EXISTS books (
         id TEXT PRIMARY KEY,
         user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
