@@ -190,8 +190,8 @@ void spendAllowance(const QSqlDatabase &db, const QString &phone, Limit limit)
     const Allowance a = allowance(limit);
     const QString kind = QString::fromLatin1(a.kind);
     const qint64 moment = now();
-    runSql(
-        db, QStringLiteral("DELETE FROM auth_allowances WHERE last_at < ?"), { moment - allowanceKeptSeconds });
+    runSql(db, QStringLiteral("DELETE FROM auth_allowances WHERE last_at < ?"),
+        { moment - allowanceKeptSeconds });
     QSqlQuery used = runSql(db,
         QStringLiteral(
             "SELECT window_start, uses, last_at FROM auth_allowances WHERE phone = ? AND kind = ?"),

@@ -140,6 +140,13 @@ const char *const schemaStatements[] = {
     R"(CREATE INDEX IF NOT EXISTS notes_party ON notes (party_id))",
 };
 
+// Columns added since a database may have been made: a statement that fails
+// found its column there already. Sessions of before then have ended.
+const char *const addedColumns[] = {
+    "ALTER TABLE users ADD COLUMN signed_up_at INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE tokens ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0",
+};
+
 std::atomic<quint64> nextSerial { 1 };
 
 // The connections this thread opened, closed when the thread ends.
@@ -200,6 +207,8 @@ bool Database::initialise(QString *error)
         }
         for (const char *statement : schemaStatements)
             runSql(db, QString::fromUtf8(statement));
+        for (const char *statement : addedColumns)
+            QSqlQuery(db).exec(QString::fromUtf8(statement));
         return true;
     } catch (const ApiException &) {
         *error = QStringLiteral("cannot open or create the database at ") + m_path;
