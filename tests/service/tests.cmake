@@ -7,3 +7,4 @@ nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE
     LIBS nilar-service-core)
 nilar_add_test(ServiceReadersTest SOURCES service/ServiceReadersTest.cpp ${SERVICE_TEST_SUPPORT})
 nilar_add_test(ServiceSessionTest SOURCES service/ServiceSessionTest.cpp LIBS Qt6::Sql)
+nilar_add_test(ServiceTransportTest SOURCES service/ServiceTransportTest.cpp)
