@@ -2,6 +2,7 @@
 list(APPEND APP_SOURCES
     goods/invoice/InvoiceLine.h goods/invoice/InvoiceLine.cpp
     goods/documents/InvoicePdfBuilder.h goods/documents/InvoicePdfBuilder.cpp
+    goods/documents/InvoiceDocumentCache.h goods/documents/InvoiceDocumentCache.cpp
 )
 list(APPEND APP_QML
 )

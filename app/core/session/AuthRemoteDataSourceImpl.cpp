@@ -1,11 +1,9 @@
 #include "core/session/AuthRemoteDataSourceImpl.h"
 
-#include "banking/sms/LocalDatabase.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/JsonObjectReader.h"
-#include "core/registry/RegisterDependencies.h"
 #include "core/session/SessionSmsCredit.h"
 #include "core/startup/Flavor.h"
 
@@ -23,10 +21,10 @@ QString gateWayOf(Flavor flavor)
 } // namespace
 
 AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client,
-    std::shared_ptr<LocalDatabase> database, std::shared_ptr<PreferencesStore> preferences)
+    std::shared_ptr<PreferencesStore> preferences, SessionRestart restartSession)
     : m_client(std::move(client))
-    , m_database(std::move(database))
     , m_preferences(std::move(preferences))
+    , m_restartSession(std::move(restartSession))
 {
 }
 
@@ -89,7 +87,7 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     // Held in the frame: the registry replaces all of them below, while this
     // call still needs them.
     auto preferences = m_preferences;
-    auto database = m_database;
+    const SessionRestart restartSession = m_restartSession;
 
     const QJsonObject object = reply.json.toObject();
     const QJsonValue token = object.value("token"_L1);
@@ -114,9 +112,7 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
         co_return std::unexpected(unreadableReply());
     preferences->saveCardNumber(cardNumber);
 
-    database->close();
-    const auto registered = co_await registerDependencies();
-    if (!registered)
+    if (!restartSession || !co_await restartSession())
         co_return std::unexpected(unreadableReply());
 
     const qint64 smsCredit = reader.optionalInteger("smsCredit"_L1, 0);

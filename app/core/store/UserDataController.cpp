@@ -88,7 +88,7 @@ void applyLines(Warehouse &warehouse, const BookTransaction &entry, PurchaseValu
 } // namespace
 
 UserDataController::UserDataController(std::shared_ptr<PreferencesStore> preferences, QObject *parent)
-    : Controller(parent)
+    : ControllerBase(parent)
     , m_preferences(std::move(preferences))
 {
     on<ApplyBookTransactionAdded>(&UserDataController::onBookTransactionAdded);
