@@ -2,6 +2,7 @@
 nilar_add_test(BookTransactionCallsTest SOURCES ledger/BookTransactionCallsTest.cpp)
 nilar_add_test(TransactionsControllerTest SOURCES ledger/TransactionsControllerTest.cpp)
 nilar_add_test(LedgerServiceTest SOURCES ledger/LedgerServiceTest.cpp)
+nilar_add_test(BookTransactionListModelTest SOURCES ledger/BookTransactionListModelTest.cpp)
 # A test page driving TransactionsController by input.
 nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
 target_compile_definitions(TransactionsPageTest PRIVATE
