@@ -82,17 +82,20 @@ private:
     std::shared_ptr<void> m_life = std::make_shared<int>(0);
 };
 
-// The state machine half, beside ControllerBase: one struct per event kind (alternatives of
-// the variant Event), one per state kind (alternatives of State, the first
-// being the initial state), one handler per event kind registered in the
-// constructor. Handlers start as soon as an event is added and are not queued
-// behind each other: while one awaits the service, later events run.
+// The state machine half, inherited after ControllerBase (QML's tools follow
+// the first base only): one struct per event kind (alternatives of the
+// variant Event), one per state kind (alternatives of State, the first being
+// the initial state), one handler per event kind registered in the
+// constructor. Handlers start as soon as an event is added and are not
+// queued behind each other: while one awaits the service, later events run.
 //
-// The states are the controller's truth; what a screen sees follows from
-// them in one place, the controller's present(): typed NOTIFY properties for
-// what it shows (busy, messages, data) and one typed signal per one-off
-// outcome, carrying the state's fields. No screen ever asks which state
-// came. A feature's controller is three files; a worked example:
+// The states are the controller's truth, emitted in order; what a screen
+// sees follows from them in one place, the controller's present(): typed
+// NOTIFY properties for what it shows (busy, messages, data) and one typed
+// signal per one-off outcome (a result, a failure, a move), carrying the
+// state's fields. No screen ever asks which state came; tests do, with
+// stateAs<S>(). A feature's controller is three files (the example keeps
+// the bodies inline; the real ones live in the .cpp):
 //
 //   // CounterEvents.h: what the screen sends.
 //   struct CounterIncremented { int by = 1; };
