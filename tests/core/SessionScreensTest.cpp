@@ -24,6 +24,7 @@ private Q_SLOTS:
     void wrongPasswordShowsTheServiceMessage();
     void loginOpensTheHomeScreen();
     void signUpThenTheTypedCodeOpensTheHomeScreen();
+    void theResendLinkReplacesTheEndedCountdown();
     void everyScreenLoads_data();
     void everyScreenLoads();
 
@@ -156,6 +157,36 @@ void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
     QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
         QStringLiteral("علی رضایی"));
     QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
+}
+
+void SessionScreensTest::theResendLinkReplacesTheEndedCountdown()
+{
+    const auto signedUp = m_service.postJson(QStringLiteral("users/signup"),
+        { { "name", "سارا" }, { "phoneNumber", "09120000004" }, { "password", "secret1" },
+            { "gateWay", "Direct" } });
+    QVERIFY(signedUp.status < 300);
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->evaluate(QStringLiteral("Routes.goToVerifyCode(navigator, '09120000004')"));
+    QTRY_COMPARE(screenName(), QStringLiteral("VerifyCodeScreen"));
+    QVERIFY(m_app->find(QStringLiteral("countdownRing")));
+    QVERIFY(!m_app->find(QStringLiteral("resendButton")));
+
+    // Ninety seconds later, as the ring would say.
+    m_app->evaluate(QStringLiteral("navigator.currentItem.controller.finishResendCountdown()"));
+    QTRY_VERIFY(m_app->find(QStringLiteral("resendButton")));
+    QVERIFY(!m_app->find(QStringLiteral("countdownRing")));
+
+    m_app->click(m_app->find(QStringLiteral("resendButton")));
+    // The spinner stands in for the button while the call runs; a fresh
+    // ring comes back at once.
+    QVERIFY(!m_app->find(QStringLiteral("verifyButton"))->isVisible());
+    QTRY_VERIFY(m_app->find(QStringLiteral("countdownRing")));
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("کد با موفقیت ارسال شد"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
+    QVERIFY(m_app->find(QStringLiteral("verifyButton"))->isVisible());
+    QVERIFY(!m_app->find(QStringLiteral("resendButton")));
 }
 
 void SessionScreensTest::everyScreenLoads_data()
