@@ -446,19 +446,28 @@ void TransactionsControllerTest::invoiceBuildFailureEndsTheBusyState()
 void TransactionsControllerTest::deleteRemovesTheRecordedSmsLink()
 {
     QVERIFY(m_database->insert(77, QStringLiteral("t1")));
+    // What a page hears: the failure's text, or the entry that is gone.
+    QSignalSpy failed(m_controller.get(), &TransactionsController::failed);
+    QSignalSpy deleted(m_controller.get(), &TransactionsController::transactionDeleted);
     // A refused delete leaves the link alone.
     m_server->script("book/transaction", { 404, R"({"message":"پیدا نشد"})" });
-    QStringList states
-        = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
+    QStringList states = statesDuring([&] { m_controller->deleteTransaction(QStringLiteral("t1")); }, 2);
     QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionDeletedState>()));
     QCOMPARE(m_controller->stateAs<TransactionDeletedState>()->result.error(), QStringLiteral("پیدا نشد"));
     QCOMPARE(m_database->whereBookTransactionIdEquals(QStringLiteral("t1"))->size(), 1);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("پیدا نشد"));
+    QVERIFY(deleted.isEmpty());
+    QVERIFY(!m_controller->isBusy());
 
     m_server->script("book/transaction", { 200, entryReply });
-    states = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
+    states = statesDuring([&] { m_controller->deleteTransaction(QStringLiteral("t1")); }, 2);
     QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionDeletedState>()));
     QVERIFY(m_controller->stateAs<TransactionDeletedState>()->result);
     QVERIFY(m_database->whereBookTransactionIdEquals(QStringLiteral("t1"))->isEmpty());
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted.at(0).at(0).value<BookTransaction>().id, QStringLiteral("t1"));
+    QCOMPARE(failed.size(), 1);
 }
 
 void TransactionsControllerTest::deleteStaysDoneWhenTheLinkCannotBeRemoved()
