@@ -1,6 +1,6 @@
 #include "HostPlugins.h"
 
-#include "core/startup/AppMain.h"
+#include "composition/AppMain.h"
 #include "core/startup/LocalTimeZone.h"
 
 #include <QApplication>

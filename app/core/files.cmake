@@ -11,9 +11,7 @@ list(APPEND APP_SOURCES
     core/platform/PlatformPlugins.h core/platform/PlatformPlugins.cpp
     core/preferences/PreferencesStore.h core/preferences/PreferencesStore.cpp
     core/preferences/TokenVault.h core/preferences/TokenVault.cpp
-    core/registry/RegisterDependencies.h core/registry/RegisterDependencies.cpp
     core/registry/ServiceLocator.h core/registry/ServiceLocator.cpp
-    core/startup/AppMain.h core/startup/AppMain.cpp
     core/startup/AppResources.h core/startup/AppResources.cpp
     core/startup/AppShell.h core/startup/AppShell.cpp
     core/startup/Flavor.h
@@ -61,11 +59,13 @@ list(APPEND APP_SOURCES
     core/session/ConnectionProbe.h
     core/session/SystemConnectionProbe.h core/session/SystemConnectionProbe.cpp
     core/session/ActiveBookChoice.h core/session/ActiveBookChoice.cpp
+    core/session/StartupEvents.h core/session/StartupStates.h
     core/session/StartupController.h core/session/StartupController.cpp
     core/session/AuthRemoteDataSource.h
     core/session/AuthRemoteDataSourceImpl.h core/session/AuthRemoteDataSourceImpl.cpp
     core/session/AuthRepository.h
     core/session/AuthRepositoryImpl.h core/session/AuthRepositoryImpl.cpp
+    core/session/AuthEvents.h core/session/AuthStates.h
     core/session/AuthController.h core/session/AuthController.cpp
 )
 list(APPEND APP_QML
@@ -84,14 +84,14 @@ list(APPEND APP_QML
     core/session/WaveAnimation.qml
     core/session/ConnectionDialog.qml
     core/session/AnimatedLogo.qml
-    core/session/FormTextField.qml
+    core/ui/FormTextField.qml
     core/ui/FilledButton.qml
     core/ui/LinkButton.qml
     core/session/TermsRow.qml
     core/session/TermsDialog.qml
     core/session/LoginScreen.qml
     core/session/SignUpScreen.qml
-    core/session/CodeField.qml
+    core/ui/CodeField.qml
     core/session/CountdownRing.qml
     core/session/VerifyCodeScreen.qml
 )

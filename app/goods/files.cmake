@@ -4,6 +4,7 @@ list(APPEND APP_SOURCES
     goods/invoice/InvoiceFormEvents.h goods/invoice/InvoiceFormStates.h
     goods/invoice/InvoiceFormController.h goods/invoice/InvoiceFormController.cpp
     goods/documents/InvoicePdfBuilder.h goods/documents/InvoicePdfBuilder.cpp
+    goods/documents/InvoiceDocumentCache.h goods/documents/InvoiceDocumentCache.cpp
 )
 list(APPEND APP_QML
 )

@@ -9,6 +9,7 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionListQuery.h ledger/transactions/TransactionListQuery.cpp
     ledger/transactions/TransactionShareText.h ledger/transactions/TransactionShareText.cpp
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
+    ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
 )
 list(APPEND APP_QML

@@ -3,6 +3,7 @@
 #include "AppRegistryFixture.h"
 #include "ScriptedServer.h"
 #include "ServiceFixture.h"
+#include "StateRecorder.h"
 #include "banking/sms/LocalDatabase.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
@@ -25,14 +26,6 @@ QByteArray signInReply(const QByteArray &extra = R"("cardNumber":"60379912345678
     return R"({"token":"fresh-token","id":"u1","name":"مریم احمدی","phoneNumber":"09121234567","smsCredit":12,)"
         + extra
         + R"("wareHouse":{"id":"w1","commodities":[]},"bookList":[{"id":"b1","name":"دفتر","currency":"تومان"}]})";
-}
-
-QStringList statesOf(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &args : spy)
-        names.append(args.at(0).toString());
-    return names;
 }
 
 QJsonObject bodyOf(const ScriptedServer::Request &request)
@@ -58,6 +51,7 @@ private Q_SLOTS:
     void secondSubmissionWhileACallRunsIsIgnored();
     void signUpMarksANewUser();
     void verifyAndResend();
+    void theScreensSeeTypedOutcomes();
     void theServiceAcceptsTheNextCallWithTheNewToken();
 
 private:
@@ -144,18 +138,18 @@ void AuthControllerTest::loginValidation()
 
     m_server->script("users/login", { 400, R"({"message":"رمز عبور اشتباه است"})", json });
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitLogin(phone, password);
-    QTRY_COMPARE(spy.size(), 2);
-    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("AuthLoading"));
+    QTRY_COMPARE(states.size(), 2);
+    QVERIFY(states.as<AuthLoading>(0));
     if (!message.isEmpty()) {
-        QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("AuthValidationFailed"));
+        QVERIFY(states.as<AuthValidationFailed>(1));
         QCOMPARE(controller.stateAs<AuthValidationFailed>()->message, message);
         QTest::qWait(20);
         QVERIFY(m_server->requests().isEmpty());
         return;
     }
-    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("LoginResult"));
+    QVERIFY(states.as<LoginResult>(1));
     const QJsonObject body = bodyOf(m_server->lastRequest());
     QCOMPARE(body.value("phoneNumber").toString(), sentPhone);
     QCOMPARE(body.value("password").toString(), sentPassword);
@@ -187,9 +181,9 @@ void AuthControllerTest::signUpValidation()
     QFETCH(QStringList, form);
     QFETCH(QString, message);
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitSignUp(form[0], form[1], form[2], form[3]);
-    QCOMPARE(statesOf(spy), (QStringList { "AuthLoading", "AuthValidationFailed" }));
+    QCOMPARE(states.kinds(), (stateKinds<AuthLoading, AuthValidationFailed>()));
     QCOMPARE(controller.stateAs<AuthValidationFailed>()->message, message);
 }
 
@@ -205,9 +199,9 @@ void AuthControllerTest::loginStoresTheSessionAndRebuildsTheRegistry()
     const auto oldRepository = locate<AuthRepository>();
 
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitLogin(QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷"), QStringLiteral("secret1"));
-    QTRY_COMPARE(spy.size(), 2);
+    QTRY_COMPARE(states.size(), 2);
     const auto *result = controller.stateAs<LoginResult>();
     QVERIFY(result);
     QVERIFY2(result->ok(), qPrintable(result->message()));
@@ -249,9 +243,9 @@ void AuthControllerTest::aReplyMissingANameKeepsWhatWasStoredBefore()
     const auto client = locate<ApiHttpClient>();
 
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitVerifyCode(QStringLiteral("09121234567"), QStringLiteral("1234"));
-    QTRY_COMPARE(spy.size(), 2);
+    QTRY_COMPARE(states.size(), 2);
     QCOMPARE(controller.stateAs<VerifyCodeResult>()->message(), QStringLiteral("خطا محتوای متنی ندارد"));
     // Stored in order up to the missing value; the registry was not rebuilt.
     QCOMPARE(preferences->readToken(), QStringLiteral("fresh-token"));
@@ -264,9 +258,9 @@ void AuthControllerTest::failedLoginShowsTheServiceMessage()
 {
     m_server->script("users/login", { 401, R"({"message":"شماره یا رمز عبور اشتباه است"})", json });
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
-    QTRY_COMPARE(spy.size(), 2);
+    QTRY_COMPARE(states.size(), 2);
     QCOMPARE(controller.stateAs<LoginResult>()->message(), QStringLiteral("شماره یا رمز عبور اشتباه است"));
     QVERIFY(locate<PreferencesStore>()->readToken().isEmpty());
 }
@@ -275,18 +269,18 @@ void AuthControllerTest::secondSubmissionWhileACallRunsIsIgnored()
 {
     m_server->script("users/login", { 200, signInReply(), json });
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
     controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
     controller.submitVerifyCode(QStringLiteral("09121234567"), QStringLiteral("1234"));
-    QTRY_COMPARE(spy.size(), 2);
+    QTRY_COMPARE(states.size(), 2);
     QTest::qWait(100);
-    QCOMPARE(statesOf(spy), (QStringList { "AuthLoading", "LoginResult" }));
+    QCOMPARE(states.kinds(), (stateKinds<AuthLoading, LoginResult>()));
     QCOMPARE(m_server->requests().size(), 1);
     // Once the result is out, the controller takes the next one.
     m_server->script("users/login", { 400, R"({"message":"خطا"})", json });
     controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
-    QTRY_COMPARE(spy.size(), 4);
+    QTRY_COMPARE(states.size(), 4);
     QCOMPARE(m_server->requests().size(), 2);
 }
 
@@ -295,10 +289,10 @@ void AuthControllerTest::signUpMarksANewUser()
     m_server->script("users/signup", { 200, "{}", json });
     locate<PreferencesStore>()->saveNewUserFlag(false);
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitSignUp(QStringLiteral(" علی رضایی "), QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷"),
         QStringLiteral("secret1"), QStringLiteral("secret1"));
-    QTRY_COMPARE(spy.size(), 2);
+    QTRY_COMPARE(states.size(), 2);
     QCOMPARE(controller.stateAs<SignUpResult>()->message(), QStringLiteral("ثبت نام با موفقیت انجام شد"));
     QVERIFY(locate<PreferencesStore>()->readNewUserFlag());
     const QJsonObject body = bodyOf(m_server->lastRequest());
@@ -312,24 +306,60 @@ void AuthControllerTest::verifyAndResend()
     m_server->script("users/verifyCode", { 200, signInReply(), json });
     m_server->script("users/resendCode", { 200, "{}", json });
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
 
     controller.finishResendCountdown();
-    QCOMPARE(statesOf(spy), QStringList { "ResendAvailable" });
+    QCOMPARE(states.kinds(), stateKinds<ResendAvailable>());
+    QVERIFY(controller.isResendAvailable());
 
     controller.requestResendCode(QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷"));
-    QTRY_COMPARE(spy.size(), 3);
+    // The countdown ring comes back with the next state.
+    QVERIFY(!controller.isResendAvailable());
+    QTRY_COMPARE(states.size(), 3);
     QCOMPARE(controller.stateAs<ResendCodeResult>()->message(), QStringLiteral("کد با موفقیت ارسال شد"));
     QCOMPARE(bodyOf(m_server->lastRequest()), (QJsonObject { { "phoneNumber", "09121234567" } }));
 
     controller.submitVerifyCode(QStringLiteral("۰۹۱۲۱۲۳۴۵۶۷"), QStringLiteral("۱۲۳۴"));
-    QTRY_COMPARE(spy.size(), 5);
+    QTRY_COMPARE(states.size(), 5);
     QVERIFY(controller.stateAs<VerifyCodeResult>()->ok());
     QCOMPARE(bodyOf(m_server->lastRequest()),
         (QJsonObject { { "phoneNumber", "09121234567" }, { "verifyCode", "1234" } }));
     // Verification chooses no active book.
     QVERIFY(!controller.stateAs<VerifyCodeResult>()->user().activeBook);
     QCOMPARE(locate<PreferencesStore>()->readToken(), QStringLiteral("fresh-token"));
+}
+
+// What the screens react to: the busy flag around each call and one typed
+// signal per outcome, carrying the state's fields.
+void AuthControllerTest::theScreensSeeTypedOutcomes()
+{
+    m_server->script("users/login", { 401, R"({"message":"شماره یا رمز عبور اشتباه است"})", json });
+    m_server->script("users/verifyCode", { 200, signInReply(), json });
+    AuthController controller;
+    QSignalSpy busy(&controller, &ControllerBase::busyChanged);
+    QSignalSpy invalid(&controller, &AuthController::validationFailed);
+    QSignalSpy loginFailed(&controller, &AuthController::loginFailed);
+    QSignalSpy verified(&controller, &AuthController::verifyCodeSucceeded);
+
+    controller.submitLogin(QString(), QStringLiteral("secret1"));
+    QCOMPARE(invalid.size(), 1);
+    QCOMPARE(invalid.at(0).at(0).toString(), AuthMessages::invalidPhone);
+    // On for the loading state, off again for the failure.
+    QCOMPARE(busy.size(), 2);
+    QVERIFY(!controller.isBusy());
+
+    controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
+    QVERIFY(controller.isBusy());
+    QTRY_COMPARE(loginFailed.size(), 1);
+    QCOMPARE(loginFailed.at(0).at(0).toString(), QStringLiteral("شماره یا رمز عبور اشتباه است"));
+    QVERIFY(!controller.isBusy());
+
+    controller.submitVerifyCode(QStringLiteral("09121234567"), QStringLiteral("1234"));
+    QTRY_COMPARE(verified.size(), 1);
+    QCOMPARE(verified.at(0).at(0).value<UserProfile>().name, QStringLiteral("مریم احمدی"));
+    QCOMPARE(invalid.size(), 1);
+    QCOMPARE(loginFailed.size(), 1);
+    QVERIFY(!controller.isBusy());
 }
 
 void AuthControllerTest::theServiceAcceptsTheNextCallWithTheNewToken()
@@ -345,9 +375,9 @@ void AuthControllerTest::theServiceAcceptsTheNextCallWithTheNewToken()
     QVERIFY(!QCoro::waitFor(locate<UserRepository>()->fetchUser()));
 
     AuthController controller;
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.submitLogin(QStringLiteral("09127654321"), QStringLiteral("secret1"));
-    QTRY_COMPARE(spy.size(), 2);
+    QTRY_COMPARE(states.size(), 2);
     QVERIFY2(
         controller.stateAs<LoginResult>()->ok(), qPrintable(controller.stateAs<LoginResult>()->message()));
     QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());

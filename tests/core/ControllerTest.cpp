@@ -1,4 +1,5 @@
 #include "core/controller/Controller.h"
+#include "StateRecorder.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -25,7 +26,11 @@ struct CounterValue {
 };
 using CounterState = std::variant<CounterIdle, CounterBusy, CounterValue>;
 
-class CounterController : public Controller<CounterController, CounterEvent, CounterState> {
+class CounterController : public ControllerBase,
+                          public Controller<CounterController, CounterEvent, CounterState> {
+    Q_OBJECT
+    Q_PROPERTY(int value READ value NOTIFY valueChanged)
+
 public:
     CounterController()
     {
@@ -33,10 +38,24 @@ public:
         on<Reset>(&CounterController::onReset);
     }
 
-    int resumedAfterDestruction = 0;
+    [[nodiscard]] int value() const { return m_shown; }
+
     static inline int handlersSeenDead = 0;
 
+Q_SIGNALS:
+    void valueChanged();
+    void valueShown(int value);
+
 private:
+    void present(const CounterState &state) override
+    {
+        setBusy(std::holds_alternative<CounterBusy>(state));
+        if (const auto *shown = std::get_if<CounterValue>(&state)) {
+            assign(m_shown, shown->value, &CounterController::valueChanged);
+            Q_EMIT valueShown(shown->value);
+        }
+    }
+
     QCoro::Task<> onAdd(SlowAdd event)
     {
         emitState(CounterBusy {});
@@ -58,19 +77,10 @@ private:
     }
 
     int m_value = 0;
+    int m_shown = 0;
 };
 
-QStringList names(const QSignalSpy &spy)
-{
-    QStringList out;
-    for (const auto &args : spy)
-        out.append(args.at(0).toString());
-    return out;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(CounterValue)
 
 class ControllerTest : public QObject {
     Q_OBJECT
@@ -80,18 +90,44 @@ private Q_SLOTS:
     {
         CounterController controller;
         QVERIFY(controller.stateAs<CounterIdle>());
-        QCOMPARE(controller.stateName(), QString());
+        QVERIFY(!controller.isBusy());
     }
 
-    void statesComeInOrderWithTheirTypeNames()
+    void statesComeInOrderAndTheFaceFollowsThem()
     {
         CounterController controller;
-        QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+        StateRecorder states(controller);
+        QSignalSpy busy(&controller, &ControllerBase::busyChanged);
+        QSignalSpy changed(&controller, &CounterController::valueChanged);
         controller.add(SlowAdd { 2, 0ms });
-        QTRY_COMPARE(spy.size(), 2);
-        QCOMPARE(names(spy), (QStringList { "CounterBusy", "CounterValue" }));
+        QTRY_COMPARE(states.size(), 2);
+        QCOMPARE(states.kinds(), (stateKinds<CounterBusy, CounterValue>()));
         QCOMPARE(controller.stateAs<CounterValue>()->value, 2);
-        QCOMPARE(controller.stateValue().value<CounterValue>().value, 2);
+        QCOMPARE(controller.value(), 2);
+        QCOMPARE(busy.size(), 2);
+        QVERIFY(!controller.isBusy());
+        // Notified on a change only.
+        controller.add(SlowAdd { 0, 0ms });
+        QTRY_COMPARE(states.size(), 4);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // A screen may send the next event from a signal handler; its states
+    // come after the one that caused it, and the face ends on the last.
+    void anEventSentFromASignalFollowsInOrder()
+    {
+        CounterController controller;
+        StateRecorder states(controller);
+        QObject::connect(&controller, &CounterController::valueShown, &controller, [&controller](int value) {
+            if (value == 2)
+                controller.add(Reset {});
+        });
+        controller.add(SlowAdd { 2, 0ms });
+        QTRY_COMPARE(states.size(), 3);
+        QCOMPARE(states.kinds(), (stateKinds<CounterBusy, CounterValue, CounterValue>()));
+        QCOMPARE(states.as<CounterValue>(2)->value, 0);
+        QCOMPARE(controller.value(), 0);
+        QVERIFY(!controller.isBusy());
     }
 
     // A waiting handler does not hold up later events: their states come
@@ -99,12 +135,12 @@ private Q_SLOTS:
     void handlersAreNotQueued()
     {
         CounterController controller;
-        QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+        StateRecorder states(controller);
         controller.add(SlowAdd { 5, 50ms });
         controller.add(Reset {});
-        QCOMPARE(names(spy), (QStringList { "CounterBusy", "CounterValue" }));
+        QCOMPARE(states.kinds(), (stateKinds<CounterBusy, CounterValue>()));
         QCOMPARE(controller.stateAs<CounterValue>()->value, 0);
-        QTRY_COMPARE(spy.size(), 3);
+        QTRY_COMPARE(states.size(), 3);
         QCOMPARE(controller.stateAs<CounterValue>()->value, 5);
     }
 

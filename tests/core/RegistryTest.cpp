@@ -1,9 +1,9 @@
 #include "ScriptedServer.h"
 
 #include "banking/sms/LocalDatabase.h"
+#include "composition/RegisterDependencies.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/registry/RegisterDependencies.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/startup/AppResources.h"
 #include "core/startup/AppShell.h"

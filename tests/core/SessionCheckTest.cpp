@@ -1,5 +1,6 @@
 #include "AppRegistryFixture.h"
 #include "ScriptedServer.h"
+#include "StateRecorder.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
@@ -75,14 +76,6 @@ QString unreachableBase()
     return QStringLiteral("http://127.0.0.1:%1/ac/").arg(port);
 }
 
-QStringList statesOf(const QSignalSpy &spy)
-{
-    QStringList names;
-    for (const auto &args : spy)
-        names.append(args.at(0).toString());
-    return names;
-}
-
 } // namespace
 
 class SessionCheckTest : public QObject {
@@ -110,24 +103,29 @@ void SessionCheckTest::decisionTable_data()
     QTest::addColumn<QString>("message");
 
     const QByteArray rejected = R"({"message":"توکن نامعتبر است"})";
-    QTest::newRow("user fetched") << 200 << userJson() << true << false << "StartupUserResult" << QString();
+    QTest::newRow("user fetched") << 200 << userJson() << true << false << stateKind<StartupUserResult>()
+                                  << QString();
     QTest::newRow("401, online, no vpn: message then login")
-        << 401 << rejected << true << false << "StartupUserResult" << QStringLiteral("توکن نامعتبر است");
-    QTest::newRow("401 offline") << 401 << rejected << false << false << "StartupNoInternet" << QString();
+        << 401 << rejected << true << false << stateKind<StartupUserResult>()
+        << QStringLiteral("توکن نامعتبر است");
+    QTest::newRow("401 offline") << 401 << rejected << false << false << stateKind<StartupNoInternet>()
+                                 << QString();
     QTest::newRow("401 online with a vpn interface")
-        << 401 << rejected << true << true << "StartupVpnSuspected" << QString();
-    QTest::newRow("503 online without vpn")
-        << 503 << QByteArray(R"({"message":"x"})") << true << false << "StartupVpnSuspected" << QString();
+        << 401 << rejected << true << true << stateKind<StartupVpnSuspected>() << QString();
+    QTest::newRow("503 online without vpn") << 503 << QByteArray(R"({"message":"x"})") << true << false
+                                            << stateKind<StartupVpnSuspected>() << QString();
     QTest::newRow("unreachable, online")
-        << 0 << QByteArray() << true << false << "StartupVpnSuspected" << QString();
+        << 0 << QByteArray() << true << false << stateKind<StartupVpnSuspected>() << QString();
     // Without any network the fetch also fails with the 503 hint: the
     // internet check comes first and wins.
     QTest::newRow("unreachable, offline")
-        << 0 << QByteArray() << false << true << "StartupNoInternet" << QString();
+        << 0 << QByteArray() << false << true << stateKind<StartupNoInternet>() << QString();
     QTest::newRow("failure without message")
-        << 404 << QByteArray("{}") << true << false << "StartupUserResult" << QStringLiteral("خطای نامشخص");
+        << 404 << QByteArray("{}") << true << false << stateKind<StartupUserResult>()
+        << QStringLiteral("خطای نامشخص");
     QTest::newRow("unreadable user") << 200 << QByteArray(R"({"id":"u1"})") << true << false
-                                     << "StartupUserResult" << QStringLiteral("خطا محتوای متنی ندارد");
+                                     << stateKind<StartupUserResult>()
+                                     << QStringLiteral("خطا محتوای متنی ندارد");
 }
 
 void SessionCheckTest::decisionTable()
@@ -147,10 +145,13 @@ void SessionCheckTest::decisionTable()
 
     auto probe = std::make_shared<FakeProbe>(internet, vpn);
     StartupController controller(locate<UserRepository>(), locate<PreferencesStore>(), probe);
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
+    QSignalSpy fetched(&controller, &StartupController::userFetched);
+    QSignalSpy failed(&controller, &StartupController::userFetchFailed);
     controller.checkSession();
-    QTRY_COMPARE(spy.size(), 2);
-    QCOMPARE(statesOf(spy), (QStringList { QStringLiteral("StartupChecking"), finalState }));
+    QTRY_COMPARE(states.size(), 2);
+    QCOMPARE(states.kinds(), (QStringList { stateKind<StartupChecking>(), finalState }));
+    QVERIFY(!controller.isBusy());
 
     if (status != 0)
         QCOMPARE(server.lastRequest().headers.value("authorization"), QByteArray("Bearer stored-token"));
@@ -160,6 +161,11 @@ void SessionCheckTest::decisionTable()
         QCOMPARE(result->ok(), message.isEmpty());
         QCOMPARE(result->message(), message);
     }
+    // The splash screen hears one signal: the user, or the text it shows.
+    QCOMPARE(fetched.size(), finalState == stateKind<StartupUserResult>() && message.isEmpty() ? 1 : 0);
+    QCOMPARE(failed.size(), message.isEmpty() ? 0 : 1);
+    if (!failed.isEmpty())
+        QCOMPARE(failed.at(0).at(0).toString(), message);
 }
 
 void SessionCheckTest::noTokenMakesNoCall()
@@ -171,9 +177,9 @@ void SessionCheckTest::noTokenMakesNoCall()
 
     auto probe = std::make_shared<FakeProbe>(true, false);
     StartupController controller(locate<UserRepository>(), locate<PreferencesStore>(), probe);
-    QSignalSpy spy(&controller, &ControllerBase::stateChanged);
+    StateRecorder states(controller);
     controller.checkSession();
-    QCOMPARE(statesOf(spy), QStringList { QStringLiteral("StartupSignedOut") });
+    QCOMPARE(states.kinds(), stateKinds<StartupSignedOut>());
     QTest::qWait(50);
     QVERIFY(server.requests().isEmpty());
     QCOMPARE(probe->internetChecks, 0);

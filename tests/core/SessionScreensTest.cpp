@@ -7,9 +7,11 @@
 #include "core/store/UserDataController.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The sign-in screens in the app's own window, driven by simulated input
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void loginOpensTheHomeScreen();
     void signUpThenTheTypedCodeOpensTheHomeScreen();
     void theScreensFollowTheStoreOfTheSignedInUser();
+    void theResendLinkReplacesTheEndedCountdown();
     void everyScreenLoads_data();
     void everyScreenLoads();
 
@@ -34,6 +37,11 @@ private:
     bool openApp();
     QString screenName() const;
 
+    // Seconds the service's clock runs ahead, to step past a cool-down.
+    void advanceServiceClock(qint64 seconds);
+
+    QTemporaryDir m_clockDir;
+    qint64 m_clockOffset = 0;
     ServiceFixture m_service;
     std::unique_ptr<AppRegistryFixture> m_registry;
     std::unique_ptr<AppWindowHarness> m_app;
@@ -41,7 +49,18 @@ private:
 
 void SessionScreensTest::initTestCase()
 {
+    QVERIFY(m_clockDir.isValid());
+    qputenv("NILAR_SERVICE_CLOCK_FILE", m_clockDir.filePath(QStringLiteral("clock")).toUtf8());
+    advanceServiceClock(0);
     QVERIFY(m_service.start());
+}
+
+void SessionScreensTest::advanceServiceClock(qint64 seconds)
+{
+    m_clockOffset += seconds;
+    QFile file(m_clockDir.filePath(QStringLiteral("clock")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::number(m_clockOffset));
 }
 
 void SessionScreensTest::init()
@@ -197,6 +216,51 @@ void SessionScreensTest::theScreensFollowTheStoreOfTheSignedInUser()
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
         QStringLiteral("دفتر خرید"));
     QCOMPARE(locate<SignedInUser>()->user()->books.constFirst(), added);
+}
+
+void SessionScreensTest::theResendLinkReplacesTheEndedCountdown()
+{
+    const auto signedUp = m_service.postJson(QStringLiteral("users/signup"),
+        { { "name", "سارا" }, { "phoneNumber", "09120000005" }, { "password", "secret1" },
+            { "gateWay", "Direct" } });
+    QVERIFY(signedUp.status < 300);
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->evaluate(QStringLiteral("Routes.goToVerifyCode(navigator, '09120000005')"));
+    QTRY_COMPARE(screenName(), QStringLiteral("VerifyCodeScreen"));
+    QVERIFY(m_app->find(QStringLiteral("countdownRing")));
+    QVERIFY(!m_app->find(QStringLiteral("resendButton")));
+
+    // Ninety seconds later, as the ring would say.
+    const auto countdownEnds = [this] {
+        m_app->evaluate(QStringLiteral("navigator.currentItem.controller.finishResendCountdown()"));
+        return QTest::qWaitFor([this] { return m_app->find(QStringLiteral("resendButton")) != nullptr; })
+            && !m_app->find(QStringLiteral("countdownRing"));
+    };
+    QVERIFY(countdownEnds());
+
+    // Too soon after the sign-up's code: the service's refusal, in red.
+    m_app->click(m_app->find(QStringLiteral("resendButton")));
+    // The spinner stands in for the button while the call runs; a fresh
+    // ring comes back at once.
+    QVERIFY(!m_app->find(QStringLiteral("verifyButton"))->isVisible());
+    QTRY_VERIFY(m_app->find(QStringLiteral("countdownRing")));
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(),
+        QStringLiteral("کد تایید به تازگی ارسال شده، کمی بعد دوباره درخواست کنید"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    QVERIFY(m_app->find(QStringLiteral("verifyButton"))->isVisible());
+    TopMessageCenter::instance().dismiss();
+
+    // After the service's cool-down, the next countdown's link sends one.
+    advanceServiceClock(90);
+    QVERIFY(countdownEnds());
+    m_app->click(m_app->find(QStringLiteral("resendButton")));
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("کد با موفقیت ارسال شد"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
+    QVERIFY(m_app->find(QStringLiteral("countdownRing")));
+    QVERIFY(!m_app->find(QStringLiteral("resendButton")));
 }
 
 void SessionScreensTest::everyScreenLoads_data()

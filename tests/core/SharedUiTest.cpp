@@ -18,12 +18,13 @@ struct WorkDone { };
 struct WorkFailed { };
 using WorkState = std::variant<WorkIdle, WorkBusy, WorkDone, WorkFailed>;
 
-class WorkController : public Controller<WorkController, WorkEvent, WorkState> {
+class WorkController : public ControllerBase, public Controller<WorkController, WorkEvent, WorkState> {
 public:
     WorkController() { on<Work>(&WorkController::onWork); }
     void emitBusy() { emitState(WorkBusy {}); }
 
 private:
+    void present(const WorkState &state) override { setBusy(std::holds_alternative<WorkBusy>(state)); }
     QCoro::Task<> onWork(Work work)
     {
         emitState(WorkBusy {});
@@ -99,7 +100,6 @@ void SharedUiTest::overlayFollowsTheControllersBusyState()
     WorkController controller;
     LoadingOverlayHandle handle;
     handle.setController(&controller);
-    handle.setBusyStates({ QStringLiteral("WorkBusy") });
     QSignalSpy shown(&handle, &LoadingOverlayHandle::shownChanged);
     controller.add(Work { fail });
     // Shown for the busy state, removed by the outcome, whichever it is.
@@ -115,7 +115,6 @@ void SharedUiTest::overlayIsNeverStackedAndHidingNothingDoesNothing()
     handle.hide();
     QCOMPARE(shown.size(), 0);
     handle.setController(&controller);
-    handle.setBusyStates({ QStringLiteral("WorkBusy") });
     controller.emitBusy();
     controller.emitBusy();
     QVERIFY(handle.isShown());

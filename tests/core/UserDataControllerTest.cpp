@@ -153,7 +153,7 @@ void UserDataControllerTest::cleanup()
 
 int UserDataControllerTest::statesAfter(const std::function<void()> &send)
 {
-    QSignalSpy spy(m_controller.get(), &ControllerBase::stateChanged);
+    QSignalSpy spy(m_controller.get(), &ControllerBase::stateEmitted);
     send();
     return int(spy.count());
 }
@@ -196,7 +196,6 @@ void UserDataControllerTest::addedEntryMovesSumsAndStatuses()
     const auto e = entry(QStringLiteral("e1"), 5000, Direction(direction), day1, QStringLiteral("p1"),
         bank.isEmpty() ? std::nullopt : std::optional(bank));
     QCOMPARE(statesAfter([&] { controller().add(ApplyBookTransactionAdded { e, user }); }), 1);
-    QCOMPARE(controller().stateName(), QStringLiteral("BookTransactionAddedApplied"));
     QCOMPARE(controller().stateAs<BookTransactionAddedApplied>()->user, user);
 
     const Book &book = *user->activeBook;

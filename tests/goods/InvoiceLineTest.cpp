@@ -251,7 +251,7 @@ void InvoiceLineTest::cardNumberStates()
 void InvoiceLineTest::everyCheckIsAnswered()
 {
     m_preferences->saveCardNumber(QStringLiteral("6037991234567890"));
-    QSignalSpy states(m_controller.get(), &ControllerBase::stateChanged);
+    QSignalSpy states(m_controller.get(), &ControllerBase::stateEmitted);
     QSignalSpy availableSpy(m_controller.get(), &InvoiceFormController::cardNumberAvailable);
 
     m_controller->requestCardNumberCheck();

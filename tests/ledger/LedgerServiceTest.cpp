@@ -109,7 +109,7 @@ UserHandle LedgerServiceTest::fetchUser()
 template <typename S>
 S LedgerServiceTest::resultOf(TransactionsEvent event)
 {
-    QSignalSpy spy(m_transactions.get(), &ControllerBase::stateChanged);
+    QSignalSpy spy(m_transactions.get(), &ControllerBase::stateEmitted);
     m_transactions->add(std::move(event));
     while (!m_transactions->stateAs<S>() && spy.wait(10000)) { }
     const S *state = m_transactions->stateAs<S>();

@@ -2,6 +2,7 @@
 
 #include "FixedDirectories.h"
 #include "ScriptedServer.h"
+#include "StateRecorder.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
@@ -11,6 +12,7 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
+#include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
@@ -140,7 +142,9 @@ void TransactionsControllerTest::init()
     QVERIFY(QDir().mkpath(documents));
     PlatformPlugins::instance().registerPlugin<StandardDirectories>(
         QStringLiteral("dirs"), std::make_shared<FixedDirectories>(documents));
-    m_controller = std::make_unique<TransactionsController>();
+    // This session's documents: new for each test.
+    m_controller = std::make_unique<TransactionsController>(locate<BankRepository>(),
+        locate<BookTransactionRepository>(), nullptr, m_database, std::make_shared<InvoiceDocumentCache>());
 }
 
 void TransactionsControllerTest::cleanup()
@@ -156,14 +160,12 @@ void TransactionsControllerTest::cleanup()
 // The names of the states an event causes, once `expected` have arrived.
 QStringList TransactionsControllerTest::statesDuring(const std::function<void()> &send, int expected)
 {
-    QSignalSpy spy(m_controller.get(), &ControllerBase::stateChanged);
+    StateRecorder states(*m_controller);
     send();
-    while (spy.count() < expected && spy.wait(5000)) { }
+    // The caller compares the kinds: a shortfall shows there.
+    static_cast<void>(QTest::qWaitFor([&] { return states.size() >= expected; }, 5000));
     QTest::qWait(20); // nothing further may follow
-    QStringList names;
-    for (const auto &signal : spy)
-        names << signal.at(0).toString();
-    return names;
+    return states.kinds();
 }
 
 void TransactionsControllerTest::amountRule_data()
@@ -226,14 +228,13 @@ void TransactionsControllerTest::amountRule()
 
     if (!message.isEmpty()) {
         // Refused before any call: no busy state, nothing sent.
-        QCOMPARE(states, QStringList { QStringLiteral("TransactionInputErrorState") });
+        QCOMPARE(states, QStringList { stateKind<TransactionInputErrorState>() });
         QCOMPARE(m_controller->stateAs<TransactionInputErrorState>()->message, message);
         QVERIFY(m_server->requests().isEmpty());
         return;
     }
-    const QString done
-        = edit ? QStringLiteral("TransactionEditedState") : QStringLiteral("TransactionCreatedState");
-    QCOMPARE(states, (QStringList { QStringLiteral("TransactionsBusyState"), done }));
+    const QString done = edit ? stateKind<TransactionEditedState>() : stateKind<TransactionCreatedState>();
+    QCOMPARE(states, (QStringList { stateKind<TransactionsBusyState>(), done }));
     QTEST(partText(m_server->lastRequest(), "cost"), "cost");
 }
 
@@ -290,8 +291,8 @@ void TransactionsControllerTest::search_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QStringList>("ids");
 
-    const QString searched = QStringLiteral("TransactionsSearchedState");
-    const QString amountsSearched = QStringLiteral("AmountsSearchedState");
+    const QString searched = stateKind<TransactionsSearchedState>();
+    const QString amountsSearched = stateKind<AmountsSearchedState>();
     QTest::newRow("blank query") << "  " << false << searched << QStringList { "r", "p", "s", "u" };
     QTest::newRow("blank query, amounts list")
         << "" << true << searched << QStringList { "r", "p", "s", "u" };
@@ -336,17 +337,14 @@ void TransactionsControllerTest::smsAndBankChecks_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no SMS credit")
-        << 0 << qint64(0) << "0912" << 0 << "SmsNotAllowedState"
+        << 0 << qint64(0) << "0912" << 0 << stateKind<SmsNotAllowedState>()
         << "اعتبار پیامکی شما برای ارسال پیام کافی نیست برای افزایش اعتبار به پشتیبانی برنامه پیام بدهید";
     QTest::newRow("party without phone")
-        << 0 << qint64(3) << "  " << 0 << "SmsNotAllowedState"
+        << 0 << qint64(3) << "  " << 0 << stateKind<SmsNotAllowedState>()
         << "شماره همراه طرف حساب وارد نشده، ابتدا از قسمت ویرایش طرف حساب شماره همراه را وارد کنید";
-    QTest::newRow("allowed") << 0 << qint64(3) << "0912" << 0 << "SmsAllowedState"
-                             << "";
-    QTest::newRow("no bank account") << 1 << qint64(0) << "" << 0 << "NoBankAccountState"
-                                     << "";
-    QTest::newRow("bank accounts") << 1 << qint64(0) << "" << 2 << "UseBankState"
-                                   << "";
+    QTest::newRow("allowed") << 0 << qint64(3) << "0912" << 0 << stateKind<SmsAllowedState>() << "";
+    QTest::newRow("no bank account") << 1 << qint64(0) << "" << 0 << stateKind<NoBankAccountState>() << "";
+    QTest::newRow("bank accounts") << 1 << qint64(0) << "" << 2 << stateKind<UseBankState>() << "";
 }
 
 void TransactionsControllerTest::smsAndBankChecks()
@@ -364,7 +362,7 @@ void TransactionsControllerTest::smsAndBankChecks()
         m_controller->add(CheckNotificationSmsEvent { phone });
     else
         m_controller->add(UseBankToggleEvent { true, list });
-    QTEST(m_controller->stateName(), "state");
+    QTEST(stateKindOf(m_controller->state()), "state");
     if (const auto *refused = m_controller->stateAs<SmsNotAllowedState>())
         QCOMPARE(refused->message, message);
     if (const auto *useBank = m_controller->stateAs<UseBankState>())
@@ -382,7 +380,7 @@ void TransactionsControllerTest::entryWithoutLinesIsSharedAsText()
             m_controller->add(ShareTransactionEvent { payment, {}, party });
         },
         2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionShareReadyState" }));
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionShareReadyState>()));
     const auto *ready = m_controller->stateAs<TransactionShareReadyState>();
     QVERIFY(!ready->pdfFile);
     QCOMPARE(*ready->shareText,
@@ -413,8 +411,7 @@ void TransactionsControllerTest::invoiceDocumentIsBuiltOnlyWhenMissingOrStale()
             },
             2);
         const auto *ready = m_controller->stateAs<TransactionShareReadyState>();
-        if (states != QStringList { "TransactionsBusyState", "TransactionShareReadyState" }
-            || !ready->pdfFile)
+        if (states != stateKinds<TransactionsBusyState, TransactionShareReadyState>() || !ready->pdfFile)
             return QString();
         return *ready->pdfFile;
     };
@@ -443,26 +440,35 @@ void TransactionsControllerTest::invoiceBuildFailureEndsTheBusyState()
             m_controller->add(ShareTransactionEvent { invoice, {}, AccountParty {} });
         },
         2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionShareFailedState" }));
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionShareFailedState>()));
     QVERIFY(!m_controller->stateAs<TransactionShareFailedState>()->message.isEmpty());
 }
 
 void TransactionsControllerTest::deleteRemovesTheRecordedSmsLink()
 {
     QVERIFY(m_database->insert(77, QStringLiteral("t1")));
+    // What a page hears: the failure's text, or the entry that is gone.
+    QSignalSpy failed(m_controller.get(), &TransactionsController::failed);
+    QSignalSpy deleted(m_controller.get(), &TransactionsController::transactionDeleted);
     // A refused delete leaves the link alone.
     m_server->script("book/transaction", { 404, R"({"message":"پیدا نشد"})" });
-    QStringList states
-        = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionDeletedState" }));
+    QStringList states = statesDuring([&] { m_controller->deleteTransaction(QStringLiteral("t1")); }, 2);
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionDeletedState>()));
     QCOMPARE(m_controller->stateAs<TransactionDeletedState>()->result.error(), QStringLiteral("پیدا نشد"));
     QCOMPARE(m_database->whereBookTransactionIdEquals(QStringLiteral("t1"))->size(), 1);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("پیدا نشد"));
+    QVERIFY(deleted.isEmpty());
+    QVERIFY(!m_controller->isBusy());
 
     m_server->script("book/transaction", { 200, entryReply });
-    states = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionDeletedState" }));
+    states = statesDuring([&] { m_controller->deleteTransaction(QStringLiteral("t1")); }, 2);
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionDeletedState>()));
     QVERIFY(m_controller->stateAs<TransactionDeletedState>()->result);
     QVERIFY(m_database->whereBookTransactionIdEquals(QStringLiteral("t1"))->isEmpty());
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted.at(0).at(0).value<BookTransaction>().id, QStringLiteral("t1"));
+    QCOMPARE(failed.size(), 1);
 }
 
 void TransactionsControllerTest::deleteStaysDoneWhenTheLinkCannotBeRemoved()
@@ -471,7 +477,7 @@ void TransactionsControllerTest::deleteStaysDoneWhenTheLinkCannotBeRemoved()
     m_database->close();
     const QStringList states
         = statesDuring([&] { m_controller->add(DeleteTransactionEvent { QStringLiteral("t1") }); }, 2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "TransactionDeletedState" }));
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, TransactionDeletedState>()));
     const auto &result = m_controller->stateAs<TransactionDeletedState>()->result;
     QVERIFY(result);
     QCOMPARE(result->id, QStringLiteral("t1"));
@@ -483,12 +489,12 @@ void TransactionsControllerTest::failedAmountsListLoadEndsTheBusyState()
     m_server->script("book/transactions", { 500, "<html>down</html>", "text/html" });
     QStringList states
         = statesDuring([&] { m_controller->add(LoadAmountsListEvent { AccountPartyList { party } }); }, 2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "AmountsListLoadFailedState" }));
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, AmountsListLoadFailedState>()));
     QCOMPARE(m_controller->stateAs<AmountsListLoadFailedState>()->message, QStringLiteral("خطای نامشخص"));
 
     m_server->script("book/transactions", { 200, "[]" });
     states = statesDuring([&] { m_controller->add(LoadAmountsListEvent { AccountPartyList { party } }); }, 2);
-    QCOMPARE(states, (QStringList { "TransactionsBusyState", "AmountsListLoadedState" }));
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, AmountsListLoadedState>()));
     QCOMPARE(m_controller->stateAs<AmountsListLoadedState>()->parties.size(), 1);
 }
 

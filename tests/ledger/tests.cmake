@@ -2,3 +2,9 @@
 nilar_add_test(BookTransactionCallsTest SOURCES ledger/BookTransactionCallsTest.cpp)
 nilar_add_test(TransactionsControllerTest SOURCES ledger/TransactionsControllerTest.cpp)
 nilar_add_test(LedgerServiceTest SOURCES ledger/LedgerServiceTest.cpp)
+nilar_add_test(BookTransactionListModelTest SOURCES ledger/BookTransactionListModelTest.cpp)
+# A test page driving TransactionsController by input.
+nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
+target_compile_definitions(TransactionsPageTest PRIVATE
+    NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
+    NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -1,11 +1,11 @@
 #include "HostPlugins.h"
 #include "QtWindowManager.h"
 
+#include "composition/AppMain.h"
+#include "composition/RegisterDependencies.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
-#include "core/registry/RegisterDependencies.h"
 #include "core/registry/ServiceLocator.h"
-#include "core/startup/AppMain.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>

@@ -1,7 +1,7 @@
 #include "AppRegistryFixture.h"
 
+#include "composition/RegisterDependencies.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/registry/RegisterDependencies.h"
 #include "core/registry/ServiceLocator.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #include "AppWindowHarness.h"
 
-#include "core/startup/AppMain.h"
+#include "composition/AppMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,18 +21,31 @@ AppWindowHarness::AppWindowHarness()
 
 AppWindowHarness::~AppWindowHarness() = default;
 
-bool AppWindowHarness::load(int width, int height)
+bool AppWindowHarness::show(const QUrl &url, const QVariantMap &properties, int width, int height)
 {
-    m_engine->load(QUrl(QStringLiteral("qrc:/Nilar/core/startup/Main.qml")));
+    m_engine->setInitialProperties(properties);
+    m_engine->load(url);
     if (m_engine->rootObjects().isEmpty())
         return false;
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (!m_window)
         return false;
     m_window->resize(width, height);
+    return true;
+}
+
+bool AppWindowHarness::load(int width, int height)
+{
+    if (!show(QUrl(appQmlMain), {}, width, height))
+        return false;
     m_window->setProperty("started", true);
     return QTest::qWaitForWindowExposed(m_window)
         && QTest::qWaitFor([this] { return currentScreen() != nullptr; });
+}
+
+bool AppWindowHarness::loadWindow(const QUrl &url, const QVariantMap &properties)
+{
+    return show(url, properties, 412, 915) && QTest::qWaitForWindowExposed(m_window);
 }
 
 QString AppWindowHarness::settledScreenName() const

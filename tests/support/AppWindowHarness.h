@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <memory>
 
@@ -18,6 +19,9 @@ public:
     AppWindowHarness &operator=(const AppWindowHarness &) = delete;
 
     [[nodiscard]] bool load(int width = 412, int height = 915);
+    // A window of the tests' own (a page under test) in place of the app's,
+    // built with `properties` set.
+    [[nodiscard]] bool loadWindow(const QUrl &url, const QVariantMap &properties = {});
 
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
     // The screen on top of the navigator.
@@ -39,6 +43,8 @@ public:
     [[nodiscard]] bool grabTo(const QString &path) const;
 
 private:
+    [[nodiscard]] bool show(const QUrl &url, const QVariantMap &properties, int width, int height);
+
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 };

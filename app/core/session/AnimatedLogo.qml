@@ -16,7 +16,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         height: logo.logoHeight
         width: height
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         source: "qrc:/assets/images/logo.svg"
         fillMode: Image.PreserveAspectFit
         opacity: 0

@@ -25,7 +25,7 @@ AuthController::AuthController(QObject *parent)
 }
 
 AuthController::AuthController(std::shared_ptr<AuthRepository> repository, QObject *parent)
-    : Controller(parent)
+    : ControllerBase(parent)
     , m_repository(std::move(repository))
 {
     on<LoginSubmitted>(&AuthController::onLogin);
@@ -51,6 +51,23 @@ std::optional<QString> AuthController::validateSignUp(const SignUpSubmitted &for
     if (form.password != form.passwordRepeat)
         return AuthMessages::repeatMismatch;
     return std::nullopt;
+}
+
+void AuthController::present(const AuthState &state)
+{
+    setBusy(std::holds_alternative<AuthLoading>(state));
+    assign(m_resendAvailable, std::holds_alternative<ResendAvailable>(state),
+        &AuthController::resendAvailableChanged);
+    if (const auto *failed = std::get_if<AuthValidationFailed>(&state))
+        Q_EMIT validationFailed(failed->message);
+    else if (const auto *login = std::get_if<LoginResult>(&state))
+        emitOutcome(login->result, &AuthController::loginSucceeded, &AuthController::loginFailed);
+    else if (const auto *signUp = std::get_if<SignUpResult>(&state))
+        emitOutcome(signUp->result, &AuthController::signUpSucceeded, &AuthController::signUpFailed);
+    else if (const auto *verify = std::get_if<VerifyCodeResult>(&state))
+        emitOutcome(verify->result, &AuthController::verifyCodeSucceeded, &AuthController::verifyCodeFailed);
+    else if (const auto *resend = std::get_if<ResendCodeResult>(&state))
+        emitOutcome(resend->result, &AuthController::resendCodeSucceeded, &AuthController::resendCodeFailed);
 }
 
 // A handler marks the call as running before it starts it, and the flag is

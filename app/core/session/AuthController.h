@@ -1,103 +1,14 @@
 #pragma once
 
 #include "core/controller/Controller.h"
-#include "core/network/ApiError.h"
-#include "core/records/UserProfile.h"
+#include "core/session/AuthEvents.h"
+#include "core/session/AuthStates.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 class AuthRepository;
-
-// Texts as the user typed them.
-struct LoginSubmitted {
-    QString phoneNumber;
-    QString password;
-};
-struct SignUpSubmitted {
-    QString name;
-    QString phoneNumber;
-    QString password;
-    QString passwordRepeat;
-};
-struct VerifyCodeSubmitted {
-    QString phoneNumber;
-    QString code;
-};
-struct ResendCodeRequested {
-    QString phoneNumber;
-};
-struct ResendCountdownFinished { };
-using AuthEvent = std::variant<LoginSubmitted, SignUpSubmitted, VerifyCodeSubmitted, ResendCodeRequested,
-    ResendCountdownFinished>;
-
-struct AuthInitial {
-    Q_GADGET
-};
-
-struct AuthLoading {
-    Q_GADGET
-};
-
-struct AuthValidationFailed {
-    Q_GADGET
-    Q_PROPERTY(QString message MEMBER message)
-
-public:
-    QString message;
-};
-
-// The outcome of a call that signs the user in.
-struct SignInOutcome {
-    Q_GADGET
-    Q_PROPERTY(bool ok READ ok)
-    Q_PROPERTY(UserProfile user READ user)
-    Q_PROPERTY(QString message READ message)
-
-public:
-    Result<UserProfile> result;
-
-    [[nodiscard]] bool ok() const { return result.has_value(); }
-    [[nodiscard]] UserProfile user() const { return result.value_or(UserProfile {}); }
-    [[nodiscard]] QString message() const { return result ? QString() : result.error(); }
-};
-
-// The outcome of a call that succeeds with a fixed text: `message` is that
-// text or the failure's.
-struct TextOutcome {
-    Q_GADGET
-    Q_PROPERTY(bool ok READ ok)
-    Q_PROPERTY(QString message READ message)
-
-public:
-    Result<QString> result;
-
-    [[nodiscard]] bool ok() const { return result.has_value(); }
-    [[nodiscard]] QString message() const { return result ? *result : result.error(); }
-};
-
-struct LoginResult : SignInOutcome {
-    Q_GADGET
-};
-
-struct VerifyCodeResult : SignInOutcome {
-    Q_GADGET
-};
-
-struct SignUpResult : TextOutcome {
-    Q_GADGET
-};
-
-struct ResendCodeResult : TextOutcome {
-    Q_GADGET
-};
-
-struct ResendAvailable {
-    Q_GADGET
-};
-
-using AuthState = std::variant<AuthInitial, AuthLoading, AuthValidationFailed, LoginResult, SignUpResult,
-    VerifyCodeResult, ResendCodeResult, ResendAvailable>;
 
 namespace AuthMessages {
 inline const QString invalidPhone = QStringLiteral("یک شماره همراه معتبر وارد کنید");
@@ -113,9 +24,12 @@ inline const QString repeatMismatch = QStringLiteral("تکرار رمزعبور 
 // One call at a time: a submission that arrives while this controller's call
 // runs is dropped. Two overlapping sign-ins would each store a session and
 // rebuild the registry under the other.
-class AuthController : public Controller<AuthController, AuthEvent, AuthState> {
+class AuthController : public ControllerBase, public Controller<AuthController, AuthEvent, AuthState> {
     Q_OBJECT
     QML_ELEMENT
+    // Only after the countdown ended, until the next state: the resend link
+    // stands in for the countdown ring.
+    Q_PROPERTY(bool resendAvailable READ isResendAvailable NOTIFY resendAvailableChanged)
 
 public:
     // Takes the registry's AuthRepository.
@@ -124,6 +38,7 @@ public:
     ~AuthController() override;
 
     [[nodiscard]] bool callRunning() const { return m_callRunning; }
+    [[nodiscard]] bool isResendAvailable() const { return m_resendAvailable; }
 
     Q_INVOKABLE void submitLogin(const QString &phoneNumber, const QString &password)
     {
@@ -149,7 +64,21 @@ public:
         const QString &phoneNumber, const QString &password);
     [[nodiscard]] static std::optional<QString> validateSignUp(const SignUpSubmitted &form);
 
+Q_SIGNALS:
+    void resendAvailableChanged();
+    void validationFailed(const QString &message);
+    void loginSucceeded(const UserProfile &user);
+    void loginFailed(const QString &message);
+    void signUpSucceeded(const QString &message);
+    void signUpFailed(const QString &message);
+    void verifyCodeSucceeded(const UserProfile &user);
+    void verifyCodeFailed(const QString &message);
+    void resendCodeSucceeded(const QString &message);
+    void resendCodeFailed(const QString &message);
+
 private:
+    void present(const AuthState &state) override;
+
     QCoro::Task<> onLogin(LoginSubmitted event);
     QCoro::Task<> onSignUp(SignUpSubmitted event);
     QCoro::Task<> onVerifyCode(VerifyCodeSubmitted event);
@@ -161,4 +90,5 @@ private:
 
     std::shared_ptr<AuthRepository> m_repository;
     bool m_callRunning = false;
+    bool m_resendAvailable = false;
 };

@@ -1,11 +1,9 @@
 #include "core/session/AuthRemoteDataSourceImpl.h"
 
-#include "banking/sms/LocalDatabase.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/JsonObjectReader.h"
-#include "core/registry/RegisterDependencies.h"
 #include "core/startup/Flavor.h"
 #include "core/store/SignedInUser.h"
 
@@ -23,12 +21,12 @@ QString gateWayOf(Flavor flavor)
 } // namespace
 
 AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client,
-    std::shared_ptr<LocalDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-    std::shared_ptr<SignedInUser> signedInUser)
+    std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser,
+    SessionRestart restartSession)
     : m_client(std::move(client))
-    , m_database(std::move(database))
     , m_preferences(std::move(preferences))
     , m_signedInUser(std::move(signedInUser))
+    , m_restartSession(std::move(restartSession))
 {
 }
 
@@ -91,8 +89,8 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     // Held in the frame: the registry replaces all of them below, while this
     // call still needs them.
     auto preferences = m_preferences;
-    auto database = m_database;
     auto signedInUser = m_signedInUser;
+    const SessionRestart restartSession = m_restartSession;
 
     const QJsonObject object = reply.json.toObject();
     const QJsonValue token = object.value("token"_L1);
@@ -117,9 +115,7 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
         co_return std::unexpected(unreadableReply());
     preferences->saveCardNumber(cardNumber);
 
-    database->close();
-    const auto registered = co_await registerDependencies();
-    if (!registered)
+    if (!restartSession || !co_await restartSession())
         co_return std::unexpected(unreadableReply());
 
     const qint64 smsCredit = reader.optionalInteger("smsCredit"_L1, 0);

@@ -2,18 +2,24 @@
 
 #include "core/session/AuthRemoteDataSource.h"
 
+#include <functional>
 #include <memory>
 
 class ApiHttpClient;
-class LocalDatabase;
 class PreferencesStore;
 class SignedInUser;
 struct HttpReply;
 
+// Runs once a sign-in has stored the new session: closes what the old
+// session held open and rebuilds every service for the new token. False
+// when that failed. Given by the composition root, which knows the services.
+using SessionRestart = std::function<QCoro::Task<bool>()>;
+
 class AuthRemoteDataSourceImpl : public AuthRemoteDataSource {
 public:
-    AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client, std::shared_ptr<LocalDatabase> database,
-        std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser);
+    AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client,
+        std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser,
+        SessionRestart restartSession);
 
     QCoro::Task<Remote<UserProfile>> postLogin(QString phoneNumber, QString password) override;
     QCoro::Task<Remote<void>> postSignUp(QString name, QString phoneNumber, QString password) override;
@@ -27,7 +33,7 @@ private:
     QCoro::Task<Remote<void>> postIgnoringReply(QString path, QJsonObject body);
 
     std::shared_ptr<ApiHttpClient> m_client;
-    std::shared_ptr<LocalDatabase> m_database;
     std::shared_ptr<PreferencesStore> m_preferences;
     std::shared_ptr<SignedInUser> m_signedInUser;
+    SessionRestart m_restartSession;
 };

@@ -27,7 +27,8 @@ AlertBox {
     Image {
         Layout.alignment: Qt.AlignHCenter
         source: dialog.icon
-        sourceSize: Qt.size(56, 56)
+        sourceSize.width: 56
+        sourceSize.height: 56
     }
     Text {
         Layout.fillWidth: true

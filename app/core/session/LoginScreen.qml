@@ -17,19 +17,16 @@ Page {
 
     Connections {
         target: screen.controller
-        function onStateChanged(name) {
-            const state = screen.controller.state
-            if (name === "AuthValidationFailed") {
-                Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
-            } else if (name === "LoginResult") {
-                if (state.ok) {
-                    Ui.showTopMessage(state.user.name + " عزیز خوش آمدید", Enums.MySnackbarType.success)
-                    SignedInUser.signIn(state.user)
-                    Routes.goToSignedInHome(screen.StackView.view)
-                } else {
-                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
-                }
-            }
+        function onValidationFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        }
+        function onLoginFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        }
+        function onLoginSucceeded(user: userProfile) {
+            Ui.showTopMessage(user.name + " عزیز خوش آمدید", Enums.MySnackbarType.success)
+            SignedInUser.signIn(user)
+            Routes.goToSignedInHome(screen.StackView.view)
         }
     }
 
@@ -69,7 +66,7 @@ Page {
             BusyIndicator {
                 objectName: "loginSpinner"
                 anchors.centerIn: parent
-                visible: screen.controller.stateName === "AuthLoading"
+                visible: screen.controller.busy
                 running: visible
             }
             FilledButton {
@@ -77,7 +74,7 @@ Page {
                 objectName: "loginButton"
                 anchors.left: parent.left
                 anchors.right: parent.right
-                visible: screen.controller.stateName !== "AuthLoading"
+                visible: !screen.controller.busy
                 text: "ورود"
                 onClicked: screen.controller.submitLogin(phoneField.text, passwordField.text)
             }

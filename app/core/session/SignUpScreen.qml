@@ -17,22 +17,24 @@ Page {
 
     Connections {
         target: screen.controller
-        function onStateChanged(name) {
-            const state = screen.controller.state
-            if (name === "AuthValidationFailed") {
-                Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
-            } else if (name === "SignUpResult") {
-                if (state.ok)
-                    Routes.goToVerifyCode(screen.StackView.view, phoneField.text)
-                else
-                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
-            }
+        function onValidationFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        }
+        function onSignUpFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        }
+        function onSignUpSucceeded() {
+            Routes.goToVerifyCode(screen.StackView.view, phoneField.text)
         }
     }
 
+    // Read through an untyped property: Qt 6.4 types Qt.inputMethod as a
+    // plain QObject for the linter.
+    readonly property var inputMethod: Qt.inputMethod
+
     Flickable {
         anchors.fill: parent
-        anchors.bottomMargin: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+        anchors.bottomMargin: screen.inputMethod.visible ? screen.inputMethod.keyboardRectangle.height : 0
         contentHeight: Math.max(column.implicitHeight + 28, height)
         boundsBehavior: Flickable.StopAtBounds
 
@@ -90,7 +92,7 @@ Page {
                 BusyIndicator {
                     objectName: "signUpSpinner"
                     anchors.centerIn: parent
-                    visible: screen.controller.stateName === "AuthLoading"
+                    visible: screen.controller.busy
                     running: visible
                 }
                 FilledButton {
@@ -98,7 +100,7 @@ Page {
                     objectName: "signUpButton"
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    visible: screen.controller.stateName !== "AuthLoading"
+                    visible: !screen.controller.busy
                     text: "ثبت نام"
                     onClicked: screen.controller.submitSignUp(nameField.text, phoneField.text,
                                                               passwordField.text, repeatField.text)

@@ -14,7 +14,11 @@ Page {
 
     // The check starts as soon as the screen is there, once the navigator
     // has finished putting it there.
-    Component.onCompleted: if (checkOnStart) Qt.callLater(() => screen.controller.checkSession())
+    Timer {
+        running: screen.checkOnStart
+        interval: 0
+        onTriggered: screen.controller.checkSession()
+    }
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -23,24 +27,23 @@ Page {
 
     Connections {
         target: screen.controller
-        function onStateChanged(name) {
-            const state = screen.controller.state
-            if (name === "StartupSignedOut") {
-                Routes.goToLogin(screen.StackView.view)
-            } else if (name === "StartupUserResult") {
-                if (state.ok) {
-                    SignedInUser.signIn(state.user)
-                    Routes.goToSignedInHome(screen.StackView.view)
-                } else {
-                    // The token stays stored: the next start tries it again.
-                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
-                    Routes.goToLogin(screen.StackView.view)
-                }
-            } else if (name === "StartupNoInternet") {
-                screen.showNoInternetDialog()
-            } else if (name === "StartupVpnSuspected") {
-                screen.showVpnDialog()
-            }
+        function onSignedOut() {
+            Routes.goToLogin(screen.StackView.view)
+        }
+        function onUserFetched(user: userProfile) {
+            SignedInUser.signIn(user)
+            Routes.goToSignedInHome(screen.StackView.view)
+        }
+        // The token stays stored: the next start tries it again.
+        function onUserFetchFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
+            Routes.goToLogin(screen.StackView.view)
+        }
+        function onNoInternet() {
+            screen.showNoInternetDialog()
+        }
+        function onVpnSuspected() {
+            screen.showVpnDialog()
         }
     }
 
@@ -57,7 +60,8 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: 128
             Layout.preferredWidth: 128
-            sourceSize: Qt.size(256, 256)
+            sourceSize.width: 256
+            sourceSize.height: 256
             source: "qrc:/assets/images/logo.svg"
             fillMode: Image.PreserveAspectCrop
         }

@@ -19,7 +19,7 @@ StartupController::StartupController(QObject *parent)
 
 StartupController::StartupController(std::shared_ptr<UserRepository> repository,
     std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<ConnectionProbe> probe, QObject *parent)
-    : Controller(parent)
+    : ControllerBase(parent)
     , m_repository(std::move(repository))
     , m_preferences(std::move(preferences))
     , m_probe(std::move(probe))
@@ -28,6 +28,23 @@ StartupController::StartupController(std::shared_ptr<UserRepository> repository,
 }
 
 StartupController::~StartupController() = default;
+
+void StartupController::present(const StartupState &state)
+{
+    setBusy(std::holds_alternative<StartupChecking>(state));
+    if (std::holds_alternative<StartupSignedOut>(state)) {
+        Q_EMIT signedOut();
+    } else if (const auto *fetched = std::get_if<StartupUserResult>(&state)) {
+        if (fetched->ok())
+            Q_EMIT userFetched(*fetched->result);
+        else
+            Q_EMIT userFetchFailed(fetched->message());
+    } else if (std::holds_alternative<StartupNoInternet>(state)) {
+        Q_EMIT noInternet();
+    } else if (std::holds_alternative<StartupVpnSuspected>(state)) {
+        Q_EMIT vpnSuspected();
+    }
+}
 
 QCoro::Task<> StartupController::onCheckSession(CheckSession)
 {

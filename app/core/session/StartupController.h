@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/controller/Controller.h"
-#include "core/user/UserRepository.h"
+#include "core/session/StartupEvents.h"
+#include "core/session/StartupStates.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -9,49 +10,11 @@
 class ConnectionProbe;
 class PreferencesStore;
 
-struct CheckSession { };
-using StartupEvent = std::variant<CheckSession>;
-
-struct StartupChecking {
-    Q_GADGET
-};
-
-// No token is stored: no call was made.
-struct StartupSignedOut {
-    Q_GADGET
-};
-
-struct StartupUserResult {
-    Q_GADGET
-    Q_PROPERTY(bool ok READ ok)
-    Q_PROPERTY(UserProfile user READ user)
-    Q_PROPERTY(QString message READ message)
-
-public:
-    UserFetchResult result;
-
-    [[nodiscard]] bool ok() const { return result.has_value(); }
-    [[nodiscard]] UserProfile user() const { return result.value_or(UserProfile {}); }
-    // What the user is shown for a failure: the service's text, or the
-    // fallback when the failure carries none.
-    [[nodiscard]] QString message() const;
-};
-
-struct StartupNoInternet {
-    Q_GADGET
-};
-
-struct StartupVpnSuspected {
-    Q_GADGET
-};
-
-using StartupState = std::variant<StartupChecking, StartupSignedOut, StartupUserResult, StartupNoInternet,
-    StartupVpnSuspected>;
-
 // Decides where the app goes after the intro: login without a token, home
 // when the token still fetches the user, and otherwise an error or one of
 // the two connection dialogs.
-class StartupController : public Controller<StartupController, StartupEvent, StartupState> {
+class StartupController : public ControllerBase,
+                          public Controller<StartupController, StartupEvent, StartupState> {
     Q_OBJECT
     QML_ELEMENT
 
@@ -65,7 +28,16 @@ public:
 
     Q_INVOKABLE void checkSession() { add(CheckSession {}); }
 
+Q_SIGNALS:
+    void signedOut();
+    void userFetched(const UserProfile &user);
+    // The message is never empty: the fallback stands in for none.
+    void userFetchFailed(const QString &message);
+    void noInternet();
+    void vpnSuspected();
+
 private:
+    void present(const StartupState &state) override;
     QCoro::Task<> onCheckSession(CheckSession);
 
     std::shared_ptr<UserRepository> m_repository;

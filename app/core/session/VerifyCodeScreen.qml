@@ -26,18 +26,18 @@ Page {
 
     Connections {
         target: screen.controller
-        function onStateChanged(name) {
-            const state = screen.controller.state
-            if (name === "VerifyCodeResult") {
-                if (state.ok) {
-                    SignedInUser.signIn(state.user)
-                    Routes.goToSignedInHome(screen.StackView.view)
-                } else {
-                    Ui.showTopMessage(state.message, Enums.MySnackbarType.error)
-                }
-            } else if (name === "ResendCodeResult") {
-                Ui.showTopMessage(state.message, state.ok ? Enums.MySnackbarType.success : Enums.MySnackbarType.error)
-            }
+        function onVerifyCodeSucceeded(user: userProfile) {
+            SignedInUser.signIn(user)
+            Routes.goToSignedInHome(screen.StackView.view)
+        }
+        function onVerifyCodeFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        }
+        function onResendCodeSucceeded(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.success)
+        }
+        function onResendCodeFailed(message: string) {
+            Ui.showTopMessage(message, Enums.MySnackbarType.error)
         }
     }
 
@@ -80,7 +80,7 @@ Page {
             implicitHeight: verifyButton.implicitHeight
             BusyIndicator {
                 anchors.centerIn: parent
-                visible: screen.controller.stateName === "AuthLoading"
+                visible: screen.controller.busy
                 running: visible
             }
             FilledButton {
@@ -88,7 +88,7 @@ Page {
                 objectName: "verifyButton"
                 anchors.left: parent.left
                 anchors.right: parent.right
-                visible: screen.controller.stateName !== "AuthLoading"
+                visible: !screen.controller.busy
                 text: "ثبت"
                 onClicked: screen.controller.submitVerifyCode(screen.phoneNumber, codeField.text)
             }
@@ -98,7 +98,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             // A fresh ring, from 90 seconds, each time it comes back.
-            sourceComponent: screen.controller.stateName === "ResendAvailable" ? resendSection : countdown
+            sourceComponent: screen.controller.resendAvailable ? resendSection : countdown
         }
     }
 

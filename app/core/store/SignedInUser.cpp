@@ -60,7 +60,7 @@ void SignedInUser::followStore(std::shared_ptr<UserDataController> store)
     m_store = std::move(store);
     if (m_store)
         m_storeConnection
-            = connect(m_store.get(), &ControllerBase::stateChanged, this, &SignedInUser::onStoreState);
+            = connect(m_store.get(), &ControllerBase::stateEmitted, this, &SignedInUser::onStoreState);
 }
 
 void SignedInUser::setUser(UserHandle user)

@@ -94,7 +94,7 @@ UserDataController::UserDataController()
 }
 
 UserDataController::UserDataController(std::shared_ptr<PreferencesStore> preferences, QObject *parent)
-    : Controller(parent)
+    : ControllerBase(parent)
     , m_preferences(std::move(preferences))
 {
     on<ApplyBookTransactionAdded>(&UserDataController::onBookTransactionAdded);

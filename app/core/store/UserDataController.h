@@ -16,7 +16,8 @@ class PreferencesStore;
 // place and emits a state carrying it. Book and party sums, statuses, bank
 // balances and stock follow the sign rules; a change costs about one list
 // insertion or removal, never a recomputation of every sum.
-class UserDataController : public Controller<UserDataController, UserDataEvent, UserDataState> {
+class UserDataController : public ControllerBase,
+                           public Controller<UserDataController, UserDataEvent, UserDataState> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Obtained from the registry")

@@ -36,7 +36,8 @@ AbstractButton {
                 anchors.fill: parent
                 anchors.margins: 4 + 4
                 source: tile.iconSource
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+                sourceSize.height: height
                 fillMode: Image.PreserveAspectFit
             }
         }

@@ -53,28 +53,30 @@ Popup {
             Repeater {
                 model: box.actions
                 delegate: RowLayout {
+                    id: actionCell
                     required property var modelData
                     required property int index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     spacing: 0
                     Rectangle {
-                        visible: index > 0
+                        visible: actionCell.index > 0
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1
                         color: "#D0D0D4"
                     }
                     AbstractButton {
-                        objectName: "alertAction_" + modelData.text
+                        id: actionButton
+                        objectName: "alertAction_" + actionCell.modelData.text
                         Layout.fillWidth: true
                         Layout.preferredHeight: 46
-                        text: modelData.text
-                        onClicked: box.triggered(index)
-                        background: Rectangle { color: parent.down ? "#E2E2E6" : "transparent" }
+                        text: actionCell.modelData.text
+                        onClicked: box.triggered(actionCell.index)
+                        background: Rectangle { color: actionButton.down ? "#E2E2E6" : "transparent" }
                         contentItem: Text {
-                            text: modelData.text
-                            font: modelData.font ? modelData.font : Theme.smallTitle
-                            color: modelData.color ? modelData.color : "#007AFF"
+                            text: actionCell.modelData.text
+                            font: actionCell.modelData.font ? actionCell.modelData.font : Theme.smallTitle
+                            color: actionCell.modelData.color ? actionCell.modelData.color : "#007AFF"
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }

@@ -32,7 +32,8 @@ AlertBox {
     Image {
         Layout.alignment: Qt.AlignHCenter
         source: "qrc:/assets/images/alert.svg"
-        sourceSize: Qt.size(38, 38)
+        sourceSize.width: 38
+        sourceSize.height: 38
     }
     Text {
         Layout.fillWidth: true

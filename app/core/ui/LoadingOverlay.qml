@@ -11,7 +11,6 @@ AlertBox {
     id: overlay
     objectName: "loadingOverlay"
     property alias controller: overlayHandle.controller
-    property alias busyStates: overlayHandle.busyStates
     readonly property LoadingOverlayHandle handle: overlayHandle
 
     LoadingOverlayHandle { id: overlayHandle }

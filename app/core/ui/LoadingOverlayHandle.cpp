@@ -14,17 +14,8 @@ void LoadingOverlayHandle::setController(ControllerBase *controller)
     disconnect(m_connection);
     m_controller = controller;
     if (controller)
-        m_connection
-            = connect(controller, &ControllerBase::stateChanged, this, &LoadingOverlayHandle::follow);
+        m_connection = connect(controller, &ControllerBase::busyChanged, this, &LoadingOverlayHandle::follow);
     Q_EMIT controllerChanged();
-}
-
-void LoadingOverlayHandle::setBusyStates(const QStringList &names)
-{
-    if (m_busyStates == names)
-        return;
-    m_busyStates = names;
-    Q_EMIT busyStatesChanged();
 }
 
 void LoadingOverlayHandle::show()
@@ -43,9 +34,9 @@ void LoadingOverlayHandle::hide()
     Q_EMIT shownChanged();
 }
 
-void LoadingOverlayHandle::follow(const QString &stateName)
+void LoadingOverlayHandle::follow()
 {
-    if (m_busyStates.contains(stateName))
+    if (m_controller && m_controller->isBusy())
         show();
     else
         hide();

@@ -56,7 +56,8 @@ Item {
             source: bar.icons[TopMessageCenter.kind]
             width: 120
             height: 120
-            sourceSize: Qt.size(120, 120)
+            sourceSize.width: 120
+            sourceSize.height: 120
             opacity: 0.08
             rotation: 32
             x: parent.width - 84

@@ -26,7 +26,8 @@ AlertBox {
     Image {
         Layout.alignment: Qt.AlignHCenter
         source: "qrc:/assets/images/question.svg"
-        sourceSize: Qt.size(32, 32)
+        sourceSize.width: 32
+        sourceSize.height: 32
     }
     Text {
         Layout.fillWidth: true

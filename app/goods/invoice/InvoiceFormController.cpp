@@ -10,13 +10,12 @@ InvoiceFormController::InvoiceFormController()
 }
 
 InvoiceFormController::InvoiceFormController(std::shared_ptr<PreferencesStore> preferences, QObject *parent)
-    : Controller(parent)
+    : ControllerBase(parent)
     , m_preferences(std::move(preferences))
 {
     on<CardNumberCheckRequested>(&InvoiceFormController::checkCardNumber);
     on<InvoiceLineSubmitted>(&InvoiceFormController::validateInvoiceLine);
     on<InvoiceLineRemoveRequested>(&InvoiceFormController::removeInvoiceLine);
-    connect(this, &ControllerBase::stateChanged, this, [this] { present(state()); });
 }
 
 InvoiceFormController::~InvoiceFormController() = default;

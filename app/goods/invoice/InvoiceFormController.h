@@ -14,7 +14,8 @@ class PreferencesStore;
 // number is stored and relays the removal of a line; it calls no service and
 // keeps no lines: the screen keeps the list and its total. Each event gives
 // exactly one state.
-class InvoiceFormController : public Controller<InvoiceFormController, InvoiceFormEvent, InvoiceFormState> {
+class InvoiceFormController : public ControllerBase,
+                              public Controller<InvoiceFormController, InvoiceFormEvent, InvoiceFormState> {
     Q_OBJECT
     QML_ELEMENT
 
@@ -42,7 +43,7 @@ private:
     QCoro::Task<> removeInvoiceLine(InvoiceLineRemoveRequested event);
 
     // What QML sees of each state; the one place the signals come from.
-    void present(const InvoiceFormState &state);
+    void present(const InvoiceFormState &state) override;
 
     std::shared_ptr<PreferencesStore> m_preferences;
 };

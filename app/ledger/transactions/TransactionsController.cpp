@@ -6,16 +6,14 @@
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
+#include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/EntryAmount.h"
 #include "ledger/transactions/TransactionListQuery.h"
 #include "ledger/transactions/TransactionShareText.h"
 
-#include <QDataStream>
 #include <QDebug>
-#include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 
 namespace {
@@ -26,7 +24,6 @@ std::shared_ptr<T> locateIfRegistered()
     return ServiceLocator::instance().isRegistered<T>() ? locate<T>() : nullptr;
 }
 
-// The call's input from a form's fields; the lines travel in their wire form.
 // The call's input from a create or edit form, or the amount rule's message.
 // Both events carry the same form fields.
 template <typename FormEvent>
@@ -54,52 +51,6 @@ std::expected<BookTransactionInput, QString> entryInput(const FormEvent &event)
     return input;
 }
 
-// What an invoice document shows; a document written from other content
-// (the entry was edited, or an invoice screen wrote it with other options)
-// is not handed out again.
-QByteArray invoiceContentKey(const InvoicePdfRequest &request)
-{
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    out << request.party.name << request.party.phoneNumber << request.party.balance
-        << static_cast<int>(request.party.status) << request.dateText << request.fileId << request.includeCard
-        << request.includeBalance << static_cast<int>(request.type) << request.note.value_or(QString())
-        << request.balanceAsStored;
-    for (const InvoiceLine &line : request.lines)
-        out << line.commodity.name << line.commodity.unit << line.quantity << line.unitPriceRial
-            << line.totalRial;
-    return key;
-}
-
-struct WrittenInvoice {
-    QByteArray contentKey;
-    qint64 size = 0;
-    QDateTime modified;
-};
-
-// The invoice documents this process wrote, by path. Used on the UI thread only.
-QHash<QString, WrittenInvoice> &writtenInvoices()
-{
-    static QHash<QString, WrittenInvoice> written;
-    return written;
-}
-
-bool isCurrentInvoice(const QString &path, const QByteArray &contentKey)
-{
-    const QFileInfo file(path);
-    const auto written = writtenInvoices().constFind(path);
-    return file.exists() && file.size() > 0 && written != writtenInvoices().cend()
-        && written->contentKey == contentKey && written->size == file.size()
-        && written->modified == file.lastModified();
-}
-
-void rememberInvoice(const QString &path, QByteArray contentKey)
-{
-    const QFileInfo file(path);
-    writtenInvoices().insert(
-        path, WrittenInvoice { std::move(contentKey), file.size(), file.lastModified() });
-}
-
 } // namespace
 
 template <typename ResultState, typename Repository, typename Method, typename... Args>
@@ -115,11 +66,22 @@ QCoro::Task<> TransactionsController::callRepository(
 }
 
 TransactionsController::TransactionsController(QObject *parent)
-    : Controller(parent)
-    , m_banks(locate<BankRepository>())
-    , m_transactions(locate<BookTransactionRepository>())
-    , m_parties(locateIfRegistered<AccountPartyRepository>())
-    , m_database(locateIfRegistered<LocalDatabase>())
+    : TransactionsController(locate<BankRepository>(), locate<BookTransactionRepository>(),
+        locateIfRegistered<AccountPartyRepository>(), locateIfRegistered<LocalDatabase>(),
+        locateIfRegistered<InvoiceDocumentCache>(), parent)
+{
+}
+
+TransactionsController::TransactionsController(std::shared_ptr<BankRepository> banks,
+    std::shared_ptr<BookTransactionRepository> transactions, std::shared_ptr<AccountPartyRepository> parties,
+    std::shared_ptr<LocalDatabase> database, std::shared_ptr<InvoiceDocumentCache> invoiceDocuments,
+    QObject *parent)
+    : ControllerBase(parent)
+    , m_banks(std::move(banks))
+    , m_transactions(std::move(transactions))
+    , m_parties(std::move(parties))
+    , m_database(std::move(database))
+    , m_invoiceDocuments(std::move(invoiceDocuments))
     , m_signedInUser(SignedInUser::registered())
 {
     on<UseBankToggleEvent>(&TransactionsController::onUseBankToggle);
@@ -138,6 +100,142 @@ TransactionsController::TransactionsController(QObject *parent)
 }
 
 TransactionsController::~TransactionsController() = default;
+
+void TransactionsController::setModel(BookTransactionListModel *model)
+{
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+}
+
+BookTransactionList TransactionsController::pageEntries() const
+{
+    return m_model ? m_model->entries() : BookTransactionList {};
+}
+
+void TransactionsController::loadPartyTransactions(const QString &partyId)
+{
+    add(LoadPartyTransactionsEvent { partyId });
+}
+
+void TransactionsController::reloadBookTransactions()
+{
+    add(ReloadBookTransactionsEvent {});
+}
+
+void TransactionsController::loadAmountsList()
+{
+    // The parties the page already has save their fetch.
+    AccountPartyList parties = m_model ? m_model->parties() : AccountPartyList {};
+    add(LoadAmountsListEvent { parties.isEmpty() ? std::nullopt : std::optional(std::move(parties)) });
+}
+
+void TransactionsController::sortFilter(
+    ListSortType sortType, bool showReceipts, bool showPayments, bool showSales, bool showPurchases)
+{
+    add(SortFilterTransactionsEvent {
+        sortType, showReceipts, showPayments, showSales, showPurchases, pageEntries() });
+}
+
+void TransactionsController::search(const QString &query)
+{
+    add(SearchTransactionsEvent { query, pageEntries() });
+}
+
+void TransactionsController::searchAmountsList(const QString &query)
+{
+    add(SearchAmountsListEvent { query, pageEntries(), m_model ? m_model->parties() : AccountPartyList {} });
+}
+
+void TransactionsController::deleteTransaction(const QString &transactionId)
+{
+    add(DeleteTransactionEvent { transactionId });
+}
+
+void TransactionsController::checkNotificationSms(const QString &phoneNumber)
+{
+    add(CheckNotificationSmsEvent { phoneNumber });
+}
+
+// Properties first, signals last: a page may send its next event from a
+// signal handler, and that event's states must find the page up to date.
+void TransactionsController::present(const TransactionsState &state)
+{
+    setBusy(std::holds_alternative<TransactionsBusyState>(state));
+    presentSort(std::get_if<TransactionsSortedState>(&state));
+
+    const auto showLoaded = [this](const Result<BookTransactionList> &result) {
+        if (result && m_model)
+            m_model->setEntries(*result);
+        else if (!result)
+            Q_EMIT failed(result.error());
+    };
+    if (const auto *sorted = std::get_if<TransactionsSortedState>(&state)) {
+        if (m_model)
+            m_model->show(sorted->transactions);
+    } else if (const auto *searched = std::get_if<TransactionsSearchedState>(&state)) {
+        if (m_model)
+            m_model->show(searched->transactions);
+    } else if (const auto *amountsSearched = std::get_if<AmountsSearchedState>(&state)) {
+        if (m_model)
+            m_model->show(amountsSearched->transactions);
+    } else if (const auto *party = std::get_if<PartyTransactionsLoadedState>(&state)) {
+        showLoaded(party->result);
+    } else if (const auto *book = std::get_if<BookTransactionsReloadedState>(&state)) {
+        showLoaded(book->result);
+    } else if (const auto *amounts = std::get_if<AmountsListLoadedState>(&state)) {
+        if (m_model) {
+            m_model->setParties(amounts->parties);
+            m_model->setEntries(amounts->transactions);
+        }
+    } else if (const auto *amountsFailed = std::get_if<AmountsListLoadFailedState>(&state)) {
+        Q_EMIT failed(amountsFailed->message);
+    } else if (const auto *banks = std::get_if<BanksLoadedState>(&state)) {
+        if (!banks->result)
+            Q_EMIT failed(banks->result.error());
+    } else if (const auto *refused = std::get_if<TransactionInputErrorState>(&state)) {
+        Q_EMIT inputRefused(refused->message);
+    } else if (const auto *created = std::get_if<TransactionCreatedState>(&state)) {
+        emitOutcome(
+            created->result, &TransactionsController::transactionCreated, &TransactionsController::failed);
+    } else if (const auto *edited = std::get_if<TransactionEditedState>(&state)) {
+        emitOutcome(
+            edited->result, &TransactionsController::transactionEdited, &TransactionsController::failed);
+    } else if (const auto *deleted = std::get_if<TransactionDeletedState>(&state)) {
+        emitOutcome(
+            deleted->result, &TransactionsController::transactionDeleted, &TransactionsController::failed);
+    } else if (const auto *ready = std::get_if<TransactionShareReadyState>(&state)) {
+        Q_EMIT shareReady(ready->pdfFile.value_or(QString()), ready->shareText.value_or(QString()));
+    } else if (const auto *shareFailed = std::get_if<TransactionShareFailedState>(&state)) {
+        Q_EMIT failed(shareFailed->message);
+    } else if (const auto *notAllowed = std::get_if<SmsNotAllowedState>(&state)) {
+        Q_EMIT smsNotAllowed(notAllowed->message);
+    } else if (std::holds_alternative<SmsAllowedState>(state)) {
+        Q_EMIT smsAllowed();
+    } else if (std::holds_alternative<NoBankAccountState>(state)) {
+        Q_EMIT noBankAccount();
+    } else if (const auto *useBank = std::get_if<UseBankState>(&state)) {
+        Q_EMIT useBankChosen(useBank->useBank);
+    }
+}
+
+// The sort's settings stay after the list goes on to another state; only
+// `sortApplied` follows every state.
+void TransactionsController::presentSort(const TransactionsSortedState *sorted)
+{
+    bool changed = m_sortApplied != (sorted != nullptr);
+    m_sortApplied = sorted != nullptr;
+    if (sorted) {
+        changed = changed || m_sort.sortType != sorted->sortType || m_sort.sortLabel != sorted->sortLabel
+            || m_sort.showReceipts != sorted->showReceipts || m_sort.showPayments != sorted->showPayments
+            || m_sort.showSales != sorted->showSales || m_sort.showPurchases != sorted->showPurchases;
+        m_sort = TransactionsSortedState { {}, sorted->showReceipts, sorted->showPayments, sorted->showSales,
+            sorted->showPurchases, sorted->sortLabel, sorted->sortType };
+    }
+    if (changed)
+        Q_EMIT sortChanged();
+}
 
 QCoro::Task<> TransactionsController::onUseBankToggle(UseBankToggleEvent event)
 {
@@ -191,8 +289,9 @@ QCoro::Task<> TransactionsController::onShare(ShareTransactionEvent event)
     request.type = entry.ioType;
     for (const WarehouseIO &line : entry.commodities)
         request.lines.append(warehouseIOToInvoiceLine(line, event.commodities));
-    QByteArray contentKey = invoiceContentKey(request);
-    if (isCurrentInvoice(*path, contentKey)) {
+    QByteArray contentKey = InvoiceDocumentCache::contentKey(request);
+    auto documents = m_invoiceDocuments;
+    if (documents && documents->isCurrent(*path, contentKey)) {
         emitState(TransactionShareReadyState { *path, std::nullopt });
         co_return;
     }
@@ -205,7 +304,8 @@ QCoro::Task<> TransactionsController::onShare(ShareTransactionEvent event)
         emitState(TransactionShareFailedState { built.error() });
         co_return;
     }
-    rememberInvoice(*built, std::move(contentKey));
+    if (documents)
+        documents->remember(*built, std::move(contentKey));
     emitState(TransactionShareReadyState { *built, std::nullopt });
 }
 
@@ -319,6 +419,7 @@ QCoro::Task<> TransactionsController::onSearchAmountsList(SearchAmountsListEvent
     if (event.query.trimmed().isEmpty())
         emitState(TransactionsSearchedState { std::move(event.transactions) });
     else
-        emitState(AmountsSearchedState { searchAmountsList(event.transactions, event.query, event.parties) });
+        emitState(
+            AmountsSearchedState { ::searchAmountsList(event.transactions, event.query, event.parties) });
     co_return;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/controller/Controller.h"
+#include "ledger/transactions/BookTransactionListModel.h"
 #include "ledger/transactions/TransactionsStates.h"
 
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class BankRepository;
 class BookTransactionRepository;
 class AccountPartyRepository;
+class InvoiceDocumentCache;
 class LocalDatabase;
 class SignedInUser;
 struct BookTransactionInput;
@@ -22,20 +25,81 @@ inline const QString partyPhoneMissing = QStringLiteral(
 
 // The money-entry controller of a page that lists, records, edits, deletes or
 // shares entries; the forms that page opens use the same instance. It keeps
-// no data: lists travel in the events and come back in the states, and a
-// page that receives a success sends the matching apply event to the store.
-// Every handler that emits the busy state ends with one result state.
+// no data: lists travel in the events and come back in the states. The page
+// owns the list (`model`): the invokables take the page's full list from it,
+// and loads, sorts, filters and searches come back into it. A page that
+// receives a success sends the matching apply event to the store. Every
+// handler that emits the busy state ends with one result state.
 class TransactionsController
-    : public Controller<TransactionsController, TransactionsEvent, TransactionsState> {
+    : public ControllerBase,
+      public Controller<TransactionsController, TransactionsEvent, TransactionsState> {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(BookTransactionListModel *model READ model WRITE setModel NOTIFY modelChanged)
+    // The last sort and filters, for the page's chips; `sortApplied` while
+    // the latest state is the sorted list.
+    Q_PROPERTY(bool sortApplied READ isSortApplied NOTIFY sortChanged)
+    Q_PROPERTY(Enums::ListSortType sortType READ sortType NOTIFY sortChanged)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY sortChanged)
+    Q_PROPERTY(bool showReceipts READ showReceipts NOTIFY sortChanged)
+    Q_PROPERTY(bool showPayments READ showPayments NOTIFY sortChanged)
+    Q_PROPERTY(bool showSales READ showSales NOTIFY sortChanged)
+    Q_PROPERTY(bool showPurchases READ showPurchases NOTIFY sortChanged)
 
 public:
-    // Takes its repositories and the recorded-SMS collection from the registry.
+    // Takes its repositories, the recorded-SMS collection and the session's
+    // invoice documents from the registry.
     explicit TransactionsController(QObject *parent = nullptr);
+    TransactionsController(std::shared_ptr<BankRepository> banks,
+        std::shared_ptr<BookTransactionRepository> transactions,
+        std::shared_ptr<AccountPartyRepository> parties, std::shared_ptr<LocalDatabase> database,
+        std::shared_ptr<InvoiceDocumentCache> invoiceDocuments, QObject *parent = nullptr);
     ~TransactionsController() override;
 
+    [[nodiscard]] BookTransactionListModel *model() const { return m_model; }
+    void setModel(BookTransactionListModel *model);
+    [[nodiscard]] bool isSortApplied() const { return m_sortApplied; }
+    [[nodiscard]] ListSortType sortType() const { return m_sort.sortType; }
+    [[nodiscard]] QString sortLabel() const { return m_sort.sortLabel; }
+    [[nodiscard]] bool showReceipts() const { return m_sort.showReceipts; }
+    [[nodiscard]] bool showPayments() const { return m_sort.showPayments; }
+    [[nodiscard]] bool showSales() const { return m_sort.showSales; }
+    [[nodiscard]] bool showPurchases() const { return m_sort.showPurchases; }
+
+    Q_INVOKABLE void loadPartyTransactions(const QString &partyId);
+    Q_INVOKABLE void reloadBookTransactions();
+    Q_INVOKABLE void loadAmountsList();
+    Q_INVOKABLE void sortFilter(Enums::ListSortType sortType, bool showReceipts, bool showPayments,
+        bool showSales, bool showPurchases);
+    Q_INVOKABLE void search(const QString &query);
+    Q_INVOKABLE void searchAmountsList(const QString &query);
+    Q_INVOKABLE void deleteTransaction(const QString &transactionId);
+    Q_INVOKABLE void checkNotificationSms(const QString &phoneNumber);
+
+Q_SIGNALS:
+    void modelChanged();
+    void sortChanged();
+    // A call failed (a load, a change, a document): the page shows the
+    // message and stays.
+    void failed(const QString &message);
+    // The typed amount was refused before any call.
+    void inputRefused(const QString &message);
+    void transactionCreated(const BookTransaction &entry);
+    void transactionEdited(const BookTransaction &entry);
+    void transactionDeleted(const BookTransaction &entry);
+    // Exactly one of the two is not empty.
+    void shareReady(const QString &pdfFile, const QString &shareText);
+    void smsAllowed();
+    void smsNotAllowed(const QString &message);
+    void noBankAccount();
+    void useBankChosen(bool useBank);
+
 private:
+    void present(const TransactionsState &state) override;
+    void presentSort(const TransactionsSortedState *sorted);
+    // The page's full list, or none without a model.
+    [[nodiscard]] BookTransactionList pageEntries() const;
+
     QCoro::Task<> onUseBankToggle(UseBankToggleEvent event);
     QCoro::Task<> onSortFilter(SortFilterTransactionsEvent event);
     QCoro::Task<> onLoadBanks(LoadBanksEvent event);
@@ -59,5 +123,12 @@ private:
     // None until the parties feature registers its repository.
     std::shared_ptr<AccountPartyRepository> m_parties;
     std::shared_ptr<LocalDatabase> m_database;
+    // None where nothing keeps documents: each share builds its document.
+    std::shared_ptr<InvoiceDocumentCache> m_invoiceDocuments;
+    // The session's SMS credit, which a sent notification lowers.
     std::shared_ptr<SignedInUser> m_signedInUser;
+
+    QPointer<BookTransactionListModel> m_model;
+    bool m_sortApplied = false;
+    TransactionsSortedState m_sort;
 };

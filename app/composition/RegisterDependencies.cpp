@@ -1,4 +1,4 @@
-#include "core/registry/RegisterDependencies.h"
+#include "composition/RegisterDependencies.h"
 
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
@@ -13,11 +13,22 @@
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
+#include "goods/documents/InvoiceDocumentCache.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
 namespace {
 RegistryPaths g_paths;
+
+// After a sign-in: the recorded-SMS collection is closed before the registry
+// opens it again for the new session. The database comes by value, so the
+// frame holds it whoever drops the data source meanwhile.
+QCoro::Task<bool> restartSession(std::shared_ptr<LocalDatabase> database)
+{
+    database->close();
+    const auto registered = co_await registerDependencies();
+    co_return registered.has_value();
+}
 } // namespace
 
 void setRegistryPaths(RegistryPaths paths)
@@ -58,8 +69,8 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
 
     // 4-10. Remote data sources, each over this run's client.
     // 4. Sign-in calls.
-    locator.registerSingleton<AuthRemoteDataSource>(
-        std::make_shared<AuthRemoteDataSourceImpl>(client, *database, preferences, signedInUser));
+    locator.registerSingleton<AuthRemoteDataSource>(std::make_shared<AuthRemoteDataSourceImpl>(
+        client, preferences, signedInUser, [database = *database] { return restartSession(database); }));
     // 5. Book calls: registered here by their feature.
     // 6. User calls.
     locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
@@ -102,5 +113,8 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     if (!fonts)
         co_return std::unexpected(fonts.error());
     locator.registerSingleton(std::make_shared<PdfFontBytes>(std::move(*fonts)));
+
+    // The invoice documents this session wrote, reused when shared again.
+    locator.registerSingleton(std::make_shared<InvoiceDocumentCache>());
     co_return {};
 }

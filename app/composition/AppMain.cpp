@@ -1,8 +1,8 @@
-#include "core/startup/AppMain.h"
+#include "composition/AppMain.h"
 
+#include "composition/RegisterDependencies.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
-#include "core/registry/RegisterDependencies.h"
 #include "core/startup/Flavor.h"
 
 #include <QFontDatabase>

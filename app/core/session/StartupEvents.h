@@ -1,0 +1,7 @@
+#pragma once
+
+#include <variant>
+
+struct CheckSession { };
+
+using StartupEvent = std::variant<CheckSession>;

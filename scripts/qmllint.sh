@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Lints every QML file of the app's module against the built module
+# (qmllint needs its type information: pass the build's qml directory).
+# Fails on any warning; .qmllint.ini at the top says which categories are off.
+set -euo pipefail
+qml_dir=${1:?usage: qmllint.sh <build>/qml}
+cd "$(dirname "$0")/.."
+qmllint=${QMLLINT:-/usr/lib/qt6/bin/qmllint}
+mapfile -t files < <(git ls-files -- 'app/*.qml')
+"$qmllint" -I "$qml_dir" "${files[@]}"
+echo "qmllint: ${#files[@]} files without warnings"
