@@ -45,6 +45,8 @@ Page {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 16
+        // Room for the top message, so the tiles show beside it.
+        Item { Layout.preferredHeight: 120 }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 28

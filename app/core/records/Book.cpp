@@ -23,7 +23,7 @@ std::optional<Book> Book::fromJson(const QJsonValue &json)
     book.claimSum = reader.optionalInteger("claimSum"_L1, 0);
     book.parties = reader.sharedList<AccountParty>("accountPartyList"_L1);
     book.transactions = reader.sharedList<BookTransaction>("bookTransactions"_L1);
-    if (!reader.ok())
+    if (!reader.ok() || !sumsDifferenceFits(book.debtSum, book.claimSum))
         return std::nullopt;
     book.recomputeBalance();
     return book;

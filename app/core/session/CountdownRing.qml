@@ -28,9 +28,9 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.samples: 4
-        // The track.
+        // The track: dark enough for the white digits over it.
         ShapePath {
-            strokeColor: "#CDD5E1"
+            strokeColor: "#5C7396"
             strokeWidth: 20
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
@@ -59,8 +59,10 @@ Item {
         anchors.centerIn: parent
         text: Format.toPersianDigits(String(ring.remaining))
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.scaled(14)
         font.weight: Font.Bold
         color: "white"
+        style: Text.Outline
+        styleColor: Theme.seed
     }
 }

@@ -24,6 +24,7 @@ Page {
     Label {
         objectName: "homeUserName"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: screen.user ? screen.user.name : ""
         font: Theme.largeTitle
         color: Theme.titleColor

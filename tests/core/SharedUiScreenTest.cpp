@@ -1,0 +1,159 @@
+#include "AppRegistryFixture.h"
+#include "AppWindowHarness.h"
+#include "ScriptedServer.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/ui/TopMessageCenter.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+// The shared dialogs and the top message in the app's own window, pressed
+// and looked at as a user would.
+class SharedUiScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void eachAnswerRunsItsOwnAction_data();
+    void eachAnswerRunsItsOwnAction();
+    void aTapOutsideLeavesTheDialogOpen_data();
+    void aTapOutsideLeavesTheDialogOpen();
+    void theTopMessageShowsAboveDialogs();
+    void theTopMessageShowsMarkupAsText();
+
+private:
+    // Opens a dialog whose answers show "no" or "yes" as a top message.
+    void openDialog(const QString &kind);
+    [[nodiscard]] bool dialogShown() const { return m_dialog && m_dialog->property("visible").toBool(); }
+
+    ScriptedServer m_server;
+    std::unique_ptr<AppRegistryFixture> m_registry;
+    std::unique_ptr<AppWindowHarness> m_app;
+    QPointer<QObject> m_dialog;
+};
+
+void SharedUiScreenTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+    TopMessageCenter::instance().dismiss();
+    m_registry = std::make_unique<AppRegistryFixture>(m_server.baseAddress());
+    QVERIFY(m_registry->registerAll());
+    locate<PreferencesStore>()->markIntroSeen();
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("LoginScreen"));
+}
+
+void SharedUiScreenTest::cleanup()
+{
+    m_app.reset();
+    m_registry.reset();
+    TopMessageCenter::instance().dismiss();
+}
+
+void SharedUiScreenTest::openDialog(const QString &kind)
+{
+    const QString answers
+        = QStringLiteral("function() { Ui.showTopMessage('no', Enums.MySnackbarType.info) }, "
+                         "function() { Ui.showTopMessage('yes', Enums.MySnackbarType.info) }");
+    QVariant dialog;
+    if (kind == QLatin1String("confirmDialog"))
+        dialog = m_app->evaluate(
+            QStringLiteral("Ui.showConfirmDialog(navigator.currentItem, 'حذف شود؟', 'مطمئن هستید؟', %1)")
+                .arg(answers));
+    else
+        dialog = m_app->evaluate(
+            QStringLiteral("Ui.showYesNoAlert(navigator.currentItem, 'برای خروج اطمینان دارید؟', %1)")
+                .arg(answers));
+    m_dialog = dialog.value<QObject *>();
+    QVERIFY(m_dialog);
+    QCOMPARE(m_dialog->objectName(), kind);
+    QTRY_VERIFY(m_dialog->property("opened").toBool());
+    // The popup's own entrance must be over before it takes a press.
+    QTest::qWait(300);
+}
+
+void SharedUiScreenTest::eachAnswerRunsItsOwnAction_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("ran");
+    for (const char *kind : { "confirmDialog", "yesNoAlert" }) {
+        QTest::addRow("%s: خیر", kind) << kind << QStringLiteral("خیر") << QStringLiteral("no");
+        QTest::addRow("%s: بله", kind) << kind << QStringLiteral("بله") << QStringLiteral("yes");
+    }
+}
+
+void SharedUiScreenTest::eachAnswerRunsItsOwnAction()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, button);
+    QFETCH(QString, ran);
+    openDialog(kind);
+    if (QTest::currentTestFailed())
+        return;
+    auto *action = m_app->find(QStringLiteral("alertAction_") + button);
+    QVERIFY(action);
+    m_app->click(action);
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), ran);
+    QTRY_VERIFY(!dialogShown());
+}
+
+void SharedUiScreenTest::aTapOutsideLeavesTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("confirm dialog") << QStringLiteral("confirmDialog");
+    QTest::newRow("yes/no alert") << QStringLiteral("yesNoAlert");
+}
+
+void SharedUiScreenTest::aTapOutsideLeavesTheDialogOpen()
+{
+    QFETCH(QString, kind);
+    openDialog(kind);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, m_app->window()->height() - 10));
+    QTest::qWait(300);
+    QVERIFY(dialogShown());
+    QVERIFY(!TopMessageCenter::instance().isShown());
+}
+
+void SharedUiScreenTest::theTopMessageShowsAboveDialogs()
+{
+    openDialog(QStringLiteral("confirmDialog"));
+    if (QTest::currentTestFailed())
+        return;
+    showTopMessage(QStringLiteral("خطا"), MySnackbarType::error);
+    auto *card = m_app->find(QStringLiteral("topMessageCard"));
+    QVERIFY(card);
+    QTRY_COMPARE(card->y(), 16.0);
+    QTest::qWait(TopMessageCenter::entranceDuration());
+    // A point of the card beside its text shows the message's own red, not
+    // the dialog's dimmed backdrop.
+    const QPointF at = card->mapToScene(QPointF(10, card->height() / 2));
+    const QImage shot = m_app->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    QCOMPARE(
+        shot.pixelColor(QPoint(int(at.x() * ratio), int(at.y() * ratio))).name(), QStringLiteral("#ff5252"));
+}
+
+void SharedUiScreenTest::theTopMessageShowsMarkupAsText()
+{
+    const QString hostile = QStringLiteral("<img src=\"qrc:/assets/images/logo.png\" width=300><b>علی</b>");
+    showTopMessage(hostile, MySnackbarType::success);
+    auto *label = m_app->find(QStringLiteral("topMessageText"));
+    QVERIFY(label);
+    // Shown as the characters that came, so no picture and no bold part.
+    QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(label->property("contentHeight").toReal() < 100);
+}
+
+QTEST_MAIN(SharedUiScreenTest)
+#include "SharedUiScreenTest.moc"
