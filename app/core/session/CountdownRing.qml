@@ -28,11 +28,12 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.samples: 4
-        // The track: dark enough for the white digits over it.
+        // The track, its small hole filled too: dark enough everywhere for
+        // the white digits over it.
         ShapePath {
             strokeColor: "#5C7396"
             strokeWidth: 20
-            fillColor: "transparent"
+            fillColor: "#5C7396"
             capStyle: ShapePath.RoundCap
             PathAngleArc {
                 centerX: ring.width / 2; centerY: ring.height / 2
@@ -62,7 +63,5 @@ Item {
         font.pixelSize: Theme.scaled(14)
         font.weight: Font.Bold
         color: "white"
-        style: Text.Outline
-        styleColor: Theme.seed
     }
 }
