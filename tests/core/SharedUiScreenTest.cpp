@@ -5,6 +5,7 @@
 #include "core/registry/ServiceLocator.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -12,8 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-// The shared dialogs and the top message in the app's own window, pressed
-// and looked at as a user would.
+// The shared dialogs, the top message and the sign-in screens' own pieces in
+// the app's own window, pressed and looked at as a user would.
 class SharedUiScreenTest : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void aTapOutsideLeavesTheDialogOpen();
     void theTopMessageShowsAboveDialogs();
     void theTopMessageShowsMarkupAsText();
+    void theTermsShowThatTheyScroll();
+    void theCountdownDigitsStandOnADarkRing();
+    void theLogoShimmerStaysInsideTheLogo();
 
 private:
     // Opens a dialog whose answers show "no" or "yes" as a top message.
@@ -153,6 +157,63 @@ void SharedUiScreenTest::theTopMessageShowsMarkupAsText()
     // Shown as the characters that came, so no picture and no bold part.
     QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY(label->property("contentHeight").toReal() < 100);
+}
+
+void SharedUiScreenTest::theTermsShowThatTheyScroll()
+{
+    m_app->click(m_app->find(QStringLiteral("termsLink")));
+    QTRY_VERIFY(
+        m_app->find(QStringLiteral("termsText")) && m_app->find(QStringLiteral("termsText"))->isVisible());
+    // The privacy note lies below the fold: a bar says there is more.
+    auto *bar = m_app->find(QStringLiteral("termsScrollBar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->property("size").toReal() < 1.0);
+}
+
+void SharedUiScreenTest::theCountdownDigitsStandOnADarkRing()
+{
+    m_app->evaluate(QStringLiteral("Routes.goToVerifyCode(navigator, '09121234567')"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("VerifyCodeScreen"));
+    auto *ring = m_app->find(QStringLiteral("countdownRing"));
+    auto *digits = m_app->find(QStringLiteral("countdownText"));
+    QVERIFY(ring && digits);
+    // What lies under the white digits, looked at without them.
+    digits->setVisible(false);
+    QImage shot = m_app->window()->grabWindow();
+    digits->setVisible(true);
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF under = digits->mapRectToScene(QRectF(0, 0, digits->width(), digits->height()));
+    for (int y = int(under.top()); y < int(under.bottom()); y += 2) {
+        for (int x = int(under.left()); x < int(under.right()); x += 2) {
+            const QColor c = shot.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
+            QVERIFY2(
+                c.lightnessF() < 0.6, qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(x).arg(y)));
+        }
+    }
+}
+
+void SharedUiScreenTest::theLogoShimmerStaysInsideTheLogo()
+{
+    auto *logo = m_app->find(QStringLiteral("logoImage"));
+    QVERIFY(logo);
+    QTRY_COMPARE(logo->opacity(), 1.0);
+    // A corner of the logo's frame lies outside its rounded square: through a
+    // whole shimmer cycle it keeps the page's colour.
+    const QPointF corner = logo->mapToScene(QPointF(2, 2));
+    const QPointF beside = logo->mapToScene(QPointF(-10, 2));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3300) {
+        const QImage shot = m_app->window()->grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        const QColor seen = shot.pixelColor(QPoint(int(corner.x() * ratio), int(corner.y() * ratio)));
+        const QColor page = shot.pixelColor(QPoint(int(beside.x() * ratio), int(beside.y() * ratio)));
+        QVERIFY2(qAbs(seen.red() - page.red()) + qAbs(seen.green() - page.green())
+                    + qAbs(seen.blue() - page.blue())
+                < 12,
+            qPrintable(seen.name() + QStringLiteral(" over ") + page.name()));
+        QTest::qWait(40);
+    }
 }
 
 QTEST_MAIN(SharedUiScreenTest)
