@@ -30,6 +30,7 @@ private Q_SLOTS:
     void theTermsShowThatTheyScroll();
     void theCountdownDigitsStandOnADarkRing();
     void theLogoShimmerStaysInsideTheLogo();
+    void anActionTileDrawsInItsItemsColour();
 
 private:
     // Opens a dialog whose answers show "no" or "yes" as a top message.
@@ -214,6 +215,36 @@ void SharedUiScreenTest::theLogoShimmerStaysInsideTheLogo()
             qPrintable(seen.name() + QStringLiteral(" over ") + page.name()));
         QTest::qWait(40);
     }
+}
+
+void SharedUiScreenTest::anActionTileDrawsInItsItemsColour()
+{
+    m_app->evaluate(QStringLiteral(
+        "Qt.createQmlObject('import Nilar; ActionTile { objectName: \"tileUnderTest\"; x: 40; y: 300; "
+        "itemColor: \"#FF5252\"; iconSource: \"qrc:/assets/images/action-report.svg\"; label: \"گزارش\" }', "
+        "navigator.currentItem)"));
+    auto *tile = m_app->find(QStringLiteral("tileUnderTest"));
+    QVERIFY(tile);
+    QTest::qWait(100);
+    const QImage shot = m_app->window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const QPointF origin = tile->mapToScene(QPointF((tile->width() - 40) / 2, 0));
+    const auto isRed = [](const QColor &c) { return c.red() > 150 && c.red() > c.green() + 60; };
+    // The icon inside the 40 x 40 box, in the item's colour.
+    int redInBox = 0;
+    for (int y = 8; y < 32; ++y) {
+        for (int x = 8; x < 32; ++x)
+            redInBox += isRed(
+                shot.pixelColor(QPoint(int((origin.x() + x) * ratio), int((origin.y() + y) * ratio))));
+    }
+    QVERIFY2(redInBox > 40, qPrintable(QString::number(redInBox)));
+    // The glow around the box, tinted by the item's colour below it.
+    const QColor below
+        = shot.pixelColor(QPoint(int((origin.x() + 21) * ratio), int((origin.y() + 43) * ratio)));
+    const QColor page
+        = shot.pixelColor(QPoint(int((origin.x() - 30) * ratio), int((origin.y() + 43) * ratio)));
+    QVERIFY2(below.red() - below.green() > page.red() - page.green() + 30,
+        qPrintable(below.name() + QStringLiteral(" beside ") + page.name()));
 }
 
 QTEST_MAIN(SharedUiScreenTest)
