@@ -15,6 +15,7 @@ packages=(
   qml6-module-qtquick-shapes
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
   libbenchmark-dev qt6-translations-l10n
+  clang libclang-rt-14-dev
   openssl poppler-utils xvfb xauth clang-format git
 )
 
