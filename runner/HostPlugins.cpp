@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QNetworkInterface>
 #include <QQuickStyle>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QStandardPaths>
@@ -40,11 +41,7 @@ public:
     {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         const QString target = QFileDialog::getSaveFileName(nullptr, {}, QDir(dir).filePath(suggestedName));
-        if (target.isEmpty())
-            co_return std::nullopt;
-        if (QFile::exists(target))
-            QFile::remove(target);
-        if (!QFile::copy(sourcePath, target))
+        if (target.isEmpty() || !replaceFileWith(sourcePath, target))
             co_return std::nullopt;
         co_return target;
     }
@@ -122,6 +119,26 @@ public:
 };
 
 } // namespace
+
+bool replaceFileWith(const QString &sourcePath, const QString &target)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    // Written beside the target and renamed over it only when whole, so a
+    // failed copy leaves the user's file as it was.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return source.error() == QFileDevice::NoError && out.commit();
+}
 
 void registerGeneratedPlugins()
 {

@@ -14,7 +14,7 @@ packages=(
   qml6-module-qtqml-models qml6-module-qttest qml6-module-qt-labs-platform
   qml6-module-qtquick-shapes
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
-  libbenchmark-dev
+  libbenchmark-dev qt6-translations-l10n
   clang libclang-rt-14-dev
   openssl poppler-utils xvfb xauth clang-format git
 )

@@ -1,24 +1,42 @@
 #include "composition/AppMain.h"
 
 #include "composition/RegisterDependencies.h"
+#include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/startup/Flavor.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTranslator>
 
 void installAppLocaleAndFonts()
 {
-    QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    QLocale::setDefault(persian);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    for (const char *name :
-        { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-Bold", "Vazirmatn-UI-FD-Regular" })
+    // Qt's own texts (the buttons of the save and open dialogs) in Persian,
+    // once per process.
+    static bool translated = false;
+    if (!translated) {
+        translated = true;
+        const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char *catalogue : { "qtbase", "qtdeclarative" }) {
+            auto *translator = new QTranslator(QCoreApplication::instance());
+            if (translator->load(persian, QLatin1String(catalogue), QStringLiteral("_"), directory))
+                QCoreApplication::installTranslator(translator);
+            else
+                delete translator;
+        }
+    }
+    for (const char *name : { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-SemiBold", "Vazirmatn-Bold",
+             "Vazirmatn-Black", "Vazirmatn-UI-FD-Regular" })
         QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
     QFont font(QStringLiteral("Vazirmatn"));
     QGuiApplication::setFont(font);
@@ -26,6 +44,10 @@ void installAppLocaleAndFonts()
 
 QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)
 {
+    // Passwords and tokens never travel in clear to another machine.
+    if (const auto refused = ApiHttpClient::refusedBaseAddress(ApiHttpClient::configuredBaseAddress()))
+        co_return std::unexpected(*refused);
+
     // 1. The UI binding: the engine finds the app's module in the resources.
     engine.addImportPath(QStringLiteral("qrc:/"));
     installAppLocaleAndFonts();

@@ -1,5 +1,7 @@
 #include "banking/sms/LocalDatabase.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +75,33 @@ private Q_SLOTS:
         const auto all = db->readAll();
         QCOMPARE(all->size(), 1);
         QCOMPARE(all->at(0).smsId, std::optional<qint64>(42));
+    }
+
+    // A commit that another reader blocks fails, and the record is gone:
+    // the next write does not run inside the failed transaction.
+    void aFailedCommitLeavesNothingBehind()
+    {
+        auto db = open();
+        QVERIFY(db->insert(1, QStringLiteral("tx-1")));
+        {
+            auto reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+            reader.setDatabaseName(m_dir->filePath(QStringLiteral("recorded-sms.sqlite")));
+            QVERIFY(reader.open());
+            QVERIFY(reader.transaction());
+            QSqlQuery hold(reader);
+            QVERIFY(hold.exec(QStringLiteral("SELECT * FROM RegisterdSMS")) && hold.next());
+            QVERIFY(!db->insert(2, QStringLiteral("tx-2")));
+            hold.finish();
+            reader.rollback();
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        QCOMPARE(db->readAll()->size(), 1);
+        QVERIFY(db->insert(3, QStringLiteral("tx-3")));
+        db->close();
+        const auto all = open()->readAll();
+        QCOMPARE(all->size(), 2);
+        QCOMPARE(all->at(1).bookTransactionId, std::optional<QString>(QStringLiteral("tx-3")));
     }
 
 private:

@@ -56,6 +56,10 @@ private Q_SLOTS:
     void multipartWithPhotoSendsFilePartLast();
     void bodiesOnGetAndDeleteAndQuery();
     void selfSignedHttpsIsRefused();
+    void unreadablePhotoFailsAndSendsNothing();
+    void redirectsToAnotherOriginCarryNoToken();
+    void plainHttpOnlyToThisMachine_data();
+    void plainHttpOnlyToThisMachine();
 };
 
 void ApiHttpClientTest::errorRule_data()
@@ -307,6 +311,68 @@ void ApiHttpClientTest::selfSignedHttpsIsRefused()
     QVERIFY(!reply);
     QVERIFY(!reply.error().reply.has_value());
     QCOMPARE(reply.error().cause, QNetworkReply::SslHandshakeFailedError);
+}
+
+void ApiHttpClientTest::unreadablePhotoFailsAndSendsNothing()
+{
+    QTemporaryDir dir;
+    ScriptedServer server;
+    server.script("book/transaction", { 200, R"({"id":"t"})", "application/json" });
+    ApiHttpClient client(QUrl(server.baseAddress()), QStringLiteral("t"));
+    const MultipartBody body { { QStringLiteral("cost"), QVariant(qint64(15000)) },
+        { QStringLiteral("image"),
+            MultipartFile { dir.filePath(QStringLiteral("gone.jpg")), QStringLiteral("image/jpg") } } };
+    const HttpResult reply = QCoro::waitFor(client.post(QStringLiteral("book/transaction"), body));
+    QVERIFY(!reply);
+    QVERIFY(server.requests().isEmpty());
+    // The call's own fallback reaches the user, never a success.
+    QCOMPARE(toResult(readRemote(reply, readId, Rule::ordinary), QStringLiteral("ثبت نشد")).error(),
+        QStringLiteral("ثبت نشد"));
+}
+
+void ApiHttpClientTest::redirectsToAnotherOriginCarryNoToken()
+{
+    ScriptedServer elsewhere;
+    elsewhere.script("users", { 200, R"({"id":"u"})", "application/json" });
+    ScriptedServer server;
+    server.script("users", { 302, "", "text/plain", elsewhere.baseAddress().toUtf8() + "users" });
+    ApiHttpClient client(QUrl(server.baseAddress()), QStringLiteral("secret-token"));
+    const HttpResult reply = QCoro::waitFor(client.get(QStringLiteral("users")));
+    QVERIFY(!reply);
+    QVERIFY(elsewhere.requests().isEmpty());
+
+    // Within the service's origin a redirect is still followed.
+    server.script("old", { 301, "", "text/plain", server.baseAddress().toUtf8() + "users2" });
+    server.script("users2", { 200, R"({"id":"u"})", "application/json" });
+    QVERIFY(QCoro::waitFor(client.get(QStringLiteral("old"))));
+    QCOMPARE(server.lastRequest().path, QByteArray("/ac/users2"));
+}
+
+void ApiHttpClientTest::plainHttpOnlyToThisMachine_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("https to a remote host") << "https://api.example.com/ac/" << false;
+    QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8787/ac/" << false;
+    QTest::newRow("http to localhost") << "http://localhost:8787/ac/" << false;
+    QTest::newRow("http to ::1") << "http://[::1]:8787/ac/" << false;
+    QTest::newRow("http to a remote host") << "http://api.example.com/ac/" << true;
+    QTest::newRow("http to a private address") << "http://192.168.1.10/ac/" << true;
+    QTest::newRow("another scheme") << "ftp://127.0.0.1/ac/" << true;
+}
+
+void ApiHttpClientTest::plainHttpOnlyToThisMachine()
+{
+    QFETCH(QString, base);
+    QFETCH(bool, refused);
+    QCOMPARE(ApiHttpClient::refusedBaseAddress(QUrl(base)).has_value(), refused);
+    if (!refused)
+        return;
+    // A client built for such an address sends nothing at all.
+    ApiHttpClient client(QUrl(base), QStringLiteral("secret-token"));
+    const HttpResult reply = QCoro::waitFor(client.post(QStringLiteral("users/login"), QJsonObject()));
+    QVERIFY(!reply);
+    QVERIFY(!reply.error().reply);
 }
 
 QTEST_GUILESS_MAIN(ApiHttpClientTest)

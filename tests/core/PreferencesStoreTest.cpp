@@ -14,6 +14,39 @@ bool onlyOwnerMayRead(const QString &path)
     const auto permissions = QFile::permissions(path);
     return permissions.testFlag(QFileDevice::ReadOwner) && !(permissions & others);
 }
+// A keychain that keeps its token in memory across "restarts" and can be
+// told to refuse writes, as a locked or broken secret service does.
+struct KeychainState {
+    QString token;
+    bool writesFail = false;
+};
+
+class StandInKeychainVault : public KeychainVault {
+public:
+    StandInKeychainVault(std::shared_ptr<KeychainState> state, const QString &file)
+        : KeychainVault(QStringLiteral("test"), std::make_shared<OwnerOnlyFileVault>(file))
+        , m_state(std::move(state))
+    {
+    }
+
+protected:
+    QCoro::Task<KeychainRead> readKeychain() override { co_return KeychainRead { true, m_state->token }; }
+    QCoro::Task<bool> writeKeychain(QString token) override
+    {
+        if (m_state->writesFail)
+            co_return false;
+        m_state->token = std::move(token);
+        co_return true;
+    }
+    QCoro::Task<bool> clearKeychain() override
+    {
+        m_state->token.clear();
+        co_return true;
+    }
+
+private:
+    std::shared_ptr<KeychainState> m_state;
+};
 } // namespace
 
 class PreferencesStoreTest : public QObject {
@@ -109,6 +142,33 @@ private Q_SLOTS:
 
     // The token never sits in the shared preferences file, and both files
     // are readable by their owner only.
+    // After the keychain refused a write and the file took the token, the
+    // next start reads that token, not the older one the keychain held; a
+    // later write to a working keychain leaves no file behind.
+    void oneCurrentTokenAcrossBothStores()
+    {
+        const auto state = std::make_shared<KeychainState>();
+        const QString file = m_dir.filePath(QStringLiteral("session-token"));
+        const auto vaultAtStart = [&] { return std::make_shared<StandInKeychainVault>(state, file); };
+
+        QVERIFY(QCoro::waitFor(vaultAtStart()->write(QStringLiteral("old"))));
+        state->writesFail = true;
+        QVERIFY(QCoro::waitFor(vaultAtStart()->write(QStringLiteral("new"))));
+        QVERIFY(state->token.isEmpty());
+
+        state->writesFail = false;
+        QCOMPARE(QCoro::waitFor(vaultAtStart()->read()), QStringLiteral("new"));
+        QVERIFY(QCoro::waitFor(vaultAtStart()->write(QStringLiteral("newer"))));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QCoro::waitFor(vaultAtStart()->read()), QStringLiteral("newer"));
+
+        // Signing out while the keychain refuses leaves no token anywhere.
+        state->writesFail = true;
+        QVERIFY(QCoro::waitFor(vaultAtStart()->write(QString())));
+        state->writesFail = false;
+        QCOMPARE(QCoro::waitFor(vaultAtStart()->read()), QString());
+    }
+
     void theTokenIsReadableByItsOwnerOnly()
     {
         {

@@ -264,6 +264,32 @@ private slots:
         QTest::newRow("commodity: real sellPrice")
             << readerOf<Commodity>() << with(commodity, u"sellPrice"_s, "9.5");
 
+        // Numbers that cannot be held: never undefined behaviour.
+        QTest::newRow("line: total 1e15 x 1e15")
+            << readerOf<WarehouseIO>()
+            << with(with(line, u"price"_s, "1000000000000000"), u"amount"_s, "1e15");
+        QTest::newRow("line: price x 10 beyond 64 bits")
+            << readerOf<WarehouseIO>()
+            << with(with(line, u"price"_s, "922337203685477581"), u"amount"_s, "0.000001");
+        QTest::newRow("line: total x 10 beyond 64 bits")
+            << readerOf<WarehouseIO>()
+            << with(with(line, u"price"_s, "900000000000000000"), u"amount"_s, "10");
+        QTest::newRow("commodity: sellPrice x 10 beyond 64 bits")
+            << readerOf<Commodity>() << with(commodity, u"sellPrice"_s, "922337203685477581");
+        QTest::newRow("commodity: buyPrice x 10 beyond 64 bits")
+            << readerOf<Commodity>() << with(commodity, u"buyPrice"_s, "-922337203685477581");
+        QTest::newRow("book: sums at the 64-bit limit")
+            << readerOf<Book>()
+            << with(with(book, u"debtSum"_s, "9223372036854775807"), u"claimSum"_s, "-9223372036854775807");
+        QTest::newRow("party: sums at the 64-bit limit")
+            << readerOf<AccountParty>()
+            << with(with(party, u"debtSum"_s, "-9223372036854775807"), u"claimSum"_s, "9223372036854775807");
+        QTest::newRow("user: bank balances beyond 64 bits")
+            << readerOf<UserProfile>()
+            << with(user, u"bankList"_s,
+                   R"([{"id":"k1","name":"A","balance":9223372036854775807},)"
+                   R"({"id":"k2","name":"B","balance":9223372036854775807}])");
+
         QTest::newRow("party: no book") << readerOf<AccountParty>() << with(party, u"book"_s, nullptr);
         QTest::newRow("party: no updatedAt")
             << readerOf<AccountParty>() << with(party, u"updatedAt"_s, nullptr);
@@ -417,6 +443,8 @@ private slots:
         QTest::addColumn<qint64>("total");
         QTest::newRow("15 x 2.5") << qint64(15) << 2.5 << qint64(37);
         QTest::newRow("100 x 1.15 is not 114") << qint64(100) << 1.15 << qint64(115);
+        QTest::newRow("1 x 2.9999995 is not 3") << qint64(1) << 2.9999995 << qint64(2);
+        QTest::newRow("3 x 0.333333 keeps six decimals") << qint64(3) << 0.333333 << qint64(0);
         QTest::newRow("whole") << qint64(1200) << 3.0 << qint64(3600);
         QTest::newRow("negative truncates toward zero") << qint64(15) << -2.5 << qint64(-37);
     }
@@ -493,6 +521,31 @@ private slots:
         const auto undated = AccountPartyNote::fromJson(with(json(noteJson), u"date"_s, R"("?")"));
         QVERIFY(undated);
         QVERIFY(!undated->dateText && !undated->timeText);
+    }
+
+    // Tehran kept daylight saving until 2022: its clocks went from 00:00 to
+    // 01:00 on 22 March 2021, so 00:30 that night is read as 01:30.
+    void readsLocalTimesInAClockChangeGap()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Tehran");
+        // Local times are turned into moments while the zone is in force.
+        const auto moment = [](const QString &text) {
+            const auto read = WireDate::read(text);
+            return read ? std::optional<QDateTime>(read->toUTC()) : std::nullopt;
+        };
+        const auto read = moment(u"2021-03-22T00:30:00"_s);
+        const auto ordinary = moment(u"2021-03-22T02:15:00"_s);
+        const auto withZone = moment(u"2021-03-22T00:30:00+03:30"_s);
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        QVERIFY(read && ordinary && withZone);
+        QCOMPARE(*read, QDateTime(QDate(2021, 3, 21), QTime(21, 0), Qt::UTC));
+        QCOMPARE(*ordinary, QDateTime(QDate(2021, 3, 21), QTime(21, 45), Qt::UTC));
+        QCOMPARE(*withZone, QDateTime(QDate(2021, 3, 21), QTime(21, 0), Qt::UTC));
+        QVERIFY(!WireDate::read(u"2021-03-22T25:30:00"_s));
     }
 
     void readsWireDates_data()

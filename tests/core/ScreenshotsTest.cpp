@@ -46,13 +46,15 @@ Page {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 16
+        // Room for the top message, so the tiles show beside it.
+        Item { Layout.preferredHeight: 120 }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 28
-            ActionTile { label: "تماس"; itemColor: "#00E676"; iconSource: "qrc:/assets/images/top-success.svg" }
-            ActionTile { label: "پیامک"; itemColor: "#2196F3"; iconSource: "qrc:/assets/images/top-info.svg" }
-            ActionTile { label: "یادداشت"; itemColor: "#F4D25A"; iconSource: "qrc:/assets/images/question.svg" }
-            ActionTile { label: "گزارش"; itemColor: "#FF5252"; iconSource: "qrc:/assets/images/top-error.svg" }
+            ActionTile { label: "تماس"; itemColor: "#00E676"; iconSource: "qrc:/assets/images/action-call.svg" }
+            ActionTile { label: "پیامک"; itemColor: "#2196F3"; iconSource: "qrc:/assets/images/action-message.svg" }
+            ActionTile { label: "یادداشت"; itemColor: "#F4D25A"; iconSource: "qrc:/assets/images/action-note.svg" }
+            ActionTile { label: "گزارش"; itemColor: "#FF5252"; iconSource: "qrc:/assets/images/action-report.svg" }
         }
         OutlinedCard {
             Layout.fillWidth: true

@@ -68,8 +68,10 @@ void SharedUiTest::topMessageDurations()
     center.show(QStringLiteral("با موفقیت ثبت شد"), kind);
     QVERIFY(center.isShown());
     QCOMPARE(center.displayDuration(), millis);
+    // Its time counts from when it has slid in, not from the start of the slide.
+    QVERIFY(center.remainingTime() > TopMessageCenter::entranceDuration() + millis - 300);
     // Gone by itself once its time is up (generous bound: a loaded machine is slow).
-    QTRY_VERIFY_WITH_TIMEOUT(!center.isShown(), millis + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!center.isShown(), TopMessageCenter::entranceDuration() + millis + 5000);
 }
 
 void SharedUiTest::aNewMessageReplacesTheShownOne()

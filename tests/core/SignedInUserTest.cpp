@@ -53,7 +53,7 @@ WarehouseIO goodsOut(const QString &id, const QString &commodity, double amount,
     io.commodity = commodity;
     io.amount = amount;
     io.price = price;
-    io.total = WarehouseIO::lineTotal(price, amount);
+    io.total = *WarehouseIO::lineTotal(price, amount);
     io.type = WarehouseIOType::outcome;
     return io;
 }

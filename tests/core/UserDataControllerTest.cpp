@@ -23,7 +23,8 @@ WarehouseIO line(
     io.commodity = commodity;
     io.amount = amount;
     io.price = price;
-    io.total = WarehouseIO::lineTotal(price, amount);
+    io.total = WarehouseIO::lineTotal(price, amount).value_or(0);
+    io.priceRial = price * 10;
     io.type = type;
     return io;
 }
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void editMovesBankBalances();
     void loadedBankListKeepsOneRowPerEntry();
     void invoiceLinesMoveStockAndStockValue();
+    void aCommodityWithoutBuyPriceIsValuedAsAFreshRead();
     void deleteTakesBackTheStoredLines();
     void appendKeepsTheAppendedCopyInDateOrder();
     void deletingAPartyTakesBackItsEntries();
@@ -430,6 +432,39 @@ void UserDataControllerTest::invoiceLinesMoveStockAndStockValue()
     withLines.commodities = smaller.commodities;
     controller().add(ApplyBookTransactionEdited { user, plain, withLines });
     QCOMPARE(c1.amount, 11.0);
+}
+
+// One rule with the reader: stock at the buy price, else at the sale price,
+// so a sale that sets a new sale price revalues what is left.
+void UserDataControllerTest::aCommodityWithoutBuyPriceIsValuedAsAFreshRead()
+{
+    auto user = makeUser();
+    auto rice = std::make_shared<Commodity>(Commodity::makeCommodity(
+        QStringLiteral("c2"), QStringLiteral("برنج"), QStringLiteral("کیسه"), {}, 10, std::nullopt, 150));
+    user->warehouse->commodities.append(rice);
+    user->warehouse->stockValue = 1000 + 1500;
+    const auto readValue = [&user] {
+        double value = 0;
+        for (const auto &commodity : std::as_const(user->warehouse->commodities))
+            value += commodity->stockValueShare();
+        return value;
+    };
+
+    const auto sale = entry(QStringLiteral("sell"), 4800, Direction::outcome, day1, "p1", std::nullopt,
+        { line(QStringLiteral("l1"), QStringLiteral("c2"), 3, 160, WarehouseIOType::outcome) });
+    controller().add(ApplyBookTransactionAdded { sale, user });
+    QCOMPARE(user->warehouse->stockValue, 1000.0 + 7 * 160);
+
+    auto bigger = sale;
+    bigger.commodities
+        = { line(QStringLiteral("l1"), QStringLiteral("c2"), 4, 170, WarehouseIOType::outcome) };
+    controller().add(ApplyBookTransactionEdited { user, sale, bigger });
+    QCOMPARE(user->warehouse->stockValue, readValue());
+    QCOMPARE(user->warehouse->stockValue, 1000.0 + 6 * 170);
+
+    controller().add(ApplyBookTransactionDeleted { bigger, user });
+    QCOMPARE(rice->amount, 10.0);
+    QCOMPARE(user->warehouse->stockValue, readValue());
 }
 
 void UserDataControllerTest::deleteTakesBackTheStoredLines()

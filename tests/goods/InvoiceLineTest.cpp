@@ -86,6 +86,14 @@ void InvoiceLineTest::typedLine_data()
     QTest::newRow("fourteen digits") << "10"
                                      << "9999999999999" << true << lineInvalid << 0.0 << qint64(0)
                                      << qint64(0);
+    QTest::newRow("1.15 x 100") << "1.15"
+                                << "100" << true << ok << 1.15 << qint64(100) << qint64(115);
+    QTest::newRow("2.9999995 x 1 truncates to 2") << "2.9999995"
+                                                  << "1" << true << ok << 2.9999995 << qint64(1) << qint64(2);
+    // The Rial copy of such a price cannot be held, however small the total.
+    QTest::newRow("unit price x 10 beyond 64 bits")
+        << "0.000001"
+        << "9000000000000000000" << true << lineInvalid << 0.0 << qint64(0) << qint64(0);
     QTest::newRow("infinity") << "Infinity"
                               << "5" << true << lineInvalid << 0.0 << qint64(0) << qint64(0);
     QTest::newRow("not a number") << "NaN"

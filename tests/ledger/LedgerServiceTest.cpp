@@ -1,12 +1,13 @@
-// The store against the reference service: after entries are created, edited
-// and deleted through the real calls, the in-memory data the store kept up to
-// date equals what a fresh fetch of the user reads.
+// The store against the reference service: after entries, invoices, parties
+// and books are changed through the real calls, the in-memory data the store
+// kept up to date equals, field by field, what a fresh fetch of the user reads.
 #include "ServiceFixture.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
+#include "core/records/BankTransaction.h"
 #include "core/records/DateOrder.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/registry/ServiceLocator.h"
@@ -23,25 +24,71 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+enum class Story {
+    purchasesAndSales,
+    invoiceEditsAndDeletes,
+    partyDeleted,
+    bookDeleted,
+    entryMovesBetweenBanks,
+    loadedBankLists,
+    commodityWithoutBuyPrice,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Story)
+
 class LedgerServiceTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
+    void cleanup();
+    void storeMatchesAFreshFetch_data();
     void storeMatchesAFreshFetch();
 
 private:
     QJsonValue call(QCoro::Task<HttpResult> task);
     UserHandle fetchUser();
-    // Sends one event and returns the controller's result state, after its busy state.
+    void loadBankLists(const UserHandle &user);
     template <typename S>
     S resultOf(TransactionsEvent event);
 
+    // One user with a book, two parties, two bank accounts, tea (with a buy
+    // price) and rice (without one).
+    bool setUp(BookCurrency currency);
+    QString createBook(const QString &name, BookCurrency currency);
+    // A typed amount or price in the book's currency, from Toman.
+    QString typed(qint64 toman) const;
+    InvoiceLine line(const QString &commodityId, const QString &quantity, qint64 priceToman);
+    QDateTime nextDate();
+
+    BookTransaction create(const QString &party, BookTransActionType direction, qint64 toman,
+        std::optional<QString> bank = std::nullopt, std::optional<QList<InvoiceLine>> lines = std::nullopt);
+    BookTransaction edit(const BookTransaction &stored, qint64 toman, std::optional<QString> bank,
+        std::optional<QList<InvoiceLine>> lines = std::nullopt);
+    void remove(const BookTransaction &stored);
+    BookTransaction stored(const BookTransaction &entry) const;
+
+    void compareWithAFreshFetch();
+
     QTemporaryDir m_dir;
     std::unique_ptr<ServiceFixture> m_service;
+    int m_users = 0;
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
     std::unique_ptr<TransactionsController> m_transactions;
+    std::unique_ptr<UserDataController> m_store;
+    UserHandle m_user;
+    BookCurrency m_currency = BookCurrency::toman;
+    QDateTime m_clock;
+    QStringList m_parties;
+    QStringList m_banks;
+    QString m_tea;
+    QString m_rice;
 };
 
 void LedgerServiceTest::initTestCase()
@@ -51,21 +98,21 @@ void LedgerServiceTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_service = std::make_unique<ServiceFixture>();
     QVERIFY(m_service->start());
-    const QString token = m_service->createUser(
-        QStringLiteral("09120000001"), QStringLiteral("secret-pass"), QStringLiteral("نگار"));
-    QVERIFY(!token.isEmpty());
-    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), token);
-    m_preferences = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p.ini"))));
+}
 
-    auto &locator = ServiceLocator::instance();
-    locator.reset();
-    locator.registerSingleton<BankRepository>(
-        std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(m_client)));
-    locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences,
-        SignedInUser::registered()));
-    locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db"))));
-    m_transactions = std::make_unique<TransactionsController>();
+void LedgerServiceTest::init()
+{
+    m_parties.clear();
+    m_banks.clear();
+    m_clock = QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0));
+}
+
+void LedgerServiceTest::cleanup()
+{
+    m_store.reset();
+    m_transactions.reset();
+    m_user.reset();
+    ServiceLocator::instance().reset();
 }
 
 QJsonValue LedgerServiceTest::call(QCoro::Task<HttpResult> task)
@@ -106,6 +153,17 @@ UserHandle LedgerServiceTest::fetchUser()
     return handle;
 }
 
+// What an account page does: its whole list of bank transactions.
+void LedgerServiceTest::loadBankLists(const UserHandle &user)
+{
+    for (const auto &account : std::as_const(user->bankAccounts)) {
+        auto list = JsonObjectReader::readSharedArray<BankTransaction>(call(
+            m_client->get(QStringLiteral("bank/transactions"), { { QStringLiteral("id"), account->id } })));
+        QVERIFY(list);
+        account->transactions = *list;
+    }
+}
+
 template <typename S>
 S LedgerServiceTest::resultOf(TransactionsEvent event)
 {
@@ -116,108 +174,347 @@ S LedgerServiceTest::resultOf(TransactionsEvent event)
     return state ? *state : S {};
 }
 
-void LedgerServiceTest::storeMatchesAFreshFetch()
+QString LedgerServiceTest::createBook(const QString &name, BookCurrency currency)
 {
-    // A Toman book with two parties, a bank account and one commodity.
     const QJsonObject book
         = call(m_client->post(QStringLiteral("book"),
-                   QJsonObject { { "name", "دفتر اصلی" }, { "description", "" }, { "currency", "تومان" } }))
+                   QJsonObject { { "name", name }, { "description", "" },
+                       { "currency", currency == BookCurrency::toman ? "تومان" : "ریال" } }))
               .toObject();
-    QVERIFY(book.contains("id"));
-    m_preferences->saveActiveBookId(book.value("id").toString());
-    m_preferences->saveBookCurrency(BookCurrency::toman);
-    QStringList partyIds;
+    return book.value("id").toString();
+}
+
+bool LedgerServiceTest::setUp(BookCurrency currency)
+{
+    m_currency = currency;
+    const QString phone = QStringLiteral("0912%1").arg(5000000 + ++m_users);
+    const QString token = m_service->createUser(phone, QStringLiteral("secret-pass"), QStringLiteral("نگار"));
+    if (token.isEmpty())
+        return false;
+    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), token);
+    m_preferences
+        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(m_users))));
+
+    auto &locator = ServiceLocator::instance();
+    locator.reset();
+    locator.registerSingleton<BankRepository>(
+        std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(m_client)));
+    locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences,
+        SignedInUser::registered()));
+    locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(m_users))));
+    m_transactions = std::make_unique<TransactionsController>();
+    m_store = std::make_unique<UserDataController>(m_preferences);
+
+    const QString bookId = createBook(QStringLiteral("دفتر اصلی"), currency);
+    if (bookId.isEmpty())
+        return false;
+    m_preferences->saveActiveBookId(bookId);
+    m_preferences->saveBookCurrency(currency);
     for (const char *name : { "علی", "مینا" }) {
         const QJsonObject party = call(
             m_client->post(QStringLiteral("accountParty"),
-                QJsonObject { { "name", QString::fromUtf8(name) }, { "bookId", book.value("id") },
+                QJsonObject { { "name", QString::fromUtf8(name) }, { "bookId", bookId },
                     { "phoneNumber",
                         "0912" } })).toObject();
-        QVERIFY(party.contains("id"));
-        partyIds << party.value("id").toString();
+        m_parties << party.value("id").toString();
     }
-    const QJsonObject bank
-        = call(m_client->post(QStringLiteral("bank"),
-                   QJsonObject { { "name", "ملت" }, { "description", "" }, { "balance", 100000 } }))
-              .toObject();
-    QVERIFY(bank.contains("id"));
-    const QString bankId = bank.value("id").toString();
-    MultipartBody commodityBody { { "image", QVariant() }, { "name", QStringLiteral("چای") },
+    for (const char *name : { "ملت", "ملی" }) {
+        const QJsonObject bank = call(
+            m_client->post(QStringLiteral("bank"),
+                QJsonObject { { "name", QString::fromUtf8(name) }, { "description", "" },
+                    { "balance",
+                        100000 } })).toObject();
+        m_banks << bank.value("id").toString();
+    }
+    MultipartBody tea { { "image", QVariant() }, { "name", QStringLiteral("چای") },
         { "description", QVariant() }, { "unit", QStringLiteral("بسته") }, { "amount", 10 },
         { "sellPrice", 150 }, { "buyPrice", 100 } };
-    const auto commodity
-        = Commodity::fromJson(call(m_client->post(QStringLiteral("commodity"), commodityBody)));
-    QVERIFY(commodity);
+    MultipartBody rice { { "image", QVariant() }, { "name", QStringLiteral("برنج") },
+        { "description", QVariant() }, { "unit", QStringLiteral("کیسه") }, { "amount", 10 },
+        { "sellPrice", 150 } };
+    m_tea = call(m_client->post(QStringLiteral("commodity"), tea)).toObject().value("id").toString();
+    m_rice = call(m_client->post(QStringLiteral("commodity"), rice)).toObject().value("id").toString();
+    m_user = fetchUser();
+    return m_user && m_user->activeBook && !m_tea.isEmpty() && !m_rice.isEmpty()
+        && !m_parties.contains(QString()) && !m_banks.contains(QString());
+}
 
-    UserHandle user = fetchUser();
-    QVERIFY(user && user->activeBook);
-    UserDataController store(m_preferences);
-    const QDateTime now = QDateTime::currentDateTime();
+QString LedgerServiceTest::typed(qint64 toman) const
+{
+    return QString::number(m_currency == BookCurrency::toman ? toman : toman * 10);
+}
 
-    // Money received on the bank, money paid, and a sale of 3 units.
-    const auto received = resultOf<TransactionCreatedState>(CreateTransactionEvent { QStringLiteral("۵۰۰"),
-        partyIds[0], std::nullopt, BookTransActionType::income, bankId, std::nullopt, QStringLiteral("نقد"),
-        now.addDays(-2), std::nullopt, std::nullopt });
-    QVERIFY2(received.result, qPrintable(received.result.error()));
-    store.add(ApplyBookTransactionAdded { *received.result, user });
+InvoiceLine LedgerServiceTest::line(const QString &commodityId, const QString &quantity, qint64 priceToman)
+{
+    const auto &commodities = m_user->warehouse->commodities;
+    const auto found = std::ranges::find_if(commodities, [&](const auto &c) { return c->id == commodityId; });
+    Q_ASSERT(found != commodities.cend());
+    const auto made = validateInvoiceLine(quantity, typed(priceToman), **found, m_currency);
+    Q_ASSERT(made);
+    return *made;
+}
 
-    const auto paid = resultOf<TransactionCreatedState>(CreateTransactionEvent { QStringLiteral("300"),
-        partyIds[1], std::nullopt, BookTransActionType::outcome, std::nullopt, std::nullopt, QString(),
-        now.addDays(-1), std::nullopt, std::nullopt });
-    QVERIFY2(paid.result, qPrintable(paid.result.error()));
-    store.add(ApplyBookTransactionAdded { *paid.result, user });
+QDateTime LedgerServiceTest::nextDate()
+{
+    m_clock = m_clock.addSecs(-3600);
+    return m_clock;
+}
 
-    auto teaLine
-        = validateInvoiceLine(QStringLiteral("3"), QStringLiteral("160"), *commodity, BookCurrency::toman);
-    QVERIFY(teaLine);
-    const auto sold = resultOf<TransactionCreatedState>(CreateTransactionEvent { QStringLiteral("480"),
-        partyIds[0], std::nullopt, BookTransActionType::outcome, std::nullopt,
-        QList<InvoiceLine> { *teaLine }, QString(), now, std::nullopt, std::nullopt });
-    QVERIFY2(sold.result, qPrintable(sold.result.error()));
-    store.add(ApplyBookTransactionAdded { *sold.result, user });
-
-    // The receipt grows and leaves the bank; the payment is deleted.
-    const BookTransaction receivedStored = *LedgerSignRules::findEntry(*user->activeBook, *received.result);
-    const auto edited = resultOf<TransactionEditedState>(EditTransactionEvent { receivedStored.id,
-        QStringLiteral("800"), partyIds[0], BookTransActionType::income, std::nullopt, std::nullopt,
-        QStringLiteral("نقد"), now.addDays(-3), std::nullopt });
-    QVERIFY2(edited.result, qPrintable(edited.result.error()));
-    store.add(ApplyBookTransactionEdited { user, receivedStored, *edited.result });
-
-    const auto deleted = resultOf<TransactionDeletedState>(DeleteTransactionEvent { paid.result->id });
-    QVERIFY2(deleted.result, qPrintable(deleted.result.error()));
-    store.add(ApplyBookTransactionDeleted { *deleted.result, user });
-
-    const UserHandle fresh = fetchUser();
-    QVERIFY(fresh && fresh->activeBook);
-    const Book &kept = *user->activeBook;
-    const Book &read = *fresh->activeBook;
-    QCOMPARE(kept.debtSum, read.debtSum);
-    QCOMPARE(kept.claimSum, read.claimSum);
-    QCOMPARE(kept.balance, read.balance);
-    QCOMPARE(kept.status, read.status);
-    QCOMPARE(kept.parties.size(), read.parties.size());
-    for (const auto &party : read.parties) {
-        const auto mine
-            = std::ranges::find_if(kept.parties, [&](const auto &p) { return p->id == party->id; });
-        QVERIFY(mine != kept.parties.cend());
-        QCOMPARE((*mine)->debtSum, party->debtSum);
-        QCOMPARE((*mine)->claimSum, party->claimSum);
-        QCOMPARE((*mine)->balanceToman, party->balanceToman);
-        QCOMPARE((*mine)->status, party->status);
+BookTransaction LedgerServiceTest::create(const QString &party, BookTransActionType direction, qint64 toman,
+    std::optional<QString> bank, std::optional<QList<InvoiceLine>> lines)
+{
+    const auto made = resultOf<TransactionCreatedState>(
+        CreateTransactionEvent { typed(toman), party, std::nullopt, direction, std::move(bank),
+            std::move(lines), QStringLiteral("شرح"), nextDate(), std::nullopt, std::nullopt });
+    if (!made.result) {
+        qWarning() << "create failed" << made.result.error();
+        return {};
     }
-    QStringList keptIds, readIds;
-    for (const auto &e : kept.transactions)
-        keptIds << e->id + QLatin1Char(':') + QString::number(e->cost);
-    for (const auto &e : read.transactions)
-        readIds << e->id + QLatin1Char(':') + QString::number(e->cost);
-    QCOMPARE(keptIds, readIds);
-    QCOMPARE(user->bankAccounts.size(), fresh->bankAccounts.size());
-    QCOMPARE(user->bankAccounts.at(0)->balance, fresh->bankAccounts.at(0)->balance);
-    QCOMPARE(user->bankBalanceTotal, fresh->bankBalanceTotal);
-    QCOMPARE(user->warehouse->commodities.at(0)->amount, fresh->warehouse->commodities.at(0)->amount);
-    QCOMPARE(user->warehouse->commodities.at(0)->sellPrice, fresh->warehouse->commodities.at(0)->sellPrice);
-    QCOMPARE(user->warehouse->stockValue, fresh->warehouse->stockValue);
+    m_store->add(ApplyBookTransactionAdded { *made.result, m_user });
+    return *made.result;
+}
+
+BookTransaction LedgerServiceTest::stored(const BookTransaction &entry) const
+{
+    const auto found = LedgerSignRules::findEntry(*m_user->activeBook, entry);
+    return found ? *found : BookTransaction {};
+}
+
+BookTransaction LedgerServiceTest::edit(const BookTransaction &entry, qint64 toman,
+    std::optional<QString> bank, std::optional<QList<InvoiceLine>> lines)
+{
+    const BookTransaction old = stored(entry);
+    const auto edited = resultOf<TransactionEditedState>(
+        EditTransactionEvent { old.id, typed(toman), old.accountParty, old.ioType, std::move(bank),
+            std::move(lines), QStringLiteral("شرح تازه"), old.date, std::nullopt });
+    if (!edited.result) {
+        qWarning() << "edit failed" << edited.result.error();
+        return {};
+    }
+    m_store->add(ApplyBookTransactionEdited { m_user, old, *edited.result });
+    return *edited.result;
+}
+
+void LedgerServiceTest::remove(const BookTransaction &entry)
+{
+    const auto deleted = resultOf<TransactionDeletedState>(DeleteTransactionEvent { entry.id });
+    QVERIFY2(deleted.result, qPrintable(deleted.result.error()));
+    m_store->add(ApplyBookTransactionDeleted { *deleted.result, m_user });
+}
+
+void LedgerServiceTest::storeMatchesAFreshFetch_data()
+{
+    QTest::addColumn<Story>("story");
+    QTest::addColumn<BookCurrency>("currency");
+    const QList<std::pair<const char *, Story>> stories {
+        { "purchases and sales", Story::purchasesAndSales },
+        { "invoice edits and deletes", Story::invoiceEditsAndDeletes },
+        { "party deleted", Story::partyDeleted },
+        { "book deleted", Story::bookDeleted },
+        { "entry moves between banks", Story::entryMovesBetweenBanks },
+        { "loaded bank lists", Story::loadedBankLists },
+        { "commodity without a buy price", Story::commodityWithoutBuyPrice },
+    };
+    for (const auto &[name, story] : stories) {
+        QTest::addRow("%s, Rial book", name) << story << BookCurrency::rial;
+        QTest::addRow("%s, Toman book", name) << story << BookCurrency::toman;
+    }
+}
+
+void LedgerServiceTest::storeMatchesAFreshFetch()
+{
+    QFETCH(Story, story);
+    QFETCH(BookCurrency, currency);
+    QVERIFY(setUp(currency));
+    const auto in = BookTransActionType::income;
+    const auto out = BookTransActionType::outcome;
+    using Lines = QList<InvoiceLine>;
+
+    switch (story) {
+    case Story::purchasesAndSales: {
+        create(m_parties[0], in, 500, m_banks[0]);
+        create(m_parties[1], in, 810, std::nullopt, Lines { line(m_tea, "5", 90), line(m_rice, "4", 90) });
+        create(m_parties[0], out, 480, m_banks[1], Lines { line(m_tea, "3", 160) });
+        create(m_parties[1], out, 300);
+        break;
+    }
+    case Story::invoiceEditsAndDeletes: {
+        const auto sale = create(
+            m_parties[0], out, 500, std::nullopt, Lines { line(m_tea, "2", 150), line(m_rice, "1", 200) });
+        const auto purchase = create(m_parties[1], in, 380, m_banks[0], Lines { line(m_tea, "4", 95) });
+        edit(sale, 465, std::nullopt, Lines { line(m_tea, "3", 155) });
+        edit(purchase, 160, m_banks[0], Lines { line(m_rice, "2", 80) });
+        remove(sale);
+        break;
+    }
+    case Story::partyDeleted: {
+        loadBankLists(m_user);
+        create(m_parties[0], in, 700, m_banks[0]);
+        create(m_parties[0], out, 320, m_banks[1], Lines { line(m_tea, "2", 160) });
+        create(m_parties[1], in, 200, m_banks[0]);
+        const AccountParty party = *m_user->activeBook->parties.at(0);
+        QVERIFY(QCoro::waitFor(
+            m_client->del(QStringLiteral("accountParty"), { { QStringLiteral("id"), m_parties[0] } })));
+        m_store->add(ApplyAccountPartyDeleted { party, m_user });
+        break;
+    }
+    case Story::bookDeleted: {
+        // The book that stays once the active one is gone.
+        QVERIFY(!createBook(QStringLiteral("دفتر دوم"), BookCurrency::rial).isEmpty());
+        m_user = fetchUser();
+        create(m_parties[0], in, 900, m_banks[0], Lines { line(m_tea, "3", 120) });
+        create(m_parties[1], out, 250, m_banks[1], Lines { line(m_rice, "1", 250) });
+        const Book book = *m_user->activeBook;
+        QVERIFY(QCoro::waitFor(m_client->del(QStringLiteral("book"), { { QStringLiteral("id"), book.id } })));
+        m_store->add(ApplyBookDeleted { m_user, book });
+        break;
+    }
+    case Story::entryMovesBetweenBanks: {
+        const auto entry = create(m_parties[0], in, 500, m_banks[0]);
+        edit(entry, 700, m_banks[1]);
+        edit(entry, 650, std::nullopt);
+        edit(entry, 200, m_banks[0]);
+        const auto paid = create(m_parties[1], out, 300, m_banks[1]);
+        edit(paid, 350, m_banks[0]);
+        break;
+    }
+    case Story::loadedBankLists: {
+        // Each account already holds a transaction when its page loads it.
+        create(m_parties[0], in, 100, m_banks[0]);
+        create(m_parties[1], out, 50, m_banks[1]);
+        m_user = fetchUser();
+        loadBankLists(m_user);
+        const auto entry = create(m_parties[0], in, 500, m_banks[0]);
+        edit(entry, 600, m_banks[1]);
+        const auto other = create(m_parties[1], out, 220, m_banks[0]);
+        remove(other);
+        break;
+    }
+    case Story::commodityWithoutBuyPrice: {
+        const auto sale = create(m_parties[0], out, 480, std::nullopt, Lines { line(m_rice, "3", 160) });
+        edit(sale, 680, std::nullopt, Lines { line(m_rice, "4", 170) });
+        create(m_parties[1], out, 340, std::nullopt, Lines { line(m_rice, "2", 170) });
+        remove(sale);
+        break;
+    }
+    }
+    if (QTest::currentTestFailed())
+        return;
+    compareWithAFreshFetch();
+}
+
+void LedgerServiceTest::compareWithAFreshFetch()
+{
+    const UserHandle fresh = fetchUser();
+    QVERIFY(fresh);
+    const UserProfile &kept = *m_user;
+
+    // Books, and which one is active.
+    QCOMPARE(kept.books.size(), fresh->books.size());
+    QCOMPARE(kept.activeBook ? kept.activeBook->id : QString(),
+        fresh->activeBook ? fresh->activeBook->id : QString());
+    QVERIFY(kept.activeBook);
+    const Book &keptBook = *kept.activeBook;
+    const Book &readBook = *fresh->activeBook;
+    QCOMPARE(keptBook.bookCurrency, readBook.bookCurrency);
+    QCOMPARE(keptBook.debtSum, readBook.debtSum);
+    QCOMPARE(keptBook.claimSum, readBook.claimSum);
+    QCOMPARE(keptBook.balance, readBook.balance);
+    QCOMPARE(keptBook.status, readBook.status);
+
+    // Parties and their sums.
+    QCOMPARE(keptBook.parties.size(), readBook.parties.size());
+    for (const auto &party : readBook.parties) {
+        const auto mine
+            = std::ranges::find_if(keptBook.parties, [&](const auto &p) { return p->id == party->id; });
+        QVERIFY(mine != keptBook.parties.cend());
+        const AccountParty &p = **mine;
+        QCOMPARE(p.debtSum, party->debtSum);
+        QCOMPARE(p.claimSum, party->claimSum);
+        QCOMPARE(p.balance, party->balance);
+        QCOMPARE(p.status, party->status);
+        QCOMPARE(p.debtSumToman, party->debtSumToman);
+        QCOMPARE(p.claimSumToman, party->claimSumToman);
+        QCOMPARE(p.balanceToman, party->balanceToman);
+    }
+
+    // Entries, in order, with their lines.
+    QCOMPARE(keptBook.transactions.size(), readBook.transactions.size());
+    for (qsizetype i = 0; i < readBook.transactions.size(); ++i) {
+        const BookTransaction &k = *keptBook.transactions.at(i);
+        const BookTransaction &r = *readBook.transactions.at(i);
+        QCOMPARE(k.id, r.id);
+        QCOMPARE(k.cost, r.cost);
+        QCOMPARE(k.costToman, r.costToman);
+        QCOMPARE(k.ioType, r.ioType);
+        QCOMPARE(k.accountParty, r.accountParty);
+        QCOMPARE(k.book, r.book);
+        QCOMPARE(k.bank, r.bank);
+        QCOMPARE(k.bankTransaction, r.bankTransaction);
+        QCOMPARE(k.date, r.date);
+        QCOMPARE(k.description, r.description);
+        QCOMPARE(k.haveCommodity, r.haveCommodity);
+        QCOMPARE(k.hasCommodities(), r.hasCommodities());
+        QCOMPARE(k.commodities.size(), r.commodities.size());
+        for (qsizetype j = 0; j < r.commodities.size(); ++j) {
+            const WarehouseIO &kl = k.commodities.at(j);
+            const WarehouseIO &rl = r.commodities.at(j);
+            QCOMPARE(kl.id, rl.id);
+            QCOMPARE(kl.commodity, rl.commodity);
+            QCOMPARE(kl.amount, rl.amount);
+            QCOMPARE(kl.price, rl.price);
+            QCOMPARE(kl.total, rl.total);
+            QCOMPARE(kl.type, rl.type);
+        }
+    }
+
+    // Bank accounts, their totals and any list a page loaded.
+    QCOMPARE(kept.bankBalanceTotal, fresh->bankBalanceTotal);
+    QCOMPARE(kept.bankBalanceTotalToman, fresh->bankBalanceTotalToman);
+    QCOMPARE(kept.bankAccounts.size(), fresh->bankAccounts.size());
+    for (qsizetype i = 0; i < fresh->bankAccounts.size(); ++i) {
+        const BankAccount &k = *kept.bankAccounts.at(i);
+        const BankAccount &r = *fresh->bankAccounts.at(i);
+        QCOMPARE(k.id, r.id);
+        QCOMPARE(k.balance, r.balance);
+        QCOMPARE(k.balanceToman, r.balanceToman);
+        if (k.transactions.isEmpty())
+            continue;
+        auto list = JsonObjectReader::readSharedArray<BankTransaction>(
+            call(m_client->get(QStringLiteral("bank/transactions"), { { QStringLiteral("id"), r.id } })));
+        QVERIFY(list);
+        QStringList keptRows, readRows;
+        for (const auto &t : k.transactions)
+            keptRows << QStringLiteral("%1:%2:%3:%4")
+                            .arg(t->id)
+                            .arg(t->cost)
+                            .arg(t->costToman)
+                            .arg(int(t->ioType));
+        for (const auto &t : *list)
+            readRows << QStringLiteral("%1:%2:%3:%4")
+                            .arg(t->id)
+                            .arg(t->cost)
+                            .arg(t->costToman)
+                            .arg(int(t->ioType));
+        keptRows.sort();
+        readRows.sort();
+        QCOMPARE(keptRows, readRows);
+    }
+
+    // The warehouse: stock, prices and their Rial copies, and the stock value.
+    QCOMPARE(kept.warehouse->commodities.size(), fresh->warehouse->commodities.size());
+    for (qsizetype i = 0; i < fresh->warehouse->commodities.size(); ++i) {
+        const Commodity &k = *kept.warehouse->commodities.at(i);
+        const Commodity &r = *fresh->warehouse->commodities.at(i);
+        QCOMPARE(k.id, r.id);
+        QCOMPARE(k.amount, r.amount);
+        QCOMPARE(k.buyPrice, r.buyPrice);
+        QCOMPARE(k.sellPrice, r.sellPrice);
+        QCOMPARE(k.buyPriceRial, r.buyPriceRial);
+        QCOMPARE(k.sellPriceRial, r.sellPriceRial);
+    }
+    QCOMPARE(kept.warehouse->stockValue, fresh->warehouse->stockValue);
 }
 
 QTEST_GUILESS_MAIN(LedgerServiceTest)

@@ -8,6 +8,9 @@
 #include "core/registry/ServiceLocator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -65,6 +68,48 @@ private Q_SLOTS:
         QCOMPARE(::keepAspect(requested, previous, 0.5625, QSize(375, 812), QSize(1080, 1920)), kept);
     }
 
+    // Passwords and tokens must not travel in clear to another machine: such
+    // an address stops start-up before any window or call.
+    void refusesPlainHttpToAnotherMachine()
+    {
+        const QByteArray configured = qgetenv("NILAR_API_BASE");
+        qputenv("NILAR_API_BASE", "http://api.example.com/ac/");
+        QQmlApplicationEngine engine;
+        const auto started = QCoro::waitFor(appMain(engine));
+        if (configured.isNull())
+            qunsetenv("NILAR_API_BASE");
+        else
+            qputenv("NILAR_API_BASE", configured);
+        QVERIFY(!started);
+        QVERIFY(started.error().contains(QLatin1String("http://api.example.com/ac/")));
+        QVERIFY(engine.rootObjects().isEmpty());
+    }
+
+    // Saving over a file the user already has: a copy that fails leaves the
+    // old file whole; one that succeeds replaces it.
+    void savingOverAFileNeverLosesIt()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("فاکتور.pdf"));
+        const QString source = dir.filePath(QStringLiteral("new.pdf"));
+        const auto write = [](const QString &path, const QByteArray &data) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+        };
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(write(target, "OLD"));
+        QVERIFY(!replaceFileWith(dir.filePath(QStringLiteral("missing.pdf")), target));
+        QCOMPARE(read(target), QByteArray("OLD"));
+        QVERIFY(write(source, "NEW"));
+        QVERIFY(replaceFileWith(source, target));
+        QCOMPARE(read(target), QByteArray("NEW"));
+        QCOMPARE(read(source), QByteArray("NEW"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
     // Start-up sets the window up, the registry fills, and closing the
     // window ends the application's event loop.
     void startsAndQuitsWhenTheLastWindowCloses()
@@ -82,6 +127,14 @@ private Q_SLOTS:
         QCOMPARE(window->maximumSize(), QSize(1080, 1920));
         QVERIFY(qAbs(double(window->width()) / window->height() - 0.5625) < 0.01);
         QVERIFY(window->property("started").toBool());
+        // Weights 600 and 900 (the dialogs' default answers, the large title)
+        // have their own faces.
+        const QStringList styles = QFontDatabase::styles(QStringLiteral("Vazirmatn"));
+        QVERIFY2(styles.contains(QLatin1String("SemiBold")) && styles.contains(QLatin1String("Black")),
+            qPrintable(styles.join(QLatin1Char(','))));
+        // Qt's own dialogs speak Persian.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("ذخیره"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("انصراف"));
         QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("IntroScreen")));
 
         QVERIFY(QGuiApplication::quitOnLastWindowClosed());

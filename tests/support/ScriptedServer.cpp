@@ -30,6 +30,8 @@ ScriptedServer::ScriptedServer()
         }
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+        if (!reply.location.isEmpty())
+            res.set_header("Location", reply.location.toStdString());
     };
     auto withBody = [handle](const httplib::Request &req, httplib::Response &res,
                         const httplib::ContentReader &reader) {

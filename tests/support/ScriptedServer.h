@@ -22,6 +22,7 @@ public:
         int status = 200;
         QByteArray body = "{}";
         QByteArray contentType = "application/json";
+        QByteArray location = {}; // sent as the Location header when set
     };
 
     // One part of a multipart body, in the order it was sent.

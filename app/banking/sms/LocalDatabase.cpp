@@ -30,6 +30,17 @@ std::expected<QList<RegisterdSMS>, QString> collect(QSqlQuery &query)
     return out;
 }
 
+// A commit that fails leaves the transaction open, and the next write would
+// run inside it: roll it back, so the failed change is gone.
+std::optional<QString> commitOrRollBack(QSqlDatabase &db)
+{
+    if (db.commit())
+        return std::nullopt;
+    const QString error = db.lastError().text();
+    db.rollback();
+    return error;
+}
+
 } // namespace
 
 LocalDatabase::LocalDatabase(QString connectionName, QString path)
@@ -98,7 +109,8 @@ std::expected<RegisterdSMS, QString> LocalDatabase::insert(qint64 smsId, const Q
     auto db = database();
     if (!db.isOpen())
         return std::unexpected(QStringLiteral("database closed"));
-    db.transaction();
+    if (!db.transaction())
+        return std::unexpected(db.lastError().text());
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO RegisterdSMS (bookTransactionId, smsId) VALUES (?, ?)"));
     query.addBindValue(bookTransactionId);
@@ -109,8 +121,9 @@ std::expected<RegisterdSMS, QString> LocalDatabase::insert(qint64 smsId, const Q
         return std::unexpected(error);
     }
     RegisterdSMS record { query.lastInsertId().toLongLong(), bookTransactionId, smsId };
-    if (!db.commit())
-        return std::unexpected(db.lastError().text());
+    query.finish();
+    if (const auto error = commitOrRollBack(db))
+        return std::unexpected(*error);
     return record;
 }
 
@@ -137,7 +150,8 @@ std::expected<bool, QString> LocalDatabase::deleteByBookTransactionId(const QStr
     auto db = database();
     if (!db.isOpen())
         return std::unexpected(QStringLiteral("database closed"));
-    db.transaction();
+    if (!db.transaction())
+        return std::unexpected(db.lastError().text());
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "DELETE FROM RegisterdSMS WHERE id = (SELECT id FROM RegisterdSMS WHERE bookTransactionId = ?"
@@ -149,7 +163,8 @@ std::expected<bool, QString> LocalDatabase::deleteByBookTransactionId(const QStr
         return std::unexpected(error);
     }
     const bool deleted = query.numRowsAffected() > 0;
-    if (!db.commit())
-        return std::unexpected(db.lastError().text());
+    query.finish();
+    if (const auto error = commitOrRollBack(db))
+        return std::unexpected(*error);
     return deleted;
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,10 +23,11 @@ QString fieldText(const QVariant &value)
     return value.toString();
 }
 
-// Text fields first in the call's order, then the file parts.
-QHttpMultiPart *buildMultipart(const MultipartBody &fields)
+// Text fields first in the call's order, then the file parts. None when a
+// photo cannot be read: the entry must not be saved without it.
+std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartBody &fields)
 {
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     QList<std::pair<QString, MultipartFile>> files;
     for (const auto &field : fields) {
         if (const auto *file = std::get_if<MultipartFile>(&field.value)) {
@@ -39,9 +41,9 @@ QHttpMultiPart *buildMultipart(const MultipartBody &fields)
         multi->append(part);
     }
     for (const auto &[key, file] : files) {
-        auto *device = new QFile(file.path, multi);
+        auto *device = new QFile(file.path, multi.get());
         if (!device->open(QIODevice::ReadOnly))
-            continue;
+            return nullptr;
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -112,6 +114,21 @@ QUrl ApiHttpClient::configuredBaseAddress()
     return QUrl(base);
 }
 
+std::optional<QString> ApiHttpClient::refusedBaseAddress(const QUrl &base)
+{
+    const QString scheme = base.scheme();
+    if (scheme == QLatin1String("https") && !base.host().isEmpty())
+        return std::nullopt;
+    // Plain HTTP would carry passwords and tokens in clear: only to this machine.
+    const QString host = base.host();
+    if (scheme == QLatin1String("http")
+        && (host == QLatin1String("localhost") || QHostAddress(host).isLoopback()))
+        return std::nullopt;
+    return QStringLiteral("the service address %1 is refused: use https:// (plain http:// only for this "
+                          "machine, 127.0.0.1 or localhost)")
+        .arg(base.toString());
+}
+
 QUrl ApiHttpClient::urlFor(const QString &path, const QueryParams &query) const
 {
     QUrl url = m_base.resolved(QUrl(path));
@@ -158,18 +175,26 @@ QCoro::Task<HttpResult> ApiHttpClient::send(
     // A call in flight keeps its client (and so its replies) alive even when
     // the registry replaces the client after a sign-in.
     const auto self = weak_from_this().lock();
+    // Nothing, the token least of all, goes to an address start-up refuses.
+    if (refusedBaseAddress(m_base))
+        co_return std::unexpected(HttpFailure { std::nullopt, false, QNetworkReply::ProtocolUnknownError });
     QNetworkRequest request(urlFor(path, query));
     request.setRawHeader("Authorization", m_authorization);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Qt sends the request's own headers again after a redirect: the token
+    // may follow one only within the service's origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // No time-out: a call waits as long as the platform lets it.
     request.setTransferTimeout(0);
 
     QNetworkReply *raw = nullptr;
     if (auto *multipart = std::get_if<MultipartBody>(&body)) {
         // The multipart body sets its own content type with the boundary.
-        QHttpMultiPart *multi = buildMultipart(*multipart);
-        raw = m_network->sendCustomRequest(request, verb, multi);
-        multi->setParent(raw);
+        std::unique_ptr<QHttpMultiPart> multi = buildMultipart(*multipart);
+        if (!multi)
+            co_return std::unexpected(
+                HttpFailure { std::nullopt, false, QNetworkReply::ContentAccessDenied });
+        raw = m_network->sendCustomRequest(request, verb, multi.get());
+        multi.release()->setParent(raw);
     } else {
         request.setRawHeader("Content-Type", "Application/json");
         QByteArray data;

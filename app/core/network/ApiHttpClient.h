@@ -78,6 +78,9 @@ public:
 
     // The base address: NILAR_API_BASE when set, else the build's default.
     static QUrl configuredBaseAddress();
+    // Why a base address cannot be used, or none when it can: https://, or
+    // plain http:// to this machine only.
+    static std::optional<QString> refusedBaseAddress(const QUrl &base);
 
 private:
     QCoro::Task<HttpResult> send(QByteArray verb, QString path, QueryParams query, RequestBody body);

@@ -50,42 +50,70 @@ KeychainVault::KeychainVault(QString service, std::shared_ptr<OwnerOnlyFileVault
 {
 }
 
+QCoro::Task<KeychainVault::KeychainRead> KeychainVault::readKeychain()
+{
+    QKeychain::ReadPasswordJob job(m_service);
+    job.setAutoDelete(false);
+    job.setKey(tokenKey);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    if (job.error() == QKeychain::NoError)
+        co_return KeychainRead { true, job.textData() };
+    co_return KeychainRead { job.error() == QKeychain::EntryNotFound, QString() };
+}
+
+QCoro::Task<bool> KeychainVault::writeKeychain(QString token)
+{
+    QKeychain::WritePasswordJob job(m_service);
+    job.setAutoDelete(false);
+    job.setKey(tokenKey);
+    job.setTextData(token);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_return job.error() == QKeychain::NoError;
+}
+
+QCoro::Task<bool> KeychainVault::clearKeychain()
+{
+    QKeychain::DeletePasswordJob job(m_service);
+    job.setAutoDelete(false);
+    job.setKey(tokenKey);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
 QCoro::Task<QString> KeychainVault::read()
 {
     auto fallback = m_fallback;
-    if (!m_keychainFailed) {
-        QKeychain::ReadPasswordJob job(m_service);
-        job.setAutoDelete(false);
-        job.setKey(tokenKey);
-        job.start();
-        co_await qCoro(&job, &QKeychain::Job::finished);
-        if (job.error() == QKeychain::NoError)
-            co_return job.textData();
-        if (job.error() != QKeychain::EntryNotFound)
-            m_keychainFailed = true;
-        else if (!QFile::exists(fallback->path()))
-            co_return QString();
-    }
-    co_return co_await fallback->read();
+    // The file is there only when the last write went to it: it is current.
+    if (QFile::exists(fallback->path()))
+        co_return co_await fallback->read();
+    if (m_keychainFailed)
+        co_return QString();
+    const KeychainRead answer = co_await readKeychain();
+    if (!answer.answered)
+        m_keychainFailed = true;
+    co_return answer.token;
 }
 
 QCoro::Task<bool> KeychainVault::write(QString token)
 {
     auto fallback = m_fallback;
     if (!m_keychainFailed) {
-        QKeychain::WritePasswordJob job(m_service);
-        job.setAutoDelete(false);
-        job.setKey(tokenKey);
-        job.setTextData(token);
-        job.start();
-        co_await qCoro(&job, &QKeychain::Job::finished);
-        if (job.error() == QKeychain::NoError) {
-            // A token left in the file from a keychain-less run must not linger.
-            fallback->remove();
-            co_return true;
+        if (co_await writeKeychain(token)) {
+            // The file must not outlive a write to the keychain: a read
+            // would take it for the current token. Failing that, it gets
+            // the same token.
+            if (fallback->remove())
+                co_return true;
+            co_return co_await fallback->write(token);
         }
         m_keychainFailed = true;
     }
+    // The keychain may still answer reads: an older token left there must
+    // not stay behind in it.
+    co_await clearKeychain();
     co_return co_await fallback->write(token);
 }
 

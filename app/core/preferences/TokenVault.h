@@ -28,12 +28,25 @@ private:
 };
 
 // The system keychain, with the owner-only file for systems where no
-// keychain answers (a headless machine without a secret service).
+// keychain answers (a headless machine without a secret service). Only one
+// of the two holds the current token: the file exists only when the last
+// write went to it, so a read prefers it.
 class KeychainVault : public TokenVault {
 public:
     KeychainVault(QString service, std::shared_ptr<OwnerOnlyFileVault> fallback);
     QCoro::Task<QString> read() override;
     QCoro::Task<bool> write(QString token) override;
+
+protected:
+    // What the keychain answered to a read.
+    struct KeychainRead {
+        bool answered = false; // false: no keychain, or it failed
+        QString token; // empty when it holds none
+    };
+    // The keychain's own calls; a test stands in for a keychain that fails.
+    virtual QCoro::Task<KeychainRead> readKeychain();
+    virtual QCoro::Task<bool> writeKeychain(QString token);
+    virtual QCoro::Task<bool> clearKeychain();
 
 private:
     QString m_service;

@@ -24,7 +24,7 @@ std::optional<AccountParty> AccountParty::fromJson(const QJsonValue &json)
     party.claimSum = reader.optionalInteger("claimSum"_L1, 0);
     party.updatedAt = reader.requiredDateText("updatedAt"_L1).value_or(QDateTime::currentDateTime());
     reader.requiredText("book"_L1);
-    if (!reader.ok())
+    if (!reader.ok() || !sumsDifferenceFits(party.debtSum, party.claimSum))
         return std::nullopt;
     party.recomputeBalance();
     return party;

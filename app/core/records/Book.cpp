@@ -46,7 +46,7 @@ std::optional<Book> Book::fromJson(const QJsonValue &json)
     book.claimSum = reader.optionalInteger("claimSum"_L1, 0);
     book.parties = reader.sharedList<AccountParty>("accountPartyList"_L1);
     book.transactions = reader.sharedList<BookTransaction>("bookTransactions"_L1);
-    if (!reader.ok())
+    if (!reader.ok() || !sumsDifferenceFits(book.debtSum, book.claimSum))
         return std::nullopt;
     shareIds(book);
     book.recomputeBalance();

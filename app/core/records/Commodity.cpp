@@ -1,6 +1,7 @@
 #include "core/records/Commodity.h"
 
 #include "core/records/JsonObjectReader.h"
+#include "core/records/Money.h"
 
 Commodity Commodity::makeCommodity(QString id, QString name, QString unit, QString description, double amount,
     std::optional<qint64> buyPrice, qint64 sellPrice, std::optional<QString> imageId,
@@ -46,7 +47,8 @@ std::optional<Commodity> Commodity::fromJson(const QJsonValue &json)
     const qint64 sellPrice = reader.optionalInteger("sellPrice"_L1, 0);
     std::optional<QString> imageId = reader.optionalText("imageId"_L1);
     std::optional<QString> imageType = reader.optionalText("imageType"_L1);
-    if (!reader.ok())
+    // Prices whose Rial copies cannot be held make the reply unreadable.
+    if (!reader.ok() || !rialOf(buyPrice.value_or(0)) || !rialOf(sellPrice))
         return std::nullopt;
     return makeCommodity(std::move(id), std::move(name), std::move(unit), std::move(description), amount,
         buyPrice, sellPrice, std::move(imageId), std::move(imageType));

@@ -20,8 +20,11 @@ std::optional<UserProfile> UserProfile::fromJson(const QJsonValue &json)
     if (!reader.ok() || !warehouse)
         return std::nullopt;
     user.warehouse = std::make_shared<Warehouse>(*warehouse);
-    for (const auto &account : std::as_const(user.bankAccounts))
-        user.bankBalanceTotal += account->balance;
+    for (const auto &account : std::as_const(user.bankAccounts)) {
+        // Balances whose total cannot be held make the reply unreadable.
+        if (__builtin_add_overflow(user.bankBalanceTotal, account->balance, &user.bankBalanceTotal))
+            return std::nullopt;
+    }
     user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
     return user;
 }

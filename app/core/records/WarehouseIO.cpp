@@ -2,15 +2,42 @@
 
 #include "core/format/PersianFormat.h"
 #include "core/records/JsonObjectReader.h"
+#include "core/records/Money.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
-qint64 WarehouseIO::lineTotal(qint64 price, double amount)
+namespace {
+
+// How many decimals the quantity was typed with: those of the shortest text
+// that reads back as the same number ("1.15" has two, "1e-06" six).
+int typedDecimals(double amount)
 {
-    // Quantities carry few decimals; rounding the product to a millionth
-    // first keeps 114.99999999999999 from truncating to 114.
-    const double product = std::round(static_cast<double>(price) * amount * 1e6) / 1e6;
-    return static_cast<qint64>(std::trunc(product));
+    const QString text = QString::number(amount, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const int fraction = point < 0 || point > e ? 0 : int(e - point - 1);
+    return std::max(0, fraction - text.mid(e + 1).toInt());
+}
+
+} // namespace
+
+std::optional<qint64> WarehouseIO::lineTotal(qint64 price, double amount)
+{
+    // The exact product has no more decimals than the quantity: rounding to
+    // them drops only the binary fraction error (100 x 1.15 is 115, not 114)
+    // and keeps 2.9999995 x 1 below 3.
+    const int decimals = std::min(typedDecimals(amount), 30);
+    const long double scale = std::pow(10.0L, decimals);
+    const long double product
+        = std::round(static_cast<long double>(price) * static_cast<long double>(amount) * scale) / scale;
+    const long double total = std::trunc(product);
+    // A total beyond 64 bits (or not a number) cannot be held.
+    if (!(std::fabs(total) < 0x1p63L))
+        return std::nullopt;
+    return static_cast<qint64>(total);
 }
 
 std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
@@ -34,8 +61,13 @@ std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
     // than converted, which would be undefined.
     if (!reader.ok() || !(std::fabs(static_cast<double>(io.price) * io.amount) < 0x1p63))
         return std::nullopt;
-    io.total = lineTotal(io.price, io.amount);
-    io.priceRial = io.price * 10;
+    const std::optional<qint64> total = lineTotal(io.price, io.amount);
+    const std::optional<qint64> priceRial = rialOf(io.price);
+    // The invoice line made from it keeps Rial copies of both.
+    if (!total || !priceRial || !rialOf(*total))
+        return std::nullopt;
+    io.total = *total;
+    io.priceRial = *priceRial;
     io.dateText = formatJalaliLongDate(io.date);
     io.timeText = formatTime(io.date);
     return io;

@@ -52,9 +52,10 @@ public:
 
     static std::optional<WarehouseIO> fromJson(const QJsonValue &json);
 
-    // price x amount without the binary fraction error of the product
-    // (100 x 1.15 is 115, not 114).
-    static qint64 lineTotal(qint64 price, double amount);
+    // price x amount truncated toward zero, without the binary fraction
+    // error of the product (100 x 1.15 is 115, not 114); none when it cannot
+    // be held.
+    static std::optional<qint64> lineTotal(qint64 price, double amount);
 
     [[nodiscard]] QVariant accountPartyNameValue() const { return optionalVariant(accountPartyName); }
     [[nodiscard]] QVariant bookNameValue() const { return optionalVariant(bookName); }

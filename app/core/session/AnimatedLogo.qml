@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Nilar
 
 // The logo of the sign-in screens: it fades in while sliding down into
@@ -36,26 +37,41 @@ Item {
         }
     }
 
-    Rectangle {
+    // The gold shimmer, painted only inside the logo's rounded square (the
+    // drawing's 120 x 120 square with corners of 28, in a 128 frame), so it
+    // never spills onto the page.
+    Shape {
         id: shimmer
-        width: logo.logoHeight / 3
-        height: logo.logoHeight * 2
-        y: -logo.logoHeight / 2
-        rotation: 20
-        opacity: 0.45
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#00F4D25A" }
-            GradientStop { position: 0.5; color: "#F4D25A" }
-            GradientStop { position: 1.0; color: "#00F4D25A" }
+        anchors.fill: image
+        opacity: image.opacity * 0.45
+        property real unit: width / 128
+        property real band: width / 3
+        property real sweep: -band * 2
+        ShapePath {
+            strokeColor: "transparent"
+            fillGradient: LinearGradient {
+                x1: shimmer.sweep; y1: 0
+                x2: shimmer.sweep + shimmer.band; y2: shimmer.band * 0.36
+                GradientStop { position: 0.0; color: "#00F4D25A" }
+                GradientStop { position: 0.5; color: "#F4D25A" }
+                GradientStop { position: 1.0; color: "#00F4D25A" }
+            }
+            startX: shimmer.unit * 32; startY: shimmer.unit * 4
+            PathLine { x: shimmer.unit * 96; y: shimmer.unit * 4 }
+            PathArc { x: shimmer.unit * 124; y: shimmer.unit * 32; radiusX: shimmer.unit * 28; radiusY: radiusX }
+            PathLine { x: shimmer.unit * 124; y: shimmer.unit * 96 }
+            PathArc { x: shimmer.unit * 96; y: shimmer.unit * 124; radiusX: shimmer.unit * 28; radiusY: radiusX }
+            PathLine { x: shimmer.unit * 32; y: shimmer.unit * 124 }
+            PathArc { x: shimmer.unit * 4; y: shimmer.unit * 96; radiusX: shimmer.unit * 28; radiusY: radiusX }
+            PathLine { x: shimmer.unit * 4; y: shimmer.unit * 32 }
+            PathArc { x: shimmer.unit * 32; y: shimmer.unit * 4; radiusX: shimmer.unit * 28; radiusY: radiusX }
         }
-        x: -width * 2
-        SequentialAnimation on x {
+        SequentialAnimation on sweep {
             loops: Animation.Infinite
             PauseAnimation { duration: 1200 }
             NumberAnimation {
-                from: image.x - shimmer.width * 2
-                to: image.x + image.width + shimmer.width
+                from: -shimmer.band * 2
+                to: shimmer.width + shimmer.band
                 duration: 900
                 easing.type: Easing.InOutQuad
             }

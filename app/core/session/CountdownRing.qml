@@ -28,11 +28,12 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.samples: 4
-        // The track.
+        // The track, its small hole filled too: dark enough everywhere for
+        // the white digits over it.
         ShapePath {
-            strokeColor: "#CDD5E1"
+            strokeColor: "#5C7396"
             strokeWidth: 20
-            fillColor: "transparent"
+            fillColor: "#5C7396"
             capStyle: ShapePath.RoundCap
             PathAngleArc {
                 centerX: ring.width / 2; centerY: ring.height / 2
@@ -59,7 +60,7 @@ Item {
         anchors.centerIn: parent
         text: Format.toPersianDigits(String(ring.remaining))
         font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font.pixelSize: Theme.scaled(14)
         font.weight: Font.Bold
         color: "white"
     }

@@ -31,6 +31,11 @@ AlertBox {
         Layout.preferredHeight: Math.min(contentHeight, flickable.Window.height * 0.6)
         contentHeight: column.implicitHeight
         clip: true
+        // The privacy note lies below the fold: the bar says there is more.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "termsScrollBar"
+            policy: flickable.contentHeight > flickable.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
         ColumnLayout {
             id: column
             width: flickable.width

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Nilar
 
@@ -20,7 +21,10 @@ Item {
         Component.onCompleted: AppShell.readIntroFlag() ? push(introScreen) : push(Routes.splash)
     }
 
+    // In the popup layer, so that dialogs, sheets and the loading overlay
+    // never cover the message.
     TopMessageBar {
+        parent: Overlay.overlay
         anchors.top: parent.top
     }
 

@@ -108,10 +108,14 @@ void lineOnCommodity(Commodity &commodity, const WarehouseIO &line, Step step)
     const bool goodsIn = line.type == WarehouseIOType::income;
     commodity.amount += (goodsIn == (step == Step::apply)) ? line.amount : -line.amount;
     if (step == Step::apply) {
-        if (goodsIn)
+        // The Rial copies follow, as a fresh read gives them.
+        if (goodsIn) {
             commodity.buyPrice = line.price;
-        else
+            commodity.buyPriceRial = line.priceRial;
+        } else {
             commodity.sellPrice = line.price;
+            commodity.sellPriceRial = line.priceRial;
+        }
     }
     if (!commodity.movements)
         return;

@@ -20,11 +20,6 @@ std::shared_ptr<T> findById(const QList<std::shared_ptr<T>> &list, const QString
     return found != list.cend() ? *found : nullptr;
 }
 
-double buyPriceOrZero(const Commodity &commodity)
-{
-    return static_cast<double>(commodity.buyPrice.value_or(0));
-}
-
 bool isIncome(const BookTransaction &entry)
 {
     return entry.ioType == BookTransActionType::income;
@@ -51,39 +46,31 @@ void entryOnUserBank(UserProfile &user, const BookTransaction &entry, Step step)
     moveBankTotal(user, entry, step);
 }
 
+// One valuation rule for the store and the reader: a commodity counts its
+// stock at its buy price, else at its sale price. A line moves the stock value
+// by what its commodity's share became, so a sale that changes the sale price
+// of a commodity without a buy price revalues the rest of its stock too.
+void lineOnWarehouse(Warehouse &warehouse, const WarehouseIO &line, Step step)
+{
+    const auto commodity = findById(warehouse.commodities, line.commodity);
+    if (!commodity)
+        return;
+    const double before = commodity->stockValueShare();
+    lineOnCommodity(*commodity, line, step);
+    warehouse.stockValue += commodity->stockValueShare() - before;
+}
+
 // Takes back the stock of an entry's lines as they were stored.
 void takeBackLines(Warehouse &warehouse, const BookTransaction &stored)
 {
-    for (const WarehouseIO &line : stored.commodities) {
-        const auto commodity = findById(warehouse.commodities, line.commodity);
-        if (!commodity)
-            continue;
-        lineOnCommodity(*commodity, line, Step::undo);
-        const double value = line.amount * buyPriceOrZero(*commodity);
-        warehouse.stockValue += isIncome(stored) ? -value : value;
-    }
+    for (const WarehouseIO &line : stored.commodities)
+        lineOnWarehouse(warehouse, line, Step::undo);
 }
 
-// How a purchase's lines revalue the stock: a new entry at the line's price,
-// an edited one at the buy price the line leaves behind.
-enum class PurchaseValue { atLinePrice, atNewBuyPrice };
-
-void applyLines(Warehouse &warehouse, const BookTransaction &entry, PurchaseValue purchaseValue)
+void applyLines(Warehouse &warehouse, const BookTransaction &entry)
 {
-    for (const WarehouseIO &line : entry.commodities) {
-        const auto commodity = findById(warehouse.commodities, line.commodity);
-        if (!commodity)
-            continue;
-        const double oldValue = commodity->amount * buyPriceOrZero(*commodity);
-        lineOnCommodity(*commodity, line, Step::apply);
-        if (isIncome(entry)) {
-            const double price = purchaseValue == PurchaseValue::atLinePrice ? static_cast<double>(line.price)
-                                                                             : buyPriceOrZero(*commodity);
-            warehouse.stockValue += commodity->amount * price - oldValue;
-        } else {
-            warehouse.stockValue -= line.amount * buyPriceOrZero(*commodity);
-        }
-    }
+    for (const WarehouseIO &line : entry.commodities)
+        lineOnWarehouse(warehouse, line, Step::apply);
 }
 
 } // namespace
@@ -127,7 +114,7 @@ QCoro::Task<> UserDataController::onBookTransactionAdded(ApplyBookTransactionAdd
     entryOnParty(*party, *entry, Step::apply);
     entryOnUserBank(user, *entry, Step::apply);
     if (user.warehouse)
-        applyLines(*user.warehouse, *entry, PurchaseValue::atLinePrice);
+        applyLines(*user.warehouse, *entry);
     emitState(BookTransactionAddedApplied { event.user });
 }
 
@@ -156,7 +143,7 @@ QCoro::Task<> UserDataController::onBookTransactionEdited(ApplyBookTransactionEd
     // An entry that had no lines gains no stock effect by an edit.
     if (user.warehouse && !old.commodities.isEmpty()) {
         takeBackLines(*user.warehouse, old);
-        applyLines(*user.warehouse, *edited, PurchaseValue::atNewBuyPrice);
+        applyLines(*user.warehouse, *edited);
     }
     emitState(BookTransactionEditedApplied { event.user });
 }

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Shapes
 import Nilar
 
 // One tappable action of a row: a glowing navy box with the icon, and the
@@ -14,16 +16,30 @@ AbstractButton {
     implicitHeight: 40 + 6 + caption.implicitHeight
 
     contentItem: Item {
-        // The glow: a soft halo of the item's colour under the box.
-        Rectangle {
-            anchors.centerIn: box
-            anchors.verticalCenterOffset: 3
-            anchors.horizontalCenterOffset: 1
-            width: 34
-            height: 34
-            radius: 17
-            color: tile.itemColor
-            opacity: 0.35
+        // The glow: a soft halo of the item's colour around the box, a
+        // little lower and to the side, fading out over its blur.
+        Shape {
+            id: glow
+            readonly property real reach: 15 + 11
+            x: box.x + box.width / 2 + 1 - reach
+            y: box.y + box.height / 2 + 3 - reach
+            width: reach * 2
+            height: reach * 2
+            ShapePath {
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: glow.reach; centerY: glow.reach; centerRadius: glow.reach
+                    focalX: centerX; focalY: centerY
+                    GradientStop { position: 0.0; color: tile.itemColor }
+                    GradientStop { position: 0.55; color: Qt.rgba(tile.itemColor.r, tile.itemColor.g, tile.itemColor.b, 0.7) }
+                    GradientStop { position: 1.0; color: Qt.rgba(tile.itemColor.r, tile.itemColor.g, tile.itemColor.b, 0) }
+                }
+                PathAngleArc {
+                    centerX: glow.reach; centerY: glow.reach
+                    radiusX: glow.reach; radiusY: glow.reach
+                    startAngle: 0; sweepAngle: 360
+                }
+            }
         }
         Rectangle {
             id: box
@@ -32,13 +48,15 @@ AbstractButton {
             height: 40
             radius: 24
             color: Qt.rgba(0x09 / 255, 0x2A / 255, 0x5A / 255, 0.9)
-            Image {
+            // The icon drawn in the item's colour.
+            IconImage {
                 anchors.fill: parent
                 anchors.margins: 4 + 4
                 source: tile.iconSource
                 sourceSize.width: width
                 sourceSize.height: height
                 fillMode: Image.PreserveAspectFit
+                color: tile.itemColor
             }
         }
         Text {

@@ -23,10 +23,9 @@ AlertBox {
     ]
     onTriggered: index => {
         dialog.close()
-        if (index === 0)
-            if (dialog.noAction) dialog.noAction()
-        else
-            if (dialog.yesAction) dialog.yesAction()
+        const action = index === 0 ? dialog.noAction : dialog.yesAction
+        if (action)
+            action()
     }
 
     Image {

@@ -46,9 +46,7 @@ TextField {
                 id: floating
                 anchors.centerIn: parent
                 text: field.label
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.scaled(12)
-                font.weight: Font.Bold
+                font: Theme.fieldLabelFont
                 color: field.activeFocus ? Theme.primary : Theme.surfaceTextVariant
             }
         }

@@ -45,7 +45,7 @@ Item {
 
         Behavior on y {
             NumberAnimation {
-                duration: bar.shown ? 1200 : 550
+                duration: bar.shown ? TopMessageCenter.entranceDuration : 550
                 easing.type: bar.shown ? Easing.OutElastic : Easing.InCubic
                 easing.amplitude: 0.6
                 easing.period: 0.7
@@ -76,6 +76,8 @@ Item {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            // Service messages and names are shown as typed, never as markup.
+            textFormat: Text.PlainText
             text: bar.text
             font: Theme.mediumTitle
             color: bar.foregrounds[TopMessageCenter.kind]

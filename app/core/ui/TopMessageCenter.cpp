@@ -40,7 +40,8 @@ void TopMessageCenter::show(const QString &text, Enums::MySnackbarType kind)
     m_kind = kind;
     m_shown = true;
     ++m_serial;
-    m_timer.start(durationFor(kind));
+    // The message's time counts from when it has slid in and is at rest.
+    m_timer.start(entranceDuration() + durationFor(kind));
     Q_EMIT changed();
 }
 

@@ -23,13 +23,16 @@ class TopMessageCenter : public QObject {
     // Counts the messages shown, so the bar replays its entrance for a
     // message that replaces another.
     Q_PROPERTY(int serial READ serial NOTIFY changed)
+    // How long a message takes to slide in; its own time starts after it.
+    Q_PROPERTY(int entranceDuration READ entranceDuration CONSTANT)
 
 public:
     static TopMessageCenter &instance();
     static TopMessageCenter *create(QQmlEngine *, QJSEngine *);
 
-    // How long a message of this kind stays, in milliseconds.
+    // How long a message of this kind stays at rest, in milliseconds.
     [[nodiscard]] static int durationFor(MySnackbarType kind);
+    [[nodiscard]] static constexpr int entranceDuration() { return 1200; }
 
     Q_INVOKABLE void show(const QString &text, Enums::MySnackbarType kind);
     // A tap or an upward swipe on the message.
@@ -40,8 +43,8 @@ public:
     [[nodiscard]] MySnackbarType kind() const { return m_kind; }
     [[nodiscard]] int serial() const { return m_serial; }
     [[nodiscard]] int remainingTime() const { return m_timer.remainingTime(); }
-    // How long the shown message stays, by its kind.
-    [[nodiscard]] int displayDuration() const { return m_timer.interval(); }
+    // How long the shown message stays at rest, by its kind.
+    [[nodiscard]] int displayDuration() const { return m_timer.interval() - entranceDuration(); }
 
 Q_SIGNALS:
     void changed();

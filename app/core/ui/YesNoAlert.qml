@@ -17,10 +17,9 @@ AlertBox {
     ]
     onTriggered: index => {
         alert.close()
-        if (index === 0)
-            if (alert.noAction) alert.noAction()
-        else
-            if (alert.yesAction) alert.yesAction()
+        const action = index === 0 ? alert.noAction : alert.yesAction
+        if (action)
+            action()
     }
 
     Image {
@@ -34,6 +33,7 @@ AlertBox {
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
         text: alert.question
         font.family: Theme.fontFamily
         font.pixelSize: Theme.mediumBody.pixelSize

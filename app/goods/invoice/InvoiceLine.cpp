@@ -3,6 +3,7 @@
 #include "core/format/PersianFormat.h"
 #include "core/format/WholeNumber.h"
 #include "core/preferences/PreferencesStore.h"
+#include "core/records/Money.h"
 
 #include <QRegularExpression>
 #include <atomic>
@@ -88,15 +89,18 @@ std::expected<InvoiceLine, QString> validateInvoiceLine(
         return std::unexpected(priceInvalid);
 
     const qint64 unitPrice = currency == BookCurrency::rial ? *price / 10 : *price;
+    // The Rial copy of the unit price must be held too, whatever the total.
+    if (!rialOf(unitPrice))
+        return std::unexpected(lineInvalid);
     const double product = *quantity * static_cast<double>(unitPrice);
     // Totals are at most thirteen digits; anything larger (or not a number)
     // is refused before it is turned into an integer.
     if (!std::isfinite(product) || product >= 1e13)
         return std::unexpected(lineInvalid);
-    const qint64 total = WarehouseIO::lineTotal(unitPrice, *quantity);
-    if (total <= 0 || QString::number(total).size() > 13)
+    const std::optional<qint64> total = WarehouseIO::lineTotal(unitPrice, *quantity);
+    if (!total || *total <= 0 || QString::number(*total).size() > 13)
         return std::unexpected(lineInvalid);
-    return InvoiceLine::make(commodity, *quantity, unitPrice, total);
+    return InvoiceLine::make(commodity, *quantity, unitPrice, *total);
 }
 
 bool checkCardNumber(const PreferencesStore &preferences)

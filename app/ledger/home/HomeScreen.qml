@@ -24,6 +24,7 @@ Page {
     Label {
         objectName: "homeUserName"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: SignedInUser.name
         font: Theme.largeTitle
         color: Theme.titleColor
