@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 
+#include "core/attachments/AttachmentImageProvider.h"
 #include "core/startup/AppMain.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@ AppWindowHarness::AppWindowHarness()
     : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImageProvider(
+        QLatin1String(AttachmentImageProvider::providerId), new AttachmentImageProvider);
     installAppLocaleAndFonts();
 }
 

@@ -1,5 +1,6 @@
 #include "core/startup/AppMain.h"
 
+#include "core/attachments/AttachmentImageProvider.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/registry/RegisterDependencies.h"
@@ -28,6 +29,7 @@ QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)
 {
     // 1. The UI binding: the engine finds the app's module in the resources.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QLatin1String(AttachmentImageProvider::providerId), new AttachmentImageProvider);
     installAppLocaleAndFonts();
 
     // 2. Every TLS connection checks the peer against the system's trust
