@@ -86,11 +86,9 @@ private Q_SLOTS:
     void cleanup();
     void dateSheetConfirmedAtOnceGivesToday();
     void dateSheetWheelsTurnedByTouchAndKeys();
-    void dateSheetClosedWithoutAnAnswer_data();
-    void dateSheetClosedWithoutAnAnswer();
+    void sheetClosedWithoutAnAnswer_data();
+    void sheetClosedWithoutAnAnswer();
     void timeSheetWheelsAndNowButton();
-    void timeSheetClosedWithoutAnAnswer_data();
-    void timeSheetClosedWithoutAnAnswer();
     void formPickersOpenOnTodayAndOnTheFormsTime();
     void fieldShowsTheLocalCopyPreviewsAndRemoves();
     void fieldSourceDialogEveryWay();
@@ -235,18 +233,24 @@ void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
     QCOMPARE(answer->at(0).at(0).value<JalaliDate>(), (JalaliDate { 1403, 9, 26 }));
 }
 
-void FormElementsTest::dateSheetClosedWithoutAnAnswer_data()
+void FormElementsTest::sheetClosedWithoutAnAnswer_data()
 {
+    QTest::addColumn<bool>("dateSheet");
     QTest::addColumn<QString>("how");
-    QTest::newRow("close button") << "sheetClose";
-    QTest::newRow("escape") << "escape";
-    QTest::newRow("back") << "back";
+    for (const bool date : { true, false }) {
+        const char *sheet = date ? "date" : "time";
+        QTest::addRow("%s: close button", sheet) << date << "sheetClose";
+        QTest::addRow("%s: escape", sheet) << date << "escape";
+        QTest::addRow("%s: back", sheet) << date << "back";
+    }
 }
 
-void FormElementsTest::dateSheetClosedWithoutAnAnswer()
+void FormElementsTest::sheetClosedWithoutAnAnswer()
 {
+    QFETCH(bool, dateSheet);
     QFETCH(QString, how);
-    auto answer = watch(PickerSheets::openJalaliDateSheet(m_host, QJSValue()));
+    auto answer = watch(dateSheet ? PickerSheets::openJalaliDateSheet(m_host, QJSValue())
+                                  : PickerSheets::openTimeSheet(m_host, QJSValue()));
     QVERIFY(answer);
     // A tap on the grey layer does not close it.
     QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
@@ -291,26 +295,6 @@ void FormElementsTest::timeSheetWheelsAndNowButton()
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
     QCOMPARE(answer->at(0).at(0).value<TimeValue>(), (TimeValue { 7, 9 }));
-}
-
-void FormElementsTest::timeSheetClosedWithoutAnAnswer_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::newRow("close button") << "sheetClose";
-    QTest::newRow("escape") << "escape";
-}
-
-void FormElementsTest::timeSheetClosedWithoutAnAnswer()
-{
-    QFETCH(QString, how);
-    auto answer = watch(PickerSheets::openTimeSheet(m_host, QJSValue()));
-    QVERIFY(answer);
-    if (how == QLatin1String("escape"))
-        key(Qt::Key_Escape);
-    else
-        click(how);
-    QTRY_COMPARE(answer->size(), 1);
-    QVERIFY(answer->at(0).at(0).isNull() || !answer->at(0).at(0).isValid());
 }
 
 void FormElementsTest::formPickersOpenOnTodayAndOnTheFormsTime()

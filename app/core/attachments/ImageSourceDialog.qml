@@ -36,21 +36,22 @@ AlertBox {
         model: [{ kind: "camera", text: "باز کردن دوربین", icon: "camera" },
                 { kind: "gallery", text: "انتخاب از گالری", icon: "gallery" }]
         delegate: AbstractButton {
+            id: row
             required property var modelData
             required property int index
-            objectName: "source_" + modelData.kind
+            objectName: "source_" + row.modelData.kind
             Layout.fillWidth: true
-            Layout.topMargin: index === 0 ? 14 : 12
-            onClicked: dialog.choose(modelData.kind)
+            Layout.topMargin: row.index === 0 ? 14 : 12
+            onClicked: dialog.choose(row.modelData.kind)
             contentItem: RowLayout {
                 spacing: 8
                 Image {
-                    source: "qrc:/assets/images/" + modelData.icon + ".svg"
+                    source: "qrc:/assets/images/" + row.modelData.icon + ".svg"
                     sourceSize: Qt.size(24, 24)
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: modelData.text
+                    text: row.modelData.text
                     font: Theme.mediumBody
                     color: Theme.bodyColor
                 }

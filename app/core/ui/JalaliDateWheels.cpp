@@ -2,18 +2,6 @@
 
 #include "core/format/PersianFormat.h"
 
-namespace {
-
-QStringList numberTexts(int from, int to)
-{
-    QStringList texts;
-    for (int n = from; n <= to; ++n)
-        texts.append(toPersianDigits(QString::number(n)));
-    return texts;
-}
-
-} // namespace
-
 JalaliDateWheels::JalaliDateWheels(QObject *parent)
     : JalaliDateWheels(currentClock(), parent)
 {
@@ -23,8 +11,8 @@ JalaliDateWheels::JalaliDateWheels(std::shared_ptr<Clock> clock, QObject *parent
     : QObject(parent)
     , m_clock(std::move(clock))
 {
-    m_years = numberTexts(firstYear, m_lastYear);
-    m_days = numberTexts(1, JalaliDate::daysInMonth(m_selected.year, m_selected.month));
+    m_years = persianNumberTexts(firstYear, m_lastYear);
+    m_days = persianNumberTexts(1, JalaliDate::daysInMonth(m_selected.year, m_selected.month));
 }
 
 JalaliDate JalaliDateWheels::today() const
@@ -43,7 +31,7 @@ QStringList JalaliDateWheels::months()
 void JalaliDateWheels::start(const JalaliDate &initial, int lastYear)
 {
     m_lastYear = std::max(lastYear, int(firstYear));
-    const QStringList years = numberTexts(firstYear, m_lastYear);
+    const QStringList years = persianNumberTexts(firstYear, m_lastYear);
     if (years != m_years) {
         m_years = years;
         Q_EMIT yearsChanged();
@@ -87,7 +75,7 @@ void JalaliDateWheels::select(int year, int month, int day)
     // The day wheel changes before the selection is reported, so a view
     // never shows a selected day its wheel does not hold.
     if (m_days.size() != length) {
-        m_days = numberTexts(1, length);
+        m_days = persianNumberTexts(1, length);
         Q_EMIT daysChanged();
     }
     const JalaliDate next { year, month, day };

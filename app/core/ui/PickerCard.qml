@@ -82,7 +82,8 @@ Popup {
                         onClicked: card.close()
                         contentItem: Image {
                             source: "qrc:/assets/images/close.svg"
-                            sourceSize: Qt.size(card.screenWidth * 0.07, card.screenWidth * 0.07)
+                            sourceSize.width: card.screenWidth * 0.07
+                            sourceSize.height: card.screenWidth * 0.07
                             fillMode: Image.PreserveAspectFit
                         }
                         background: Item {}

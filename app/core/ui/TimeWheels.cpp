@@ -2,19 +2,6 @@
 
 #include "core/format/PersianFormat.h"
 
-namespace {
-
-// Two-digit Persian texts from 0 to count - 1.
-QStringList twoDigitTexts(int count)
-{
-    QStringList texts;
-    for (int n = 0; n < count; ++n)
-        texts.append(toPersianDigits(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))));
-    return texts;
-}
-
-} // namespace
-
 TimeWheels::TimeWheels(QObject *parent)
     : TimeWheels(currentClock(), parent)
 {
@@ -34,12 +21,12 @@ TimeValue TimeWheels::now() const
 
 QStringList TimeWheels::hours()
 {
-    return twoDigitTexts(24);
+    return persianNumberTexts(0, 23, 2);
 }
 
 QStringList TimeWheels::minutes()
 {
-    return twoDigitTexts(60);
+    return persianNumberTexts(0, 59, 2);
 }
 
 void TimeWheels::start(const TimeValue &initial)

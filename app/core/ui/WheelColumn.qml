@@ -57,10 +57,10 @@ Tumbler {
         required property int index
         text: modelData
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.scaled(index === wheel.currentIndex ? 19 : 16)
-        font.weight: index === wheel.currentIndex ? Font.Bold : Font.Normal
+        font.pixelSize: Theme.scaled(index === Tumbler.tumbler.currentIndex ? 19 : 16)
+        font.weight: index === Tumbler.tumbler.currentIndex ? Font.Bold : Font.Normal
         color: Theme.titleColor
-        opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)
+        opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2 + 0.5)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
