@@ -72,6 +72,19 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+// A visible button showing `text` (the file picker's own buttons).
+QQuickItem *findText(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findText(child, text))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 // The elements the entry forms share, on a window, driven by touch and
@@ -409,14 +422,17 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     QTemporaryDir picks;
     const QString chosen = picks.filePath(QStringLiteral("holiday.png"));
     writePng(chosen, 64, 48);
-    // The picker opens on the folder with the file selected; the user
-    // confirms it.
+    // The picker opens on the folder; the user taps the file, then "Open".
     gallery->setProperty("currentFolder", QUrl::fromLocalFile(picks.path()));
-    gallery->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
     click(QStringLiteral("source_gallery"));
     QTRY_VERIFY(gallery->property("visible").toBool());
+    QTRY_VERIFY(find(QStringLiteral("fileDialogDelegate0")));
     settle();
-    QMetaObject::invokeMethod(gallery, "accept");
+    click(QStringLiteral("fileDialogDelegate0"));
+    QQuickItem *open = findText(m_window->contentItem(), QStringLiteral("Open"));
+    QVERIFY(open);
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+        open->mapToScene(QPointF(open->width() / 2, open->height() / 2)).toPoint());
     QTRY_COMPARE(picked.size(), 1);
     QVERIFY(!picked.at(0).at(0).toString().contains(QLatin1String("holiday")));
     QTRY_VERIFY(find(QStringLiteral("attachmentPhoto")));
@@ -425,7 +441,12 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     openSource();
     click(QStringLiteral("source_gallery"));
     QTRY_VERIFY(gallery->property("visible").toBool());
-    QMetaObject::invokeMethod(gallery, "reject");
+    settle();
+    QQuickItem *cancel = findText(m_window->contentItem(), QStringLiteral("Cancel"));
+    QVERIFY(cancel);
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+        cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+    QTRY_VERIFY(!gallery->property("visible").toBool());
     settle();
     QCOMPARE(picked.size(), 1);
     QVERIFY(!find(QStringLiteral("attachmentPhoto")));
