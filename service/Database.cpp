@@ -3,9 +3,16 @@
 #include "ApiException.h"
 
 #include <QDebug>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <atomic>
+#include <malloc.h>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -93,6 +100,8 @@ const char *const schemaStatements[] = {
         date TEXT NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS movements_commodity ON movements (commodity_id))",
     R"(CREATE INDEX IF NOT EXISTS movements_entry ON movements (entry_id))",
+    // The user record reads all of a user's goods lines at once.
+    R"(CREATE INDEX IF NOT EXISTS movements_user ON movements (user_id))",
     R"(CREATE TABLE IF NOT EXISTS banks (
         id TEXT PRIMARY KEY,
         user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -121,7 +130,8 @@ const char *const schemaStatements[] = {
         user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
         folder TEXT NOT NULL CHECK (folder IN ('commodity', 'transaction')),
         extension TEXT NOT NULL))",
-    R"(CREATE INDEX IF NOT EXISTS entries_book ON entries (book_id))",
+    // A book's entries are listed by date: the index gives them in order.
+    R"(CREATE INDEX IF NOT EXISTS entries_book_date ON entries (book_id, date))",
     R"(CREATE INDEX IF NOT EXISTS entries_party ON entries (party_id))",
     R"(CREATE INDEX IF NOT EXISTS parties_book ON parties (book_id))",
     R"(CREATE INDEX IF NOT EXISTS notes_party ON notes (party_id))",
@@ -129,17 +139,46 @@ const char *const schemaStatements[] = {
 
 std::atomic<quint64> nextSerial { 1 };
 
-// The connections this thread opened, closed when the thread ends.
+constexpr int largeBlockBytes = 1 << 20;
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+
+// A kept statement and whether a read is stepping through it now.
+struct CachedStatement {
+    sqlite3_stmt *statement = nullptr;
+    bool busy = false;
+};
+
+struct Connection {
+    QString name;
+    QSqlDatabase db;
+    sqlite3 *handle = nullptr;
+    // Owned here so that a statement's busy flag keeps its address; found
+    // by the SQL text without copying it.
+    std::unordered_map<std::string, std::unique_ptr<CachedStatement>, TextHash, std::equal_to<>> statements;
+};
+
+// The connections this thread opened with their kept statements, closed
+// when the thread ends (the statements first: SQLite will not close a
+// connection that still has them).
 struct ThreadConnections {
-    std::map<quint64, QString> names;
+    std::map<quint64, Connection> bySerial;
+    std::unordered_map<sqlite3 *, Connection *> byHandle;
     ThreadConnections() = default;
     ThreadConnections(const ThreadConnections &) = delete;
     ThreadConnections &operator=(const ThreadConnections &) = delete;
     ~ThreadConnections()
     {
-        for (const auto &[serial, name] : names) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
+        for (auto &[serial, connection] : bySerial) {
+            for (auto &[sql, cached] : connection.statements)
+                sqlite3_finalize(cached->statement);
+            connection.statements.clear();
+            connection.db.close();
+            connection.db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection.name);
         }
     }
 };
@@ -147,29 +186,61 @@ struct ThreadConnections {
 thread_local ThreadConnections threadConnections;
 std::atomic<quint64> nextConnection { 1 };
 
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Settings for the whole process, made before SQLite starts.
+void configureProcess()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // SQLite's memory statistics put one global mutex around every
+        // allocation of every connection, which lines the workers up
+        // behind each other; nothing here reads the statistics.
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            qWarning() << "SQLite was started before its memory statistics could be turned off";
+        // Replies of tens of megabytes are built and dropped per call. Left
+        // to itself glibc raises its mmap threshold to such sizes after the
+        // first, and from then on keeps every freed reply in the worker
+        // thread's own arena; a fixed threshold hands large blocks back.
+        mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+    });
+}
+
 } // namespace
 
 Database::Database(QString path)
     : m_path(std::move(path))
     , m_serial(nextSerial++)
 {
+    configureProcess();
 }
 
 QSqlDatabase Database::connection() const
 {
-    const auto found = threadConnections.names.find(m_serial);
-    if (found != threadConnections.names.end())
-        return QSqlDatabase::database(found->second, false);
+    const auto found = threadConnections.bySerial.find(m_serial);
+    if (found != threadConnections.bySerial.end())
+        return found->second.db;
 
     const QString name = QStringLiteral("nilar-%1-%2").arg(m_serial).arg(nextConnection++);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-    threadConnections.names.emplace(m_serial, name);
+    Connection &connection = threadConnections.bySerial[m_serial];
+    connection.name = name;
+    connection.db = db;
     if (!db.open()) {
         qWarning() << "cannot open database" << db.lastError().text();
         throw ApiException(503, QStringLiteral("سرور در دسترس نیست، دوباره تلاش کنید"));
     }
+    connection.handle = handleOf(db);
+    if (connection.handle)
+        threadConnections.byHandle[connection.handle] = &connection;
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     return db;
@@ -215,4 +286,149 @@ QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantLis
 {
     QSqlQuery query = runSql(db, sql, values);
     return query.next() ? query.value(0) : QVariant();
+}
+
+SqlStatement::SqlStatement(const QSqlDatabase &db, std::string_view sql)
+    : m_db(handleOf(db))
+{
+    if (!m_db) {
+        qWarning() << "SQL statement without an open SQLite connection";
+        throw ApiException(500, QStringLiteral("خطای داخلی سرور"));
+    }
+    CachedStatement *cached = nullptr;
+    const auto connection = threadConnections.byHandle.find(m_db);
+    if (connection != threadConnections.byHandle.end()) {
+        auto &statements = connection->second->statements;
+        auto slot = statements.find(sql);
+        if (slot == statements.end())
+            slot = statements.emplace(std::string(sql), std::make_unique<CachedStatement>()).first;
+        cached = slot->second.get();
+    }
+    if (cached && !cached->busy && cached->statement) {
+        m_statement = cached->statement;
+    } else {
+        const bool keep = cached && !cached->busy;
+        if (sqlite3_prepare_v3(m_db, sql.data(), int(sql.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
+                &m_statement, nullptr)
+            != SQLITE_OK) {
+            qWarning() << "SQL prepare failed:" << sqlite3_errmsg(m_db) << QByteArrayView(sql);
+            throw ApiException(500, QStringLiteral("خطای داخلی سرور"));
+        }
+        if (keep)
+            cached->statement = m_statement;
+        else
+            cached = nullptr;
+    }
+    if (cached) {
+        cached->busy = true;
+        m_busy = &cached->busy;
+    }
+}
+
+SqlStatement::~SqlStatement()
+{
+    if (m_busy) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        *m_busy = false;
+    } else {
+        sqlite3_finalize(m_statement);
+    }
+}
+
+void SqlStatement::fail() const
+{
+    qWarning() << "SQL failed:" << sqlite3_errmsg(m_db) << sqlite3_sql(m_statement);
+    throw ApiException(500, QStringLiteral("خطای داخلی سرور"));
+}
+
+SqlStatement &SqlStatement::bind(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(m_statement, ++m_bound, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+SqlStatement &SqlStatement::bind(std::string_view utf8)
+{
+    if (sqlite3_bind_text(m_statement, ++m_bound, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+SqlStatement &SqlStatement::bind(qint64 value)
+{
+    if (sqlite3_bind_int64(m_statement, ++m_bound, value) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+SqlStatement &SqlStatement::bind(double value)
+{
+    if (sqlite3_bind_double(m_statement, ++m_bound, value) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+SqlStatement &SqlStatement::bindNull()
+{
+    if (sqlite3_bind_null(m_statement, ++m_bound) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+bool SqlStatement::next()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        fail();
+    return false;
+}
+
+void SqlStatement::run()
+{
+    while (next()) { }
+}
+
+bool SqlStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+bool SqlStatement::isInteger(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
+}
+
+bool SqlStatement::isReal(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_FLOAT;
+}
+
+qint64 SqlStatement::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double SqlStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+std::string_view SqlStatement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return data ? std::string_view(data, std::size_t(sqlite3_column_bytes(m_statement, column)))
+                : std::string_view();
+}
+
+QString SqlStatement::string(int column) const
+{
+    const std::string_view utf8 = text(column);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // The SQLite store. Every handler thread opens its own connection on first
 // use (a QSqlDatabase may only be used by the thread that made it); WAL mode
@@ -32,3 +36,45 @@ QSqlQuery runSql(const QSqlDatabase &db, const QString &sql, const QVariantList 
 
 // The first column of the first row, or an invalid QVariant when no row.
 QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// A statement on the connection's own SQLite handle, prepared once per
+// connection and kept: the calls that read many rows or run often use it,
+// so SQLite parses their SQL once and not per call or per row. Values are
+// bound in order; a failure throws ApiException (500). When the same SQL is
+// already running on this connection (a nested read), a fresh statement is
+// prepared for the inner one.
+class SqlStatement {
+public:
+    SqlStatement(const QSqlDatabase &db, std::string_view sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    SqlStatement &bind(const QString &text);
+    SqlStatement &bind(std::string_view utf8);
+    SqlStatement &bind(qint64 value);
+    SqlStatement &bind(double value);
+    SqlStatement &bindNull();
+
+    // Steps to the next row; false when there is none.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+
+    [[nodiscard]] bool isNull(int column) const;
+    [[nodiscard]] bool isInteger(int column) const;
+    [[nodiscard]] bool isReal(int column) const;
+    [[nodiscard]] qint64 integer(int column) const;
+    [[nodiscard]] double real(int column) const;
+    // The column's UTF-8 text, valid until the next step.
+    [[nodiscard]] std::string_view text(int column) const;
+    [[nodiscard]] QString string(int column) const;
+
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    bool *m_busy = nullptr; // the cache's in-use flag, or null when owned
+    int m_bound = 0;
+};

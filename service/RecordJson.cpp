@@ -3,317 +3,650 @@
 #include "ApiException.h"
 #include "Database.h"
 
-#include <QVariant>
+#include <QJsonDocument>
+#include <charconv>
+#include <cmath>
+#include <malloc.h>
+#include <unordered_map>
 
 namespace RecordJson {
 
 namespace {
 
-// A column as JSON: SQL NULL as null, integers exactly, reals as numbers.
-QJsonValue json(const QVariant &value)
-{
-    if (value.isNull())
-        return QJsonValue::Null;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QJsonValue(value.toLongLong());
-    case QMetaType::Double:
-        return QJsonValue(value.toDouble());
-    default:
-        return QJsonValue(value.toString());
+// JSON text written value by value; commas go in as values follow each other.
+class JsonText {
+public:
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
+    JsonText &key(std::string_view name)
+    {
+        separate();
+        m_out += '"';
+        m_out += name;
+        m_out += "\":";
+        m_pendingComma = false;
+        return *this;
     }
-}
 
-QSqlQuery row(const QSqlDatabase &db, const QString &sql, const QString &id)
-{
-    QSqlQuery query = runSql(db, sql, { id });
-    if (!query.next())
-        throw ApiException(404, QStringLiteral("رکورد پیدا نشد"));
-    return query;
-}
+    void null() { literal("null"); }
+    void boolean(bool value) { literal(value ? "true" : "false"); }
 
-// Ids from a query, each turned into its record.
-template <typename Build>
-QJsonArray listOf(const QSqlDatabase &db, const QString &sql, const QString &id, Build build)
+    void integer(qint64 value)
+    {
+        separate();
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end);
+    }
+
+    // As QJsonDocument writes a double: whole numbers without a fraction.
+    void real(double value)
+    {
+        if (!std::isfinite(value))
+            return null();
+        if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0)
+            return integer(static_cast<qint64>(value));
+        separate();
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end);
+    }
+
+    void string(std::string_view utf8)
+    {
+        separate();
+        m_out += '"';
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            m_out.append(utf8.substr(from, i - from));
+            from = i + 1;
+            switch (c) {
+            case '"':
+                m_out += "\\\"";
+                break;
+            case '\\':
+                m_out += "\\\\";
+                break;
+            case '\n':
+                m_out += "\\n";
+                break;
+            case '\r':
+                m_out += "\\r";
+                break;
+            case '\t':
+                m_out += "\\t";
+                break;
+            case '\b':
+                m_out += "\\b";
+                break;
+            case '\f':
+                m_out += "\\f";
+                break;
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                m_out += "\\u00";
+                m_out += hex[c >> 4];
+                m_out += hex[c & 0xf];
+            }
+            }
+        }
+        m_out.append(utf8.substr(from));
+        m_out += '"';
+    }
+
+    // A column as JSON: SQL NULL as null, integers exactly, reals as numbers.
+    void column(const SqlStatement &row, int column)
+    {
+        if (row.isNull(column))
+            null();
+        else if (row.isInteger(column))
+            integer(row.integer(column));
+        else if (row.isReal(column))
+            real(row.real(column));
+        else
+            string(row.text(column));
+    }
+
+    // A column that is always a string (NULL as empty).
+    void text(const SqlStatement &row, int column) { string(row.text(column)); }
+
+    // Elements already written elsewhere, comma-separated.
+    void elements(const std::string &list)
+    {
+        if (list.empty())
+            return;
+        separate();
+        m_out += list;
+    }
+
+    [[nodiscard]] const std::string &text() const { return m_out; }
+    std::string take() { return std::move(m_out); }
+    void clear()
+    {
+        m_out.clear();
+        m_pendingComma = false;
+    }
+
+private:
+    void separate()
+    {
+        if (m_pendingComma)
+            m_out += ',';
+        m_pendingComma = true;
+    }
+    void open(char bracket)
+    {
+        separate();
+        m_out += bracket;
+        m_pendingComma = false;
+    }
+    void close(char bracket)
+    {
+        m_out += bracket;
+        m_pendingComma = true;
+    }
+    void literal(const char *word)
+    {
+        separate();
+        m_out += word;
+    }
+
+    std::string m_out;
+    bool m_pendingComma = false;
+};
+
+std::string sql(std::initializer_list<std::string_view> parts)
 {
-    QStringList ids;
-    QSqlQuery query = runSql(db, sql, { id });
-    while (query.next())
-        ids.append(query.value(0).toString());
-    QJsonArray out;
-    for (const QString &each : ids)
-        out.append(build(db, each));
+    std::string out;
+    for (const std::string_view part : parts)
+        out += part;
     return out;
 }
 
-QJsonArray linesOfEntry(const QSqlDatabase &db, const QString &entryId)
+QJsonObject toObject(const JsonText &json)
 {
-    return listOf(
-        db, QStringLiteral("SELECT id FROM movements WHERE entry_id = ? ORDER BY rowid"), entryId, movement);
+    const std::string &text = json.text();
+    return QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))).object();
 }
 
-QJsonArray commoditiesOfUser(const QSqlDatabase &db, const QString &userId)
+// The one row of a record's query, or 404.
+void requireRow(SqlStatement &row)
 {
-    return listOf(db,
-        QStringLiteral("SELECT id FROM commodities WHERE user_id = ? AND deleted = 0 ORDER BY rowid DESC"),
-        userId, commodity);
+    if (!row.next())
+        throw ApiException(404, QStringLiteral("رکورد پیدا نشد"));
 }
 
-QJsonArray booksOfUser(const QSqlDatabase &db, const QString &userId)
+using RowWriter = void (*)(JsonText &, const SqlStatement &);
+
+// The one record a condition picks, or 404.
+QJsonObject single(const QSqlDatabase &db, std::initializer_list<std::string_view> query,
+    const QString &value, RowWriter write)
 {
-    return listOf(db, QStringLiteral("SELECT id FROM books WHERE user_id = ? ORDER BY rowid DESC"), userId,
-        [](const QSqlDatabase &d, const QString &id) { return book(d, id, true); });
+    SqlStatement row(db, sql(query));
+    row.bind(value);
+    requireRow(row);
+    JsonText json;
+    write(json, row);
+    return toObject(json);
+}
+
+// The records a query picks, as a JSON array.
+void writeList(JsonText &json, const QSqlDatabase &db, std::initializer_list<std::string_view> query,
+    const QString &value, RowWriter write)
+{
+    SqlStatement rows(db, sql(query));
+    rows.bind(value);
+    json.beginArray();
+    while (rows.next())
+        write(json, rows);
+    json.endArray();
+}
+
+std::string listOf(const QSqlDatabase &db, std::initializer_list<std::string_view> query,
+    const QString &value, RowWriter write)
+{
+    JsonText json;
+    writeList(json, db, query, value, write);
+    return json.take();
+}
+
+// ---- Books
+
+constexpr std::string_view bookSelect
+    = "SELECT id, name, description, currency, debt_sum, claim_sum FROM books WHERE ";
+
+// The book's own fields, its object left open for its lists.
+void writeBookFields(JsonText &json, const SqlStatement &row)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("name").text(row, 1);
+    json.key("description").text(row, 2);
+    json.key("currency").text(row, 3);
+    json.key("debtSum").column(row, 4);
+    json.key("claimSum").column(row, 5);
+}
+
+// ---- Parties
+
+constexpr std::string_view partySelect
+    = "SELECT id, name, phone, debt_sum, claim_sum, updated_at, book_id FROM parties WHERE ";
+
+void writeParty(JsonText &json, const SqlStatement &row)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("name").text(row, 1);
+    json.key("phoneNumber").text(row, 2);
+    json.key("debtSum").column(row, 3);
+    json.key("claimSum").column(row, 4);
+    json.key("updatedAt").text(row, 5);
+    json.key("book").text(row, 6);
+    json.endObject();
+}
+
+// ---- Movements (stock movements and the goods lines of entries)
+
+constexpr std::string_view movementSelect = R"(SELECT m.id, m.commodity_id, m.amount, m.price, m.io_type,
+    COALESCE(m.description, e.description), m.date, c.unit, p.name, b.name, e.image_id, e.image_type,
+    m.entry_id
+    FROM movements m JOIN commodities c ON c.id = m.commodity_id
+    LEFT JOIN entries e ON e.id = m.entry_id
+    LEFT JOIN parties p ON p.id = e.party_id
+    LEFT JOIN books b ON b.id = e.book_id
+    WHERE )";
+constexpr int movementEntryColumn = 12;
+
+void writeMovement(JsonText &json, const SqlStatement &row)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("commodity").text(row, 1);
+    json.key("amount").real(row.real(2));
+    json.key("price").column(row, 3);
+    json.key("type").text(row, 4);
+    json.key("description").column(row, 5);
+    json.key("date").text(row, 6);
+    json.key("unit").column(row, 7);
+    json.key("accountPartyName").column(row, 8);
+    json.key("bookName").column(row, 9);
+    json.key("imageId").column(row, 10);
+    json.key("imageType").column(row, 11);
+    json.endObject();
+}
+
+// The goods lines of the entries a condition picks, by entry id, each list
+// as comma-separated JSON objects in the order the lines were written.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+// JSON texts by record id, looked up by the row's id without copying it.
+using TextsById = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
+using LinesByEntry = TextsById;
+
+LinesByEntry linesOf(const QSqlDatabase &db, std::string_view condition, const QString &value)
+{
+    LinesByEntry lines;
+    SqlStatement rows(
+        db, sql({ movementSelect, "m.entry_id IS NOT NULL AND ", condition, " ORDER BY m.rowid" }));
+    rows.bind(value);
+    JsonText line;
+    while (rows.next()) {
+        line.clear();
+        writeMovement(line, rows);
+        std::string &list = lines[std::string(rows.text(movementEntryColumn))];
+        if (!list.empty())
+            list += ',';
+        list += line.text();
+    }
+    return lines;
+}
+
+// ---- Entries
+
+constexpr std::string_view entrySelect = R"(SELECT e.id, e.cost, e.party_id, e.book_id, e.io_type, e.type,
+    e.description, e.date, e.image_id, e.image_type, t.bank_id, t.id
+    FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id WHERE )";
+
+void writeEntry(JsonText &json, const SqlStatement &row, const LinesByEntry &lines)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("cost").column(row, 1);
+    json.key("accountParty").text(row, 2);
+    json.key("book").text(row, 3);
+    json.key("ioType").text(row, 4);
+    json.key("type").column(row, 5);
+    json.key("description").column(row, 6);
+    json.key("date").text(row, 7);
+    json.key("imageId").column(row, 8);
+    json.key("imageType").column(row, 9);
+    json.key("bank").column(row, 10);
+    json.key("bankTransaction").column(row, 11);
+    const auto found = lines.empty() ? lines.end() : lines.find(row.text(0));
+    json.key("commodities").beginArray();
+    if (found != lines.end())
+        json.elements(found->second);
+    json.endArray();
+    json.key("haveCommodity").boolean(found != lines.end());
+    json.endObject();
+}
+
+// The entries a condition over `e` picks, with their goods lines.
+void writeEntries(JsonText &json, const QSqlDatabase &db, std::string_view condition, const QString &value,
+    std::string_view order, const LinesByEntry &lines)
+{
+    SqlStatement rows(db, sql({ entrySelect, condition, " ORDER BY ", order }));
+    rows.bind(value);
+    json.beginArray();
+    while (rows.next())
+        writeEntry(json, rows, lines);
+    json.endArray();
+}
+
+std::string entriesWhere(const QSqlDatabase &db, std::string_view condition, const QString &value)
+{
+    JsonText json;
+    writeEntries(json, db, condition, value, "e.date, e.rowid", linesOf(db, condition, value));
+    return json.take();
+}
+
+// ---- Notes, commodities, banks
+
+constexpr std::string_view noteSelect = "SELECT id, text, date, party_id FROM notes WHERE ";
+
+void writeNote(JsonText &json, const SqlStatement &row)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("text").text(row, 1);
+    json.key("date").text(row, 2);
+    json.key("accountParty").text(row, 3);
+    json.endObject();
+}
+
+constexpr std::string_view commoditySelect = R"(SELECT id, name, unit, description, amount, buy_price,
+    sell_price, image_id, image_type FROM commodities WHERE )";
+
+void writeCommodity(JsonText &json, const SqlStatement &row)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("name").text(row, 1);
+    json.key("unit").text(row, 2);
+    json.key("description").text(row, 3);
+    json.key("amount").real(row.real(4));
+    json.key("buyPrice").column(row, 5);
+    json.key("sellPrice").column(row, 6);
+    json.key("imageId").column(row, 7);
+    json.key("imageType").column(row, 8);
+    json.endObject();
+}
+
+constexpr std::string_view bankSelect = "SELECT id, name, description, balance FROM banks WHERE ";
+
+void writeBank(JsonText &json, const SqlStatement &row)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("name").text(row, 1);
+    json.key("description").text(row, 2);
+    json.key("balance").column(row, 3);
+    json.endObject();
+}
+
+constexpr std::string_view banksOfUserWhere = "user_id = ? ORDER BY rowid DESC";
+
+constexpr std::string_view transactionSelect = R"(SELECT t.id, t.cost, t.bank_id, t.io_type, t.type,
+    t.description, t.date, t.image_id, t.image_type, t.entry_id, p.id, p.name, b.id, b.name
+    FROM bank_transactions t
+    LEFT JOIN entries e ON e.id = t.entry_id
+    LEFT JOIN parties p ON p.id = e.party_id
+    LEFT JOIN books b ON b.id = e.book_id
+    WHERE )";
+
+// A bank transaction; one made for an entry names the entry's party and
+// book and carries the entry, found in `entries` by id.
+void writeTransaction(JsonText &json, const SqlStatement &row, const TextsById &entries)
+{
+    json.beginObject();
+    json.key("id").text(row, 0);
+    json.key("cost").column(row, 1);
+    json.key("bank").text(row, 2);
+    json.key("ioType").text(row, 3);
+    json.key("type").column(row, 4);
+    json.key("description").column(row, 5);
+    json.key("date").text(row, 6);
+    json.key("imageId").column(row, 7);
+    json.key("imageType").column(row, 8);
+    if (!row.isNull(9)) {
+        json.key("accountParty").beginObject();
+        json.key("id").text(row, 10);
+        json.key("name").text(row, 11);
+        json.key("book").beginObject();
+        json.key("id").text(row, 12);
+        json.key("name").text(row, 13);
+        json.endObject();
+        json.endObject();
+        const auto entry = entries.find(row.text(9));
+        if (entry != entries.end())
+            json.key("bookTransaction").elements(entry->second);
+    }
+    json.endObject();
+}
+
+// The entries a condition over `e` picks, each as its own JSON text by id.
+TextsById entryTexts(const QSqlDatabase &db, std::string_view condition, const QString &value)
+{
+    const LinesByEntry lines = linesOf(db, condition, value);
+    TextsById texts;
+    SqlStatement rows(db, sql({ entrySelect, condition }));
+    rows.bind(value);
+    JsonText json;
+    while (rows.next()) {
+        json.clear();
+        writeEntry(json, rows, lines);
+        texts.emplace(std::string(rows.text(0)), json.text());
+    }
+    return texts;
+}
+
+constexpr std::string_view userSelect
+    = "SELECT id, name, phone, sms_credit, card_number, card_holder, warehouse_id FROM users WHERE id = ?";
+
+void writeProfileFields(JsonText &json, const SqlStatement &row)
+{
+    json.key("id").text(row, 0);
+    json.key("name").text(row, 1);
+    json.key("phoneNumber").text(row, 2);
+    json.key("smsCredit").column(row, 3);
+    json.key("cardNumber").column(row, 4);
+    json.key("cardHolder").column(row, 5);
 }
 
 } // namespace
 
-QJsonObject userProfile(const QSqlDatabase &db, const QString &userId)
+namespace {
+
+std::string writeUser(const QSqlDatabase &db, const QString &userId, const QString &token)
 {
-    QSqlQuery q = row(db,
-        QStringLiteral("SELECT id, name, phone, sms_credit, card_number, card_holder FROM users "
-                       "WHERE id = ?"),
-        userId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("name"), q.value(1).toString() },
-        { QStringLiteral("phoneNumber"), q.value(2).toString() },
-        { QStringLiteral("smsCredit"), json(q.value(3)) },
-        { QStringLiteral("cardNumber"), json(q.value(4)) },
-        { QStringLiteral("cardHolder"), json(q.value(5)) },
-    };
+    SqlStatement user(db, userSelect);
+    user.bind(userId);
+    requireRow(user);
+    JsonText json;
+    json.beginObject();
+    writeProfileFields(json, user);
+    if (!token.isEmpty())
+        json.key("token").string(token.toStdString());
+
+    // The goods lines of all the user's entries in one read.
+    const LinesByEntry lines = linesOf(db, "m.user_id = ?", userId);
+    json.key("bookList").beginArray();
+    SqlStatement books(db, sql({ bookSelect, "user_id = ? ORDER BY rowid DESC" }));
+    books.bind(userId);
+    while (books.next()) {
+        const QString bookId = books.string(0);
+        writeBookFields(json, books);
+        json.key("accountPartyList");
+        writeList(json, db, { partySelect, "book_id = ? ORDER BY rowid DESC" }, bookId, writeParty);
+        json.key("bookTransactions");
+        writeEntries(json, db, "e.book_id = ?", bookId, "e.date DESC, e.rowid DESC", lines);
+        json.endObject();
+    }
+    json.endArray();
+
+    json.key("bankList");
+    writeList(json, db, { bankSelect, banksOfUserWhere }, userId, writeBank);
+    json.key("wareHouse").beginObject();
+    json.key("id").text(user, 6);
+    json.key("commodities");
+    writeList(json, db, { commoditySelect, "user_id = ? AND deleted = 0 ORDER BY rowid DESC" }, userId,
+        writeCommodity);
+    json.endObject();
+    json.endObject();
+    return json.take();
 }
 
-QJsonObject user(const QSqlDatabase &db, const QString &userId)
+// Above this, the memory a user record was built in is handed back to the
+// system once the record is written.
+constexpr std::size_t largeReplyBytes = 4 << 20;
+
+} // namespace
+
+std::string userText(const QSqlDatabase &db, const QString &userId, const QString &token)
 {
-    QJsonObject out = userProfile(db, userId);
-    const QString warehouseId
-        = sqlScalar(db, QStringLiteral("SELECT warehouse_id FROM users WHERE id = ?"), { userId }).toString();
-    out.insert(QStringLiteral("bookList"), booksOfUser(db, userId));
-    out.insert(QStringLiteral("bankList"), banksOfUser(db, userId));
-    out.insert(QStringLiteral("wareHouse"),
-        QJsonObject { { QStringLiteral("id"), warehouseId },
-            { QStringLiteral("commodities"), commoditiesOfUser(db, userId) } });
-    return out;
+    std::string text = writeUser(db, userId, token);
+    // The goods lines and the rows' small pieces were freed all over the
+    // worker's arena, where glibc would keep them for this thread alone.
+    if (text.size() > largeReplyBytes)
+        malloc_trim(0);
+    return text;
 }
 
 QJsonObject signIn(const QSqlDatabase &db, const QString &userId, const QString &token)
 {
-    QJsonObject out = user(db, userId);
-    out.insert(QStringLiteral("token"), token);
-    return out;
+    const std::string text = userText(db, userId, token);
+    return QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))).object();
 }
 
-QJsonObject book(const QSqlDatabase &db, const QString &bookId, bool withLists)
+QJsonObject userProfile(const QSqlDatabase &db, const QString &userId)
 {
-    QSqlQuery q = row(db,
-        QStringLiteral("SELECT id, name, description, currency, debt_sum, claim_sum FROM books "
-                       "WHERE id = ?"),
-        bookId);
-    QJsonObject out {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("name"), q.value(1).toString() },
-        { QStringLiteral("description"), q.value(2).toString() },
-        { QStringLiteral("currency"), q.value(3).toString() },
-        { QStringLiteral("debtSum"), json(q.value(4)) },
-        { QStringLiteral("claimSum"), json(q.value(5)) },
-    };
-    if (withLists) {
-        out.insert(QStringLiteral("accountPartyList"), partiesOfBook(db, bookId, true));
-        out.insert(QStringLiteral("bookTransactions"), entriesOfBook(db, bookId, true));
-    }
-    return out;
+    SqlStatement row(db, userSelect);
+    row.bind(userId);
+    requireRow(row);
+    JsonText json;
+    json.beginObject();
+    writeProfileFields(json, row);
+    json.endObject();
+    return toObject(json);
+}
+
+QJsonObject book(const QSqlDatabase &db, const QString &bookId)
+{
+    return single(db, { bookSelect, "id = ?" }, bookId, [](JsonText &json, const SqlStatement &row) {
+        writeBookFields(json, row);
+        json.endObject();
+    });
 }
 
 QJsonObject party(const QSqlDatabase &db, const QString &partyId)
 {
-    QSqlQuery q = row(db,
-        QStringLiteral("SELECT id, name, phone, debt_sum, claim_sum, updated_at, book_id FROM parties "
-                       "WHERE id = ?"),
-        partyId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("name"), q.value(1).toString() },
-        { QStringLiteral("phoneNumber"), q.value(2).toString() },
-        { QStringLiteral("debtSum"), json(q.value(3)) },
-        { QStringLiteral("claimSum"), json(q.value(4)) },
-        { QStringLiteral("updatedAt"), q.value(5).toString() },
-        { QStringLiteral("book"), q.value(6).toString() },
-    };
+    return single(db, { partySelect, "id = ?" }, partyId, writeParty);
 }
 
-QJsonArray partiesOfBook(const QSqlDatabase &db, const QString &bookId, bool newestFirst)
+std::string partiesOfBook(const QSqlDatabase &db, const QString &bookId)
 {
-    return listOf(db,
-        newestFirst ? QStringLiteral("SELECT id FROM parties WHERE book_id = ? ORDER BY rowid DESC")
-                    : QStringLiteral("SELECT id FROM parties WHERE book_id = ? ORDER BY rowid"),
-        bookId, party);
+    return listOf(db, { partySelect, "book_id = ? ORDER BY rowid" }, bookId, writeParty);
 }
 
 QJsonObject entry(const QSqlDatabase &db, const QString &entryId)
 {
-    QSqlQuery q = row(db, QStringLiteral(R"(SELECT e.id, e.cost, e.party_id, e.book_id, e.io_type, e.type,
-        e.description, e.date, e.image_id, e.image_type, t.bank_id, t.id
-        FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id WHERE e.id = ?)"),
-        entryId);
-    const QJsonArray lines = linesOfEntry(db, entryId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("cost"), json(q.value(1)) },
-        { QStringLiteral("accountParty"), q.value(2).toString() },
-        { QStringLiteral("book"), q.value(3).toString() },
-        { QStringLiteral("ioType"), q.value(4).toString() },
-        { QStringLiteral("type"), json(q.value(5)) },
-        { QStringLiteral("description"), json(q.value(6)) },
-        { QStringLiteral("date"), q.value(7).toString() },
-        { QStringLiteral("imageId"), json(q.value(8)) },
-        { QStringLiteral("imageType"), json(q.value(9)) },
-        { QStringLiteral("bank"), json(q.value(10)) },
-        { QStringLiteral("bankTransaction"), json(q.value(11)) },
-        { QStringLiteral("commodities"), lines },
-        { QStringLiteral("haveCommodity"), !lines.isEmpty() },
-    };
+    const LinesByEntry lines = linesOf(db, "e.id = ?", entryId);
+    SqlStatement row(db, sql({ entrySelect, "e.id = ?" }));
+    row.bind(entryId);
+    requireRow(row);
+    JsonText json;
+    writeEntry(json, row, lines);
+    return toObject(json);
 }
 
-QJsonArray entriesOfBook(const QSqlDatabase &db, const QString &bookId, bool newestFirst)
+std::string entriesOfBook(const QSqlDatabase &db, const QString &bookId)
 {
-    return listOf(db,
-        newestFirst
-            ? QStringLiteral("SELECT id FROM entries WHERE book_id = ? ORDER BY date DESC, rowid DESC")
-            : QStringLiteral("SELECT id FROM entries WHERE book_id = ? ORDER BY date, rowid"),
-        bookId, entry);
+    return entriesWhere(db, "e.book_id = ?", bookId);
 }
 
-QJsonArray entriesOfParty(const QSqlDatabase &db, const QString &partyId)
+std::string entriesOfParty(const QSqlDatabase &db, const QString &partyId)
 {
-    return listOf(
-        db, QStringLiteral("SELECT id FROM entries WHERE party_id = ? ORDER BY date, rowid"), partyId, entry);
+    return entriesWhere(db, "e.party_id = ?", partyId);
 }
 
 QJsonObject note(const QSqlDatabase &db, const QString &noteId)
 {
-    QSqlQuery q = row(db, QStringLiteral("SELECT id, text, date, party_id FROM notes WHERE id = ?"), noteId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("text"), q.value(1).toString() },
-        { QStringLiteral("date"), q.value(2).toString() },
-        { QStringLiteral("accountParty"), q.value(3).toString() },
-    };
+    return single(db, { noteSelect, "id = ?" }, noteId, writeNote);
 }
 
-QJsonArray notesOfParty(const QSqlDatabase &db, const QString &partyId)
+std::string notesOfParty(const QSqlDatabase &db, const QString &partyId)
 {
-    return listOf(
-        db, QStringLiteral("SELECT id FROM notes WHERE party_id = ? ORDER BY rowid"), partyId, note);
+    return listOf(db, { noteSelect, "party_id = ? ORDER BY rowid" }, partyId, writeNote);
 }
 
 QJsonObject commodity(const QSqlDatabase &db, const QString &commodityId)
 {
-    QSqlQuery q = row(db, QStringLiteral(R"(SELECT id, name, unit, description, amount, buy_price, sell_price,
-        image_id, image_type FROM commodities WHERE id = ?)"),
-        commodityId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("name"), q.value(1).toString() },
-        { QStringLiteral("unit"), q.value(2).toString() },
-        { QStringLiteral("description"), q.value(3).toString() },
-        { QStringLiteral("amount"), q.value(4).toDouble() },
-        { QStringLiteral("buyPrice"), json(q.value(5)) },
-        { QStringLiteral("sellPrice"), json(q.value(6)) },
-        { QStringLiteral("imageId"), json(q.value(7)) },
-        { QStringLiteral("imageType"), json(q.value(8)) },
-    };
+    return single(db, { commoditySelect, "id = ?" }, commodityId, writeCommodity);
 }
 
 QJsonObject movement(const QSqlDatabase &db, const QString &movementId)
 {
-    QSqlQuery q = row(db, QStringLiteral(R"(SELECT m.id, m.commodity_id, m.amount, m.price, m.io_type,
-        COALESCE(m.description, e.description), m.date, c.unit, p.name, b.name, e.image_id, e.image_type
-        FROM movements m JOIN commodities c ON c.id = m.commodity_id
-        LEFT JOIN entries e ON e.id = m.entry_id
-        LEFT JOIN parties p ON p.id = e.party_id
-        LEFT JOIN books b ON b.id = e.book_id
-        WHERE m.id = ?)"),
-        movementId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("commodity"), q.value(1).toString() },
-        { QStringLiteral("amount"), q.value(2).toDouble() },
-        { QStringLiteral("price"), json(q.value(3)) },
-        { QStringLiteral("type"), q.value(4).toString() },
-        { QStringLiteral("description"), json(q.value(5)) },
-        { QStringLiteral("date"), q.value(6).toString() },
-        { QStringLiteral("unit"), json(q.value(7)) },
-        { QStringLiteral("accountPartyName"), json(q.value(8)) },
-        { QStringLiteral("bookName"), json(q.value(9)) },
-        { QStringLiteral("imageId"), json(q.value(10)) },
-        { QStringLiteral("imageType"), json(q.value(11)) },
-    };
+    return single(db, { movementSelect, "m.id = ?" }, movementId, writeMovement);
 }
 
-QJsonArray movementsOfCommodity(const QSqlDatabase &db, const QString &commodityId)
+std::string movementsOfCommodity(const QSqlDatabase &db, const QString &commodityId)
 {
-    return listOf(db, QStringLiteral("SELECT id FROM movements WHERE commodity_id = ? ORDER BY date, rowid"),
-        commodityId, movement);
+    return listOf(
+        db, { movementSelect, "m.commodity_id = ? ORDER BY m.date, m.rowid" }, commodityId, writeMovement);
 }
 
 QJsonObject bank(const QSqlDatabase &db, const QString &bankId)
 {
-    QSqlQuery q
-        = row(db, QStringLiteral("SELECT id, name, description, balance FROM banks WHERE id = ?"), bankId);
-    return {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("name"), q.value(1).toString() },
-        { QStringLiteral("description"), q.value(2).toString() },
-        { QStringLiteral("balance"), json(q.value(3)) },
-    };
+    return single(db, { bankSelect, "id = ?" }, bankId, writeBank);
 }
 
-QJsonArray banksOfUser(const QSqlDatabase &db, const QString &userId)
+std::string banksOfUser(const QSqlDatabase &db, const QString &userId)
 {
-    return listOf(
-        db, QStringLiteral("SELECT id FROM banks WHERE user_id = ? ORDER BY rowid DESC"), userId, bank);
+    return listOf(db, { bankSelect, banksOfUserWhere }, userId, writeBank);
 }
 
 QJsonObject bankTransaction(const QSqlDatabase &db, const QString &transactionId)
 {
-    QSqlQuery q = row(db, QStringLiteral(R"(SELECT t.id, t.cost, t.bank_id, t.io_type, t.type, t.description,
-        t.date, t.image_id, t.image_type, t.entry_id, p.id, p.name, b.id, b.name
-        FROM bank_transactions t
-        LEFT JOIN entries e ON e.id = t.entry_id
-        LEFT JOIN parties p ON p.id = e.party_id
-        LEFT JOIN books b ON b.id = e.book_id
-        WHERE t.id = ?)"),
-        transactionId);
-    QJsonObject out {
-        { QStringLiteral("id"), q.value(0).toString() },
-        { QStringLiteral("cost"), json(q.value(1)) },
-        { QStringLiteral("bank"), q.value(2).toString() },
-        { QStringLiteral("ioType"), q.value(3).toString() },
-        { QStringLiteral("type"), json(q.value(4)) },
-        { QStringLiteral("description"), json(q.value(5)) },
-        { QStringLiteral("date"), q.value(6).toString() },
-        { QStringLiteral("imageId"), json(q.value(7)) },
-        { QStringLiteral("imageType"), json(q.value(8)) },
-    };
-    if (!q.value(9).isNull()) {
-        const QString entryId = q.value(9).toString();
-        out.insert(QStringLiteral("accountParty"),
-            QJsonObject { { QStringLiteral("id"), q.value(10).toString() },
-                { QStringLiteral("name"), q.value(11).toString() },
-                { QStringLiteral("book"),
-                    QJsonObject { { QStringLiteral("id"), q.value(12).toString() },
-                        { QStringLiteral("name"), q.value(13).toString() } } } });
-        out.insert(QStringLiteral("bookTransaction"), entry(db, entryId));
-    }
-    return out;
+    const auto entries
+        = entryTexts(db, "e.id IN (SELECT entry_id FROM bank_transactions WHERE id = ?)", transactionId);
+    SqlStatement row(db, sql({ transactionSelect, "t.id = ?" }));
+    row.bind(transactionId);
+    requireRow(row);
+    JsonText json;
+    writeTransaction(json, row, entries);
+    return toObject(json);
 }
 
-QJsonArray bankTransactionsOfBank(const QSqlDatabase &db, const QString &bankId)
+std::string bankTransactionsOfBank(const QSqlDatabase &db, const QString &bankId)
 {
-    return listOf(db,
-        QStringLiteral("SELECT id FROM bank_transactions WHERE bank_id = ? ORDER BY date, rowid"), bankId,
-        bankTransaction);
+    const auto entries
+        = entryTexts(db, "e.id IN (SELECT entry_id FROM bank_transactions WHERE bank_id = ?)", bankId);
+    SqlStatement rows(db, sql({ transactionSelect, "t.bank_id = ? ORDER BY t.date, t.rowid" }));
+    rows.bind(bankId);
+    JsonText json;
+    json.beginArray();
+    while (rows.next())
+        writeTransaction(json, rows, entries);
+    json.endArray();
+    return json.take();
 }
 
 } // namespace RecordJson

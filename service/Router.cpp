@@ -45,6 +45,12 @@ void Router::replyJson(httplib::Response &response, int status, const QJsonValue
         document.toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
 }
 
+void Router::replyJsonText(httplib::Response &response, std::string body)
+{
+    response.status = 200;
+    response.set_content(std::move(body), "application/json; charset=utf-8");
+}
+
 void Router::replyMessage(httplib::Response &response, int status, const QString &message)
 {
     replyJson(response, status, QJsonObject { { QStringLiteral("message"), message } });

@@ -32,6 +32,8 @@ public:
     void installFallbacks();
 
     static void replyJson(httplib::Response &response, int status, const QJsonValue &body);
+    // A reply already written as JSON text.
+    static void replyJsonText(httplib::Response &response, std::string body);
     static void replyMessage(httplib::Response &response, int status, const QString &message);
 
 private:

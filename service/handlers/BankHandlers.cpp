@@ -27,12 +27,12 @@ void requireUniqueName(Call &call, const QString &userId, const QString &name, c
         QStringLiteral("بانک با این نام قبلا ثبت شده، نام دیگری انتخاب کنید"));
 }
 
-QJsonValue listBanks(Call &call)
+void listBanks(Call &call, httplib::Response &response)
 {
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
-    QJsonArray reply = RecordJson::banksOfUser(call.db(), call.requireUser());
+    std::string reply = RecordJson::banksOfUser(call.db(), call.requireUser());
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue createBank(Call &call)
@@ -91,14 +91,14 @@ QJsonValue deleteBank(Call &call)
     return reply;
 }
 
-QJsonValue bankTransactions(Call &call)
+void bankTransactions(Call &call, httplib::Response &response)
 {
     const QString id = call.queryId();
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
     Lookup::requireOwned(call.db(), Lookup::Kind::Bank, id, call.requireUser());
-    QJsonArray reply = RecordJson::bankTransactionsOfBank(call.db(), id);
+    std::string reply = RecordJson::bankTransactionsOfBank(call.db(), id);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue addBankTransaction(Call &call)
@@ -131,7 +131,8 @@ QJsonValue addBankTransaction(Call &call)
         { id, userId, bankId, cost, ioType, type ? QVariant(*type) : noText,
             description ? QVariant(*description) : noText, date, image ? QVariant(image->id) : noText,
             image ? QVariant(image->extension) : noText });
-    Ledger::recomputeBank(db, bankId);
+    Ledger::addToBalance(
+        db, bankId, cost, ioType == QLatin1String("in") ? Ledger::Sign::Add : Ledger::Sign::Remove);
     QJsonObject reply = RecordJson::bankTransaction(db, id);
     tx.commit();
     return reply;
@@ -145,7 +146,8 @@ QJsonValue deleteBankTransaction(Call &call)
     const QSqlDatabase db = call.db();
     Lookup::requireOwned(db, Lookup::Kind::BankTransaction, id, call.requireUser());
     QSqlQuery stored = runSql(db,
-        QStringLiteral("SELECT bank_id, entry_id, image_id, image_type FROM bank_transactions WHERE id = ?"),
+        QStringLiteral("SELECT bank_id, entry_id, image_id, image_type, cost, io_type FROM bank_transactions "
+                       "WHERE id = ?"),
         { id });
     stored.next();
     const QString storedBank = stored.value(0).toString();
@@ -155,17 +157,19 @@ QJsonValue deleteBankTransaction(Call &call)
     if (!stored.value(2).isNull())
         call.attachments().remove(call, AttachmentStore::Folder::Transaction, stored.value(2).toString(),
             stored.value(3).toString());
-    Ledger::Touched touched;
     if (!stored.value(1).isNull()) {
-        // A transaction made for an entry takes its entry with it.
+        // A transaction made for an entry takes its entry with it, and the
+        // entry's figures (this transaction's among them) go from the sums.
         const QString entryId = stored.value(1).toString();
-        touched = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { entryId });
-        call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+        Ledger::count(db, Ledger::Sign::Remove, "e.id = ?", entryId);
+        call.attachments().removeAll(
+            call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(db, "e.id = ?", entryId));
         runSql(db, QStringLiteral("DELETE FROM entries WHERE id = ?"), { entryId });
+    } else {
+        Ledger::addToBalance(db, storedBank, stored.value(4).toLongLong(),
+            stored.value(5).toString() == QLatin1String("in") ? Ledger::Sign::Remove : Ledger::Sign::Add);
     }
     runSql(db, QStringLiteral("DELETE FROM bank_transactions WHERE id = ?"), { id });
-    touched.banks.insert(storedBank);
-    Ledger::recompute(db, touched);
     tx.commit();
     return reply;
 }
@@ -176,11 +180,11 @@ namespace Handlers {
 
 void registerBanks(Router &router)
 {
-    router.get("bank", listBanks);
+    router.getRaw("bank", listBanks);
     router.post("bank", createBank);
     router.patch("bank", editBank);
     router.del("bank", deleteBank);
-    router.get("bank/transactions", bankTransactions);
+    router.getRaw("bank/transactions", bankTransactions);
     router.post("bank/transaction", addBankTransaction);
     router.del("bank/transaction", deleteBankTransaction);
 }

@@ -76,11 +76,10 @@ QJsonValue deleteBook(Call &call)
     QJsonObject reply = RecordJson::book(call.db(), id);
     // Its entries go with it, and with them their effect on bank balances
     // and stock.
-    const Ledger::Touched touched
-        = Ledger::touchedByEntries(call.db(), QStringLiteral("e.book_id = ?"), { id });
-    call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+    Ledger::count(call.db(), Ledger::Sign::Remove, "e.book_id = ?", id);
+    call.attachments().removeAll(
+        call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(call.db(), "e.book_id = ?", id));
     runSql(call.db(), QStringLiteral("DELETE FROM books WHERE id = ?"), { id });
-    Ledger::recompute(call.db(), touched);
     tx.commit();
     return reply;
 }

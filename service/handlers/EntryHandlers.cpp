@@ -163,14 +163,14 @@ QVariant nullableText(const std::optional<QString> &text)
     return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
 }
 
-QJsonValue bookEntries(Call &call)
+void bookEntries(Call &call, httplib::Response &response)
 {
     const QString bookId = call.queryId();
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
     Lookup::requireOwned(call.db(), Lookup::Kind::Book, bookId, call.requireUser());
-    QJsonArray reply = RecordJson::entriesOfBook(call.db(), bookId, false);
+    std::string reply = RecordJson::entriesOfBook(call.db(), bookId);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue createEntry(Call &call)
@@ -207,8 +207,7 @@ QJsonValue createEntry(Call &call)
     if (input.bankId)
         attachBank(call, userId, id, input.bankId);
 
-    Ledger::Touched touched = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
-    Ledger::recompute(db, touched);
+    Ledger::count(db, Ledger::Sign::Add, "e.id = ?", id);
     QJsonObject reply = RecordJson::entry(db, id);
     tx.commit();
     return reply;
@@ -229,9 +228,9 @@ QJsonValue editEntry(Call &call)
     const QString date = input.date.value_or(stored.value(1).toString());
     checkReferences(call, userId, input, bookId);
 
-    // What the entry fed before the edit is recomputed as well as what it
-    // feeds after it (another bank account, other commodities).
-    Ledger::Touched before = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
+    // What the entry fed before the edit is taken away and what it feeds
+    // after it added (another party, bank account or commodities).
+    Ledger::count(db, Ledger::Sign::Remove, "e.id = ?", id);
 
     // A new photo replaces the old one; without one the entry keeps its photo.
     QVariant imageId = stored.value(2);
@@ -253,11 +252,7 @@ QJsonValue editEntry(Call &call)
     writeLines(call, userId, id, input.ioType, date, input.lines);
     attachBank(call, userId, id, input.bankId);
 
-    Ledger::Touched after = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
-    after.parties.unite(before.parties);
-    after.banks.unite(before.banks);
-    after.commodities.unite(before.commodities);
-    Ledger::recompute(db, after);
+    Ledger::count(db, Ledger::Sign::Add, "e.id = ?", id);
     QJsonObject reply = RecordJson::entry(db, id);
     tx.commit();
     return reply;
@@ -274,10 +269,10 @@ QJsonValue deleteEntry(Call &call)
     if (!bookId.isEmpty() && Lookup::column(db, Lookup::Kind::Entry, id, "book_id").toString() != bookId)
         Lookup::notFound(Lookup::Kind::Entry);
     QJsonObject reply = RecordJson::entry(db, id);
-    const Ledger::Touched touched = Ledger::touchedByEntries(db, QStringLiteral("e.id = ?"), { id });
-    call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+    Ledger::count(db, Ledger::Sign::Remove, "e.id = ?", id);
+    call.attachments().removeAll(
+        call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(db, "e.id = ?", id));
     runSql(db, QStringLiteral("DELETE FROM entries WHERE id = ?"), { id });
-    Ledger::recompute(db, touched);
     tx.commit();
     return reply;
 }
@@ -288,7 +283,7 @@ namespace Handlers {
 
 void registerEntries(Router &router)
 {
-    router.get("book/transactions", bookEntries);
+    router.getRaw("book/transactions", bookEntries);
     router.post("book/transaction", createEntry);
     router.patch("book/transaction", editEntry);
     router.del("book/transaction", deleteEntry);

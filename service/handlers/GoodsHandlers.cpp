@@ -118,23 +118,28 @@ QJsonValue deleteCommodity(Call &call)
     if (!old.value(0).isNull())
         call.attachments().remove(
             call, AttachmentStore::Folder::Commodity, old.value(0).toString(), old.value(1).toString());
+    const double ownMovements = sqlScalar(db,
+        QStringLiteral("SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN amount ELSE -amount END), 0) "
+                       "FROM movements WHERE commodity_id = ? AND entry_id IS NULL"),
+        { id })
+                                    .toDouble();
     runSql(db, QStringLiteral("DELETE FROM movements WHERE commodity_id = ? AND entry_id IS NULL"), { id });
     runSql(db,
         QStringLiteral("UPDATE commodities SET deleted = 1, image_id = NULL, image_type = NULL WHERE id = ?"),
         { id });
-    Ledger::recomputeCommodity(db, id);
+    Ledger::addToStock(db, id, ownMovements, Ledger::Sign::Remove);
     tx.commit();
     return reply;
 }
 
-QJsonValue commodityMovements(Call &call)
+void commodityMovements(Call &call, httplib::Response &response)
 {
     const QString id = call.queryId();
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
     Lookup::requireOwned(call.db(), Lookup::Kind::Commodity, id, call.requireUser());
-    QJsonArray reply = RecordJson::movementsOfCommodity(call.db(), id);
+    std::string reply = RecordJson::movementsOfCommodity(call.db(), id);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue addMovement(Call &call)
@@ -167,7 +172,8 @@ QJsonValue addMovement(Call &call)
         ioType == QLatin1String("in") ? QStringLiteral("UPDATE commodities SET buy_price = ? WHERE id = ?")
                                       : QStringLiteral("UPDATE commodities SET sell_price = ? WHERE id = ?"),
         { price, commodityId });
-    Ledger::recomputeCommodity(db, commodityId);
+    Ledger::addToStock(
+        db, commodityId, amount, ioType == QLatin1String("in") ? Ledger::Sign::Add : Ledger::Sign::Remove);
     QJsonObject reply = RecordJson::movement(db, id);
     tx.commit();
     return reply;
@@ -188,8 +194,10 @@ QJsonValue deleteMovement(Call &call)
     if (!Lookup::column(db, Lookup::Kind::Movement, id, "entry_id").isNull())
         throw ApiException(400, QStringLiteral("این ردیف بخشی از یک فاکتور است و جداگانه حذف نمی شود"));
     QJsonObject reply = RecordJson::movement(db, id);
+    const bool goodsIn = reply.value(QStringLiteral("type")).toString() == QLatin1String("in");
     runSql(db, QStringLiteral("DELETE FROM movements WHERE id = ?"), { id });
-    Ledger::recomputeCommodity(db, storedCommodity);
+    Ledger::addToStock(db, storedCommodity, reply.value(QStringLiteral("amount")).toDouble(),
+        goodsIn ? Ledger::Sign::Remove : Ledger::Sign::Add);
     tx.commit();
     return reply;
 }
@@ -203,7 +211,7 @@ void registerGoods(Router &router)
     router.post("commodity", createCommodity);
     router.patch("commodity", editCommodity);
     router.del("commodity", deleteCommodity);
-    router.get("warehouse/io", commodityMovements);
+    router.getRaw("warehouse/io", commodityMovements);
     router.post("warehouse/io", addMovement);
     router.del("warehouse/io", deleteMovement);
 }

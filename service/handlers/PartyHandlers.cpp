@@ -21,14 +21,14 @@ QString partyName(Call &call)
     return name;
 }
 
-QJsonValue bookParties(Call &call)
+void bookParties(Call &call, httplib::Response &response)
 {
     const QString bookId = call.queryId();
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
     Lookup::requireOwned(call.db(), Lookup::Kind::Book, bookId, call.requireUser());
-    QJsonArray reply = RecordJson::partiesOfBook(call.db(), bookId, false);
+    std::string reply = RecordJson::partiesOfBook(call.db(), bookId);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue createParty(Call &call)
@@ -73,16 +73,15 @@ QJsonValue deleteParty(Call &call)
     QJsonObject reply = RecordJson::party(call.db(), id);
     // The party's entries and notes go with it; the book, bank balances and
     // stock no longer count its entries.
-    const Ledger::Touched touched
-        = Ledger::touchedByEntries(call.db(), QStringLiteral("e.party_id = ?"), { id });
-    call.attachments().removeAll(call, AttachmentStore::Folder::Transaction, touched.images);
+    Ledger::count(call.db(), Ledger::Sign::Remove, "e.party_id = ?", id);
+    call.attachments().removeAll(
+        call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(call.db(), "e.party_id = ?", id));
     runSql(call.db(), QStringLiteral("DELETE FROM parties WHERE id = ?"), { id });
-    Ledger::recompute(call.db(), touched);
     tx.commit();
     return reply;
 }
 
-QJsonValue partyEntries(Call &call)
+void partyEntries(Call &call, httplib::Response &response)
 {
     const RequestFields &fields = call.fields();
     const QString partyId = fields.text(QStringLiteral("accountParty"));
@@ -92,19 +91,19 @@ QJsonValue partyEntries(Call &call)
     if (!bookId.isEmpty()
         && Lookup::column(call.db(), Lookup::Kind::Party, partyId, "book_id").toString() != bookId)
         Lookup::notFound(Lookup::Kind::Party);
-    QJsonArray reply = RecordJson::entriesOfParty(call.db(), partyId);
+    std::string reply = RecordJson::entriesOfParty(call.db(), partyId);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
-QJsonValue partyNotes(Call &call)
+void partyNotes(Call &call, httplib::Response &response)
 {
     const QString partyId = call.queryId();
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
     Lookup::requireOwned(call.db(), Lookup::Kind::Party, partyId, call.requireUser());
-    QJsonArray reply = RecordJson::notesOfParty(call.db(), partyId);
+    std::string reply = RecordJson::notesOfParty(call.db(), partyId);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue createNote(Call &call)
@@ -144,12 +143,12 @@ namespace Handlers {
 
 void registerParties(Router &router)
 {
-    router.get("book/ap", bookParties);
+    router.getRaw("book/ap", bookParties);
     router.post("accountParty", createParty);
     router.patch("accountParty", editParty);
     router.del("accountParty", deleteParty);
-    router.get("accountParty/transactions", partyEntries);
-    router.get("accountParty/note", partyNotes);
+    router.getRaw("accountParty/transactions", partyEntries);
+    router.getRaw("accountParty/note", partyNotes);
     router.post("accountParty/note", createNote);
     router.del("accountParty/note", deleteNote);
 }

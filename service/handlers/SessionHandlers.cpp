@@ -172,13 +172,13 @@ QJsonValue logout(Call &call)
     return message(QStringLiteral("خروج از حساب با موفقیت انجام شد"));
 }
 
-QJsonValue fetchUser(Call &call)
+void fetchUser(Call &call, httplib::Response &response)
 {
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
     const QString userId = call.requireUser();
-    QJsonObject reply = RecordJson::user(call.db(), userId);
+    std::string reply = RecordJson::userText(call.db(), userId);
     tx.commit();
-    return reply;
+    Router::replyJsonText(response, std::move(reply));
 }
 
 QJsonValue updateProfile(Call &call)
@@ -209,7 +209,7 @@ namespace Handlers {
 
 void registerSession(Router &router)
 {
-    router.get("users", fetchUser);
+    router.getRaw("users", fetchUser);
     router.post("users/login", login);
     router.post("users/signup", signUp);
     router.post("users/verifyCode", verifyCode);

@@ -1,10 +1,14 @@
 // After entries, edits and deletions (and concurrent creates), the kept
 // sums, balances and stock equal what the stored records add up to, and
-// the figures the sign rules give by hand.
+// the figures the sign rules give by hand. The service keeps them running;
+// each check also recomputes them all from the records in its database.
+#include "Ledger.h"
 #include "ServiceCalls.h"
 #include "ServiceFixture.h"
 
 #include <QCoro/QCoroTask>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 class ServiceLedgerTest : public QObject {
@@ -14,13 +18,21 @@ private slots:
     void initTestCase();
     void sumsFollowEveryChange();
     void concurrentEntriesAreAllCounted();
+    void partyAndBookDeletesTakeTheirFigures();
+    void sumPastTheLimitIsRefused();
+    void cleanupTestCase();
 
 private:
-    QString entry(
-        const QString &ioType, qint64 cost, const QString &party, const QString &bank, const QString &lines);
+    QString entry(const QString &ioType, qint64 cost, const QString &party, const QString &bank,
+        const QString &lines, const QString &book = {});
     MultipartBody entryForm(const QString &ioType, qint64 cost, const QString &party, const QString &bank,
-        const QString &lines) const;
+        const QString &lines, const QString &book = {}) const;
+    QString create(const QString &path, const QJsonObject &fields);
     void verifySumsMatchRecords();
+    // A connection of the test's own to the service's database.
+    QSqlDatabase checkConnection();
+    // The running sums that differ from a recomputation over the database.
+    QStringList driftedSums();
     [[nodiscard]] QJsonObject findById(const QJsonArray &list, const QString &id) const;
 
     ServiceFixture m_service;
@@ -68,12 +80,42 @@ void ServiceLedgerTest::initTestCase()
     QVERIFY(!m_commodity.isEmpty());
 }
 
-MultipartBody ServiceLedgerTest::entryForm(
-    const QString &ioType, qint64 cost, const QString &party, const QString &bank, const QString &lines) const
+void ServiceLedgerTest::cleanupTestCase()
 {
-    MultipartBody form = ServiceCalls::form(
-        { { "image", QVariant() }, { "description", "" }, { "ioType", ioType }, { "accountParty", party },
-            { "cost", cost }, { "date", "2024-02-01T10:00:00.000" }, { "book", m_book } });
+    QSqlDatabase::removeDatabase(QStringLiteral("ledger-check"));
+}
+
+QSqlDatabase ServiceLedgerTest::checkConnection()
+{
+    if (QSqlDatabase::contains(QStringLiteral("ledger-check")))
+        return QSqlDatabase::database(QStringLiteral("ledger-check"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ledger-check"));
+    db.setDatabaseName(m_service.databasePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!db.open())
+        qWarning() << "cannot open the service's database";
+    return db;
+}
+
+QStringList ServiceLedgerTest::driftedSums()
+{
+    return Ledger::mismatches(checkConnection());
+}
+
+QString ServiceLedgerTest::create(const QString &path, const QJsonObject &fields)
+{
+    const auto reply = m_calls->post(path, fields);
+    if (reply.status != 200)
+        qWarning() << path << reply.status << reply.message();
+    return reply.id();
+}
+
+MultipartBody ServiceLedgerTest::entryForm(const QString &ioType, qint64 cost, const QString &party,
+    const QString &bank, const QString &lines, const QString &book) const
+{
+    MultipartBody form = ServiceCalls::form({ { "image", QVariant() }, { "description", "" },
+        { "ioType", ioType }, { "accountParty", party }, { "cost", cost },
+        { "date", "2024-02-01T10:00:00.000" }, { "book", book.isEmpty() ? m_book : book } });
     if (!bank.isEmpty())
         form.append({ QStringLiteral("bank"), bank });
     if (!lines.isEmpty())
@@ -82,11 +124,11 @@ MultipartBody ServiceLedgerTest::entryForm(
     return form;
 }
 
-QString ServiceLedgerTest::entry(
-    const QString &ioType, qint64 cost, const QString &party, const QString &bank, const QString &lines)
+QString ServiceLedgerTest::entry(const QString &ioType, qint64 cost, const QString &party,
+    const QString &bank, const QString &lines, const QString &book)
 {
-    const auto reply
-        = m_calls->post(QStringLiteral("book/transaction"), entryForm(ioType, cost, party, bank, lines));
+    const auto reply = m_calls->post(
+        QStringLiteral("book/transaction"), entryForm(ioType, cost, party, bank, lines, book));
     if (reply.status != 200)
         qWarning() << reply.status << reply.message();
     return reply.id();
@@ -149,6 +191,7 @@ void ServiceLedgerTest::verifySumsMatchRecords()
     const QJsonObject commodity
         = findById(user.value("wareHouse").toObject().value("commodities").toArray(), m_commodity);
     QCOMPARE(commodity.value("amount").toDouble(), stock);
+    QCOMPARE(driftedSums(), QStringList());
 }
 
 void ServiceLedgerTest::sumsFollowEveryChange()
@@ -248,6 +291,130 @@ void ServiceLedgerTest::concurrentEntriesAreAllCounted()
         = findById(m_calls->get(QStringLiteral("users")).object().value("bookList").toArray(), m_book);
     QCOMPARE(after.value("debtSum").toInteger() - before.value("debtSum").toInteger(), 2400);
     verifySumsMatchRecords();
+}
+
+// A party's and then its book's deletion take their entries' figures out
+// of the other book-independent sums: bank balances and stock go back to
+// what they were before the book was made.
+void ServiceLedgerTest::partyAndBookDeletesTakeTheirFigures()
+{
+    const auto figures = [this] {
+        const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+        return std::pair { findById(user.value("bankList").toArray(), m_k1).value("balance").toInteger(),
+            findById(user.value("wareHouse").toObject().value("commodities").toArray(), m_commodity)
+                .value("amount")
+                .toDouble() };
+    };
+    const auto before = figures();
+    const QString book = create(QStringLiteral("book"),
+        QJsonObject { { "name", "دفتر موقت" }, { "description", "" }, { "currency", "ریال" } });
+    const QString q1 = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "سه" }, { "bookId", book }, { "phoneNumber", "" } });
+    const QString q2 = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "چهار" }, { "bookId", book }, { "phoneNumber", "" } });
+    QVERIFY(!entry("in", 400, q1, m_k1, R"([{"id":"C","amount":2,"price":50}])", book).isEmpty());
+    QVERIFY(!entry("out", 900, q2, m_k1, R"([{"id":"C","amount":1.5,"price":70}])", book).isEmpty());
+    QVERIFY(!entry("out", 50, q1, {}, {}, book).isEmpty());
+    QVERIFY(figures() != before);
+    QCOMPARE(driftedSums(), QStringList());
+
+    QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(q1)).status, 200);
+    QCOMPARE(driftedSums(), QStringList());
+    const QJsonObject left
+        = findById(m_calls->get(QStringLiteral("users")).object().value("bookList").toArray(), book);
+    QCOMPARE(left.value("debtSum").toInteger(), 0);
+    QCOMPARE(left.value("claimSum").toInteger(), 900);
+
+    QCOMPARE(m_calls->del(QStringLiteral("book"), ServiceCalls::id(book)).status, 200);
+    QCOMPARE(driftedSums(), QStringList());
+    QCOMPARE(figures(), before);
+}
+
+// An entry or bank transaction that would carry a sum past the 64-bit limit
+// is refused with a message, and nothing of it is kept. Amounts stop at
+// 10^15, so a book and a bank account reach the limit with 9,223 of the
+// largest; those are written straight into the database, sums included.
+void ServiceLedgerTest::sumPastTheLimitIsRefused()
+{
+    const QString limitMessage = QStringLiteral("با این مبلغ جمع حساب از حد مجاز بیشتر می شود");
+    constexpr qint64 largest = 1'000'000'000'000'000;
+    constexpr int count = 9'223; // one more passes 2^63 - 1
+    const QString book = create(QStringLiteral("book"),
+        QJsonObject { { "name", "دفتر بزرگ" }, { "description", "" }, { "currency", "ریال" } });
+    const QString party = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "پنج" }, { "bookId", book }, { "phoneNumber", "" } });
+    const QString bank = create(QStringLiteral("bank"),
+        QJsonObject { { "name", "بانک بزرگ" }, { "description", "" }, { "balance", 0 } });
+    const QString user = m_calls->get(QStringLiteral("users")).object().value("id").toString();
+    {
+        QSqlDatabase db = checkConnection();
+        QVERIFY(db.transaction());
+        QSqlQuery insert(db);
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(insert.exec(
+                QStringLiteral("INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, "
+                               "date) VALUES ('big-%1', '%2', '%3', '%4', %5, 'in', "
+                               "'2024-01-01T10:00:00.000')")
+                    .arg(i)
+                    .arg(user, book, party)
+                    .arg(largest)));
+            QVERIFY(insert.exec(
+                QStringLiteral("INSERT INTO bank_transactions (id, user_id, bank_id, cost, io_type, "
+                               "date) VALUES ('big-t%1', '%2', '%3', %4, 'in', "
+                               "'2024-01-01T10:00:00.000')")
+                    .arg(i)
+                    .arg(user, bank)
+                    .arg(largest)));
+        }
+        const QString total = QString::number(largest * count);
+        QVERIFY(
+            insert.exec(QStringLiteral("UPDATE books SET debt_sum = %1 WHERE id = '%2'").arg(total, book)));
+        QVERIFY(insert.exec(
+            QStringLiteral("UPDATE parties SET claim_sum = %1 WHERE id = '%2'").arg(total, party)));
+        QVERIFY(
+            insert.exec(QStringLiteral("UPDATE banks SET balance = %1 WHERE id = '%2'").arg(total, bank)));
+        QVERIFY(db.commit());
+    }
+    QCOMPARE(driftedSums(), QStringList());
+    const auto state = [&] {
+        const QJsonObject userRecord = m_calls->get(QStringLiteral("users")).object();
+        return std::tuple { findById(userRecord.value("bookList").toArray(), book),
+            findById(userRecord.value("bankList").toArray(), bank),
+            m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(book)).array(),
+            m_calls->get(QStringLiteral("bank/transactions"), ServiceCalls::id(bank)).array() };
+    };
+    const auto before = state();
+    QCOMPARE(std::get<0>(before).value("debtSum").toInteger(), largest * count);
+
+    // The book's (and the party's) sum by a new entry and by an edit, the
+    // bank's balance by its own transaction; smaller entries still pass.
+    const auto next
+        = m_calls->post(QStringLiteral("book/transaction"), entryForm("in", largest, party, {}, {}, book));
+    QCOMPARE(next.status, 400);
+    QCOMPARE(next.message(), limitMessage);
+    const QString small = entry("out", 10, party, {}, {}, book);
+    QVERIFY(!small.isEmpty());
+    QVERIFY(!entry("out", 10, party, bank, {}, book).isEmpty());
+    const auto deposit = m_calls->post(QStringLiteral("bank/transaction"),
+        ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
+            { "cost", largest }, { "type", "" }, { "date", "2024-02-02T10:00:00.000" }, { "bank", bank } }));
+    QCOMPARE(deposit.status, 400);
+    QCOMPARE(deposit.message(), limitMessage);
+    const auto edit = m_calls->patch(QStringLiteral("book/transaction"), ServiceCalls::id(small),
+        entryForm("in", largest, party, {}, {}, book));
+    QCOMPARE(edit.status, 400);
+    QCOMPARE(edit.message(), limitMessage);
+
+    // Only the two small entries changed anything.
+    const auto after = state();
+    QCOMPARE(std::get<0>(after).value("debtSum").toInteger(), largest * count);
+    QCOMPARE(std::get<0>(after).value("claimSum").toInteger(), 20);
+    QCOMPARE(std::get<1>(after).value("balance").toInteger(), largest * count - 10);
+    QCOMPARE(std::get<2>(after).size(), std::get<2>(before).size() + 2);
+    QCOMPARE(std::get<3>(after).size(), std::get<3>(before).size() + 1);
+    QCOMPARE(findById(std::get<2>(after), small).value("ioType").toString(), QStringLiteral("out"));
+    QCOMPARE(findById(std::get<2>(after), small).value("cost").toInteger(), 10);
+    QCOMPARE(driftedSums(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(ServiceLedgerTest)

@@ -3,5 +3,6 @@ set(SERVICE_TEST_SUPPORT service/ServiceCalls.h service/ServiceCalls.cpp)
 nilar_add_test(ServiceContractTest SOURCES service/ServiceContractTest.cpp ${SERVICE_TEST_SUPPORT})
 nilar_add_test(ServiceIsolationTest SOURCES service/ServiceIsolationTest.cpp ${SERVICE_TEST_SUPPORT})
 nilar_add_test(ServiceBadRequestTest SOURCES service/ServiceBadRequestTest.cpp)
-nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE_TEST_SUPPORT})
+nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE_TEST_SUPPORT}
+    LIBS nilar-service-core)
 nilar_add_test(ServiceReadersTest SOURCES service/ServiceReadersTest.cpp ${SERVICE_TEST_SUPPORT})

@@ -1,0 +1,675 @@
+// The reference service's reads and writes at size: the user fetch of a
+// 1k-entry profile with 1 and 8 clients, against a minimal cpp-httplib +
+// SQLite server doing the same reads and the same JSON; an entry created in
+// a 100k-entry book against the same call in a small book; and the
+// service's resident memory after a few 100k-entry fetches.
+//
+// The service runs as its own process (NILAR_SERVICE_BIN, else the one
+// built beside this program) on a database seeded here directly.
+#include "Auth.h"
+#include "Database.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int smallEntries = 20;
+constexpr int profileEntries = 1'000;
+constexpr int largeEntries = 100'000;
+const char *const password = "secret1";
+
+struct SeededUser {
+    std::string phone;
+    std::string book;
+    std::string party;
+    std::string token;
+};
+
+struct Fixture {
+    std::unique_ptr<QTemporaryDir> dir;
+    QString databasePath;
+    std::unique_ptr<QProcess> service;
+    int port = 0;
+    SeededUser small;
+    SeededUser profile;
+    SeededUser large;
+    int minimalPort = 0;
+};
+
+Fixture *fixture = nullptr;
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "seed failed: %s\n%s\n", error, sql);
+        std::exit(1);
+    }
+}
+
+// Runs one statement with text and integer values.
+void run(
+    sqlite3 *db, const char *sql, std::initializer_list<std::variant<std::string, qint64, double>> values)
+{
+    thread_local std::map<std::string, sqlite3_stmt *> cache;
+    sqlite3_stmt *&stmt = cache[sql];
+    if (!stmt && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "seed prepare failed: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    int i = 1;
+    for (const auto &value : values) {
+        if (const auto *text = std::get_if<std::string>(&value))
+            sqlite3_bind_text(stmt, i++, text->data(), int(text->size()), SQLITE_TRANSIENT);
+        else if (const auto *number = std::get_if<qint64>(&value))
+            sqlite3_bind_int64(stmt, i++, *number);
+        else
+            sqlite3_bind_double(stmt, i++, std::get<double>(value));
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+        std::fprintf(stderr, "seed failed: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    sqlite3_reset(stmt);
+}
+
+std::string dateAfter(int minutes)
+{
+    const QDateTime origin(QDate(2023, 1, 1), QTime(8, 0));
+    return origin.addSecs(qint64(minutes) * 60)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+        .toStdString();
+}
+
+// A user with one book: parties, two bank accounts, three commodities and
+// `entries` entries, every tenth with a goods line, every seventh paid
+// through a bank.
+SeededUser seedUser(sqlite3 *db, const std::string &tag, const std::string &phone, int entries, int parties,
+    const std::string &passwordHash)
+{
+    const std::string user = "u-" + tag;
+    const std::string book = "b-" + tag;
+    run(db,
+        "INSERT INTO users (id, phone, name, password_hash, verified, sms_credit, warehouse_id) "
+        "VALUES (?, ?, ?, ?, 1, 10, ?)",
+        { user, phone, std::string("کاربر ") + tag, passwordHash, "w-" + tag });
+    run(db, "INSERT INTO books (id, user_id, name, description, currency) VALUES (?, ?, ?, '', 'تومان')",
+        { book, user, "دفتر " + tag });
+    for (int p = 0; p < parties; ++p)
+        run(db,
+            "INSERT INTO parties (id, user_id, book_id, name, phone, updated_at) VALUES (?, ?, ?, ?, '', ?)",
+            { tag + "-p" + std::to_string(p), user, book, "طرف حساب " + std::to_string(p), dateAfter(0) });
+    for (int k = 0; k < 2; ++k)
+        run(db,
+            "INSERT INTO banks (id, user_id, name, opening_balance, balance) VALUES (?, ?, ?, 1000, 1000)",
+            { tag + "-k" + std::to_string(k), user, "بانک " + std::to_string(k) });
+    for (int c = 0; c < 3; ++c)
+        run(db,
+            "INSERT INTO commodities (id, user_id, name, unit, opening_amount, amount, buy_price, "
+            "sell_price) "
+            "VALUES (?, ?, ?, 'کیلو', 100, 100, 50, 70)",
+            { tag + "-c" + std::to_string(c), user, "کالا " + std::to_string(c) });
+    for (int i = 0; i < entries; ++i) {
+        const std::string id = tag + "-e" + std::to_string(i);
+        const std::string io = i % 3 ? "out" : "in";
+        const std::string date = dateAfter(i);
+        run(db,
+            "INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, type, description, date) "
+            "VALUES (?, ?, ?, ?, ?, ?, NULL, ?, ?)",
+            { id, user, book, tag + "-p" + std::to_string(i % parties), qint64(1000 + i % 977), io,
+                "شرح \"" + std::to_string(i) + "\"", date });
+        if (i % 10 == 0)
+            run(db,
+                "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
+                "VALUES (?, ?, ?, ?, ?, 60, ?, ?)",
+                { id + "-m", user, tag + "-c" + std::to_string(i % 3), id, 1.5, io, date });
+        if (i % 7 == 0)
+            run(db,
+                "INSERT INTO bank_transactions (id, user_id, bank_id, entry_id, cost, io_type, date) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                { id + "-t", user, tag + "-k" + std::to_string(i % 2), id, qint64(1000 + i % 977), io,
+                    date });
+    }
+    return { phone, book, tag + "-p0", {} };
+}
+
+// Sets every kept sum from the records, as the service keeps them.
+void settleSums(sqlite3 *db)
+{
+    exec(db, R"(UPDATE books SET
+        debt_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE book_id = books.id AND io_type = 'in'),
+        claim_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE book_id = books.id AND io_type = 'out'))");
+    exec(db, R"(UPDATE parties SET
+        debt_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE party_id = parties.id AND io_type = 'out'),
+        claim_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE party_id = parties.id AND io_type = 'in'))");
+    exec(db, R"(UPDATE banks SET balance = opening_balance +
+        (SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN cost ELSE -cost END), 0)
+         FROM bank_transactions WHERE bank_id = banks.id))");
+    exec(db, R"(UPDATE commodities SET amount = opening_amount +
+        (SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN amount ELSE -amount END), 0)
+         FROM movements WHERE commodity_id = commodities.id))");
+}
+
+void seed(Fixture &f)
+{
+    {
+        Database schema(f.databasePath);
+        QString error;
+        if (!schema.initialise(&error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            std::exit(1);
+        }
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(f.databasePath.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 15000);
+    exec(db, "BEGIN");
+    const std::string hash = Auth::hashPassword(QString::fromLatin1(password)).toStdString();
+    f.small = seedUser(db, "small", "09120000001", smallEntries, 5, hash);
+    f.profile = seedUser(db, "profile", "09120000002", profileEntries, 50, hash);
+    f.large = seedUser(db, "large", "09120000003", largeEntries, 1000, hash);
+    settleSums(db);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+long residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+httplib::Headers bearer(const SeededUser &user)
+{
+    return { { "Authorization", "Bearer " + user.token } };
+}
+
+std::string login(int port, const std::string &phone)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(300);
+    const QJsonObject body { { "phoneNumber", QString::fromStdString(phone) },
+        { "password", QString::fromLatin1(password) } };
+    const auto reply
+        = client.Post("/ac/users/login", QJsonDocument(body).toJson().toStdString(), "application/json");
+    if (!reply || reply->status != 200) {
+        std::fprintf(stderr, "login failed for %s\n", phone.c_str());
+        std::exit(1);
+    }
+    return QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))
+        .object()
+        .value("token")
+        .toString()
+        .toStdString();
+}
+
+void startService(Fixture &f)
+{
+    QString binary = qEnvironmentVariable("NILAR_SERVICE_BIN");
+    if (binary.isEmpty())
+        binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../service/nilar-service");
+    f.service = std::make_unique<QProcess>();
+    f.service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    f.service->start(binary,
+        { QStringLiteral("--db"), f.databasePath, QStringLiteral("--port"), QStringLiteral("0"),
+            QStringLiteral("--data"), f.dir->filePath(QStringLiteral("data")) });
+    QByteArray output;
+    while (f.service->waitForReadyRead(10000)) {
+        output += f.service->readAllStandardOutput();
+        const int at = output.indexOf("NILAR_SERVICE_LISTENING ");
+        const int end = output.indexOf('\n', at);
+        if (at >= 0 && end > at) {
+            f.port = output.mid(at + 24, end - at - 24).trimmed().toInt();
+            break;
+        }
+    }
+    if (f.port <= 0) {
+        std::fprintf(stderr, "the service did not start (%s)\n", qPrintable(binary));
+        std::exit(1);
+    }
+    // The service's later output (codes) is not read; keep its pipe drained.
+    f.service->setStandardOutputFile(QProcess::nullDevice());
+}
+
+// ---- The yardstick: the same user fetch, written as plainly as it goes.
+
+struct MinimalWriter {
+    std::string out;
+    void text(const unsigned char *s)
+    {
+        out += '"';
+        for (; *s; ++s) {
+            const unsigned char c = *s;
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += char(c);
+            } else if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += char(c);
+            }
+        }
+        out += '"';
+    }
+    void column(sqlite3_stmt *s, int i)
+    {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            out += "null";
+            break;
+        case SQLITE_INTEGER:
+            out += std::to_string(sqlite3_column_int64(s, i));
+            break;
+        case SQLITE_FLOAT:
+            out += QByteArray::number(sqlite3_column_double(s, i), 'g', QLocale::FloatingPointShortest)
+                       .toStdString();
+            break;
+        default:
+            text(sqlite3_column_text(s, i));
+        }
+    }
+    void key(const char *name) { (out += '"', out += name, out += "\":"); }
+    void fields(sqlite3_stmt *s, std::initializer_list<const char *> names, int from = 0)
+    {
+        int i = from;
+        for (const char *name : names) {
+            key(name);
+            column(s, i++);
+            out += ',';
+        }
+    }
+};
+
+sqlite3 *minimalConnection(const std::string &path)
+{
+    thread_local sqlite3 *db = nullptr;
+    if (!db) {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_busy_timeout(db, 15000);
+    }
+    return db;
+}
+
+sqlite3_stmt *prepare(sqlite3 *db, const char *sql, const std::string &bound)
+{
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, bound.data(), int(bound.size()), SQLITE_STATIC);
+    return s;
+}
+
+void trimComma(std::string &out)
+{
+    if (out.back() == ',')
+        out.pop_back();
+}
+
+std::string minimalUserFetch(sqlite3 *db, const std::string &token)
+{
+    const std::string hash
+        = QCryptographicHash::hash(QByteArray::fromStdString(token), QCryptographicHash::Sha256)
+              .toHex()
+              .toStdString();
+    sqlite3_stmt *s = prepare(db,
+        "SELECT t.user_id FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ? AND "
+        "u.verified = 1",
+        hash);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        sqlite3_finalize(s);
+        return {};
+    }
+    const std::string user = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    exec(db, "BEGIN");
+    MinimalWriter w;
+    w.out += '{';
+    s = prepare(db,
+        "SELECT id, name, phone, sms_credit, card_number, card_holder, warehouse_id FROM users WHERE id = ?",
+        user);
+    sqlite3_step(s);
+    w.fields(s, { "id", "name", "phoneNumber", "smsCredit", "cardNumber", "cardHolder" });
+    const std::string warehouse = reinterpret_cast<const char *>(sqlite3_column_text(s, 6));
+    sqlite3_finalize(s);
+
+    // Goods lines by entry, then each book with its parties and entries.
+    std::unordered_map<std::string, std::string> lines;
+    s = prepare(db, R"(SELECT m.entry_id, m.id, m.commodity_id, m.amount, m.price, m.io_type,
+        COALESCE(m.description, e.description), m.date, c.unit, p.name, b.name, e.image_id, e.image_type
+        FROM movements m JOIN commodities c ON c.id = m.commodity_id JOIN entries e ON e.id = m.entry_id
+        LEFT JOIN parties p ON p.id = e.party_id LEFT JOIN books b ON b.id = e.book_id
+        WHERE m.user_id = ? ORDER BY m.rowid)",
+        user);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        MinimalWriter line;
+        line.out += '{';
+        line.fields(s,
+            { "id", "commodity", "amount", "price", "type", "description", "date", "unit", "accountPartyName",
+                "bookName", "imageId", "imageType" },
+            1);
+        trimComma(line.out);
+        line.out += "},";
+        lines[reinterpret_cast<const char *>(sqlite3_column_text(s, 0))] += line.out;
+    }
+    sqlite3_finalize(s);
+
+    w.out += "\"bookList\":[";
+    sqlite3_stmt *books = prepare(db,
+        "SELECT id, name, description, currency, debt_sum, claim_sum FROM books WHERE user_id = ? ORDER BY "
+        "rowid DESC",
+        user);
+    while (sqlite3_step(books) == SQLITE_ROW) {
+        const std::string book = reinterpret_cast<const char *>(sqlite3_column_text(books, 0));
+        w.out += '{';
+        w.fields(books, { "id", "name", "description", "currency", "debtSum", "claimSum" });
+        w.out += "\"accountPartyList\":[";
+        s = prepare(db,
+            "SELECT id, name, phone, debt_sum, claim_sum, updated_at, book_id FROM parties WHERE book_id = ? "
+            "ORDER BY rowid DESC",
+            book);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            w.out += '{';
+            w.fields(s, { "id", "name", "phoneNumber", "debtSum", "claimSum", "updatedAt", "book" });
+            trimComma(w.out);
+            w.out += "},";
+        }
+        sqlite3_finalize(s);
+        trimComma(w.out);
+        w.out += "],\"bookTransactions\":[";
+        s = prepare(db,
+            R"(SELECT e.id, e.cost, e.party_id, e.book_id, e.io_type, e.type, e.description, e.date,
+            e.image_id, e.image_type, t.bank_id, t.id FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id
+            WHERE e.book_id = ? ORDER BY e.date DESC, e.rowid DESC)",
+            book);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            w.out += '{';
+            w.fields(s,
+                { "id", "cost", "accountParty", "book", "ioType", "type", "description", "date", "imageId",
+                    "imageType", "bank", "bankTransaction" });
+            const auto found = lines.find(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            w.out += "\"commodities\":[";
+            if (found != lines.end()) {
+                w.out += found->second;
+                trimComma(w.out);
+            }
+            w.out += found != lines.end() ? "],\"haveCommodity\":true}," : "],\"haveCommodity\":false},";
+        }
+        sqlite3_finalize(s);
+        trimComma(w.out);
+        w.out += "]},";
+    }
+    sqlite3_finalize(books);
+    trimComma(w.out);
+    w.out += "],\"bankList\":[";
+    s = prepare(
+        db, "SELECT id, name, description, balance FROM banks WHERE user_id = ? ORDER BY rowid DESC", user);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        w.out += '{';
+        w.fields(s, { "id", "name", "description", "balance" });
+        trimComma(w.out);
+        w.out += "},";
+    }
+    sqlite3_finalize(s);
+    trimComma(w.out);
+    w.out += "],\"wareHouse\":{\"id\":";
+    w.text(reinterpret_cast<const unsigned char *>(warehouse.c_str()));
+    w.out += ",\"commodities\":[";
+    s = prepare(db, R"(SELECT id, name, unit, description, amount, buy_price, sell_price, image_id, image_type
+        FROM commodities WHERE user_id = ? AND deleted = 0 ORDER BY rowid DESC)",
+        user);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        w.out += '{';
+        w.fields(s,
+            { "id", "name", "unit", "description", "amount", "buyPrice", "sellPrice", "imageId",
+                "imageType" });
+        trimComma(w.out);
+        w.out += "},";
+    }
+    sqlite3_finalize(s);
+    trimComma(w.out);
+    w.out += "]}}";
+    exec(db, "COMMIT");
+    return std::move(w.out);
+}
+
+httplib::Server *minimalServer = nullptr;
+
+void startMinimalServer(Fixture &f)
+{
+    minimalServer = new httplib::Server;
+    const std::string path = f.databasePath.toStdString();
+    minimalServer->Get("/ac/users", [path](const httplib::Request &request, httplib::Response &response) {
+        const std::string header = request.get_header_value("Authorization");
+        std::string body = minimalUserFetch(minimalConnection(path), header.substr(7));
+        if (body.empty()) {
+            response.status = 401;
+            return;
+        }
+        response.set_content(std::move(body), "application/json; charset=utf-8");
+    });
+    f.minimalPort = minimalServer->bind_to_any_port("127.0.0.1");
+    std::thread([] { minimalServer->listen_after_bind(); }).detach();
+}
+
+// ---- The benchmarks.
+
+std::string fetchUser(int port, const SeededUser &user)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(300);
+    const auto reply = client.Get("/ac/users", bearer(user));
+    if (!reply || reply->status != 200)
+        return {};
+    return reply->body;
+}
+
+void userFetch(benchmark::State &state, bool minimal)
+{
+    const int port = minimal ? fixture->minimalPort : fixture->port;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string body = fetchUser(port, fixture->profile);
+        if (body.empty()) {
+            state.SkipWithError("fetch failed");
+            break;
+        }
+        bytes = body.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["replyBytes"] = double(bytes);
+}
+
+void BM_UserFetch1k_Service(benchmark::State &state)
+{
+    userFetch(state, false);
+}
+void BM_UserFetch1k_Minimal(benchmark::State &state)
+{
+    userFetch(state, true);
+}
+BENCHMARK(BM_UserFetch1k_Service)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserFetch1k_Minimal)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+void createEntry(benchmark::State &state, const SeededUser &user)
+{
+    httplib::Client client("127.0.0.1", fixture->port);
+    int n = 0;
+    for (auto _ : state) {
+        const httplib::MultipartFormDataItems form {
+            { "accountParty", user.party, "", "" },
+            { "book", user.book, "", "" },
+            { "ioType", ++n % 2 ? "in" : "out", "", "" },
+            { "cost", "1250", "", "" },
+            { "date", "2024-02-01T10:00:00.000", "", "" },
+            { "description", "بنچمارک", "", "" },
+        };
+        const auto reply = client.Post("/ac/book/transaction", bearer(user), form);
+        if (!reply || reply->status != 200) {
+            state.SkipWithError("create failed");
+            break;
+        }
+    }
+}
+
+void BM_EntryCreate_SmallBook(benchmark::State &state)
+{
+    createEntry(state, fixture->small);
+}
+void BM_EntryCreate_LargeBook(benchmark::State &state)
+{
+    createEntry(state, fixture->large);
+}
+BENCHMARK(BM_EntryCreate_SmallBook)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryCreate_LargeBook)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the service after rounds of concurrent 100k fetches.
+void BM_LargeFetchMemory(benchmark::State &state)
+{
+    const qint64 pid = fixture->service->processId();
+    const long before = residentKiB(pid);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::thread> clients;
+        std::atomic<std::size_t> size { 0 };
+        for (int c = 0; c < 4; ++c)
+            clients.emplace_back([&size] { size = fetchUser(fixture->port, fixture->large).size(); });
+        for (auto &client : clients)
+            client.join();
+        bytes = size;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    state.counters["rssBeforeMiB"] = double(before) / 1024;
+    state.counters["rssAfterMiB"] = double(residentKiB(pid)) / 1024;
+    state.counters["replyMiB"] = double(bytes) / (1024 * 1024);
+}
+BENCHMARK(BM_LargeFetchMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Collects what ran, to print the ratios the goals are stated in.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Keeps each benchmark's wall time per call, by name and client count;
+    // with repetitions, their median.
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string key = run.run_name.function_name + "/" + std::to_string(run.threads);
+            m_perCall[key] = run.real_accumulated_time / double(run.iterations) * run.threads;
+            if (run.counters.contains("rssAfterMiB")) {
+                m_rssBefore = run.counters.at("rssBeforeMiB");
+                m_rssAfter = run.counters.at("rssAfterMiB");
+                m_reply = run.counters.at("replyMiB");
+            }
+        }
+    }
+
+    // The figures the goals are stated in, for what ran.
+    void printRatios() const
+    {
+        // Calls per second over all clients.
+        const auto rate = [this](const std::string &name, int threads) {
+            const auto found = m_perCall.find(name + "/" + std::to_string(threads));
+            return found == m_perCall.end() ? 0.0 : threads / found->second;
+        };
+        const double s1 = rate("BM_UserFetch1k_Service", 1);
+        const double s8 = rate("BM_UserFetch1k_Service", 8);
+        const double m1 = rate("BM_UserFetch1k_Minimal", 1);
+        const double m8 = rate("BM_UserFetch1k_Minimal", 8);
+        if (s1 > 0 && s8 > 0 && m1 > 0 && m8 > 0) {
+            std::printf(
+                "\nUser fetch, 1k entries: service %.1f calls/s with 1 client, %.1f with 8 (%.2fx; goal >= "
+                "3x)\n",
+                s1, s8, s8 / s1);
+            std::printf(
+                "  minimal server %.1f calls/s with 1 client, %.1f with 8 (%.2fx)\n", m1, m8, m8 / m1);
+            std::printf(
+                "  service time / minimal time: %.2f at 1 client, %.2f at 8 (goal <= 1)\n", m1 / s1, m8 / s8);
+        }
+        const double small = rate("BM_EntryCreate_SmallBook", 1);
+        const double large = rate("BM_EntryCreate_LargeBook", 1);
+        if (small > 0 && large > 0)
+            std::printf(
+                "Entry creation: %.2f ms in a 100k-entry book, %.2f ms in a small one (%.2fx; goal <= 2x)\n",
+                1000 / large, 1000 / small, small / large);
+        if (m_rssAfter > 0)
+            std::printf(
+                "Service memory: %.0f MiB before, %.0f MiB after 3 rounds of 4 concurrent %.1f MiB fetches\n",
+                m_rssBefore, m_rssAfter, m_reply);
+    }
+
+private:
+    std::map<std::string, double> m_perCall;
+    double m_rssBefore = 0;
+    double m_rssAfter = 0;
+    double m_reply = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture f;
+    f.dir = std::make_unique<QTemporaryDir>();
+    f.databasePath = f.dir->filePath(QStringLiteral("bench.sqlite"));
+    seed(f);
+    startService(f);
+    startMinimalServer(f);
+    f.small.token = login(f.port, f.small.phone);
+    f.profile.token = login(f.port, f.profile.phone);
+    f.large.token = login(f.port, f.large.phone);
+    fixture = &f;
+
+    // The yardstick must answer what the service answers.
+    const auto parsed = [](int port) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(fetchUser(port, fixture->profile)));
+    };
+    if (parsed(f.port) != parsed(f.minimalPort) || parsed(f.port).isNull())
+        std::fprintf(stderr, "WARNING: the minimal server's user record differs from the service's\n");
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    minimalServer->stop();
+    f.service->kill();
+    f.service->waitForFinished();
+    return 0;
+}
