@@ -72,12 +72,20 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+// A standard button's text as the file picker shows it, in the app's
+// language.
+QString buttonText(const char *english)
+{
+    return QCoreApplication::translate("QPlatformTheme", english).remove(QLatin1Char('&'));
+}
+
 // A visible button showing `text` (the file picker's own buttons).
 QQuickItem *findText(QQuickItem *item, const QString &text)
 {
     if (!item || !item->isVisible())
         return nullptr;
-    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+    if (item->inherits("QQuickAbstractButton")
+        && item->property("text").toString().remove(QLatin1Char('&')) == text)
         return item;
     for (QQuickItem *child : item->childItems())
         if (QQuickItem *found = findText(child, text))
@@ -429,7 +437,7 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     QTRY_VERIFY(find(QStringLiteral("fileDialogDelegate0")));
     settle();
     click(QStringLiteral("fileDialogDelegate0"));
-    QQuickItem *open = findText(m_window->contentItem(), QStringLiteral("Open"));
+    QQuickItem *open = findText(m_window->contentItem(), buttonText("Open"));
     QVERIFY(open);
     QTest::mouseClick(m_window, Qt::LeftButton, {},
         open->mapToScene(QPointF(open->width() / 2, open->height() / 2)).toPoint());
@@ -442,7 +450,7 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     click(QStringLiteral("source_gallery"));
     QTRY_VERIFY(gallery->property("visible").toBool());
     settle();
-    QQuickItem *cancel = findText(m_window->contentItem(), QStringLiteral("Cancel"));
+    QQuickItem *cancel = findText(m_window->contentItem(), buttonText("Cancel"));
     QVERIFY(cancel);
     QTest::mouseClick(m_window, Qt::LeftButton, {},
         cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
