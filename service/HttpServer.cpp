@@ -1,61 +1,540 @@
 #include "HttpServer.h"
 
-#include "BufferedSocketStream.h"
+#include "RequestStream.h"
 
+// Before Asio, whose coroutine support uses std::exchange unincluded.
+#include <utility>
+
+#include <algorithm>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <cerrno>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <sys/socket.h>
-#include <unistd.h>
+#include <thread>
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr int idleStepMillis = 100;
+// Request line and headers together; more is refused with 431.
+constexpr std::uint32_t maxHeaderBytes = 64 * 1024;
+// From a request's first byte until its last: a client that trickles bytes
+// is cut off here, however steadily it sends.
+constexpr auto requestDeadline = std::chrono::seconds(20);
+// How long a kept-alive connection may wait for its next request.
+constexpr auto keepAliveIdle = std::chrono::seconds(5);
+// After a refusal the client may still be sending; its bytes are read and
+// dropped for this long, so that the refusal is not lost to a reset.
+constexpr auto lingerTime = std::chrono::seconds(5);
+// Then the connection is closed, and the client opens another.
+constexpr std::size_t maxRequestsPerConnection = 1000;
+// A socket's send buffer; the kernel doubles it for its own bookkeeping.
+constexpr int sendBufferBytes = 1024 * 1024;
+// Pause before accepting again when out of file descriptors.
+constexpr auto acceptRetry = std::chrono::milliseconds(100);
 
-// Waits for the next request while the server runs, up to the keep-alive time.
-bool waitForRequest(
-    const BufferedSocketStream &stream, const std::atomic<socket_t> &serverSocket, time_t keepAliveSec)
+// A body kept up to a limit. Past it, the bytes are still parsed (the
+// framing must be followed to its end) but dropped, and the body is marked
+// as too large.
+struct CappedBody {
+    struct value_type {
+        std::string data;
+        std::size_t limit = 0;
+        bool overflowed = false;
+    };
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields> &, value_type &body)
+            : m_body(body)
+        {
+        }
+
+        void init(const boost::optional<std::uint64_t> &length, beast::error_code &ec)
+        {
+            ec = {};
+            if (length && *length > m_body.limit)
+                m_body.overflowed = true;
+            else if (length)
+                m_body.data.reserve(static_cast<std::size_t>(*length));
+        }
+
+        template <class ConstBufferSequence>
+        std::size_t put(const ConstBufferSequence &buffers, beast::error_code &ec)
+        {
+            ec = {};
+            const std::size_t size = asio::buffer_size(buffers);
+            if (!m_body.overflowed && size > m_body.limit - m_body.data.size()) {
+                m_body.overflowed = true;
+                std::string().swap(m_body.data);
+            }
+            if (m_body.overflowed)
+                return size;
+            for (const auto buffer : beast::buffers_range_ref(buffers))
+                m_body.data.append(static_cast<const char *>(buffer.data()), buffer.size());
+            return size;
+        }
+
+        void finish(beast::error_code &ec) { ec = {}; }
+
+    private:
+        value_type &m_body;
+    };
+};
+
+using Parser = http::request_parser<CappedBody>;
+
+const char *reasonPhrase(int status)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keepAliveSec);
-    while (serverSocket != INVALID_SOCKET) {
-        if (stream.waitForData(idleStepMillis))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Error";
     }
-    return false;
 }
+
+// Header values go back into a request head that httplib reads again; a
+// line break inside one (a folded header) must not start a line there.
+std::string oneLine(beast::string_view value)
+{
+    std::string text(value.data(), value.size());
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+// A request's framing is trusted only in its plainest form: no body, one
+// Content-Length, or one Transfer-Encoding that is exactly "chunked".
+// Anything else could be read differently by another hop, so is refused.
+bool plainFraming(const http::request_header<> &header)
+{
+    const auto lengths = header.count(http::field::content_length);
+    const auto codings = header.count(http::field::transfer_encoding);
+    if (lengths > 1 || codings > 1 || (lengths == 1 && codings == 1))
+        return false;
+    if (lengths == 1) {
+        const auto value = header[http::field::content_length];
+        return !value.empty()
+            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    if (codings == 1) {
+        auto value = header[http::field::transfer_encoding];
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
+        return beast::iequals(value, "chunked");
+    }
+    return true;
+}
+
+bool expectsContinue(const http::request_header<> &header)
+{
+    return header.version() >= 11 && beast::iequals(header[http::field::expect], "100-continue");
+}
+
+// httplib's server used only to route a complete request and encode its
+// reply, with the same behaviour it had when it owned the sockets.
+class Dispatcher : public httplib::Server {
+public:
+    Dispatcher() { set_keep_alive_max_count(maxRequestsPerConnection); }
+
+    struct Outcome {
+        std::string reply;
+        bool close = false;
+    };
+
+    Outcome dispatch(std::string head, std::string body, RequestStream::Peer peer, bool last)
+    {
+        RequestStream stream(std::move(head), std::move(body), std::move(peer));
+        bool closed = false;
+        // httplib 0.11 leaves a GET's body unread; the party-entries call
+        // sends its parameters as a JSON body on a GET.
+        const auto readGetBody = [&stream](httplib::Request &request) {
+            if (request.method == "GET")
+                request.body = stream.takeBody();
+        };
+        const bool ok = process_request(stream, last, closed, readGetBody);
+        return { stream.takeReply(), !ok || closed || last };
+    }
+};
 
 } // namespace
 
-bool HttpServer::process_and_close_socket(socket_t sock)
-{
-    BufferedSocketStream stream(
-        sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
-    bool ok = false;
-    size_t remaining = keep_alive_max_count_;
-    while (remaining > 0 && waitForRequest(stream, svr_sock_, keep_alive_timeout_sec_)) {
-        bool closed = false;
-        const auto readGetBody = [&](httplib::Request &request) {
-            // A body-less POST (the logout) may come without Content-Length,
-            // which httplib would refuse.
-            if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding"))
-                request.set_header("Content-Length", "0");
-            if (request.method != "GET")
-                return;
-            const auto length = request.get_header_value<uint64_t>("Content-Length");
-            if (length > payload_max_length_) {
-                request.set_header(oversizeHeader, "1");
-                closed = !stream.skip(length) || closed;
-                return;
-            }
-            if (length > 0 && !stream.readExactly(request.body, length))
-                closed = true;
-        };
-        ok = process_request(stream, remaining == 1, closed, readGetBody);
-        if (!ok || closed)
-            break;
-        --remaining;
+class HttpServer::Impl {
+public:
+    asio::io_context io { 1 };
+    tcp::acceptor acceptor { io };
+    asio::steady_timer acceptPause { io };
+    Dispatcher dispatcher;
+    std::function<void(httplib::Response &)> fillRefusal;
+    std::size_t maxBodyBytes = 10 * 1024 * 1024;
+    asio::thread_pool workers { std::max(8U, std::thread::hardware_concurrency()) };
+
+    ~Impl()
+    {
+        io.stop();
+        workers.stop();
+        workers.join();
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
+
+    void accept();
+    [[nodiscard]] std::string refusal(int status) const;
+};
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, HttpServer::Impl &server)
+        : m_socket(std::move(socket))
+        , m_timer(m_socket.get_executor())
+        , m_server(server)
+    {
+    }
+
+    void start()
+    {
+        beast::error_code ignored;
+        m_socket.set_option(tcp::no_delay(true), ignored);
+        // Room for a large reply (a profile of a thousand entries) at once,
+        // so that the worker's first send takes it whole.
+        m_socket.set_option(asio::socket_base::send_buffer_size(sendBufferBytes), ignored);
+        m_peer.remoteIp = m_socket.remote_endpoint(ignored).address().to_string(ignored);
+        m_peer.remotePort = m_socket.remote_endpoint(ignored).port();
+        m_peer.localIp = m_socket.local_endpoint(ignored).address().to_string(ignored);
+        m_peer.localPort = m_socket.local_endpoint(ignored).port();
+        awaitRequest();
+    }
+
+private:
+    // Closes the socket when the deadline passes; whatever is pending on it
+    // then ends with an error, and the connection goes.
+    void armDeadline(std::chrono::steady_clock::duration duration)
+    {
+        m_timer.expires_after(duration);
+        m_timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->m_timer.expiry() > std::chrono::steady_clock::now())
+                return;
+            beast::error_code ignored;
+            self->m_socket.close(ignored);
+        });
+    }
+
+    void finish()
+    {
+        m_timer.cancel();
+        beast::error_code ignored;
+        m_socket.close(ignored);
+    }
+
+    void awaitRequest()
+    {
+        m_parser.emplace();
+        m_parser->header_limit(maxHeaderBytes);
+        // The body caps itself (CappedBody). Beast 1.74 reads a limit of
+        // `none` as zero, hence the largest number instead.
+        m_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
+        m_parser->get().body().limit = m_server.maxBodyBytes;
+        if (m_buffer.size() > 0) {
+            // The next request came along with the last one.
+            armDeadline(requestDeadline);
+            readHeader();
+            return;
+        }
+        // Waiting costs nothing but the socket; the request's deadline
+        // starts with its first byte.
+        armDeadline(keepAliveIdle);
+        m_socket.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            if (ec)
+                return self->finish();
+            self->armDeadline(requestDeadline);
+            self->readHeader();
+        });
+    }
+
+    void readHeader()
+    {
+        http::async_read_header(m_socket, m_buffer, *m_parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+    }
+
+    void onHeader(beast::error_code ec)
+    {
+        if (ec == http::error::header_limit)
+            return refuse(431);
+        if (ec)
+            return failedRead(ec);
+        const auto &header = m_parser->get();
+        if (!plainFraming(header))
+            return refuse(400);
+        const auto length = m_parser->content_length();
+        if (length && *length > m_server.maxBodyBytes)
+            return refuse(413);
+        if (expectsContinue(header)) {
+            static const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(m_socket, asio::buffer(goOn),
+                [self = shared_from_this()](beast::error_code writeError, std::size_t) {
+                    if (writeError)
+                        return self->finish();
+                    self->readBody();
+                });
+            return;
+        }
+        readBody();
+    }
+
+    void readBody()
+    {
+        if (m_parser->is_done())
+            return dispatch();
+        http::async_read_some(
+            m_socket, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec)
+                    return self->failedRead(ec);
+                if (self->m_parser->get().body().overflowed)
+                    return self->refuse(413);
+                self->readBody();
+            });
+    }
+
+    // A connection that ends between requests, or runs out of time, just
+    // closes; a malformed request is told so.
+    void failedRead(beast::error_code ec)
+    {
+        const bool gone = ec == http::error::end_of_stream || ec == asio::error::eof
+            || ec == asio::error::operation_aborted || ec == asio::error::connection_reset
+            || ec == asio::error::bad_descriptor || ec == http::error::partial_message;
+        if (gone)
+            return finish();
+        refuse(400);
+    }
+
+    void dispatch()
+    {
+        // No deadline while the handler runs. Pushed out rather than
+        // cancelled: a wait that already expired must not close the socket
+        // under the worker that is writing to it.
+        m_timer.expires_at(std::chrono::steady_clock::time_point::max());
+        auto &request = m_parser->get();
+        std::string head;
+        head.reserve(1024);
+        const auto method = request.method_string();
+        const auto target = request.target();
+        head.append(method.data(), method.size()).append(" ").append(target.data(), target.size());
+        head.append(request.version() == 10 ? " HTTP/1.0\r\n" : " HTTP/1.1\r\n");
+        for (const auto &field : request) {
+            const auto name = field.name();
+            // The framing was settled here; httplib gets the plain length.
+            if (name == http::field::content_length || name == http::field::transfer_encoding
+                || (name == http::field::expect && expectsContinue(request)))
+                continue;
+            const auto fieldName = field.name_string();
+            head.append(fieldName.data(), fieldName.size())
+                .append(": ")
+                .append(oneLine(field.value()))
+                .append("\r\n");
+        }
+        std::string body = std::move(request.body().data);
+        head.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n\r\n");
+        const bool last = ++m_served >= maxRequestsPerConnection;
+        asio::post(m_server.workers,
+            [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
+                auto outcome = self->m_server.dispatcher.dispatch(
+                    std::move(head), std::move(body), self->m_peer, last);
+                const std::size_t sent = self->sendNow(outcome.reply);
+                asio::post(
+                    self->m_socket.get_executor(), [self, outcome = std::move(outcome), sent]() mutable {
+                        self->reply(std::move(outcome), sent);
+                    });
+            });
+    }
+
+    // On the worker, while nothing else uses the socket: sends what the
+    // socket takes at once (a small reply whole), sparing the client a
+    // hand-over to the event loop. Returns the bytes sent.
+    std::size_t sendNow(const std::string &reply)
+    {
+        std::size_t sent = 0;
+        while (sent < reply.size()) {
+            const ssize_t n = ::send(m_socket.native_handle(), reply.data() + sent, reply.size() - sent,
+                MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+                sent += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // full, or failed: the event loop sends the rest or sees the error
+        }
+        return sent;
+    }
+
+    void reply(Dispatcher::Outcome outcome, std::size_t sent)
+    {
+        m_reply = std::move(outcome.reply);
+        armDeadline(requestDeadline);
+        asio::async_write(m_socket, asio::buffer(m_reply) + sent,
+            [self = shared_from_this(), close = outcome.close](beast::error_code ec, std::size_t) {
+                std::string().swap(self->m_reply);
+                if (ec)
+                    return self->finish();
+                if (close)
+                    return self->linger();
+                self->awaitRequest();
+            });
+    }
+
+    void refuse(int status)
+    {
+        m_reply = m_server.refusal(status);
+        armDeadline(lingerTime);
+        asio::async_write(
+            m_socket, asio::buffer(m_reply), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec)
+                    return self->finish();
+                self->linger();
+            });
+    }
+
+    // Closes gracefully: no more is sent, and what the client still sends
+    // is read and dropped until it closes too or the deadline passes.
+    void linger()
+    {
+        beast::error_code ignored;
+        m_socket.shutdown(tcp::socket::shutdown_send, ignored);
+        armDeadline(lingerTime);
+        drain();
+    }
+
+    void drain()
+    {
+        m_socket.async_read_some(
+            asio::buffer(m_scratch), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec)
+                    return self->finish();
+                self->drain();
+            });
+    }
+
+    tcp::socket m_socket;
+    asio::steady_timer m_timer;
+    HttpServer::Impl &m_server;
+    RequestStream::Peer m_peer;
+    beast::flat_buffer m_buffer;
+    std::optional<Parser> m_parser;
+    std::string m_reply;
+    std::size_t m_served = 0;
+    std::array<char, 16 * 1024> m_scratch {};
+};
+
+} // namespace
+
+void HttpServer::Impl::accept()
+{
+    acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted)
+            return;
+        if (ec) {
+            // Most likely out of file descriptors: let some connections end.
+            acceptPause.expires_after(acceptRetry);
+            acceptPause.async_wait([this](beast::error_code waitError) {
+                if (!waitError)
+                    accept();
+            });
+            return;
+        }
+        std::make_shared<Connection>(std::move(socket), *this)->start();
+        accept();
+    });
+}
+
+std::string HttpServer::Impl::refusal(int status) const
+{
+    httplib::Response response;
+    response.status = status;
+    if (fillRefusal)
+        fillRefusal(response);
+    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
+    for (const auto &[name, value] : response.headers) {
+        if (!beast::iequals(name, "Content-Length") && !beast::iequals(name, "Connection"))
+            text += name + ": " + value + "\r\n";
+    }
+    text += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return text + response.body;
+}
+
+HttpServer::HttpServer()
+    : m_impl(std::make_unique<Impl>())
+{
+}
+
+HttpServer::~HttpServer() = default;
+
+httplib::Server &HttpServer::routes()
+{
+    return m_impl->dispatcher;
+}
+
+void HttpServer::setMaxBodyBytes(std::size_t bytes)
+{
+    m_impl->maxBodyBytes = bytes;
+    m_impl->dispatcher.set_payload_max_length(bytes);
+}
+
+void HttpServer::setRefusalReply(std::function<void(httplib::Response &)> fill)
+{
+    m_impl->fillRefusal = std::move(fill);
+}
+
+int HttpServer::bind(const std::string &host, int port, std::string *error)
+{
+    beast::error_code ec;
+    tcp::resolver resolver(m_impl->io);
+    const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, ec);
+    if (ec || found.empty()) {
+        *error = "cannot resolve " + host + ": " + ec.message();
+        return -1;
+    }
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    auto &acceptor = m_impl->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec)
+        acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec)
+        acceptor.bind(endpoint, ec);
+    if (!ec)
+        acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        *error = ec.message();
+        acceptor.close(ec);
+        return -1;
+    }
+    return acceptor.local_endpoint().port();
+}
+
+bool HttpServer::run()
+{
+    if (!m_impl->acceptor.is_open())
+        return false;
+    m_impl->accept();
+    m_impl->io.run();
+    return true;
+}
+
+void HttpServer::stop()
+{
+    m_impl->io.stop();
 }

@@ -20,6 +20,8 @@ QString fallbackMessage(int status)
         return QStringLiteral("آدرس درخواست شده وجود ندارد");
     case 413:
         return QStringLiteral("حجم درخواست بیش از حد مجاز است");
+    case 431:
+        return QStringLiteral("حجم سرآیندهای درخواست بیش از حد مجاز است");
     case 400:
         return QStringLiteral("درخواست معتبر نیست");
     default:
@@ -29,8 +31,9 @@ QString fallbackMessage(int status)
 
 } // namespace
 
-Router::Router(httplib::Server &server, const Database &database, AttachmentStore &attachments)
-    : m_server(server)
+Router::Router(HttpServer &server, const Database &database, AttachmentStore &attachments)
+    : m_transport(server)
+    , m_server(server.routes())
     , m_database(database)
     , m_attachments(attachments)
 {
@@ -61,10 +64,6 @@ httplib::Server::Handler Router::wrap(RawHandler handler) const
     // The router only binds the calls; what they need must outlive it.
     return [&database = m_database, &attachments = m_attachments, handler = std::move(handler)](
                const httplib::Request &request, httplib::Response &response) {
-        if (request.has_header(HttpServer::oversizeHeader)) {
-            replyMessage(response, 413, fallbackMessage(413));
-            return;
-        }
         std::optional<Call> call;
         try {
             call.emplace(request, database, attachments);
@@ -128,4 +127,7 @@ void Router::installFallbacks()
         [](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
             replyMessage(response, 500, fallbackMessage(500));
         });
+    m_transport.setRefusalReply([](httplib::Response &response) {
+        replyMessage(response, response.status, fallbackMessage(response.status));
+    });
 }

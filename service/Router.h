@@ -8,6 +8,7 @@
 class AttachmentStore;
 class Call;
 class Database;
+class HttpServer;
 
 // Binds the calls to their paths under "/ac/" and gives every one the same
 // frame: a Call, the JSON reply, and a refusal turned into
@@ -18,7 +19,7 @@ public:
     // A handler that fills the reply itself (image files).
     using RawHandler = std::function<void(Call &, httplib::Response &)>;
 
-    Router(httplib::Server &server, const Database &database, AttachmentStore &attachments);
+    Router(HttpServer &server, const Database &database, AttachmentStore &attachments);
 
     void get(const std::string &path, JsonHandler handler);
     void post(const std::string &path, JsonHandler handler);
@@ -27,8 +28,8 @@ public:
     // `pattern` is a regular expression below "/ac/".
     void getRaw(const std::string &pattern, RawHandler handler);
 
-    // Unknown paths, oversize bodies and anything else httplib refuses get
-    // a JSON message too.
+    // Unknown paths, oversize requests and anything else httplib or the
+    // transport refuses get a JSON message too.
     void installFallbacks();
 
     static void replyJson(httplib::Response &response, int status, const QJsonValue &body);
@@ -40,6 +41,7 @@ private:
     httplib::Server::Handler wrap(RawHandler handler) const;
     static RawHandler jsonReply(JsonHandler handler);
 
+    HttpServer &m_transport;
     httplib::Server &m_server;
     const Database &m_database;
     AttachmentStore &m_attachments;

@@ -17,7 +17,7 @@ int Service::start(QString *error)
     if (!m_database.initialise(error) || !m_attachments.prepare(error))
         return -1;
 
-    m_server.set_payload_max_length(maxBodyBytes);
+    m_server.setMaxBodyBytes(maxBodyBytes);
     Router router(m_server, m_database, m_attachments);
     Handlers::registerSession(router);
     Handlers::registerBooks(router);
@@ -28,23 +28,19 @@ int Service::start(QString *error)
     Handlers::registerAttachments(router);
     router.installFallbacks();
 
-    const std::string host = m_options.host.toStdString();
-    if (m_options.port == 0) {
-        const int port = m_server.bind_to_any_port(host);
-        if (port <= 0)
-            *error = QStringLiteral("cannot bind to %1").arg(m_options.host);
-        return port > 0 ? port : -1;
-    }
-    if (!m_server.bind_to_port(host, m_options.port)) {
-        *error = QStringLiteral("cannot bind to %1:%2").arg(m_options.host).arg(m_options.port);
-        return -1;
-    }
-    return m_options.port;
+    std::string reason;
+    const int port = m_server.bind(m_options.host.toStdString(), m_options.port, &reason);
+    if (port < 0)
+        *error = QStringLiteral("cannot bind to %1:%2 (%3)")
+                     .arg(m_options.host)
+                     .arg(m_options.port)
+                     .arg(QString::fromStdString(reason));
+    return port;
 }
 
 bool Service::run()
 {
-    return m_server.listen_after_bind();
+    return m_server.run();
 }
 
 void Service::stop()

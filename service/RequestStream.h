@@ -1,0 +1,41 @@
+#pragma once
+
+#include <httplib.h>
+#include <string>
+
+// One request, already read whole and framed by the transport, as httplib
+// reads it: its head (request line and headers), then exactly its body.
+// What httplib writes back is gathered here, so the reply can leave the
+// socket in one write.
+class RequestStream : public httplib::Stream {
+public:
+    struct Peer {
+        std::string remoteIp;
+        int remotePort = 0;
+        std::string localIp;
+        int localPort = 0;
+    };
+
+    RequestStream(std::string head, std::string body, Peer peer);
+
+    bool is_readable() const override;
+    bool is_writable() const override { return true; }
+    ssize_t read(char *ptr, size_t size) override;
+    ssize_t write(const char *ptr, size_t size) override;
+    void get_remote_ip_and_port(std::string &ip, int &port) const override;
+    void get_local_ip_and_port(std::string &ip, int &port) const override;
+    socket_t socket() const override { return INVALID_SOCKET; }
+
+    // Hands the body over whole, when httplib would not read it (a GET).
+    // Nothing of it may have been read yet.
+    std::string takeBody();
+    // Everything written so far.
+    std::string takeReply() { return std::move(m_reply); }
+
+private:
+    std::string m_head;
+    std::string m_body;
+    size_t m_offset = 0; // into head, then body
+    Peer m_peer;
+    std::string m_reply;
+};
