@@ -28,10 +28,15 @@ QString Call::queryId() const
 
 QString Call::requireUser()
 {
-    const auto user = Auth::userForAuthorization(m_db, m_request.get_header_value("Authorization"));
-    if (!user)
+    // Two headers could each be read as the one that counts.
+    const auto session = m_request.get_header_value_count("Authorization") == 1
+        ? Auth::sessionForAuthorization(m_db, m_request.get_header_value("Authorization"))
+        : std::nullopt;
+    if (!session)
         throw ApiException(401, QStringLiteral("نشست شما معتبر نیست، دوباره وارد حساب کاربری شوید"));
-    return *user;
+    if (Auth::sessionNeedsTouch(*session))
+        afterCommit([db = m_db, tokenHash = session->tokenHash] { Auth::touchSession(db, tokenHash); });
+    return session->userId;
 }
 
 void Call::finish(bool succeeded)

@@ -27,13 +27,26 @@ const char *const schemaStatements[] = {
         verified INTEGER NOT NULL DEFAULT 0,
         code_hash TEXT,
         code_attempts INTEGER NOT NULL DEFAULT 0,
+        signed_up_at INTEGER NOT NULL DEFAULT 0,
         card_number TEXT,
         card_holder TEXT,
         sms_credit INTEGER NOT NULL DEFAULT 0,
         warehouse_id TEXT NOT NULL))",
+    // last_used: seconds since the epoch; a session ends when unused too long.
     R"(CREATE TABLE IF NOT EXISTS tokens (
         token_hash TEXT PRIMARY KEY,
-        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE))",
+        user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        last_used INTEGER NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS tokens_user ON tokens (user_id))",
+    // Uses of the sign-in allowances per phone number (Auth::Limit).
+    R"(CREATE TABLE IF NOT EXISTS auth_allowances (
+        phone TEXT NOT NULL,
+        kind TEXT NOT NULL,
+        window_start INTEGER NOT NULL,
+        uses INTEGER NOT NULL,
+        last_at INTEGER NOT NULL,
+        PRIMARY KEY (phone, kind)))",
+    R"(CREATE INDEX IF NOT EXISTS auth_allowances_last ON auth_allowances (last_at))",
     R"(CREATE TABLE IF NOT EXISTS books (
         id TEXT PRIMARY KEY,
         user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -135,6 +148,13 @@ const char *const schemaStatements[] = {
     R"(CREATE INDEX IF NOT EXISTS entries_party ON entries (party_id))",
     R"(CREATE INDEX IF NOT EXISTS parties_book ON parties (book_id))",
     R"(CREATE INDEX IF NOT EXISTS notes_party ON notes (party_id))",
+};
+
+// Columns added since a database may have been made: a statement that fails
+// found its column there already. Sessions of before then have ended.
+const char *const addedColumns[] = {
+    "ALTER TABLE users ADD COLUMN signed_up_at INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE tokens ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0",
 };
 
 std::atomic<quint64> nextSerial { 1 };
@@ -258,6 +278,8 @@ bool Database::initialise(QString *error)
         }
         for (const char *statement : schemaStatements)
             runSql(db, QString::fromUtf8(statement));
+        for (const char *statement : addedColumns)
+            QSqlQuery(db).exec(QString::fromUtf8(statement));
         return true;
     } catch (const ApiException &) {
         *error = QStringLiteral("cannot open or create the database at ") + m_path;

@@ -42,6 +42,71 @@ void RequestFields::invalid(const QString &key)
     throw ApiException(400, QStringLiteral("مقدار «%1» معتبر نیست").arg(key));
 }
 
+void RequestFields::requirePositive(double value, const QString &message)
+{
+    if (!(value > 0))
+        throw ApiException(400, message);
+}
+
+QString RequestFields::clean(const QString &text, bool multiLine)
+{
+    // Letters and marks that draw nothing count as blank too.
+    static const QList<uint> blankLooking { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0 };
+    const auto invisible = [](uint c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format || QChar::isSpace(c)
+            || blankLooking.contains(c);
+    };
+    QList<uint> kept;
+    for (const uint c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool lineBreak
+            = c == '\n' || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        if (multiLine && c == '\n')
+            kept.append(c);
+        else if (lineBreak || c == '\t')
+            kept.append(' ');
+        else if (category != QChar::Other_Control)
+            kept.append(c);
+    }
+    qsizetype begin = 0;
+    qsizetype end = kept.size();
+    while (begin < end && invisible(kept[begin]))
+        ++begin;
+    while (end > begin && invisible(kept[end - 1]))
+        --end;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData() + begin), end - begin);
+}
+
+QString RequestFields::typed(const QString &key, const QString &text, qsizetype maxLength, bool multiLine)
+{
+    QString cleaned = clean(text, multiLine);
+    if (cleaned.size() > maxLength)
+        throw ApiException(400, QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(key));
+    return cleaned;
+}
+
+std::optional<QString> RequestFields::optionalTypedText(
+    const QString &key, qsizetype maxLength, bool multiLine) const
+{
+    const auto found = optionalText(key);
+    if (!found)
+        return std::nullopt;
+    QString text = typed(key, *found, maxLength, multiLine);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+QString RequestFields::requiredTypedText(
+    const QString &key, qsizetype maxLength, const QString &blankMessage, bool multiLine) const
+{
+    QString text = typed(key, this->text(key), maxLength, multiLine);
+    if (text.isEmpty())
+        throw ApiException(400, blankMessage);
+    return text;
+}
+
 RequestFields RequestFields::fromRequest(const httplib::Request &request)
 {
     RequestFields fields;

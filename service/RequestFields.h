@@ -21,6 +21,20 @@ public:
     [[nodiscard]] QString text(const QString &key) const;
     // A text that may be missing or null (or empty in a form).
     [[nodiscard]] std::optional<QString> optionalText(const QString &key) const;
+    // A text a person typed, cleaned (see clean) and refused when longer
+    // than `maxLength` UTF-16 units afterwards; none when nothing visible
+    // is left.
+    [[nodiscard]] std::optional<QString> optionalTypedText(
+        const QString &key, qsizetype maxLength, bool multiLine = false) const;
+    // The same for a text that must be there and not blank (`blankMessage`).
+    [[nodiscard]] QString requiredTypedText(
+        const QString &key, qsizetype maxLength, const QString &blankMessage, bool multiLine = false) const;
+    // Without the invisible marks, controls and blanks at either end, so that
+    // a text of only such characters is empty, and without controls inside
+    // (a line break stays in a multi-line text; in one line it is a blank).
+    // Joiners and direction marks inside stay: Persian words need them.
+    [[nodiscard]] static QString clean(const QString &text, bool multiLine);
+
     // A whole number that must be present.
     [[nodiscard]] qint64 integer(const QString &key) const;
     [[nodiscard]] std::optional<qint64> optionalInteger(const QString &key) const;
@@ -38,10 +52,14 @@ public:
     // The shared refusals, so every call words them alike.
     [[noreturn]] static void missing(const QString &key);
     [[noreturn]] static void invalid(const QString &key);
+    // A number that must be above zero, else `message`; for amounts, prices
+    // and quantities, which the app never sends as zero or below.
+    static void requirePositive(double value, const QString &message);
 
 private:
     RequestFields() = default;
     [[nodiscard]] std::optional<QJsonValue> value(const QString &key) const;
+    static QString typed(const QString &key, const QString &text, qsizetype maxLength, bool multiLine);
 
     bool m_multipart = false;
     QJsonObject m_json;

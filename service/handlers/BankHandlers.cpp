@@ -13,12 +13,24 @@
 
 namespace {
 
+// The longest texts the bank forms let through; a transaction's description
+// may also be a whole bank SMS.
+constexpr qsizetype nameLength = 33;
+constexpr qsizetype descriptionLength = 66;
+constexpr qsizetype transactionDescriptionLength = 500;
+constexpr qsizetype transferKindLength = 64;
+
 QString bankName(Call &call)
 {
-    const QString name = call.fields().text(QStringLiteral("name")).trimmed();
-    if (name.isEmpty())
-        throw ApiException(400, QStringLiteral("نام را وارد کنید"));
-    return name;
+    return call.fields().requiredTypedText(
+        QStringLiteral("name"), nameLength, QStringLiteral("نام را وارد کنید"));
+}
+
+QString bankDescription(Call &call)
+{
+    return call.fields()
+        .optionalTypedText(QStringLiteral("description"), descriptionLength)
+        .value_or(QStringLiteral(""));
 }
 
 void requireUniqueName(Call &call, const QString &userId, const QString &name, const QString &exceptId)
@@ -38,8 +50,7 @@ void listBanks(Call &call, httplib::Response &response)
 QJsonValue createBank(Call &call)
 {
     const QString name = bankName(call);
-    const QString description
-        = call.fields().optionalText(QStringLiteral("description")).value_or(QStringLiteral("")).trimmed();
+    const QString description = bankDescription(call);
     const qint64 balance = call.fields().optionalInteger(QStringLiteral("balance")).value_or(0);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();
@@ -61,8 +72,7 @@ QJsonValue editBank(Call &call)
     const QString userId = call.requireUser();
     Lookup::requireOwned(call.db(), Lookup::Kind::Bank, id, userId);
     const QString name = bankName(call);
-    const QString description
-        = call.fields().optionalText(QStringLiteral("description")).value_or(QStringLiteral("")).trimmed();
+    const QString description = bankDescription(call);
     requireUniqueName(call, userId, name, id);
     runSql(call.db(), QStringLiteral("UPDATE banks SET name = ?, description = ? WHERE id = ?"),
         { name, description, id });
@@ -109,11 +119,11 @@ QJsonValue addBankTransaction(Call &call)
     const QString bankId = fields.text(QStringLiteral("bank"));
     const QString ioType = Lookup::direction(fields.text(QStringLiteral("ioType")), QStringLiteral("ioType"));
     const qint64 cost = fields.integer(QStringLiteral("cost"));
-    if (cost == 0)
-        throw ApiException(400, QStringLiteral("مبلغ معتبر نیست"));
+    RequestFields::requirePositive(static_cast<double>(cost), QStringLiteral("مبلغ معتبر نیست"));
     const QString date = WireDate::normalise(fields.text(QStringLiteral("date")), QStringLiteral("date"));
-    const auto description = fields.optionalText(QStringLiteral("description"));
-    const auto type = fields.optionalText(QStringLiteral("type"));
+    const auto description
+        = fields.optionalTypedText(QStringLiteral("description"), transactionDescriptionLength, true);
+    const auto type = fields.optionalTypedText(QStringLiteral("type"), transferKindLength);
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();

@@ -12,6 +12,10 @@
 
 namespace {
 
+// The longest texts the book forms let through.
+constexpr qsizetype nameLength = 33;
+constexpr qsizetype descriptionLength = 77;
+
 struct BookInput {
     QString name;
     QString description;
@@ -21,11 +25,11 @@ struct BookInput {
 BookInput readBook(Call &call)
 {
     const RequestFields &fields = call.fields();
-    BookInput input { fields.text(QStringLiteral("name")).trimmed(),
-        fields.optionalText(QStringLiteral("description")).value_or(QStringLiteral("")).trimmed(),
+    BookInput input { fields.requiredTypedText(
+                          QStringLiteral("name"), nameLength, QStringLiteral("نام دفتر را وارد کنید")),
+        fields.optionalTypedText(QStringLiteral("description"), descriptionLength)
+            .value_or(QStringLiteral("")),
         fields.text(QStringLiteral("currency")) };
-    if (input.name.isEmpty())
-        throw ApiException(400, QStringLiteral("نام دفتر را وارد کنید"));
     if (input.currency != QStringLiteral("ریال") && input.currency != QStringLiteral("تومان"))
         RequestFields::invalid(QStringLiteral("currency"));
     return input;

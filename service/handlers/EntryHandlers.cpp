@@ -39,6 +39,10 @@ struct EntryInput {
     bool sendSms = false;
 };
 
+// The longest descriptions: the form's, or a whole bank SMS recorded as one.
+constexpr qsizetype descriptionLength = 500;
+constexpr qsizetype transferKindLength = 64;
+
 // "commodities" is the JSON text of [{"id", "amount", "price"}, ...].
 QList<GoodsLine> readLines(const RequestFields &fields)
 {
@@ -60,6 +64,8 @@ QList<GoodsLine> readLines(const RequestFields &fields)
             || !std::isfinite(amount.toDouble()) || std::trunc(price.toDouble()) != price.toDouble()
             || std::fabs(price.toDouble()) > 1e15 || std::fabs(amount.toDouble()) > 1e15)
             RequestFields::invalid(key);
+        RequestFields::requirePositive(amount.toDouble(), QStringLiteral("مقدار معتبر نیست"));
+        RequestFields::requirePositive(price.toDouble(), QStringLiteral("مبلغ معتبر نیست"));
         lines.append({ id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
     }
     return lines;
@@ -75,17 +81,16 @@ EntryInput readEntry(Call &call, bool creating)
     input.bookId = fields.optionalText(QStringLiteral("book")).value_or(QStringLiteral(""));
     input.ioType = Lookup::direction(fields.text(QStringLiteral("ioType")), QStringLiteral("ioType"));
     input.cost = fields.integer(QStringLiteral("cost"));
-    if (input.cost == 0)
-        throw ApiException(400, QStringLiteral("مبلغ معتبر نیست"));
+    RequestFields::requirePositive(static_cast<double>(input.cost), QStringLiteral("مبلغ معتبر نیست"));
     if (const auto date = fields.optionalText(QStringLiteral("date")))
         input.date = WireDate::normalise(*date, QStringLiteral("date"));
     else if (creating)
         RequestFields::missing(QStringLiteral("date"));
-    input.description = fields.optionalText(QStringLiteral("description"));
+    input.description = fields.optionalTypedText(QStringLiteral("description"), descriptionLength, true);
     input.bankId = fields.optionalText(QStringLiteral("bank"));
     input.lines = readLines(fields);
     if (creating) {
-        input.type = fields.optionalText(QStringLiteral("type"));
+        input.type = fields.optionalTypedText(QStringLiteral("type"), transferKindLength);
         input.sendSms = fields.flag(QStringLiteral("sendNotificationSms"));
     }
     return input;

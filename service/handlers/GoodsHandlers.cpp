@@ -13,6 +13,10 @@
 
 namespace {
 
+// The longest texts the commodity and stock forms let through.
+constexpr qsizetype nameLength = 36;
+constexpr qsizetype descriptionLength = 88;
+
 QVariant nullable(const std::optional<qint64> &value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
@@ -27,13 +31,21 @@ struct CommodityTexts {
 // The texts a create and an edit both send; name and unit may not be blank.
 CommodityTexts readTexts(const RequestFields &fields)
 {
-    CommodityTexts texts { fields.text(QStringLiteral("name")), fields.text(QStringLiteral("unit")),
-        fields.optionalText(QStringLiteral("description")).value_or(QStringLiteral("")) };
-    if (texts.name.trimmed().isEmpty())
-        throw ApiException(400, QStringLiteral("نام کالا را وارد کنید"));
-    if (texts.unit.trimmed().isEmpty())
-        throw ApiException(400, QStringLiteral("واحد را وارد کنید"));
-    return texts;
+    return { fields.requiredTypedText(
+                 QStringLiteral("name"), nameLength, QStringLiteral("نام کالا را وارد کنید")),
+        fields.requiredTypedText(QStringLiteral("unit"), nameLength, QStringLiteral("واحد را وارد کنید")),
+        fields.optionalTypedText(QStringLiteral("description"), descriptionLength, true)
+            .value_or(QStringLiteral("")) };
+}
+
+// A commodity's own price: the form lets 0 through (no price worth noting),
+// never one below.
+std::optional<qint64> catalogPrice(const RequestFields &fields, const QString &key)
+{
+    const auto price = fields.optionalInteger(key);
+    if (price && *price < 0)
+        throw ApiException(400, QStringLiteral("مبلغ معتبر نیست"));
+    return price;
 }
 
 void requireUniqueName(Call &call, const QString &userId, const QString &name, const QString &exceptId)
@@ -47,8 +59,11 @@ QJsonValue createCommodity(Call &call)
     const RequestFields &fields = call.fields();
     const auto [name, unit, description] = readTexts(fields);
     const double opening = fields.optionalNumber(QStringLiteral("amount")).value_or(0);
-    const auto sellPrice = fields.optionalInteger(QStringLiteral("sellPrice"));
-    const auto buyPrice = fields.optionalInteger(QStringLiteral("buyPrice"));
+    const auto sellPrice = catalogPrice(fields, QStringLiteral("sellPrice"));
+    const auto buyPrice = catalogPrice(fields, QStringLiteral("buyPrice"));
+    // The form may send a stock of 0 (none yet), never one below.
+    if (opening < 0)
+        throw ApiException(400, QStringLiteral("مقدار معتبر نیست"));
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();
@@ -74,7 +89,7 @@ QJsonValue editCommodity(Call &call)
     const QString id = call.queryId();
     const RequestFields &fields = call.fields();
     const auto [name, unit, description] = readTexts(fields);
-    const auto sellPrice = fields.optionalInteger(QStringLiteral("sellPrice"));
+    const auto sellPrice = catalogPrice(fields, QStringLiteral("sellPrice"));
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();
@@ -146,14 +161,12 @@ QJsonValue addMovement(Call &call)
 {
     const RequestFields &fields = call.fields();
     const double amount = fields.number(QStringLiteral("amount"));
-    if (amount <= 0)
-        throw ApiException(400, QStringLiteral("مقدار معتبر نیست"));
+    RequestFields::requirePositive(amount, QStringLiteral("مقدار معتبر نیست"));
     const qint64 price = fields.integer(QStringLiteral("price"));
-    if (price <= 0)
-        throw ApiException(400, QStringLiteral("مبلغ معتبر نیست"));
+    RequestFields::requirePositive(static_cast<double>(price), QStringLiteral("مبلغ معتبر نیست"));
     const QString ioType = Lookup::direction(fields.text(QStringLiteral("type")), QStringLiteral("type"));
     const QString commodityId = fields.text(QStringLiteral("commodity"));
-    const auto description = fields.optionalText(QStringLiteral("description"));
+    const auto description = fields.optionalTypedText(QStringLiteral("description"), descriptionLength, true);
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();

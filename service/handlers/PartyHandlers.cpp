@@ -13,12 +13,22 @@
 
 namespace {
 
+// The longest texts the party and note forms let through.
+constexpr qsizetype nameLength = 33;
+constexpr qsizetype phoneLength = 11;
+constexpr qsizetype noteLength = 88;
+
 QString partyName(Call &call)
 {
-    const QString name = call.fields().text(QStringLiteral("name"));
-    if (name.trimmed().isEmpty())
-        throw ApiException(400, QStringLiteral("نام طرف حساب را وارد کنید"));
-    return name;
+    return call.fields().requiredTypedText(
+        QStringLiteral("name"), nameLength, QStringLiteral("نام طرف حساب را وارد کنید"));
+}
+
+QString partyPhone(Call &call)
+{
+    return call.fields()
+        .optionalTypedText(QStringLiteral("phoneNumber"), phoneLength)
+        .value_or(QStringLiteral(""));
 }
 
 void bookParties(Call &call, httplib::Response &response)
@@ -35,8 +45,7 @@ QJsonValue createParty(Call &call)
 {
     const QString name = partyName(call);
     const QString bookId = call.fields().text(QStringLiteral("bookId"));
-    const QString phone
-        = call.fields().optionalText(QStringLiteral("phoneNumber")).value_or(QStringLiteral(""));
+    const QString phone = partyPhone(call);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();
     Lookup::requireOwned(call.db(), Lookup::Kind::Book, bookId, userId);
@@ -56,8 +65,7 @@ QJsonValue editParty(Call &call)
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     Lookup::requireOwned(call.db(), Lookup::Kind::Party, id, call.requireUser());
     const QString name = partyName(call);
-    const QString phone
-        = call.fields().optionalText(QStringLiteral("phoneNumber")).value_or(QStringLiteral(""));
+    const QString phone = partyPhone(call);
     runSql(call.db(), QStringLiteral("UPDATE parties SET name = ?, phone = ?, updated_at = ? WHERE id = ?"),
         { name, phone, WireDate::now(), id });
     QJsonObject reply = RecordJson::party(call.db(), id);
@@ -109,9 +117,8 @@ void partyNotes(Call &call, httplib::Response &response)
 QJsonValue createNote(Call &call)
 {
     const RequestFields &fields = call.fields();
-    const QString text = fields.text(QStringLiteral("text")).trimmed();
-    if (text.isEmpty())
-        throw ApiException(400, QStringLiteral("متن یادداشت را وارد کنید"));
+    const QString text = fields.requiredTypedText(
+        QStringLiteral("text"), noteLength, QStringLiteral("متن یادداشت را وارد کنید"), true);
     const QString partyId = fields.text(QStringLiteral("accountParty"));
     const QString date = WireDate::normalise(fields.text(QStringLiteral("date")), QStringLiteral("date"));
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);

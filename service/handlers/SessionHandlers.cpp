@@ -15,9 +15,15 @@ namespace {
 
 // Notification SMS a new account may send before support raises it.
 constexpr int startingSmsCredit = 10;
-// Wrong codes accepted before the code must be sent again: four digits
-// would otherwise fall to trying them all.
+// Wrong codes accepted before the code must be sent again; across resends
+// the per-phone allowance of Auth::Limit::CodeGuess holds.
 constexpr int codeAttempts = 5;
+// An unconfirmed sign-up no one verified within this may be made again with
+// new details, so that a phone signed up by someone else is not lost.
+constexpr qint64 pendingSignUpSeconds = 24 * 3600;
+// The longest texts the profile and sign-up forms let through.
+constexpr qsizetype nameLength = 33;
+constexpr qsizetype cardNumberLength = 16;
 
 QJsonObject message(const QString &text)
 {
@@ -33,10 +39,11 @@ QString phoneNumber(Call &call)
     return phone;
 }
 
-// A new code for the user; printed once the call has committed, since no
-// SMS gateway is attached.
+// A new code for the user, within the phone's allowance; printed once the
+// call has committed, since no SMS gateway is attached.
 void sendNewCode(Call &call, const QString &userId, const QString &phone)
 {
+    Auth::spendAllowance(call.db(), phone, Auth::Limit::CodeSend);
     const QString code = RandomIds::verificationCode();
     runSql(call.db(), QStringLiteral("UPDATE users SET code_hash = ?, code_attempts = 0 WHERE id = ?"),
         { Auth::codeHash(userId, code), userId });
@@ -44,37 +51,68 @@ void sendNewCode(Call &call, const QString &userId, const QString &phone)
         [phone, code] { ConsoleOutput::line(QStringLiteral("NILAR_VERIFY_CODE %1 %2").arg(phone, code)); });
 }
 
+struct StoredUser {
+    QString id;
+    QString passwordHash;
+    bool verified = false;
+    qint64 signedUpAt = 0;
+};
+
+std::optional<StoredUser> userOfPhone(const QSqlDatabase &db, const QString &phone)
+{
+    QSqlQuery user = runSql(db,
+        QStringLiteral("SELECT id, password_hash, verified, signed_up_at FROM users WHERE phone = ?"),
+        { phone });
+    if (!user.next())
+        return std::nullopt;
+    return StoredUser { user.value(0).toString(), user.value(1).toString(), user.value(2).toInt() != 0,
+        user.value(3).toLongLong() };
+}
+
 QJsonValue signUp(Call &call)
 {
-    const QString name = call.fields().text(QStringLiteral("name"));
-    if (name.trimmed().isEmpty())
-        throw ApiException(400, QStringLiteral("نام و نام خانوادگی را وارد کنید"));
+    const QString name = call.fields().requiredTypedText(
+        QStringLiteral("name"), nameLength, QStringLiteral("نام و نام خانوادگی را وارد کنید"));
     const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
     if (password.trimmed().size() < 6)
         throw ApiException(400, QStringLiteral("طول رمزعبور حداقل باید ۶ کاراکتر باشد"));
-    // The slow hash runs before the write lock is taken.
+    const QString taken = QStringLiteral("این شماره همراه قبلا ثبت شده است");
+
+    // The slow hashing runs before the write lock is taken.
+    std::optional<StoredUser> before;
+    {
+        SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
+        before = userOfPhone(call.db(), phone);
+        tx.commit();
+    }
     const QString passwordHash = Auth::hashPassword(password);
+    // A pending sign-up keeps its details: whoever signs up again on it only
+    // gets a new code sent to the phone, and only with the same password.
+    const bool samePerson = before && Auth::verifyPassword(password, before->passwordHash);
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-    QSqlQuery existing
-        = runSql(call.db(), QStringLiteral("SELECT id, verified FROM users WHERE phone = ?"), { phone });
-    QString userId;
-    if (existing.next()) {
-        if (existing.value(1).toInt() != 0)
-            throw ApiException(409, QStringLiteral("این شماره همراه قبلا ثبت شده است"));
-        // An unconfirmed sign-up may be made again, with new details.
-        userId = existing.value(0).toString();
-        runSql(call.db(), QStringLiteral("UPDATE users SET name = ?, password_hash = ? WHERE id = ?"),
-            { name, passwordHash, userId });
-    } else {
-        userId = RandomIds::newId();
+    const auto existing = userOfPhone(call.db(), phone);
+    const qint64 now = Auth::now();
+    if (!existing) {
+        const QString userId = RandomIds::newId();
         runSql(call.db(),
-            QStringLiteral("INSERT INTO users (id, phone, name, password_hash, sms_credit, warehouse_id) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            { userId, phone, name, passwordHash, startingSmsCredit, RandomIds::newId() });
+            QStringLiteral("INSERT INTO users (id, phone, name, password_hash, sms_credit, warehouse_id, "
+                           "signed_up_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            { userId, phone, name, passwordHash, startingSmsCredit, RandomIds::newId(), now });
+        sendNewCode(call, userId, phone);
+    } else if (existing->verified || (before && existing->passwordHash != before->passwordHash)) {
+        throw ApiException(409, taken);
+    } else if (now - existing->signedUpAt >= pendingSignUpSeconds) {
+        runSql(call.db(),
+            QStringLiteral("UPDATE users SET name = ?, password_hash = ?, signed_up_at = ? WHERE id = ?"),
+            { name, passwordHash, now, existing->id });
+        sendNewCode(call, existing->id, phone);
+    } else if (samePerson) {
+        sendNewCode(call, existing->id, phone);
+    } else {
+        throw ApiException(409, taken);
     }
-    sendNewCode(call, userId, phone);
     tx.commit();
     return message(QStringLiteral("ثبت نام با موفقیت انجام شد"));
 }
@@ -83,23 +121,27 @@ QJsonValue verifyCode(Call &call)
 {
     const QString phone = phoneNumber(call);
     const QString code = call.fields().text(QStringLiteral("verifyCode")).trimmed();
+    const QString stale = QStringLiteral("کد تایید معتبر نیست، کد جدید درخواست کنید");
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    // Every try counts, right or wrong, until one is right; the counts stay
+    // even though the call is refused.
+    Auth::spendAllowance(call.db(), phone, Auth::Limit::CodeGuess);
     QSqlQuery user = runSql(call.db(),
         QStringLiteral("SELECT id, code_hash, code_attempts FROM users WHERE phone = ? AND verified = 0"),
         { phone });
-    if (!user.next() || user.value(1).isNull())
-        throw ApiException(400, QStringLiteral("کد تایید معتبر نیست، کد جدید درخواست کنید"));
+    if (!user.next() || user.value(1).isNull() || user.value(2).toInt() >= codeAttempts) {
+        tx.commit();
+        throw ApiException(400, stale);
+    }
     const QString userId = user.value(0).toString();
-    if (user.value(2).toInt() >= codeAttempts)
-        throw ApiException(400, QStringLiteral("کد تایید معتبر نیست، کد جدید درخواست کنید"));
     if (Auth::codeHash(userId, code) != user.value(1).toString()) {
-        // The failed attempt is counted even though the call is refused.
         runSql(call.db(), QStringLiteral("UPDATE users SET code_attempts = code_attempts + 1 WHERE id = ?"),
             { userId });
         tx.commit();
         throw ApiException(400, QStringLiteral("کد تایید اشتباه است"));
     }
+    Auth::resetAllowance(call.db(), phone, Auth::Limit::CodeGuess);
     runSql(call.db(),
         QStringLiteral("UPDATE users SET verified = 1, code_hash = NULL, code_attempts = 0 WHERE id = ?"),
         { userId });
@@ -109,54 +151,50 @@ QJsonValue verifyCode(Call &call)
     return reply;
 }
 
+// The same reply whether the phone is unknown, pending or confirmed, and the
+// same allowance for all: only a pending sign-up is sent a code.
 QJsonValue resendCode(Call &call)
 {
     const QString phone = phoneNumber(call);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-    QSqlQuery user
-        = runSql(call.db(), QStringLiteral("SELECT id, verified FROM users WHERE phone = ?"), { phone });
-    if (!user.next())
-        throw ApiException(404, QStringLiteral("کاربری با این شماره همراه ثبت نام نکرده است"));
-    if (user.value(1).toInt() != 0)
-        throw ApiException(400, QStringLiteral("این شماره همراه قبلا تایید شده است"));
-    sendNewCode(call, user.value(0).toString(), phone);
+    const auto user = userOfPhone(call.db(), phone);
+    if (user && !user->verified)
+        sendNewCode(call, user->id, phone);
+    else
+        Auth::spendAllowance(call.db(), phone, Auth::Limit::CodeSend);
     tx.commit();
     return message(QStringLiteral("کد با موفقیت ارسال شد"));
 }
 
 QJsonValue login(Call &call)
 {
-    const QString phone = call.fields().text(QStringLiteral("phoneNumber")).trimmed();
+    const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
-    const QString refused = QStringLiteral("شماره همراه یا رمزعبور اشتباه است");
 
-    QString userId;
-    QString passwordHash;
-    bool verified = false;
+    // The try is counted before the slow check, so tries sent side by side
+    // are all counted.
+    std::optional<StoredUser> user;
     {
-        SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
-        QSqlQuery user = runSql(call.db(),
-            QStringLiteral("SELECT id, password_hash, verified FROM users WHERE phone = ?"), { phone });
-        if (user.next()) {
-            userId = user.value(0).toString();
-            passwordHash = user.value(1).toString();
-            verified = user.value(2).toInt() != 0;
-        }
+        SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+        Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
+        user = userOfPhone(call.db(), phone);
         tx.commit();
     }
-    // An unknown phone costs the same hashing time as a wrong password.
-    if (userId.isEmpty()) {
-        Auth::verifyPassword(password, Auth::hashPassword(QString()));
-        throw ApiException(401, refused);
-    }
-    if (!Auth::verifyPassword(password, passwordHash))
-        throw ApiException(401, refused);
-    if (!verified)
-        throw ApiException(403, QStringLiteral("شماره همراه هنوز تایید نشده است"));
+    // An unknown phone costs the same hashing and gets the same reply as a
+    // wrong password.
+    if (!user)
+        Auth::verifyAgainstNothing(password);
+    if (!user || !Auth::verifyPassword(password, user->passwordHash))
+        throw ApiException(401, QStringLiteral("شماره همراه یا رمزعبور اشتباه است"));
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-    const QString token = Auth::issueToken(call.db(), userId);
-    QJsonObject reply = RecordJson::signIn(call.db(), userId, token);
+    Auth::resetAllowance(call.db(), phone, Auth::Limit::Login);
+    if (!user->verified) {
+        tx.commit();
+        throw ApiException(403, QStringLiteral("شماره همراه هنوز تایید نشده است"));
+    }
+    const QString token = Auth::issueToken(call.db(), user->id);
+    QJsonObject reply = RecordJson::signIn(call.db(), user->id, token);
     tx.commit();
     return reply;
 }
@@ -165,9 +203,8 @@ QJsonValue logout(Call &call)
 {
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     call.requireUser();
-    const std::string header = call.request().get_header_value("Authorization");
-    const QString token = QString::fromStdString(header.substr(std::string("Bearer ").size())).trimmed();
-    runSql(call.db(), QStringLiteral("DELETE FROM tokens WHERE token_hash = ?"), { Auth::sha256Hex(token) });
+    const auto token = Auth::bearerToken(call.request().get_header_value("Authorization"));
+    runSql(call.db(), QStringLiteral("DELETE FROM tokens WHERE token_hash = ?"), { Auth::sha256Hex(*token) });
     tx.commit();
     return message(QStringLiteral("خروج از حساب با موفقیت انجام شد"));
 }
@@ -184,11 +221,10 @@ void fetchUser(Call &call, httplib::Response &response)
 QJsonValue updateProfile(Call &call)
 {
     const RequestFields &fields = call.fields();
-    const QString name = fields.text(QStringLiteral("name"));
-    if (name.trimmed().isEmpty())
-        throw ApiException(400, QStringLiteral("نام را وارد کنید"));
-    const auto cardNumber = fields.optionalText(QStringLiteral("cardNumber"));
-    const auto cardHolder = fields.optionalText(QStringLiteral("cardHolder"));
+    const QString name
+        = fields.requiredTypedText(QStringLiteral("name"), nameLength, QStringLiteral("نام را وارد کنید"));
+    const auto cardNumber = fields.optionalTypedText(QStringLiteral("cardNumber"), cardNumberLength);
+    const auto cardHolder = fields.optionalTypedText(QStringLiteral("cardHolder"), nameLength);
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();

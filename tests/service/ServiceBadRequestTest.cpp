@@ -1,5 +1,7 @@
 // Malformed, mistyped, incomplete, oversize and unauthorised requests get a
-// 4xx with a Persian {"message"} and leave the stored data as it was.
+// 4xx with a Persian {"message"} and leave the stored data as it was; what
+// the app's forms may legitimately send is kept, cleaned of the marks and
+// controls that draw nothing at either end.
 #include "ServiceFixture.h"
 
 #include <QDirIterator>
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void refusedWithMessage_data();
     void refusedWithMessage();
+    void keptAsCleaned_data();
+    void keptAsCleaned();
 
 private:
     [[nodiscard]] std::string snapshot();
@@ -183,6 +187,83 @@ void ServiceBadRequestTest::refusedWithMessage_data()
                                     << QByteArray(
                                            R"({"name":"a","phoneNumber":"09120000099","password":"12345"})")
                                     << "none" << 400 << "طول رمزعبور حداقل باید ۶ کاراکتر باشد";
+    // Amounts, prices and quantities the app never sends as zero or below.
+    const QString bankForm = QStringLiteral("ioType=in\ncost=5\ndate=2024-01-01T10:00:00.000\nbank=x\n");
+    const auto refusedAmount = [&](const char *row, const QString &path, const QString &form,
+                                   const QString &from, const QString &to, const QString &text) {
+        QTest::newRow(row) << "POST" << path << Body::Form << QString(form).replace(from, to).toUtf8()
+                           << "valid" << 400 << text;
+    };
+    const QString badCost = QStringLiteral("مبلغ معتبر نیست");
+    const QString badQuantity = QStringLiteral("مقدار معتبر نیست");
+    refusedAmount("negative cost", "book/transaction", entryForm, "cost=100", "cost=-100", badCost);
+    refusedAmount("negative bank cost", "bank/transaction", bankForm, "cost=5", "cost=-5", badCost);
+    refusedAmount("zero bank cost", "bank/transaction", bankForm, "cost=5", "cost=0", badCost);
+    const QString lines
+        = entryForm + QStringLiteral("commodities=[{\"id\":\"c\",\"amount\":1,\"price\":5}]\n");
+    refusedAmount(
+        "goods line of no quantity", "book/transaction", lines, "\"amount\":1", "\"amount\":0", badQuantity);
+    refusedAmount(
+        "goods line below zero", "book/transaction", lines, "\"amount\":1", "\"amount\":-1", badQuantity);
+    refusedAmount("goods line of no price", "book/transaction", lines, "\"price\":5", "\"price\":0", badCost);
+    refusedAmount("goods line of a price below zero", "book/transaction", lines, "\"price\":5",
+        "\"price\":-5", badCost);
+    const QString commodity = QStringLiteral("name=کالا\nunit=عدد\namount=1\nsellPrice=5\nbuyPrice=4\n");
+    refusedAmount("opening stock below zero", "commodity", commodity, "amount=1", "amount=-1", badQuantity);
+    refusedAmount("sale price below zero", "commodity", commodity, "sellPrice=5", "sellPrice=-5", badCost);
+    refusedAmount("buy price below zero", "commodity", commodity, "buyPrice=4", "buyPrice=-4", badCost);
+
+    // Names of only invisible marks are blank; texts are no longer than the
+    // app's fields let them be.
+    const QByteArray invisible = R"(\u200f\u200e\u200c\u200d\u200b\ufeff\u0000\u2066\u00a0 )";
+    const auto refusedText = [&](const char *row, const QString &method, const QString &path,
+                                 const QByteArray &json, const char *token, const QString &text) {
+        QTest::newRow(row) << method << path << Body::Raw << json << token << 400 << text;
+    };
+    refusedText("invisible book name", "POST", "book", R"({"name":")" + invisible + R"(","currency":"ریال"})",
+        "valid", QStringLiteral("نام دفتر را وارد کنید"));
+    refusedText("nul bank name", "POST", "bank", R"({"name":"\u0000\u0000","balance":null})", "valid",
+        QStringLiteral("نام را وارد کنید"));
+    refusedText("invisible party name", "POST", "accountParty",
+        R"({"name":")" + invisible + R"(","bookId":"b"})", "valid",
+        QStringLiteral("نام طرف حساب را وارد کنید"));
+    refusedText("invisible unit", "POST", "commodity", R"({"name":"کالا","unit":")" + invisible + R"("})",
+        "valid", QStringLiteral("واحد را وارد کنید"));
+    refusedText("invisible note", "POST", "accountParty/note",
+        R"({"text":")" + invisible + R"(","accountParty":"p","date":"2024-01-01T10:00:00.000"})", "valid",
+        QStringLiteral("متن یادداشت را وارد کنید"));
+    refusedText("invisible sign-up name", "POST", "users/signup",
+        R"({"name":")" + invisible + R"(","phoneNumber":"09120000098","password":"secret1"})", "none",
+        QStringLiteral("نام و نام خانوادگی را وارد کنید"));
+    refusedText("invisible profile name", "PATCH", "user", R"({"name":")" + invisible + R"("})", "valid",
+        QStringLiteral("نام را وارد کنید"));
+    const auto tooLong = [](const char *key) {
+        return QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(QLatin1String(key));
+    };
+    const QByteArray name34 = QString(34, QChar(0x0628)).toUtf8();
+    refusedText("2 MB bank name", "POST", "bank", R"({"name":")" + QByteArray(2 * 1024 * 1024, 'b') + R"("})",
+        "valid", tooLong("name"));
+    refusedText("long book name", "POST", "book", R"({"name":")" + name34 + R"(","currency":"ریال"})",
+        "valid", tooLong("name"));
+    refusedText("long book description", "POST", "book",
+        R"({"name":"د","description":")" + QByteArray(78, 'd') + R"(","currency":"ریال"})", "valid",
+        tooLong("description"));
+    refusedText("long party name", "POST", "accountParty", R"({"name":")" + name34 + R"(","bookId":"b"})",
+        "valid", tooLong("name"));
+    refusedText("long party phone", "POST", "accountParty",
+        R"({"name":"ن","phoneNumber":"091200000001","bookId":"b"})", "valid", tooLong("phoneNumber"));
+    refusedText("long commodity name", "POST", "commodity",
+        R"({"name":")" + QByteArray(37, 'c') + R"(","unit":"عدد"})", "valid", tooLong("name"));
+    refusedText("long note", "POST", "accountParty/note",
+        R"({"text":")" + QByteArray(89, 'n') + R"(","accountParty":"p","date":"2024-01-01T10:00:00.000"})",
+        "valid", tooLong("text"));
+    refusedText(
+        "long profile name", "PATCH", "user", R"({"name":")" + name34 + R"("})", "valid", tooLong("name"));
+    refusedText("long sign-up name", "POST", "users/signup",
+        R"({"name":")" + name34 + R"(","phoneNumber":"09120000098","password":"secret1"})", "none",
+        tooLong("name"));
+    refusedAmount("long entry description", "book/transaction", entryForm,
+        "description=", "description=" + QString(501, QLatin1Char('d')), tooLong("description"));
     QTest::newRow("unknown path") << "GET"
                                   << "nothing/here" << Body::None << QByteArray() << "valid" << 404
                                   << "آدرس درخواست شده وجود ندارد";
@@ -250,6 +331,52 @@ void ServiceBadRequestTest::refusedWithMessage()
     QCOMPARE(::message(reply->body), message);
     QCOMPARE(snapshot(), before);
     QCOMPARE(storedFiles(), filesBefore);
+}
+
+void ServiceBadRequestTest::keptAsCleaned_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body"); // BOOK and PARTY stand for the ids
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("book name inside marks")
+        << "book" << QByteArray(R"({"name":"\u200f دفتر\u200cها \u200b\ufeff","currency":"ریال"})") << "name"
+        << QStringLiteral("دفتر\u200cها");
+    QTest::newRow("longest book name")
+        << "book" << (R"({"name":")" + QString(33, QChar(0x0628)).toUtf8() + R"(","currency":"ریال"})")
+        << "name" << QString(33, QChar(0x0628));
+    QTest::newRow("party name with controls")
+        << "accountParty" << QByteArray(R"({"name":"\u0000علی\u0007 رضا\u200e","bookId":"BOOK"})") << "name"
+        << QStringLiteral("علی رضا");
+    QTest::newRow("bank name inside a byte-order mark")
+        << "bank" << QByteArray(R"({"name":"\ufeffملت\u200e","description":" ","balance":null})") << "name"
+        << QStringLiteral("ملت");
+    QTest::newRow("commodity with no stock yet")
+        << "commodity" << QByteArray(R"({"name":"پیچ","unit":"عدد","amount":0,"sellPrice":0})") << "amount"
+        << "0";
+    QTest::newRow("commodity priced at nothing")
+        << "commodity" << QByteArray(R"({"name":"مهره","unit":"عدد","sellPrice":0})") << "sellPrice"
+        << "0";
+    QTest::newRow("note on two lines")
+        << "accountParty/note"
+        << QByteArray(
+               R"({"text":"خط اول\r\nخط دوم\n","accountParty":"PARTY","date":"2024-01-01T10:00:00.000"})")
+        << "text" << QStringLiteral("خط اول\nخط دوم");
+}
+
+void ServiceBadRequestTest::keptAsCleaned()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, key);
+    QFETCH(QString, kept);
+    body.replace("BOOK", m_book.toUtf8()).replace("PARTY", m_party.toUtf8());
+    const QJsonObject json = QJsonDocument::fromJson(body).object();
+    QVERIFY(!json.isEmpty());
+    const auto reply = m_service.postJson(path, json, m_token);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.json.value(key).toVariant().toString(), kept);
 }
 
 QTEST_GUILESS_MAIN(ServiceBadRequestTest)
