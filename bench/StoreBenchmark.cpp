@@ -1,6 +1,8 @@
 // What one accepted change costs the central store in a large book, against
 // the cost of one insertion (and removal) in the same entry list.
+#include "RatioReporter.h"
 #include "core/records/DateOrder.h"
+#include "core/startup/LocalTimeZone.h"
 #include "core/store/UserDataController.h"
 
 #include <QCoreApplication>
@@ -71,7 +73,7 @@ void BM_ListInsertAndRemove(benchmark::State &state)
         benchmark::DoNotOptimize(entries.size());
     }
 }
-BENCHMARK(BM_ListInsertAndRemove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListInsertAndRemove)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
 // An accepted new entry, then its accepted deletion, through the store.
 void BM_StoreAddAndDelete(benchmark::State &state)
@@ -87,7 +89,7 @@ void BM_StoreAddAndDelete(benchmark::State &state)
     if (user->activeBook->transactions.size() != entryCount)
         state.SkipWithError("the store did not undo its own change");
 }
-BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
 // An accepted edit of an entry in the middle of the list (undo, then apply).
 void BM_StoreEdit(benchmark::State &state)
@@ -104,15 +106,17 @@ void BM_StoreEdit(benchmark::State &state)
         benchmark::DoNotOptimize(user->activeBook->debtSum);
     }
 }
-BENCHMARK(BM_StoreEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreEdit)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "HostPlugins.h"
 
 #include "core/startup/AppMain.h"
+#include "core/startup/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     configureHostApplication(app);
     registerGeneratedPlugins();

@@ -16,6 +16,7 @@ packages=(
   qml6-module-qtquick-shapes
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
   libbenchmark-dev
+  clang libclang-rt-14-dev
   openssl poppler-utils xvfb xauth clang-format git
 )
 

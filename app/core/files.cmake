@@ -5,6 +5,7 @@ list(APPEND APP_SOURCES
     core/network/ApiError.h
     core/network/ApiHttpClient.h core/network/ApiHttpClient.cpp
     core/network/ErrorRule.h core/network/ErrorRule.cpp
+    core/network/FreedMemory.h core/network/FreedMemory.cpp
     core/platform/PlatformInterfaces.h
     core/platform/PlatformPlugins.h core/platform/PlatformPlugins.cpp
     core/preferences/PreferencesStore.h core/preferences/PreferencesStore.cpp
@@ -15,6 +16,7 @@ list(APPEND APP_SOURCES
     core/startup/AppResources.h core/startup/AppResources.cpp
     core/startup/AppShell.h core/startup/AppShell.cpp
     core/startup/Flavor.h
+    core/startup/LocalTimeZone.h core/startup/LocalTimeZone.cpp
     core/records/Enums.h core/records/Enums.cpp
     core/records/Money.h
     core/records/DateOrder.h
@@ -42,6 +44,7 @@ list(APPEND APP_SOURCES
     core/attachments/ImageAttachment.h core/attachments/ImageAttachment.cpp
     core/store/LedgerSignRules.h core/store/LedgerSignRules.cpp
     core/store/UserDataEvents.h core/store/UserDataStates.h
+    core/store/PartyIndex.h
     core/store/UserDataController.h core/store/UserDataController.cpp
     core/theme/Theme.h core/theme/Theme.cpp
     core/ui/Ui.h core/ui/Ui.cpp

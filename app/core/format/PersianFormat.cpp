@@ -3,6 +3,7 @@
 #include "core/format/JalaliDate.h"
 #include "core/records/Money.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace {
@@ -29,6 +30,20 @@ QString groupFromRight(const QString &text, qsizetype size, QChar separator)
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// Dates and times recur across thousands of entries: each distinct text is
+// made once per thread and then shared (QString is implicitly shared), so a
+// long list pays neither the formatting nor a copy of the text per entry.
+template <typename Make>
+QString remembered(QHash<qint64, QString> &texts, qint64 key, Make make)
+{
+    if (const auto found = texts.constFind(key); found != texts.cend())
+        return *found;
+    // A bound keeps a long-running thread from collecting every day it met.
+    if (texts.size() >= 4096)
+        texts.clear();
+    return *texts.insert(key, make());
 }
 
 } // namespace
@@ -100,16 +115,22 @@ QString gregorianToJalaliText(int gregorianYear, int gregorianMonth, int gregori
 QString formatJalaliDate(const QDateTime &dateTime)
 {
     const QDate date = dateTime.date();
-    return toPersianDigits(gregorianToJalaliText(date.year(), date.month(), date.day()));
+    thread_local QHash<qint64, QString> texts;
+    return remembered(texts, date.toJulianDay(),
+        [&date] { return toPersianDigits(gregorianToJalaliText(date.year(), date.month(), date.day())); });
 }
 
 QString formatJalaliLongDate(const QDateTime &dateTime)
 {
     const QDate date = dateTime.date();
-    const JalaliDate jalali = JalaliDate::fromGregorian(date);
-    return JalaliDate::weekDayName(date) + QStringLiteral(", ") + toPersianDigits(QString::number(jalali.day))
-        + QLatin1Char(' ') + JalaliDate::monthName(jalali.month) + QLatin1Char(' ')
-        + toPersianDigits(QString::number(jalali.year));
+    thread_local QHash<qint64, QString> texts;
+    return remembered(texts, date.toJulianDay(), [&date] {
+        const JalaliDate jalali = JalaliDate::fromGregorian(date);
+        return JalaliDate::weekDayName(date) + QStringLiteral(", ")
+            + toPersianDigits(QString::number(jalali.day)) + QLatin1Char(' ')
+            + JalaliDate::monthName(jalali.month) + QLatin1Char(' ')
+            + toPersianDigits(QString::number(jalali.year));
+    });
 }
 
 QDate jalaliToGregorian(int jalaliYear, int jalaliMonth, int jalaliDay)
@@ -120,8 +141,11 @@ QDate jalaliToGregorian(int jalaliYear, int jalaliMonth, int jalaliDay)
 QString formatTime(const QDateTime &dateTime)
 {
     const QTime time = dateTime.time();
-    return rightToLeftMark
-        + toPersianDigits(twoDigits(time.minute()) + QStringLiteral(" : ") + twoDigits(time.hour()));
+    thread_local QHash<qint64, QString> texts;
+    return remembered(texts, time.hour() * 60 + time.minute(), [&time] {
+        return rightToLeftMark
+            + toPersianDigits(twoDigits(time.minute()) + QStringLiteral(" : ") + twoDigits(time.hour()));
+    });
 }
 
 QString groupCardNumber(const QString &text)

@@ -3,6 +3,29 @@
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
+#include <QSet>
+
+namespace {
+
+// Every entry names this book and one of its parties: the entries share the
+// book's and the party's own id texts instead of holding a copy each, which
+// in a long book is megabytes.
+void shareIds(Book &book)
+{
+    QSet<QString> partyIds;
+    partyIds.reserve(book.parties.size());
+    for (const auto &party : std::as_const(book.parties))
+        partyIds.insert(party->id);
+    for (const auto &entry : std::as_const(book.transactions)) {
+        if (entry->book == book.id)
+            entry->book = book.id;
+        if (const auto party = partyIds.constFind(entry->accountParty); party != partyIds.cend())
+            entry->accountParty = *party;
+    }
+}
+
+} // namespace
+
 void Book::recomputeBalance()
 {
     balance = sumsDifference(debtSum, claimSum);
@@ -25,6 +48,7 @@ std::optional<Book> Book::fromJson(const QJsonValue &json)
     book.transactions = reader.sharedList<BookTransaction>("bookTransactions"_L1);
     if (!reader.ok())
         return std::nullopt;
+    shareIds(book);
     book.recomputeBalance();
     return book;
 }

@@ -30,7 +30,9 @@ std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
     io.imageType = reader.optionalText("imageType"_L1);
     io.description = reader.optionalText("description"_L1);
     io.type = directionFromWire<WarehouseIOType>(reader.textOrEmpty("type"_L1));
-    if (!reader.ok())
+    // A line whose total is beyond 64 bits cannot be held: refused rather
+    // than converted, which would be undefined.
+    if (!reader.ok() || !(std::fabs(static_cast<double>(io.price) * io.amount) < 0x1p63))
         return std::nullopt;
     io.total = lineTotal(io.price, io.amount);
     io.priceRial = io.price * 10;

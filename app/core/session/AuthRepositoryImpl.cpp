@@ -1,5 +1,6 @@
 #include "core/session/AuthRepositoryImpl.h"
 
+#include "core/network/FreedMemory.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/session/ActiveBookChoice.h"
 #include "core/session/AuthRemoteDataSource.h"
@@ -31,6 +32,8 @@ QCoro::Task<Result<UserProfile>> AuthRepositoryImpl::login(QString phoneNumber, 
     auto preferences = m_preferences;
     Result<UserProfile> result
         = toResult(co_await source->postLogin(std::move(phoneNumber), std::move(password)));
+    // The sign-in reply carries the whole profile, as the user fetch does.
+    returnFreedMemory();
     if (result)
         chooseActiveBook(*result, *preferences);
     co_return result;

@@ -113,7 +113,7 @@ QCoro::Task<> UserDataController::onBookTransactionAdded(ApplyBookTransactionAdd
         co_return;
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
-    const auto party = findById(book.parties, event.transaction->accountParty);
+    const auto party = m_parties.find(book, event.transaction->accountParty);
     if (!party)
         co_return;
     const auto entry = std::make_shared<BookTransaction>(std::move(*event.transaction));
@@ -132,7 +132,7 @@ QCoro::Task<> UserDataController::onBookTransactionEdited(ApplyBookTransactionEd
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
     const BookTransaction &old = event.oldTransaction;
-    const auto party = findById(book.parties, event.transaction->accountParty);
+    const auto party = m_parties.find(book, event.transaction->accountParty);
     if (!party)
         co_return;
     const auto edited = std::make_shared<BookTransaction>(std::move(*event.transaction));
@@ -162,7 +162,7 @@ QCoro::Task<> UserDataController::onBookTransactionDeleted(ApplyBookTransactionD
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
     const BookTransaction &deleted = event.transaction;
-    const auto party = findById(book.parties, deleted.accountParty);
+    const auto party = m_parties.find(book, deleted.accountParty);
     // The stock comes back from the lines as they were stored, whatever lines
     // the service's reply carries.
     const auto stored = findEntry(book, deleted);
@@ -216,7 +216,7 @@ QCoro::Task<> UserDataController::onAccountPartyEdited(ApplyAccountPartyEdited e
 {
     if (!event.user || !event.user->activeBook)
         co_return;
-    const auto party = findById(event.user->activeBook->parties, event.party.id);
+    const auto party = m_parties.find(*event.user->activeBook, event.party.id);
     if (!party)
         co_return;
     // The page's party object itself takes the new values.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/Controller.h"
+#include "core/store/PartyIndex.h"
 #include "core/store/UserDataStates.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -38,4 +39,6 @@ private:
     QCoro::Task<> onSwitchActiveBook(SwitchActiveBook event);
 
     std::shared_ptr<PreferencesStore> m_preferences;
+    // Books hold up to tens of thousands of parties; every change finds one.
+    PartyIndex m_parties;
 };

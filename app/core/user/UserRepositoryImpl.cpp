@@ -1,5 +1,6 @@
 #include "core/user/UserRepositoryImpl.h"
 
+#include "core/network/FreedMemory.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/session/ActiveBookChoice.h"
 #include "core/session/SessionSmsCredit.h"
@@ -17,6 +18,9 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
     auto source = m_source;
     auto preferences = m_preferences;
     Remote<UserProfile> remote = co_await source->getUser();
+    // The reply and its parsed document are gone by now: a long book's
+    // fetch leaves tens of megabytes behind otherwise.
+    returnFreedMemory();
     if (!remote) {
         // A failure the error rule could not read still reaches the user.
         const auto &error = remote.error().apiError;
