@@ -12,6 +12,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qtqml-models qml6-module-qttest qml6-module-qt-labs-platform
+  qml6-module-qt-labs-folderlistmodel
   qml6-module-qtquick-shapes
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
   libbenchmark-dev qt6-translations-l10n

@@ -1,6 +1,7 @@
 #include "composition/AppMain.h"
 
 #include "composition/RegisterDependencies.h"
+#include "core/attachments/AttachmentImageProvider.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
@@ -50,6 +51,7 @@ QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)
 
     // 1. The UI binding: the engine finds the app's module in the resources.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QLatin1String(AttachmentImageProvider::providerId), new AttachmentImageProvider);
     installAppLocaleAndFonts();
 
     // 2. Every TLS connection checks the peer against the system's trust

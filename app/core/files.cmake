@@ -37,6 +37,9 @@ list(APPEND APP_SOURCES
     core/format/Format.h core/format/Format.cpp
     core/format/WholeNumber.h core/format/WholeNumber.cpp
     core/attachments/AttachmentCopy.h core/attachments/AttachmentCopy.cpp
+    core/attachments/AttachmentDownload.h core/attachments/AttachmentDownload.cpp
+    core/attachments/AttachmentImageProvider.h core/attachments/AttachmentImageProvider.cpp
+    core/attachments/ImageAttachment.h core/attachments/ImageAttachment.cpp
     core/store/LedgerSignRules.h core/store/LedgerSignRules.cpp
     core/store/UserDataEvents.h core/store/UserDataStates.h
     core/store/PartyIndex.h
@@ -50,6 +53,11 @@ list(APPEND APP_SOURCES
     core/store/CommodityMovementsModel.h core/store/CommodityMovementsModel.cpp
     core/theme/Theme.h core/theme/Theme.cpp
     core/ui/Ui.h core/ui/Ui.cpp
+    core/ui/Clock.h core/ui/Clock.cpp
+    core/ui/TimeValue.h
+    core/ui/JalaliDateWheels.h core/ui/JalaliDateWheels.cpp
+    core/ui/TimeWheels.h core/ui/TimeWheels.cpp
+    core/ui/PickerSheets.h core/ui/PickerSheets.cpp
     core/ui/TopMessageCenter.h core/ui/TopMessageCenter.cpp
     core/ui/LoadingOverlayHandle.h core/ui/LoadingOverlayHandle.cpp
     core/user/UserRemoteDataSource.h
@@ -79,6 +87,13 @@ list(APPEND APP_QML
     core/ui/LoadingOverlay.qml
     core/ui/ActionTile.qml
     core/ui/OutlinedCard.qml
+    core/ui/PickerCard.qml
+    core/ui/WheelColumn.qml
+    core/ui/JalaliDateSheet.qml
+    core/ui/TimeSheet.qml
+    core/attachments/ImageAttachmentField.qml
+    core/attachments/ImageSourceDialog.qml
+    core/attachments/ImagePreviewDialog.qml
     core/intro/IntroScreen.qml
     core/session/SplashScreen.qml
     core/session/WaveAnimation.qml

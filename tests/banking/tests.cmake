@@ -1,3 +1,4 @@
 # Tests of banking and bank SMS.
 nilar_add_test(LocalDatabaseTest SOURCES banking/LocalDatabaseTest.cpp)
 nilar_add_test(BankCallsTest SOURCES banking/BankCallsTest.cpp)
+nilar_add_test(FormPickersTest SOURCES banking/FormPickersTest.cpp)

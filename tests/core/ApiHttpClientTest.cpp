@@ -236,12 +236,12 @@ void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
     const auto request = server.lastRequest();
     QCOMPARE(request.method, QByteArray("PATCH"));
     QCOMPARE(request.query, QByteArray("id=c1"));
-    // Text fields first, then the file part named by its key with the file's own name.
+    // Text fields first, then the file part named by its key, under a name of our own.
     QCOMPARE(request.parts.size(), 2);
     QCOMPARE(request.parts[0].name, QByteArray("name"));
     QCOMPARE(QString::fromUtf8(request.parts[0].content), QStringLiteral("برنج"));
     QCOMPARE(request.parts[1].name, QByteArray("image"));
-    QCOMPARE(request.parts[1].fileName, QByteArray("receipt.jpg"));
+    QCOMPARE(request.parts[1].fileName, QByteArray("image.jpg"));
     QCOMPARE(request.parts[1].contentType, QByteArray("image/jpg"));
     QCOMPARE(request.parts[1].content, QByteArray("JPEGDATA"));
 }

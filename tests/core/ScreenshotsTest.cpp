@@ -1,12 +1,15 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
+#include "FixedDirectories.h"
 #include "ScriptedServer.h"
+#include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -73,6 +76,54 @@ Page {
     Component.onCompleted: overlay.handle.show()
 }
 )";
+// The photo field empty and with a photo, as the entry forms will hold it.
+const char *const attachmentQml = R"(
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+Page {
+    objectName: "AttachmentFields"
+    background: Rectangle { color: Theme.pageBackground }
+    function openSource() { emptyField.children[0].clicked() }
+    function openPreview() { photoField.children[0].clicked() }
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 32
+        ImageAttachmentField { id: emptyField; Layout.alignment: Qt.AlignHCenter }
+        ImageAttachmentField {
+            id: photoField
+            Layout.alignment: Qt.AlignHCenter
+            label: "تغییر عکس"
+            imageId: "shot1"
+            transactionPhoto: false
+        }
+        Item { Layout.fillHeight: true }
+    }
+}
+)";
+
+// A photo for the field: a soft gradient with a few shapes.
+void writeSamplePhoto(const QString &path)
+{
+    QImage image(480, 320, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 320);
+    sky.setColorAt(0, QColor(0x8E, 0xC5, 0xFC));
+    sky.setColorAt(1, QColor(0xE0, 0xC3, 0xFC));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(0xF4, 0xA2, 0x61));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(360, 90), 45, 45);
+    painter.setBrush(QColor(0x2A, 0x9D, 0x8F));
+    painter.drawPolygon(QPolygon({ QPoint(0, 320), QPoint(160, 150), QPoint(320, 320) }));
+    painter.setBrush(QColor(0x26, 0x46, 0x53));
+    painter.drawPolygon(QPolygon({ QPoint(180, 320), QPoint(340, 180), QPoint(480, 320) }));
+    painter.end();
+    image.save(path, "JPEG", 90);
+}
 } // namespace
 
 void ScreenshotsTest::init()
@@ -153,6 +204,24 @@ void ScreenshotsTest::render_data()
                                      << ""
                                      << "Ui.showYesNoAlert(navigator.currentItem, "
                                         "'برای خروج از حساب کاربری اطمینان دارید؟', null, null)";
+    QTest::newRow("14-date-sheet") << ""
+                                   << "LoginScreen"
+                                   << ""
+                                   << "PickerSheets.openJalaliDateSheet(navigator.currentItem, null)";
+    QTest::newRow("15-time-sheet") << ""
+                                   << "LoginScreen"
+                                   << ""
+                                   << "PickerSheets.openTimeSheet(navigator.currentItem, null)";
+    const QString fields = QStringLiteral("navigator.replace(null, attachmentUrl)");
+    QTest::newRow("16-attachment-fields") << fields << "AttachmentFields"
+                                          << ""
+                                          << "";
+    QTest::newRow("17-image-source") << fields << "AttachmentFields"
+                                     << ""
+                                     << "navigator.currentItem.openSource()";
+    QTest::newRow("18-image-preview") << fields << "AttachmentFields"
+                                      << ""
+                                      << "navigator.currentItem.openPreview()";
     QTest::newRow("13-shared-elements") << "navigator.replace(null, galleryUrl)"
                                         << "SharedElements"
                                         << ""
@@ -173,9 +242,19 @@ void ScreenshotsTest::render()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(galleryQml);
         file.close();
+        const QString attachments = m_dir.filePath(QStringLiteral("AttachmentFields.qml"));
+        QFile fieldsFile(attachments);
+        QVERIFY(fieldsFile.open(QIODevice::WriteOnly));
+        fieldsFile.write(attachmentQml);
+        fieldsFile.close();
+        writeSamplePhoto(m_dir.filePath(QStringLiteral("shot1.jpg")));
+        PlatformPlugins::instance().registerPlugin<StandardDirectories>(
+            QStringLiteral("dirs"), std::make_shared<FixedDirectories>(m_dir.path()));
         QString run = script;
         run.replace(QStringLiteral("galleryUrl"),
             QLatin1Char('"') + QUrl::fromLocalFile(gallery).toString() + QLatin1Char('"'));
+        run.replace(QStringLiteral("attachmentUrl"),
+            QLatin1Char('"') + QUrl::fromLocalFile(attachments).toString() + QLatin1Char('"'));
         if (screen == QLatin1String("HomeScreen")) {
             auto user = std::make_shared<UserProfile>();
             user->name = QStringLiteral("مریم احمدی");

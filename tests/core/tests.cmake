@@ -15,5 +15,8 @@ target_compile_definitions(ScreenshotsTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE
 nilar_add_test(SharedUiTest SOURCES core/SharedUiTest.cpp)
 nilar_add_test(SignedInUserTest SOURCES core/SignedInUserTest.cpp)
 nilar_add_test(SharedUiScreenTest SOURCES core/SharedUiScreenTest.cpp)
+nilar_add_test(PickerWheelsTest SOURCES core/PickerWheelsTest.cpp)
+nilar_add_test(AttachmentFilesTest SOURCES core/AttachmentFilesTest.cpp)
+nilar_add_test(FormElementsTest SOURCES core/FormElementsTest.cpp)
 nilar_add_test(PartyIndexTest SOURCES core/PartyIndexTest.cpp)
 nilar_add_test(LocalTimeZoneTest SOURCES core/LocalTimeZoneTest.cpp)

@@ -114,7 +114,7 @@ void BookTransactionCallsTest::createSendsTheFieldsInOrder_data()
         << QStringList { "description=نقد", "ioType=in", "accountParty=p1", "cost=250", "date=" + date,
                "book=b1", "type=کارت به کارت", "sendNotificationSms=false", "bank=a1",
                R"(commodities=[{"amount":1.5,"id":"c1","price":10},{"amount":2,"id":"c2","price":7}])",
-               "image<file:receipt.jpeg;image/jpg>" };
+               "image<file:image.jpeg;image/jpg>" };
 }
 
 void BookTransactionCallsTest::createSendsTheFieldsInOrder()

@@ -1,6 +1,7 @@
 #include "AppWindowHarness.h"
 
 #include "composition/AppMain.h"
+#include "core/attachments/AttachmentImageProvider.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@ AppWindowHarness::AppWindowHarness()
     : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImageProvider(
+        QLatin1String(AttachmentImageProvider::providerId), new AttachmentImageProvider);
     installAppLocaleAndFonts();
 }
 

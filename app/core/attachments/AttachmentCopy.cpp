@@ -6,6 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+bool isPlainImageId(const QString &id)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    return plain.match(id).hasMatch();
+}
+
+bool isPlainExtension(const QString &extension)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
+    return plain.match(extension).hasMatch();
+}
 
 std::optional<QString> documentsFilePath(const QString &id, const QString &suffix)
 {
@@ -15,10 +29,18 @@ std::optional<QString> documentsFilePath(const QString &id, const QString &suffi
     const QString documents = (*directories)->documentsDirectory();
     // The id comes from the service: it may name a file in the documents
     // directory and nothing else.
-    if (documents.isEmpty() || id.isEmpty() || id.startsWith(QLatin1Char('.'))
-        || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
+    if (documents.isEmpty() || !isPlainImageId(id)
+        || (!suffix.isEmpty() && !isPlainExtension(QLatin1Char('.') + suffix)))
         return std::nullopt;
     return QDir(documents).filePath(suffix.isEmpty() ? id : id + QLatin1Char('.') + suffix);
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
 }
 
 std::optional<QString> saveAttachmentCopy(const QString &pickedFile, const QString &imageId)
@@ -29,9 +51,13 @@ std::optional<QString> saveAttachmentCopy(const QString &pickedFile, const QStri
     QFile source(pickedFile);
     if (!source.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = source.readAll();
-    QFile copy(*target);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(bytes) != bytes.size())
+    if (!writeFileAtomically(*target, source.readAll()))
         return std::nullopt;
     return target;
+}
+
+QString uploadFileName(const QString &pickedFile)
+{
+    const QString extension = QLatin1Char('.') + QFileInfo(pickedFile).suffix().toLower();
+    return QStringLiteral("image") + (isPlainExtension(extension) ? extension : QStringLiteral(".jpg"));
 }

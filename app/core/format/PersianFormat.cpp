@@ -154,3 +154,11 @@ QString groupCardNumber(const QString &text)
     digits.remove(QLatin1Char('-'));
     return groupFromRight(digits, 4, QLatin1Char('-'));
 }
+
+QStringList persianNumberTexts(int from, int to, int width)
+{
+    QStringList texts;
+    for (int n = from; n <= to; ++n)
+        texts.append(toPersianDigits(QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'))));
+    return texts;
+}

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Persian digits, grouped amounts, Jalali dates and times: every number and
 // date the user sees is written by these, never by a screen on its own.
@@ -16,6 +17,10 @@ enum class DigitTarget { ascii, persian };
 QString convertDigits(const QString &text, DigitTarget target);
 QString toEnglishDigits(const QString &text);
 QString toPersianDigits(const QString &text);
+
+// The numbers from `from` to `to` in Persian digits, each padded with
+// zeros to at least `width` digits: the labels of the picker wheels.
+QStringList persianNumberTexts(int from, int to, int width = 1);
 
 // The grouped text of a number already written out (typed text included): a
 // leading "-" stays in front, the integer part loses its "," and is split

@@ -1,5 +1,7 @@
 #include "core/network/ApiHttpClient.h"
 
+#include "core/attachments/AttachmentCopy.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -47,8 +49,7 @@ std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartBody &fields)
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                .arg(key, QFileInfo(file.path).fileName()));
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(key, uploadFileName(file.path)));
         part.setBodyDevice(device);
         multi->append(part);
     }

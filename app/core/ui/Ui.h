@@ -24,6 +24,6 @@ public:
     Q_INVOKABLE static QObject *showYesNoAlert(
         QQuickItem *context, const QString &question, const QJSValue &noAction, const QJSValue &yesAction);
 
-private:
+    // Opens a dialog of this folder (`file`) with its initial properties.
     static QObject *openDialog(QQuickItem *context, const QString &file, const QVariantMap &properties);
 };

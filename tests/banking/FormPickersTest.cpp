@@ -1,0 +1,83 @@
+#include "banking/pickers/FormPickers.h"
+#include "FixedClock.h"
+#include "PickedValues.h"
+
+#include <QTest>
+
+// What the entry forms' date and time pickers make of the form's date-time.
+class FormPickersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pickedDateKeepsTheFormsTime_data();
+    void pickedDateKeepsTheFormsTime();
+    void pickedTimeKeepsTheFormsDay_data();
+    void pickedTimeKeepsTheFormsDay();
+    void transferKindsInTheirFixedOrder();
+};
+
+void FormPickersTest::pickedDateKeepsTheFormsTime_data()
+{
+    QTest::addColumn<QDateTime>("form");
+    QTest::addColumn<JalaliDate>("picked");
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime form(QDate(2024, 5, 10), QTime(14, 37, 45, 123));
+    QTest::newRow("nowruz 1403") << form << JalaliDate { 1403, 1, 1 }
+                                 << QDateTime(QDate(2024, 3, 20), QTime(14, 37));
+    QTest::newRow("leap esfand 30") << form << JalaliDate { 1403, 12, 30 }
+                                    << QDateTime(QDate(2025, 3, 20), QTime(14, 37));
+    QTest::newRow("end of shahrivar")
+        << form << JalaliDate { 1402, 6, 31 } << QDateTime(QDate(2023, 9, 22), QTime(14, 37));
+    QTest::newRow("first year") << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 59)) << JalaliDate { 1391, 1, 1 }
+                                << QDateTime(QDate(2012, 3, 20), QTime(0, 0));
+    // No such day (1402 is not leap): the form keeps its value.
+    QTest::newRow("esfand 30 of a common year") << form << JalaliDate { 1402, 12, 30 } << form;
+}
+
+void FormPickersTest::pickedDateKeepsTheFormsTime()
+{
+    QFETCH(QDateTime, form);
+    QFETCH(JalaliDate, picked);
+    QFETCH(QDateTime, expected);
+    const QDateTime result = FormPickers::applyPickedDate(form, picked);
+    QCOMPARE(result, expected);
+    QCOMPARE(result.timeSpec(), Qt::LocalTime);
+}
+
+void FormPickersTest::pickedTimeKeepsTheFormsDay_data()
+{
+    QTest::addColumn<QVariant>("picked");
+    QTest::addColumn<QDateTime>("expected");
+    const QDate day(2024, 3, 20);
+    QTest::newRow("picked") << QVariant::fromValue(TimeValue { 9, 5 }) << QDateTime(day, QTime(9, 5));
+    QTest::newRow("midnight") << QVariant::fromValue(TimeValue { 0, 0 }) << QDateTime(day, QTime(0, 0));
+    // Dismissed: the clock's hour and minute, the clock's seconds dropped.
+    QTest::newRow("dismissed") << QVariant() << QDateTime(day, QTime(21, 48));
+    QTest::newRow("dismissed (null from QML)")
+        << QVariant::fromValue(nullptr) << QDateTime(day, QTime(21, 48));
+}
+
+void FormPickersTest::pickedTimeKeepsTheFormsDay()
+{
+    QFETCH(QVariant, picked);
+    QFETCH(QDateTime, expected);
+    const FormPickers pickers(
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(21, 48, 59))));
+    const QDateTime form(QDate(2024, 3, 20), QTime(14, 37, 45, 500));
+    QCOMPARE(pickers.applyPickedTimeValue(form, picked), expected);
+}
+
+void FormPickersTest::transferKindsInTheirFixedOrder()
+{
+    const QStringList expected { QStringLiteral("نقدی"), QStringLiteral("کارت به کارت"),
+        QStringLiteral("پایا"), QStringLiteral("پل"), QStringLiteral("پرداخت آنلاین"),
+        QStringLiteral("ساتنا"), QStringLiteral("پوز"), QStringLiteral("حواله"), QStringLiteral("چک پاس شده"),
+        QStringLiteral("سایر") };
+    QCOMPARE(FormPickers::bankTransferTypes(), expected);
+    // One list for the whole process.
+    QCOMPARE(&FormPickers::bankTransferTypes(), &FormPickers::bankTransferTypes());
+    QCOMPARE(FormPickers().property("bankTransferTypes").toStringList(), expected);
+}
+
+QTEST_GUILESS_MAIN(FormPickersTest)
+#include "FormPickersTest.moc"
