@@ -7,4 +7,5 @@ list(APPEND APP_SOURCES
     goods/documents/InvoiceDocumentCache.h goods/documents/InvoiceDocumentCache.cpp
 )
 list(APPEND APP_QML
+    goods/invoice/NewInvoiceScreen.qml
 )

@@ -14,4 +14,9 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
+    ledger/parties/PartiesPage.qml
+    ledger/books/NewBookPage.qml
+    ledger/books/BookSwitcherSheet.qml
+    ledger/party/PartyDetailScreen.qml
+    ledger/transactions/NewAmountScreen.qml
 )

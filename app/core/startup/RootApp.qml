@@ -18,7 +18,10 @@ Item {
         objectName: "navigator"
         anchors.fill: parent
         focus: true
-        Component.onCompleted: AppShell.readIntroFlag() ? push(introScreen) : push(Routes.splash)
+        Component.onCompleted: {
+            Routes.navigator = navigator
+            AppShell.readIntroFlag() ? push(introScreen) : push(Routes.splash)
+        }
     }
 
     // In the popup layer, so that dialogs, sheets and the loading overlay

@@ -75,6 +75,75 @@ void SignedInUser::signIn(const UserProfile &user)
     setUser(std::make_shared<UserProfile>(user));
 }
 
+void SignedInUser::send(UserDataEvent event)
+{
+    if (m_user && m_store)
+        m_store->add(std::move(event));
+}
+
+std::shared_ptr<Book> SignedInUser::heldBook(const Book &book) const
+{
+    if (m_user) {
+        const auto &books = m_user->books;
+        const auto found
+            = std::ranges::find_if(books, [&book](const auto &b) { return b && b->id == book.id; });
+        if (found != books.end())
+            return *found;
+    }
+    return std::make_shared<Book>(book);
+}
+
+void SignedInUser::applyTransactionAdded(const BookTransaction &transaction)
+{
+    send(ApplyBookTransactionAdded { transaction, m_user });
+}
+
+void SignedInUser::applyTransactionEdited(
+    const BookTransaction &oldTransaction, const BookTransaction &transaction)
+{
+    send(ApplyBookTransactionEdited { m_user, oldTransaction, transaction });
+}
+
+void SignedInUser::applyTransactionDeleted(const BookTransaction &transaction)
+{
+    send(ApplyBookTransactionDeleted { transaction, m_user });
+}
+
+void SignedInUser::selectParty(const AccountParty &party)
+{
+    send(SelectAccountParty { std::make_shared<AccountParty>(party) });
+}
+
+void SignedInUser::applyPartyEdited(const AccountParty &party)
+{
+    send(ApplyAccountPartyEdited { party, m_user });
+}
+
+void SignedInUser::applyPartyDeleted(const AccountParty &party)
+{
+    send(ApplyAccountPartyDeleted { party, m_user });
+}
+
+void SignedInUser::applyBookAdded(const Book &book)
+{
+    send(ApplyBookAdded { std::make_shared<Book>(book) });
+}
+
+void SignedInUser::applyBookEdited(const Book &book)
+{
+    send(ApplyBookEdited { book, m_user });
+}
+
+void SignedInUser::applyBookDeleted(const Book &book)
+{
+    send(ApplyBookDeleted { m_user, book });
+}
+
+void SignedInUser::switchActiveBook(const Book &book)
+{
+    send(SwitchActiveBook { heldBook(book) });
+}
+
 void SignedInUser::setSmsCredit(qint64 credit)
 {
     if (credit == m_smsCredit)

@@ -71,6 +71,22 @@ public:
     // warehouse are the objects the sign-in read, shared, not copied.
     Q_INVOKABLE void signIn(const UserProfile &user);
 
+    // What a screen sends the store after the service accepted a change; the
+    // store applies it to this user. Records come as values from QML: a book
+    // or party the user already holds is found again by id, so the store
+    // keeps changing the objects it shares.
+    Q_INVOKABLE void applyTransactionAdded(const BookTransaction &transaction);
+    Q_INVOKABLE void applyTransactionEdited(
+        const BookTransaction &oldTransaction, const BookTransaction &transaction);
+    Q_INVOKABLE void applyTransactionDeleted(const BookTransaction &transaction);
+    Q_INVOKABLE void selectParty(const AccountParty &party);
+    Q_INVOKABLE void applyPartyEdited(const AccountParty &party);
+    Q_INVOKABLE void applyPartyDeleted(const AccountParty &party);
+    Q_INVOKABLE void applyBookAdded(const Book &book);
+    Q_INVOKABLE void applyBookEdited(const Book &book);
+    Q_INVOKABLE void applyBookDeleted(const Book &book);
+    Q_INVOKABLE void switchActiveBook(const Book &book);
+
     // How many notification SMS may still be sent in this session: set by
     // the user fetch and the sign-in, lowered by each SMS sent; never stored.
     [[nodiscard]] qint64 smsCredit() const { return m_smsCredit; }
@@ -127,6 +143,10 @@ private:
         qint64 bankTotalToman = 0;
         double stockValue = 0;
     };
+
+    // Sends an event to the store; nothing without a user or a store.
+    void send(UserDataEvent event);
+    [[nodiscard]] std::shared_ptr<Book> heldBook(const Book &book) const;
 
     void onStoreState();
     void finishStoreState();
