@@ -5,6 +5,7 @@ list(APPEND APP_SOURCES
     goods/invoice/InvoiceFormController.h goods/invoice/InvoiceFormController.cpp
     goods/documents/InvoicePdfBuilder.h goods/documents/InvoicePdfBuilder.cpp
     goods/documents/InvoiceDocumentCache.h goods/documents/InvoiceDocumentCache.cpp
+    goods/documents/DocumentSaving.h goods/documents/DocumentSaving.cpp
 )
 list(APPEND APP_QML
     goods/invoice/NewInvoiceScreen.qml
