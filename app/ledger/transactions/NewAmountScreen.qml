@@ -75,6 +75,28 @@ Page {
                                             screen.sendNotificationSms, screen.amountInRial)
     }
 
+    // Stays in sight below the form, whatever its length.
+    footer: Item {
+        implicitHeight: saveButton.implicitHeight + 24
+        BusyIndicator {
+            objectName: "savingIndicator"
+            anchors.centerIn: parent
+            visible: screen.controller.busy
+            running: visible
+        }
+        FilledButton {
+            id: saveButton
+            objectName: "saveButton"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 14
+            visible: !screen.controller.busy
+            text: "ثبت مبلغ"
+            onClicked: screen.save()
+        }
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -123,25 +145,6 @@ Page {
                 onFormDatePicked: value => screen.formDate = value
                 onImagePicked: file => screen.imageFile = file
                 onNotificationTapped: screen.controller.checkNotificationSms(screen.party.phoneNumber)
-            }
-            Item {
-                Layout.fillWidth: true
-                implicitHeight: saveButton.implicitHeight
-                BusyIndicator {
-                    objectName: "savingIndicator"
-                    anchors.centerIn: parent
-                    visible: screen.controller.busy
-                    running: visible
-                }
-                FilledButton {
-                    id: saveButton
-                    objectName: "saveButton"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    visible: !screen.controller.busy
-                    text: "ثبت مبلغ"
-                    onClicked: screen.save()
-                }
             }
         }
     }
