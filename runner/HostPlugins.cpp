@@ -37,12 +37,16 @@ public:
 
 class QtFileSaver : public FileSaver {
 public:
-    QCoro::Task<std::optional<QString>> saveAs(QString sourcePath, QString suggestedName) override
+    QCoro::Task<Outcome> saveAs(QString sourcePath, QString suggestedName) override
     {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        const QString target = QFileDialog::getSaveFileName(nullptr, {}, QDir(dir).filePath(suggestedName));
-        if (target.isEmpty() || !replaceFileWith(sourcePath, target))
-            co_return std::nullopt;
+        // The dialog asks before it lets the user replace a file.
+        const QString target = QFileDialog::getSaveFileName(
+            nullptr, {}, QDir(dir).filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
+        if (target.isEmpty())
+            co_return std::optional<QString>();
+        if (!replaceFileWith(sourcePath, target))
+            co_return std::unexpected(QStringLiteral("cannot write ") + target);
         co_return target;
     }
 };
@@ -93,9 +97,14 @@ public:
 // Desktop Linux has no share sheet: the text goes to the clipboard.
 class ClipboardShareSheet : public ShareSheet {
 public:
-    QString shareText(const QString &text) override
+    Outcome shareText(const QString &text) override
     {
-        QGuiApplication::clipboard()->setText(text);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return std::unexpected(QStringLiteral("no clipboard"));
+        clipboard->setText(text);
+        if (clipboard->text() != text)
+            return std::unexpected(QStringLiteral("the clipboard did not take the text"));
         return QStringLiteral("متن کپی شد");
     }
 };

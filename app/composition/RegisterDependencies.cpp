@@ -14,6 +14,7 @@
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
 #include "goods/documents/InvoiceDocumentCache.h"
+#include "goods/documents/InvoicePdfWriter.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
@@ -116,5 +117,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
 
     // The invoice documents this session wrote, reused when shared again.
     locator.registerSingleton(std::make_shared<InvoiceDocumentCache>());
+    // The invoice document builder, over the fonts above.
+    installInvoicePdfBuilder();
     co_return {};
 }

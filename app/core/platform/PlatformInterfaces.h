@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <expected>
 #include <optional>
 
 class QWindow;
@@ -25,11 +26,14 @@ public:
     [[nodiscard]] virtual QStringList activeInterfaceNames() const = 0;
 };
 
-// The system's save dialog: where the user chose to save `sourcePath`.
+// The system's save dialog: saves `sourcePath` where the user chooses.
 class FileSaver {
 public:
+    // Where it was saved, none when the user cancelled, or why it could not
+    // be saved there: a failure is never a cancel.
+    using Outcome = std::expected<std::optional<QString>, QString>;
     virtual ~FileSaver() = default;
-    virtual QCoro::Task<std::optional<QString>> saveAs(QString sourcePath, QString suggestedName) = 0;
+    virtual QCoro::Task<Outcome> saveAs(QString sourcePath, QString suggestedName) = 0;
 };
 
 // The system's open dialog, for picking an image.
@@ -64,8 +68,11 @@ public:
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    // Hands a text to the system's sharing; returns what the user is told.
-    virtual QString shareText(const QString &text) = 0;
+    // What the user is told once the text was handed over (may be empty),
+    // or why it could not be.
+    using Outcome = std::expected<QString, QString>;
+    // Hands a text to the system's sharing.
+    virtual Outcome shareText(const QString &text) = 0;
 };
 
 // The key-value preferences' backing store.

@@ -1,0 +1,124 @@
+// A 100-page invoice written by the document job off the UI thread, against
+// the same texts written by QPainter alone (one line of text per row, no
+// boxes, no layout), on the same page size and fonts.
+#include "RatioReporter.h"
+#include "core/startup/AppResources.h"
+#include "goods/documents/InvoicePdfDocument.h"
+#include "goods/documents/PdfFonts.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QtConcurrent>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Rows that fill just under 100 pages.
+constexpr int lineCount = 2250;
+
+InvoicePdfInput largeInvoice(const PdfFontFamilies &families)
+{
+    InvoicePdfInput input;
+    input.party.name = QStringLiteral("پیمان رضایی");
+    input.sellerName = QStringLiteral("فروشگاه نیلوفر");
+    input.buyerName = input.party.name;
+    input.phone = QStringLiteral("۰۹۳۵۰۰۰۱۱۲۲");
+    input.dateText = QStringLiteral("۱۴۰۳/۰۱/۱۵");
+    input.regularFamily = families.regular;
+    input.boldFamily = families.bold;
+    input.siteAddress = QUrl(QStringLiteral("https://example.com/"));
+    for (int i = 0; i < lineCount; ++i) {
+        Commodity commodity;
+        commodity.name = QStringLiteral("کالای شماره %1").arg(i + 1);
+        commodity.unit = QStringLiteral("عدد");
+        input.lines.append(InvoiceLine::make(commodity, 1 + i % 7, 1000 + i, (1 + i % 7) * (1000 + i)));
+    }
+    return input;
+}
+
+PdfFontFamilies families()
+{
+    static const PdfFontFamilies registered = [] {
+        const auto bytes = PdfFontBytes::read();
+        const auto f = registerPdfFonts(*bytes);
+        return *f;
+    }();
+    return registered;
+}
+
+void BM_InvoiceDocumentOffUiThread(benchmark::State &state)
+{
+    const InvoicePdfInput input = largeInvoice(families());
+    int pages = 0;
+    for (auto _ : state) {
+        auto job = QtConcurrent::run([&input] { return renderInvoicePdfBytes(input); });
+        const auto rendered = job.result();
+        if (!rendered) {
+            state.SkipWithError("the invoice was not written");
+            return;
+        }
+        pages = rendered->pages;
+        benchmark::DoNotOptimize(rendered->bytes.data());
+    }
+    state.counters["pages"] = pages;
+}
+
+void BM_SameTextsWithQPainterAlone(benchmark::State &state)
+{
+    const InvoicePdfInput input = largeInvoice(families());
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(720);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Point));
+        QPainter painter(&writer);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        QFont font(input.boldFamily);
+        font.setWeight(QFont::Bold);
+        font.setPointSizeF(14);
+        painter.setFont(font);
+        const qreal rowHeight = painter.fontMetrics().height() + 80;
+        qreal y = 0;
+        for (const InvoiceLine &line : input.lines) {
+            if (y + rowHeight > writer.height()) {
+                writer.newPage();
+                y = 0;
+            }
+            const QString row = line.commodity.name + QLatin1Char(' ') + QString::number(line.quantity)
+                + QLatin1Char(' ') + line.commodity.unit + QLatin1Char(' ')
+                + QString::number(line.unitPriceRial) + QLatin1Char(' ') + QString::number(line.totalRial);
+            painter.drawText(QRectF(0, y, writer.width(), rowHeight), Qt::AlignRight | Qt::AlignVCenter, row);
+            y += rowHeight;
+        }
+        painter.end();
+        benchmark::DoNotOptimize(buffer.data().data());
+    }
+}
+
+} // namespace
+
+// The job's time is wall time: the waiting thread spends next to no CPU.
+BENCHMARK(BM_SameTextsWithQPainterAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(RatioReporter::withMinimum);
+BENCHMARK(BM_InvoiceDocumentOffUiThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(RatioReporter::withMinimum);
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
