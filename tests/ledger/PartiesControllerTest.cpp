@@ -67,7 +67,8 @@ void PartiesControllerTest::initTestCase()
 
     m_bookId = createBook(QStringLiteral("دفتر اصلی"));
     QVERIFY(!m_bookId.isEmpty());
-    for (const QString name : { QStringLiteral("آرش"), QStringLiteral("بهرام"), QStringLiteral("پویا") })
+    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
+    for (const QString &name : { QStringLiteral("آرش"), QStringLiteral("بهرام"), QStringLiteral("پویا") })
         m_partyIds << createParty(name);
     QVERIFY(!m_partyIds.contains(QString()));
     QVERIFY(!createEntry(
@@ -129,7 +130,12 @@ void PartiesControllerTest::refreshFindsTheBooksParties()
     QAbstractItemModelTester tester(
         controller.parties(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     StateRecorder states(controller);
+    // The user fetch brought the book's parties: the page shows them at once.
     controller.start(false);
+    QCOMPARE(states.size(), 0);
+    QCOMPARE(controller.parties()->rowCount(), 3);
+
+    controller.loadParties();
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 3, 10000);
     QCOMPARE(
         states.kinds(), (stateKinds<PartiesBusyState, PartiesLoadedState, BookTransactionsLoadedState>()));
@@ -146,17 +152,11 @@ void PartiesControllerTest::refreshFindsTheBooksParties()
     const UserHandle user = SignedInUser::registered()->user();
     QCOMPARE(user->activeBook->parties.size(), 3);
     QCOMPARE(user->activeBook->parties.constFirst()->id, m_partyIds.at(0));
+    QCOMPARE(user->activeBook->parties.constFirst().get(), loaded->constLast().get());
     QCOMPARE(shownIds(controller).constFirst(), m_partyIds.at(0));
     QCOMPARE(user->activeBook->transactions.size(), 1);
     QCOMPARE(controller.listMessage(), QString());
     QVERIFY(!controller.isBusy());
-
-    // A page made again finds the list in the store and loads nothing.
-    PartiesController again;
-    StateRecorder againStates(again);
-    again.start(false);
-    QCOMPARE(againStates.size(), 0);
-    QCOMPARE(shownIds(again), shownIds(controller));
 }
 
 void PartiesControllerTest::refreshOfABookWithoutPartiesSaysSo()
@@ -239,6 +239,8 @@ void PartiesControllerTest::createSendsTrimmedNameAndAsciiPhone()
     QFETCH(QString, phone);
     QFETCH(QString, storedName);
     QFETCH(QString, storedPhone);
+    // A book of its own keeps the main book's parties as they are.
+    useBook(createBook(QStringLiteral("دفتر تازه")));
     PartiesController controller;
     StateRecorder states(controller);
     QSignalSpy created(&controller, &PartiesController::partyCreated);
@@ -296,6 +298,7 @@ void PartiesControllerTest::sortSearchAndPeriodFollowTheLatestState()
 {
     PartiesController controller;
     controller.start(false);
+    controller.loadParties();
     QTRY_VERIFY_WITH_TIMEOUT(controller.stateAs<BookTransactionsLoadedState>(), 10000);
     const QStringList page = shownIds(controller);
     QCOMPARE(page.size(), 3);
@@ -340,6 +343,7 @@ void PartiesControllerTest::anEntryAddedResetsThePeriodToTotal()
     PartiesController controller;
     controller.start(false);
     QCOMPARE(controller.net(), 4000);
+    controller.loadParties();
     QTRY_VERIFY_WITH_TIMEOUT(controller.stateAs<BookTransactionsLoadedState>(), 10000);
     controller.summarizePeriod(DateFilter::thisMonth);
     QCOMPARE(controller.net(), 0);

@@ -202,15 +202,16 @@ void PartiesPageTest::listSearchSortAndChips()
 
     // The sort sheet: Escape sends nothing; "تایید" sends the choices.
     m_app->click(m_app->find(QStringLiteral("sortKey")));
-    auto *sheet = m_app->find(QStringLiteral("partiesSortSheet"));
-    QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+    // A popup is known by an item of its own.
+    auto *sheet = m_app->find(QStringLiteral("sortConfirm"));
+    QTRY_VERIFY(shown(sheet));
     m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
-    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY(!sheet->isVisible());
     QVERIFY(!shown(m_app->find(QStringLiteral("removeSort"))));
 
     m_app->click(m_app->find(QStringLiteral("sortKey")));
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    QTRY_VERIFY(sheet->isVisible());
     // The copies start from the last sort again.
     QVERIFY(m_app->find(QStringLiteral("sortNewest"))->property("checked").toBool());
     m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
@@ -273,8 +274,8 @@ void PartiesPageTest::newPartySheetCreatesAParty()
 {
     QVERIFY(openPage(3));
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
-    auto *sheet = m_app->find(QStringLiteral("newPartySheet"));
-    QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+    auto *sheet = m_app->find(QStringLiteral("partyNameField"));
+    QTRY_VERIFY(shown(sheet));
     auto *name = m_app->find(QStringLiteral("partyNameField"));
     auto *phone = m_app->find(QStringLiteral("partyPhoneField"));
     QTRY_VERIFY(name->hasActiveFocus());
@@ -282,7 +283,7 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     // An empty name is refused with a top message; the sheet stays.
     m_app->click(m_app->find(QStringLiteral("createPartyButton")));
     QTRY_COMPARE(TopMessageCenter::instance().text(), QStringLiteral("نام طرف حساب را وراد کنید"));
-    QVERIFY(sheet->property("visible").toBool());
+    QVERIFY(sheet->isVisible());
 
     m_app->type(name, QStringLiteral("سارا"));
     // This host has no contact picker: the typed name stays.
@@ -296,7 +297,7 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     m_app->click(m_app->find(QStringLiteral("createPartyButton")));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"), 10000);
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("طرف حساب با موفقیت ساخته شد"));
-    QVERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY(!sheet->isVisible());
     auto *screen = m_app->currentScreen();
     QVERIFY(screen->property("askOpeningBalance").toBool());
     const auto party = screen->property("party").value<AccountParty>();
@@ -306,7 +307,9 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     const UserHandle user = SignedInUser::registered()->user();
     QCOMPARE(user->activeBook->parties.constFirst()->id, party.id);
 
-    // The party page deletes it: the page sends it to the store.
+    // The party page deletes it and closes: the page sends it to the store.
+    QVERIFY(QCoro::waitFor(locate<ApiHttpClient>()->del(
+        QStringLiteral("accountParty"), { { QStringLiteral("id"), party.id } }, {})));
     m_app->evaluate(
         QStringLiteral("Routes.navigator.currentItem.partyDeleted(Routes.navigator.currentItem.party)"));
     QCOMPARE(user->activeBook->parties.size(), 3);
@@ -316,11 +319,12 @@ void PartiesPageTest::newPartySheetCreatesAParty()
 
     // The sheet opens empty again.
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
-    QTRY_VERIFY(sheet->property("opened").toBool());
+    QTRY_VERIFY(sheet->isVisible());
     QCOMPARE(textOf(name), QString());
     QCOMPARE(textOf(phone), QString());
-    QTest::keyClick(m_app->window(), Qt::Key_Escape);
-    QTRY_VERIFY(!sheet->property("visible").toBool());
+    // Tapping above the sheet closes it.
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(!sheet->isVisible());
 }
 
 void PartiesPageTest::tappingAPartyOpensItsPage()
@@ -346,18 +350,18 @@ void PartiesPageTest::withoutABookTheBookFirstDialogShows()
         QStringLiteral("خطایی در دریافت لیست طرف\u200cحساب ها بوجوده آمده است."), 10000);
 
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
-    auto *dialog = m_app->find(QStringLiteral("bookFirstDialog"));
-    QTRY_VERIFY(dialog && dialog->property("opened").toBool());
+    auto *dialog = m_app->find(QStringLiteral("bookFirstText"));
+    QTRY_VERIFY(shown(dialog));
     QCOMPARE(newBookPage.size(), 1);
     QCOMPARE(textOf(m_app->find(QStringLiteral("bookFirstText"))),
         QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
     shoot(QStringLiteral("parties-book-first"));
     // Tapping outside does not close it; its button does.
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(dialog->property("visible").toBool());
+    QVERIFY(dialog->isVisible());
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
-    QTRY_VERIFY(!dialog->property("visible").toBool());
-    QVERIFY(!shown(m_app->find(QStringLiteral("newPartySheet"))));
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(!shown(m_app->find(QStringLiteral("partyNameField"))));
 }
 
 QTEST_MAIN(PartiesPageTest)

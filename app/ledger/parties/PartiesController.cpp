@@ -118,11 +118,13 @@ AccountPartyList PartiesController::pageParties() const
 
 void PartiesController::start(bool openNewPartySheet)
 {
+    // The sheet is asked for as the controller is made, before the page's
+    // own start.
+    if (openNewPartySheet)
+        add(OpenNewPartySheetEvent {});
     setSummaryFromActiveBook(true);
     if (pageParties().isEmpty())
         loadParties();
-    if (openNewPartySheet)
-        add(OpenNewPartySheetEvent {});
 }
 
 void PartiesController::loadParties()

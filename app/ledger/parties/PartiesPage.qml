@@ -116,18 +116,12 @@ Page {
         }
     }
 
-    Button {
+    FilledButton {
         objectName: "newPartyButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 16
         text: "طرف حساب جدید"
-        icon.source: "qrc:/assets/images/contacts.svg"
-        icon.color: "white"
-        font.family: Theme.fontFamily
-        Material.background: Theme.seed
-        Material.foreground: "white"
-        Material.elevation: 6
         onClicked: controller.requestNewParty()
     }
 

@@ -22,6 +22,8 @@ RowLayout {
         ToolButton {
             id: clearSearch
             objectName: "clearSearch"
+            // Pressing it must not take the focus that keeps it shown.
+            focusPolicy: Qt.NoFocus
             visible: searchField.activeFocus && searchField.length > 0
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
