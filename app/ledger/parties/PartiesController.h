@@ -47,11 +47,11 @@ class PartiesController : public ControllerBase,
     Q_PROPERTY(bool showSettled READ showSettled NOTIFY sortChanged)
     Q_PROPERTY(bool showCreditors READ showCreditors NOTIFY sortChanged)
     Q_PROPERTY(bool showDebtors READ showDebtors NOTIFY sortChanged)
-    // The status card, in Rial.
+    // The status card, in Rial (whole numbers; QML reads them as numbers).
     Q_PROPERTY(Enums::DateFilter period READ period NOTIFY summaryChanged)
-    Q_PROPERTY(qint64 net READ net NOTIFY summaryChanged)
-    Q_PROPERTY(qint64 debtLine READ debtLine NOTIFY summaryChanged)
-    Q_PROPERTY(qint64 claimLine READ claimLine NOTIFY summaryChanged)
+    Q_PROPERTY(double net READ net NOTIFY summaryChanged)
+    Q_PROPERTY(double debtLine READ debtLine NOTIFY summaryChanged)
+    Q_PROPERTY(double claimLine READ claimLine NOTIFY summaryChanged)
     Q_PROPERTY(Enums::BookStatus summaryStatus READ summaryStatus NOTIFY summaryChanged)
     Q_PROPERTY(bool separateSums READ separateSums NOTIFY separateSumsChanged)
 

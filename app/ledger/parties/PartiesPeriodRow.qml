@@ -20,14 +20,15 @@ RowLayout {
                 { text: "کل", period: Enums.DateFilter.total, name: "periodTotal" }
             ]
             delegate: RadioButton {
+                id: radio
                 required property var modelData
-                objectName: modelData.name
-                text: modelData.text
+                objectName: radio.modelData.name
+                text: radio.modelData.text
                 font.family: Theme.fontFamily
                 // The controller's period decides; a click only asks.
                 checkable: false
-                checked: row.controller.period === modelData.period
-                onClicked: row.controller.summarizePeriod(modelData.period)
+                checked: row.controller.period === radio.modelData.period
+                onClicked: row.controller.summarizePeriod(radio.modelData.period)
             }
         }
     }

@@ -63,11 +63,12 @@ BottomSheet {
                         { text: "بیشترین مبلغ", sort: Enums.ListSortType.highestCost, name: "sortHighestCost" }
                     ]
                     delegate: PartyChip {
+                        id: choice
                         required property var modelData
-                        objectName: modelData.name
-                        text: modelData.text
-                        checked: sheet.sortType === modelData.sort
-                        onClicked: sheet.sortType = modelData.sort
+                        objectName: choice.modelData.name
+                        text: choice.modelData.text
+                        checked: sheet.sortType === choice.modelData.sort
+                        onClicked: sheet.sortType = choice.modelData.sort
                     }
                 }
             }

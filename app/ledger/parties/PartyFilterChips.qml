@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Nilar
 
 // The last sort and filters as removable chips; removing one sorts and
