@@ -1,6 +1,13 @@
 # ledger subsystem files (paths relative to app/).
 list(APPEND APP_SOURCES
+    ledger/parties/AccountPartyRemoteDataSource.h
+    ledger/parties/AccountPartyRemoteDataSourceImpl.h ledger/parties/AccountPartyRemoteDataSourceImpl.cpp
     ledger/parties/AccountPartyRepository.h
+    ledger/parties/AccountPartyRepositoryImpl.h ledger/parties/AccountPartyRepositoryImpl.cpp
+    ledger/parties/PartyListQuery.h ledger/parties/PartyListQuery.cpp
+    ledger/parties/PartiesEvents.h ledger/parties/PartiesStates.h
+    ledger/parties/PartiesController.h ledger/parties/PartiesController.cpp
+    ledger/parties/PartyContactPicker.h ledger/parties/PartyContactPicker.cpp
     ledger/transactions/EntryAmount.h ledger/transactions/EntryAmount.cpp
     ledger/transactions/BookTransactionRemoteDataSource.h
     ledger/transactions/BookTransactionRemoteDataSourceImpl.h ledger/transactions/BookTransactionRemoteDataSourceImpl.cpp
@@ -16,6 +23,16 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
     ledger/parties/PartiesPage.qml
+    ledger/parties/PartiesStatusCard.qml
+    ledger/parties/PartiesPeriodRow.qml
+    ledger/parties/PartiesSearchRow.qml
+    ledger/parties/PartyListItem.qml
+    ledger/parties/PartyChip.qml
+    ledger/parties/PartyFilterChips.qml
+    ledger/parties/BottomSheet.qml
+    ledger/parties/PartiesSortSheet.qml
+    ledger/parties/NewPartySheet.qml
+    ledger/parties/BookFirstDialog.qml
     ledger/books/NewBookPage.qml
     ledger/books/BookSwitcherSheet.qml
     ledger/party/PartyDetailScreen.qml

@@ -66,25 +66,25 @@ QQuickItem *AppWindowHarness::currentScreen() const
     return navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
-namespace {
 // Screens a StackView made and popups are not QObject children of the
 // window's items: walk the visual tree.
-QQuickItem *findVisual(QQuickItem *item, const QString &objectName)
+QQuickItem *AppWindowHarness::findUnder(QQuickItem *item, const QString &objectName)
 {
+    if (!item)
+        return nullptr;
     if (item->objectName() == objectName)
         return item;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
-        if (QQuickItem *found = findVisual(child, objectName))
+        if (QQuickItem *found = findUnder(child, objectName))
             return found;
     }
     return nullptr;
 }
-} // namespace
 
 QQuickItem *AppWindowHarness::find(const QString &objectName) const
 {
-    return m_window ? findVisual(m_window->contentItem(), objectName) : nullptr;
+    return m_window ? findUnder(m_window->contentItem(), objectName) : nullptr;
 }
 
 QVariant AppWindowHarness::evaluate(const QString &script) const

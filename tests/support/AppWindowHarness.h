@@ -31,6 +31,9 @@ public:
     [[nodiscard]] QString settledScreenName() const;
     // An item of the window or of its popups, by objectName.
     [[nodiscard]] QQuickItem *find(const QString &objectName) const;
+    // An item under `item` (itself included), by objectName: one row of a
+    // list, one field of a popup.
+    [[nodiscard]] static QQuickItem *findUnder(QQuickItem *item, const QString &objectName);
 
     // Runs `script` in RootApp's scope, where `navigator` and the app's
     // singletons are known.

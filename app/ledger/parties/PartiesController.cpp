@@ -1,0 +1,435 @@
+#include "ledger/parties/PartiesController.h"
+
+#include "core/controller/Overloaded.h"
+#include "core/format/PersianFormat.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/records/Money.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/store/UserDataController.h"
+#include "core/ui/Clock.h"
+#include "ledger/parties/AccountPartyRepository.h"
+#include "ledger/parties/PartyListQuery.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+
+#include <algorithm>
+
+namespace {
+
+QList<QByteArray> rowRoles()
+{
+    return { "partyId", "name", "phoneNumber", "status", "amount" };
+}
+
+// The amount a row shows, in the book's currency: the difference of the
+// Rial sums, or of the two Toman copies in a Toman book.
+qint64 shownAmount(const AccountParty &party, BookCurrency currency)
+{
+    const bool toman = currency == BookCurrency::toman;
+    const qint64 debt = toman ? tomanOf(party.debtSum) : party.debtSum;
+    const qint64 claim = toman ? tomanOf(party.claimSum) : party.claimSum;
+    switch (party.status) {
+    case AccountPartyStatus::debtor:
+        return debt - claim;
+    case AccountPartyStatus::creditor:
+        return claim - debt;
+    case AccountPartyStatus::clear:
+        break;
+    }
+    return 0;
+}
+
+QList<StoreListModel::Row> rowsOf(const AccountPartyList &parties, BookCurrency currency)
+{
+    QList<StoreListModel::Row> rows;
+    rows.reserve(parties.size());
+    for (const auto &party : parties) {
+        if (party)
+            rows.append({ party->id,
+                { party->id, party->name, party->phoneNumber, static_cast<int>(party->status),
+                    shownAmount(*party, currency) } });
+    }
+    return rows;
+}
+
+} // namespace
+
+template <typename ResultState, typename Method, typename... Args>
+QCoro::Task<> PartiesController::callRepository(Method method, Args... args)
+{
+    emitState(PartiesBusyState {});
+    const auto guard = alive();
+    auto repository = m_partyRepository;
+    auto result = co_await ((*repository).*method)(std::move(args)...);
+    if (!guard)
+        co_return;
+    emitState(ResultState { std::move(result) });
+}
+
+PartiesController::PartiesController(QObject *parent)
+    : PartiesController(locate<AccountPartyRepository>(), locate<BookTransactionRepository>(),
+        locate<PreferencesStore>(), SignedInUser::registered(), locate<UserDataController>(), currentClock(),
+        parent)
+{
+}
+
+PartiesController::PartiesController(std::shared_ptr<AccountPartyRepository> parties,
+    std::shared_ptr<BookTransactionRepository> transactions, std::shared_ptr<PreferencesStore> preferences,
+    std::shared_ptr<SignedInUser> signedInUser, std::shared_ptr<UserDataController> store,
+    std::shared_ptr<Clock> clock, QObject *parent)
+    : ControllerBase(parent)
+    , m_partyRepository(std::move(parties))
+    , m_transactions(std::move(transactions))
+    , m_preferences(std::move(preferences))
+    , m_signedInUser(std::move(signedInUser))
+    , m_store(std::move(store))
+    , m_clock(std::move(clock))
+    , m_rows(new StoreListModel(rowRoles(), this))
+{
+    m_sort.label = partySortLabel(ListSortType::newest);
+    on<OpenNewPartySheetEvent>(&PartiesController::onOpenNewPartySheet);
+    on<LoadPartiesEvent>(&PartiesController::onLoadParties);
+    on<SortFilterPartiesEvent>(&PartiesController::onSortFilter);
+    on<RequestNewPartyEvent>(&PartiesController::onRequestNewParty);
+    on<LoadBookTransactionsEvent>(&PartiesController::onLoadBookTransactions);
+    on<SearchPartiesEvent>(&PartiesController::onSearch);
+    on<CreatePartyEvent>(&PartiesController::onCreateParty);
+    on<ToggleSeparateSumsEvent>(&PartiesController::onToggleSeparateSums);
+    on<SummarizePeriodEvent>(&PartiesController::onSummarizePeriod);
+
+    connect(m_signedInUser.get(), &SignedInUser::storeApplied, this, &PartiesController::onStoreApplied);
+    connect(m_signedInUser.get(), &SignedInUser::userReplaced, this, &PartiesController::onUserReplaced);
+    showList(std::nullopt, PartiesTexts::noParties);
+}
+
+PartiesController::~PartiesController() = default;
+
+std::shared_ptr<const Book> PartiesController::activeBook() const
+{
+    const UserHandle user = m_signedInUser->user();
+    return user ? user->activeBook : nullptr;
+}
+
+AccountPartyList PartiesController::pageParties() const
+{
+    const auto book = activeBook();
+    return book ? book->parties : m_detachedParties;
+}
+
+void PartiesController::start(bool openNewPartySheet)
+{
+    // The sheet is asked for as the controller is made, before the page's
+    // own start.
+    if (openNewPartySheet)
+        add(OpenNewPartySheetEvent {});
+    setSummaryFromActiveBook(true);
+    if (pageParties().isEmpty())
+        loadParties();
+}
+
+void PartiesController::loadParties()
+{
+    add(LoadPartiesEvent {});
+}
+
+void PartiesController::sortFilter(
+    ListSortType sortType, bool showSettled, bool showCreditors, bool showDebtors)
+{
+    add(SortFilterPartiesEvent { sortType, showSettled, showCreditors, showDebtors, pageParties() });
+}
+
+void PartiesController::search(const QString &query)
+{
+    add(SearchPartiesEvent { query, pageParties() });
+}
+
+void PartiesController::requestNewParty()
+{
+    add(RequestNewPartyEvent { activeBook() });
+}
+
+void PartiesController::createParty(const QString &name, const QString &phone)
+{
+    add(CreatePartyEvent { name, phone });
+}
+
+void PartiesController::toggleSeparateSums(bool separate)
+{
+    add(ToggleSeparateSumsEvent { separate });
+}
+
+void PartiesController::summarizePeriod(DateFilter period)
+{
+    add(SummarizePeriodEvent { period, activeBook() });
+}
+
+AccountParty PartiesController::partyOf(const QString &id) const
+{
+    const AccountPartyList list = m_shown.value_or(pageParties());
+    const auto found = std::ranges::find_if(list, [&id](const auto &p) { return p && p->id == id; });
+    return found != list.cend() ? **found : AccountParty {};
+}
+
+// Properties first, signals last: a page may send its next event from a
+// signal handler, and that event's states must find the page up to date.
+void PartiesController::present(const PartiesState &state)
+{
+    setBusy(std::holds_alternative<PartiesBusyState>(state));
+    presentSort(std::get_if<PartiesSortedState>(&state));
+    std::visit(
+        Overloaded {
+            [this](const PartiesLoadedState &s) { presentLoaded(s.result); },
+            [this](const PartiesSortedState &s) { showList(s.parties, PartiesTexts::nothingFound, true); },
+            [this](const PartiesSearchedState &s) { showList(s.parties, PartiesTexts::nothingFound); },
+            [this](const PeriodSummaryState &s) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                presentSummary(s);
+            },
+            [this](const SeparateSumsToggledState &s) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                assign(m_separateSums, s.separate, &PartiesController::separateSumsChanged);
+            },
+            [this](const BookTransactionsLoadedState &s) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                // A failed load of the entries is not shown.
+                const UserHandle user = m_signedInUser->user();
+                if (s.result && user && m_store)
+                    m_store->add(AppendBookTransactions { *s.result, user });
+            },
+            [this](const NewPartySheetRequestedState &) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                Q_EMIT newPartySheetRequested();
+            },
+            [this](const ShowPartiesTutorialState &) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                Q_EMIT tutorialRequested();
+            },
+            [this](const NewPartyGateState &s) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                if (s.noBook)
+                    Q_EMIT bookRequired();
+                else
+                    Q_EMIT newPartySheetRequested();
+            },
+            [this](const NewPartyInputErrorState &s) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                Q_EMIT failed(s.message);
+            },
+            [this](const PartyCreatedState &s) {
+                showList(std::nullopt, PartiesTexts::noParties);
+                emitOutcome(s.result, &PartiesController::partyCreated, &PartiesController::failed);
+            },
+            [this](const auto &) { showList(std::nullopt, PartiesTexts::noParties); },
+        },
+        state);
+}
+
+void PartiesController::presentLoaded(const Result<AccountPartyList> &result)
+{
+    if (!result) {
+        showList(std::nullopt, PartiesTexts::noParties);
+        showMessage(PartiesTexts::loadFailed);
+        return;
+    }
+    // The loaded list becomes the page's list, latest update first, and the
+    // active book's list in the store.
+    AccountPartyList loaded = sortedByLatestUpdate(*result);
+    const UserHandle user = m_signedInUser->user();
+    if (user && user->activeBook && m_store)
+        m_store->add(ReplaceAccountParties { loaded });
+    else
+        m_detachedParties = std::move(loaded);
+    showList(std::nullopt, PartiesTexts::noParties);
+    add(LoadBookTransactionsEvent {});
+}
+
+void PartiesController::presentSummary(const PeriodSummaryState &summary)
+{
+    // Entries change parties' updates: the page's list, the active book's
+    // own, goes back to the latest update first. Sorted in place, not
+    // through the store: this may run while the store delivers a state.
+    const UserHandle user = m_signedInUser->user();
+    if (user && user->activeBook) {
+        AccountPartyList &parties = user->activeBook->parties;
+        std::ranges::stable_sort(parties, std::greater {}, [](const auto &p) { return p->updatedAt; });
+        showList(std::nullopt, PartiesTexts::noParties);
+    }
+    setSummary(summary);
+}
+
+// The sort's settings stay after the list goes on to another state; only
+// `sortApplied` follows every state.
+void PartiesController::presentSort(const PartiesSortedState *sorted)
+{
+    bool changed = m_sortApplied != (sorted != nullptr);
+    m_sortApplied = sorted != nullptr;
+    if (sorted) {
+        changed = changed || m_sort.sortType != sorted->sortType || m_sort.label != sorted->label
+            || m_sort.showSettled != sorted->showSettled || m_sort.showCreditors != sorted->showCreditors
+            || m_sort.showDebtors != sorted->showDebtors;
+        m_sort = PartiesSortedState { sorted->label, sorted->sortType, {}, sorted->showSettled,
+            sorted->showCreditors, sorted->showDebtors };
+    }
+    if (changed)
+        Q_EMIT sortChanged();
+}
+
+void PartiesController::showList(
+    std::optional<AccountPartyList> list, const QString &emptyMessage, bool picture)
+{
+    m_shown = std::move(list);
+    m_emptyMessage = emptyMessage;
+    const AccountPartyList shown = m_shown.value_or(pageParties());
+    const auto book = activeBook();
+    m_rows->update(rowsOf(shown, book ? book->bookCurrency : BookCurrency::rial));
+    const QString message = shown.isEmpty() ? emptyMessage : QString();
+    const bool withPicture = shown.isEmpty() && picture;
+    if (message != m_listMessage || withPicture != m_listPicture) {
+        m_listMessage = message;
+        m_listPicture = withPicture;
+        Q_EMIT listChanged();
+    }
+}
+
+void PartiesController::showMessage(const QString &message)
+{
+    if (message == m_listMessage && !m_listPicture)
+        return;
+    m_listMessage = message;
+    m_listPicture = false;
+    Q_EMIT listChanged();
+}
+
+void PartiesController::onStoreApplied()
+{
+    // A failed load keeps its message until the next state.
+    const bool loadFailed = stateAs<PartiesLoadedState>() && !stateAs<PartiesLoadedState>()->result;
+    if (!m_shown && !loadFailed)
+        showList(std::nullopt, m_emptyMessage);
+    else if (m_shown)
+        showList(m_shown, m_emptyMessage, m_sortApplied);
+    if (!m_store)
+        return;
+    std::visit(Overloaded {
+                   [this](const ActiveBookSwitched &) {
+                       setSummaryFromActiveBook(true);
+                       loadParties();
+                   },
+                   [this](const BookDeletedApplied &) {
+                       m_detachedParties.clear();
+                       setSummaryFromActiveBook(false);
+                       loadParties();
+                   },
+                   [this](const BookAddedApplied &) { Q_EMIT newPartySheetRequested(); },
+                   [this](const BookTransactionAddedApplied &) { summarizePeriod(DateFilter::total); },
+                   [this](const BookTransactionEditedApplied &) { summarizePeriod(DateFilter::total); },
+                   [this](const BookTransactionDeletedApplied &) { summarizePeriod(DateFilter::total); },
+                   [this](const AccountPartyDeletedApplied &) { summarizePeriod(DateFilter::total); },
+                   [](const auto &) {},
+               },
+        m_store->state());
+}
+
+// A reloaded user: the card shows its active book, the period stays, and
+// the parties are loaded again.
+void PartiesController::onUserReplaced()
+{
+    if (!m_signedInUser->user())
+        return;
+    setSummaryFromActiveBook(false);
+    loadParties();
+}
+
+void PartiesController::setSummaryFromActiveBook(bool resetPeriod)
+{
+    PeriodSummaryState summary;
+    summary.period = resetPeriod ? DateFilter::total : m_summary.period;
+    if (const auto book = activeBook()) {
+        summary.net = book->balance;
+        summary.incomeSum = book->debtSum;
+        summary.outcomeSum = book->claimSum;
+        summary.status = book->status;
+    }
+    setSummary(summary);
+}
+
+void PartiesController::setSummary(PeriodSummaryState summary)
+{
+    const bool changed = summary.net != m_summary.net || summary.incomeSum != m_summary.incomeSum
+        || summary.outcomeSum != m_summary.outcomeSum || summary.period != m_summary.period
+        || summary.status != m_summary.status;
+    m_summary = summary;
+    if (changed)
+        Q_EMIT summaryChanged();
+}
+
+QCoro::Task<> PartiesController::onOpenNewPartySheet(OpenNewPartySheetEvent)
+{
+    emitState(NewPartySheetRequestedState {});
+    co_return;
+}
+
+QCoro::Task<> PartiesController::onLoadParties(LoadPartiesEvent)
+{
+    if (m_preferences->isDashboardTutorialSeen() && !m_preferences->isMainTutorialSeen()) {
+        m_preferences->markMainTutorialSeen();
+        emitState(ShowPartiesTutorialState {});
+        co_return;
+    }
+    co_await callRepository<PartiesLoadedState>(&AccountPartyRepository::fetchBookParties);
+}
+
+QCoro::Task<> PartiesController::onSortFilter(SortFilterPartiesEvent event)
+{
+    const PartyStatusFilter filter { event.showSettled, event.showCreditors, event.showDebtors };
+    emitState(PartiesSortedState { partySortLabel(event.sortType), event.sortType,
+        sortFilterParties(event.parties, event.sortType, filter), event.showSettled, event.showCreditors,
+        event.showDebtors });
+    co_return;
+}
+
+QCoro::Task<> PartiesController::onRequestNewParty(RequestNewPartyEvent event)
+{
+    emitState(NewPartyGateState { event.book == nullptr });
+    co_return;
+}
+
+QCoro::Task<> PartiesController::onLoadBookTransactions(LoadBookTransactionsEvent)
+{
+    const auto guard = alive();
+    auto transactions = m_transactions;
+    auto result = co_await transactions->fetchBookTransactions();
+    if (!guard)
+        co_return;
+    emitState(BookTransactionsLoadedState { std::move(result) });
+}
+
+QCoro::Task<> PartiesController::onSearch(SearchPartiesEvent event)
+{
+    emitState(PartiesSearchedState { searchParties(event.parties, event.query) });
+    co_return;
+}
+
+QCoro::Task<> PartiesController::onCreateParty(CreatePartyEvent event)
+{
+    const QString name = event.name.trimmed();
+    if (name.isEmpty()) {
+        emitState(NewPartyInputErrorState { PartiesTexts::nameMissing });
+        co_return;
+    }
+    co_await callRepository<PartyCreatedState>(
+        &AccountPartyRepository::createParty, name, toEnglishDigits(event.phone));
+}
+
+QCoro::Task<> PartiesController::onToggleSeparateSums(ToggleSeparateSumsEvent event)
+{
+    emitState(SeparateSumsToggledState { event.separate });
+    co_return;
+}
+
+QCoro::Task<> PartiesController::onSummarizePeriod(SummarizePeriodEvent event)
+{
+    const PeriodSummary sums = ::summarizePeriod(event.book.get(), event.period, m_clock->now());
+    emitState(PeriodSummaryState { sums.net, sums.incomeSum, sums.outcomeSum, event.period, sums.status });
+    co_return;
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// The page's sums for its period: the net and the book's status, or, with
+// the separate switch on, the claim and debt lines apart.
+Rectangle {
+    id: card
+    required property PartiesController controller
+    readonly property bool hasBook: SignedInUser.hasActiveBook
+    readonly property color red: "#D70040"
+    readonly property color green: "#007F5F"
+
+    function amountText(rial: double): string {
+        return Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, rial)
+    }
+    function lineText(rial: double): string {
+        return (hasBook ? amountText(rial) : "مبلغی ثبت نشده") + " " + (hasBook ? SignedInUser.activeBookCurrency : "")
+    }
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 12
+    color: "white"
+    border.color: Theme.divider
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 6
+
+        ColumnLayout {
+            visible: !card.controller.separateSums
+            Layout.fillWidth: true
+            RowLayout {
+                Label { text: "وضعیت :"; font: Theme.mediumBody; color: Theme.bodyColor }
+                Label {
+                    objectName: "statusNet"
+                    text: card.hasBook ? card.amountText(card.controller.net) : "مبلغی ثبت نشده"
+                    font: Theme.mediumTitle
+                    color: "#0D47A1"
+                }
+                Label {
+                    visible: card.hasBook
+                    text: SignedInUser.activeBookCurrency
+                    font: Theme.mediumBody
+                    color: "#0D47A1"
+                }
+            }
+            Label {
+                objectName: "statusText"
+                readonly property int status: card.controller.summaryStatus
+                text: status === Enums.BookStatus.debtor ? "بدهکار هستید"
+                    : status === Enums.BookStatus.creditor ? "طلبکار\u200c هستید" : "تسویه"
+                font.family: Theme.fontFamily
+                font.bold: true
+                color: status === Enums.BookStatus.debtor ? card.green
+                    : status === Enums.BookStatus.creditor ? card.red : "#9E9E9E"
+            }
+        }
+
+        RowLayout {
+            visible: card.controller.separateSums
+            Layout.fillWidth: true
+            Label { objectName: "claimLine"; text: card.lineText(card.controller.claimLine); color: card.red; font: Theme.mediumBody }
+            Item { Layout.fillWidth: true }
+            Label { text: "طلبکار"; color: card.red; font: Theme.mediumBody }
+        }
+        Rectangle {
+            visible: card.controller.separateSums
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: "#BDBDBD"
+        }
+        RowLayout {
+            visible: card.controller.separateSums
+            Layout.fillWidth: true
+            Label { objectName: "debtLine"; text: card.lineText(card.controller.debtLine); color: card.green; font: Theme.mediumBody }
+            Item { Layout.fillWidth: true }
+            Label { text: "بدهکار"; color: card.green; font: Theme.mediumBody }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Nilar
+
+// A chip of the sort sheet (toggled or chosen) or of the chips row
+// (removable: a press removes it).
+AbstractButton {
+    id: chip
+    property bool removable: false
+    objectName: "chip-" + text
+    implicitHeight: 34
+    implicitWidth: label.implicitWidth + (removable ? 40 : 24)
+    background: Rectangle {
+        radius: 17
+        color: chip.checked ? "#D6E4FF" : "#F1F3F9"
+        border.color: chip.checked ? "#0D47A1" : "#C5CAE9"
+    }
+    contentItem: Item {
+        Text {
+            id: label
+            anchors.centerIn: parent
+            anchors.horizontalCenterOffset: chip.removable ? 8 : 0
+            text: chip.text
+            font: Theme.smallBody
+            color: chip.checked ? "#0D47A1" : Theme.bodyColor
+        }
+        Image {
+            visible: chip.removable
+            anchors.left: parent.left
+            anchors.leftMargin: 2
+            anchors.verticalCenter: parent.verticalCenter
+            sourceSize.width: 14
+            sourceSize.height: 14
+            source: "qrc:/assets/images/close.svg"
+        }
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The contact button of the new-party sheet: asks the platform's contact
+// picker for a contact and says what the two fields become. A host without
+// a picker, or any error of it, changes nothing.
+class PartyContactPicker : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void pick();
+
+    // A contact's phone number as the phone field shows it: local form
+    // ("+98" becomes "0"), without dashes, parentheses and spaces, in
+    // Persian digits.
+    static QString phoneFieldText(const QString &phone);
+
+Q_SIGNALS:
+    // The name field's new text ("" when nothing was chosen); the phone
+    // field takes `phone` only when `replacePhone` (a cancelled pick empties
+    // it, a contact without a number leaves it).
+    void chosen(const QString &name, const QString &phone, bool replacePhone);
+};

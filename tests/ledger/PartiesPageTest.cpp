@@ -1,0 +1,368 @@
+#include "AppRegistryFixture.h"
+#include "AppWindowHarness.h"
+#include "ServiceFixture.h"
+#include "core/network/ApiHttpClient.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/records/WireDate.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/TopMessageCenter.h"
+#include "core/user/UserRepository.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QQuickItem *findIn(QQuickItem *item, const QString &objectName)
+{
+    return AppWindowHarness::findUnder(item, objectName);
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+bool shown(QQuickItem *item)
+{
+    return item && item->isVisible();
+}
+
+} // namespace
+
+// The parties page in the app's window, driven by input against the
+// reference service: the list and its rows, search, the sort sheet and the
+// chips, the status card, the new-party sheet, the party page and the
+// book-first dialog.
+class PartiesPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void listSearchSortAndChips();
+    void statusCardFollowsPeriodAndSwitch();
+    void newPartySheetCreatesAParty();
+    void tappingAPartyOpensItsPage();
+    void withoutABookTheBookFirstDialogShows();
+
+private:
+    QString createParty(const QString &name, const QString &phone);
+    void createEntry(const QString &partyId, BookTransActionType direction, qint64 amount);
+    void useActiveBook(const QString &bookId);
+    // Puts the page on the app's navigator and waits for its list.
+    QQuickItem *openPage(int rows);
+    QQuickItem *row(const QString &partyId) const { return m_app->find(QStringLiteral("party-") + partyId); }
+    QStringList shownRows() const;
+    void shoot(const QString &name) const;
+
+    ServiceFixture m_service;
+    std::unique_ptr<AppRegistryFixture> m_registry;
+    std::unique_ptr<AppWindowHarness> m_app;
+    QString m_bookId;
+    QString m_ali;
+    QString m_bahram;
+    QString m_pouya;
+};
+
+void PartiesPageTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+    const QString token = m_service.createUser(
+        QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("ترانه"));
+    QVERIFY(!token.isEmpty());
+    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
+    QVERIFY(m_registry->registerAll());
+    QVERIFY(m_registry->signInWithToken(token));
+    const auto book = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("book"),
+        QJsonObject { { "name", "بازار" }, { "description", "" }, { "currency", "تومان" } }));
+    QVERIFY(book);
+    m_bookId = book->json.toObject().value("id").toString();
+    useActiveBook(m_bookId);
+    m_ali = createParty(QStringLiteral("علی"), QStringLiteral("09121111111"));
+    m_bahram = createParty(QStringLiteral("بهرام"), QString());
+    m_pouya = createParty(QStringLiteral("پویا"), QStringLiteral("09350000000"));
+    // Amounts are typed in Toman in this book: علی gave 30,000 Rial (the
+    // user owes him 3,000 Toman); بهرام took 5,000 Rial (he owes 500 Toman).
+    createEntry(m_ali, BookTransActionType::income, 3000);
+    createEntry(m_bahram, BookTransActionType::outcome, 500);
+}
+
+void PartiesPageTest::init()
+{
+    useActiveBook(m_bookId);
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_VERIFY(!m_app->settledScreenName().isEmpty());
+}
+
+void PartiesPageTest::cleanup()
+{
+    m_app.reset();
+}
+
+QString PartiesPageTest::createParty(const QString &name, const QString &phone)
+{
+    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
+        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", phone } }));
+    return reply ? reply->json.toObject().value("id").toString() : QString();
+}
+
+void PartiesPageTest::createEntry(const QString &partyId, BookTransActionType direction, qint64 amount)
+{
+    BookTransactionInput input;
+    input.partyId = partyId;
+    input.amount = amount;
+    input.dateText = WireDate::write(QDateTime::currentDateTime());
+    input.ioType = toWire(direction);
+    QVERIFY(QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input)));
+}
+
+void PartiesPageTest::useActiveBook(const QString &bookId)
+{
+    locate<PreferencesStore>()->saveActiveBookId(bookId);
+    const auto user = QCoro::waitFor(locate<UserRepository>()->fetchUser());
+    QVERIFY(user);
+    SignedInUser::registered()->setUser(std::make_shared<UserProfile>(*user));
+}
+
+QQuickItem *PartiesPageTest::openPage(int rows)
+{
+    m_app->evaluate(QStringLiteral("Routes.navigator.push(\"qrc:/Nilar/ledger/parties/PartiesPage.qml\")"));
+    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("PartiesPage"); }, 5000))
+        return nullptr;
+    auto *list = m_app->find(QStringLiteral("partyList"));
+    if (!QTest::qWaitFor([&] { return list && list->property("count").toInt() == rows; }, 10000))
+        return nullptr;
+    return m_app->currentScreen();
+}
+
+QStringList PartiesPageTest::shownRows() const
+{
+    QStringList names;
+    auto *list = m_app->find(QStringLiteral("partyList"));
+    if (!shown(list))
+        return names;
+    const int count = list->property("count").toInt();
+    for (const QString &id : { m_ali, m_bahram, m_pouya }) {
+        auto *item = row(id);
+        if (shown(item))
+            names << QStringLiteral("%1@%2")
+                         .arg(textOf(findIn(item, QStringLiteral("partyTitle"))))
+                         .arg(item->y());
+    }
+    // Ordered by the rows' places, top first.
+    std::ranges::sort(names, {}, [](const QString &n) { return n.section(QLatin1Char('@'), 1).toDouble(); });
+    for (QString &n : names)
+        n = n.section(QLatin1Char('@'), 0, 0);
+    return names.size() == count ? names : QStringList { QStringLiteral("count %1").arg(count) };
+}
+
+void PartiesPageTest::shoot(const QString &name) const
+{
+    QTest::qWait(400);
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(name)));
+}
+
+void PartiesPageTest::listSearchSortAndChips()
+{
+    QVERIFY(openPage(3));
+    // What each row says, in the Toman book's figures.
+    auto *ali = row(m_ali);
+    QVERIFY(ali);
+    QCOMPARE(textOf(findIn(ali, QStringLiteral("partyTitle"))), QStringLiteral("به  علی"));
+    QCOMPARE(textOf(findIn(ali, QStringLiteral("partyStatus"))), QStringLiteral("بدهکار هستید"));
+    QCOMPARE(textOf(findIn(ali, QStringLiteral("partyAmount"))), QStringLiteral("۳,۰۰۰ تومان"));
+    QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyTitle"))), QStringLiteral("از  بهرام"));
+    QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyStatus"))), QStringLiteral("طلبکار هستید"));
+    QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyAmount"))), QStringLiteral("۵۰۰ تومان"));
+    QCOMPARE(textOf(findIn(row(m_pouya), QStringLiteral("partyStatus"))), QStringLiteral("تسویه هستید"));
+    QCOMPARE(textOf(findIn(row(m_pouya), QStringLiteral("partyAmount"))), QStringLiteral("۰ تومان"));
+    shoot(QStringLiteral("parties-list"));
+
+    // A search in Persian digits finds the stored phone; clearing shows all.
+    auto *search = m_app->find(QStringLiteral("partySearchField"));
+    m_app->type(search, QStringLiteral("۰۹۱۲"));
+    QTRY_COMPARE(shownRows(), QStringList { QStringLiteral("به  علی") });
+    QVERIFY(shown(m_app->find(QStringLiteral("clearSearch"))));
+    m_app->click(m_app->find(QStringLiteral("clearSearch")));
+    QTRY_COMPARE(shownRows().size(), 3);
+    QCOMPARE(textOf(search), QString());
+    m_app->type(search, QStringLiteral("ژ"));
+    QTRY_COMPARE(textOf(m_app->find(QStringLiteral("partiesMessage"))), QStringLiteral("موردی یافت نشد"));
+    QVERIFY(!shown(m_app->find(QStringLiteral("searchingPicture"))));
+    m_app->click(m_app->find(QStringLiteral("clearSearch")));
+    QTRY_COMPARE(shownRows().size(), 3);
+
+    // The sort sheet: Escape sends nothing; "تایید" sends the choices.
+    m_app->click(m_app->find(QStringLiteral("sortKey")));
+    // A popup is known by an item of its own.
+    auto *sheet = m_app->find(QStringLiteral("sortConfirm"));
+    QTRY_VERIFY(shown(sheet));
+    m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->isVisible());
+    QVERIFY(!shown(m_app->find(QStringLiteral("removeSort"))));
+
+    m_app->click(m_app->find(QStringLiteral("sortKey")));
+    QTRY_VERIFY(sheet->isVisible());
+    // The copies start from the last sort again.
+    QVERIFY(m_app->find(QStringLiteral("sortNewest"))->property("checked").toBool());
+    m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
+    m_app->click(m_app->find(QStringLiteral("showCreditors")));
+    m_app->click(m_app->find(QStringLiteral("showDebtors")));
+    m_app->click(m_app->find(QStringLiteral("showSettled")));
+    m_app->click(m_app->find(QStringLiteral("showSettled")));
+    QVERIFY(m_app->find(QStringLiteral("showCreditors"))->property("checked").toBool());
+    QVERIFY(!m_app->find(QStringLiteral("showSettled"))->property("checked").toBool());
+    shoot(QStringLiteral("parties-sort-sheet"));
+    m_app->click(m_app->find(QStringLiteral("sortConfirm")));
+    QTRY_COMPARE(shownRows(), (QStringList { QStringLiteral("به  علی"), QStringLiteral("از  بهرام") }));
+    QTRY_VERIFY(shown(m_app->find(QStringLiteral("removeSort"))));
+    QCOMPARE(textOf(m_app->find(QStringLiteral("removeSort"))), QStringLiteral("بیشترین مبلغ"));
+    QVERIFY(shown(m_app->find(QStringLiteral("removeDebtors"))));
+    QVERIFY(shown(m_app->find(QStringLiteral("removeCreditors"))));
+    QVERIFY(!shown(m_app->find(QStringLiteral("removeSettled"))));
+    shoot(QStringLiteral("parties-chips"));
+
+    // Removing chips sorts again without them, down to no chip at all.
+    m_app->click(m_app->find(QStringLiteral("removeCreditors")));
+    QTRY_COMPARE(shownRows(), QStringList { QStringLiteral("از  بهرام") });
+    m_app->click(m_app->find(QStringLiteral("removeDebtors")));
+    QTRY_COMPARE(shownRows(),
+        (QStringList { QStringLiteral("به  علی"), QStringLiteral("از  بهرام"), QStringLiteral("با  پویا") }));
+    m_app->click(m_app->find(QStringLiteral("removeSort")));
+    QTRY_VERIFY(!shown(m_app->find(QStringLiteral("removeSort"))));
+    QVERIFY(shown(m_app->find(QStringLiteral("partyList"))));
+}
+
+void PartiesPageTest::statusCardFollowsPeriodAndSwitch()
+{
+    QVERIFY(openPage(3));
+    // The book's sums: income 30,000, outcome 5,000 Rial; a Toman book
+    // shows tenths.
+    QTRY_COMPARE(textOf(m_app->find(QStringLiteral("statusNet"))), QStringLiteral("۲,۵۰۰"));
+    QCOMPARE(textOf(m_app->find(QStringLiteral("statusText"))), QStringLiteral("بدهکار هستید"));
+    QVERIFY(m_app->find(QStringLiteral("periodTotal"))->property("checked").toBool());
+
+    m_app->click(m_app->find(QStringLiteral("periodToday")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("periodToday"))->property("checked").toBool());
+    QVERIFY(!m_app->find(QStringLiteral("periodTotal"))->property("checked").toBool());
+    QTRY_COMPARE(textOf(m_app->find(QStringLiteral("statusNet"))), QStringLiteral("۲,۵۰۰"));
+    m_app->click(m_app->find(QStringLiteral("periodThisMonth")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("periodThisMonth"))->property("checked").toBool());
+
+    m_app->click(m_app->find(QStringLiteral("seprateStatusKey")));
+    QTRY_VERIFY(shown(m_app->find(QStringLiteral("claimLine"))));
+    QCOMPARE(textOf(m_app->find(QStringLiteral("claimLine"))), QStringLiteral("۵۰۰ تومان"));
+    QCOMPARE(textOf(m_app->find(QStringLiteral("debtLine"))), QStringLiteral("۳,۰۰۰ تومان"));
+    QVERIFY(!shown(m_app->find(QStringLiteral("statusNet"))));
+    shoot(QStringLiteral("parties-separate-sums"));
+
+    m_app->click(m_app->find(QStringLiteral("seprateStatusKey")));
+    QTRY_VERIFY(shown(m_app->find(QStringLiteral("statusNet"))));
+    QVERIFY(!shown(m_app->find(QStringLiteral("claimLine"))));
+}
+
+void PartiesPageTest::newPartySheetCreatesAParty()
+{
+    QVERIFY(openPage(3));
+    m_app->click(m_app->find(QStringLiteral("newPartyButton")));
+    auto *sheet = m_app->find(QStringLiteral("partyNameField"));
+    QTRY_VERIFY(shown(sheet));
+    auto *name = m_app->find(QStringLiteral("partyNameField"));
+    auto *phone = m_app->find(QStringLiteral("partyPhoneField"));
+    QTRY_VERIFY(name->hasActiveFocus());
+
+    // An empty name is refused with a top message; the sheet stays.
+    m_app->click(m_app->find(QStringLiteral("createPartyButton")));
+    QTRY_COMPARE(TopMessageCenter::instance().text(), QStringLiteral("نام طرف حساب را وراد کنید"));
+    QVERIFY(sheet->isVisible());
+
+    m_app->type(name, QStringLiteral("سارا"));
+    // This host has no contact picker: the typed name stays.
+    m_app->click(m_app->find(QStringLiteral("contactButton")));
+    QTest::qWait(100);
+    QCOMPARE(textOf(name), QStringLiteral("سارا"));
+    m_app->type(phone, QStringLiteral("09351234567"));
+    QCOMPARE(textOf(phone), QStringLiteral("۰۹۳۵۱۲۳۴۵۶۷"));
+    shoot(QStringLiteral("parties-new-party-sheet"));
+
+    m_app->click(m_app->find(QStringLiteral("createPartyButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"), 10000);
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("طرف حساب با موفقیت ساخته شد"));
+    QTRY_VERIFY(!sheet->isVisible());
+    auto *screen = m_app->currentScreen();
+    QVERIFY(screen->property("askOpeningBalance").toBool());
+    const auto party = screen->property("party").value<AccountParty>();
+    QCOMPARE(party.name, QStringLiteral("سارا"));
+    QCOMPARE(party.phoneNumber, QStringLiteral("09351234567"));
+    // The new party is first in the active book.
+    const UserHandle user = SignedInUser::registered()->user();
+    QCOMPARE(user->activeBook->parties.constFirst()->id, party.id);
+
+    // The party page deletes it and closes: the page sends it to the store.
+    QVERIFY(QCoro::waitFor(locate<ApiHttpClient>()->del(
+        QStringLiteral("accountParty"), { { QStringLiteral("id"), party.id } }, {})));
+    m_app->evaluate(
+        QStringLiteral("Routes.navigator.currentItem.partyDeleted(Routes.navigator.currentItem.party)"));
+    QCOMPARE(user->activeBook->parties.size(), 3);
+    m_app->evaluate(QStringLiteral("Routes.navigator.pop()"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartiesPage"));
+    QTRY_COMPARE(m_app->find(QStringLiteral("partyList"))->property("count").toInt(), 3);
+
+    // The sheet opens empty again.
+    m_app->click(m_app->find(QStringLiteral("newPartyButton")));
+    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(textOf(name), QString());
+    QCOMPARE(textOf(phone), QString());
+    // Tapping above the sheet closes it.
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(!sheet->isVisible());
+}
+
+void PartiesPageTest::tappingAPartyOpensItsPage()
+{
+    QVERIFY(openPage(3));
+    m_app->click(row(m_bahram));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    auto *screen = m_app->currentScreen();
+    QVERIFY(!screen->property("askOpeningBalance").toBool());
+    QCOMPARE(screen->property("party").value<AccountParty>().id, m_bahram);
+}
+
+void PartiesPageTest::withoutABookTheBookFirstDialogShows()
+{
+    SignedInUser::registered()->setUser(std::make_shared<UserProfile>());
+    locate<PreferencesStore>()->saveActiveBookId(QString());
+    m_app->evaluate(QStringLiteral("Routes.navigator.push(\"qrc:/Nilar/ledger/parties/PartiesPage.qml\")"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartiesPage"));
+    auto *page = m_app->currentScreen();
+    QSignalSpy newBookPage(page, SIGNAL(newBookPageRequested()));
+    QCOMPARE(textOf(m_app->find(QStringLiteral("statusNet"))), QStringLiteral("مبلغی ثبت نشده"));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(m_app->find(QStringLiteral("partiesMessage"))),
+        QStringLiteral("خطایی در دریافت لیست طرف\u200cحساب ها بوجوده آمده است."), 10000);
+
+    m_app->click(m_app->find(QStringLiteral("newPartyButton")));
+    auto *dialog = m_app->find(QStringLiteral("bookFirstText"));
+    QTRY_VERIFY(shown(dialog));
+    QCOMPARE(newBookPage.size(), 1);
+    QCOMPARE(textOf(m_app->find(QStringLiteral("bookFirstText"))),
+        QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
+    shoot(QStringLiteral("parties-book-first"));
+    // Tapping outside does not close it; its button does.
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(dialog->isVisible());
+    m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(!shown(m_app->find(QStringLiteral("partyNameField"))));
+}
+
+QTEST_MAIN(PartiesPageTest)
+#include "PartiesPageTest.moc"
