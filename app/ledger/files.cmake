@@ -11,9 +11,14 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
     ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
+    ledger/home/HomeState.h ledger/home/HomeState.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
+    ledger/home/HomeAppBar.qml
+    ledger/home/HomeDrawer.qml
+    ledger/home/HomeBottomBar.qml
+    ledger/home/EmptyPage.qml
     ledger/parties/PartiesPage.qml
     ledger/books/NewBookPage.qml
     ledger/books/BookSwitcherSheet.qml

@@ -8,3 +8,5 @@ nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
 target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(HomeScreenTest SOURCES ledger/HomeScreenTest.cpp)
+target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
