@@ -319,6 +319,10 @@ void SignedInUser::finishStoreState()
                        user.bankBalanceTotal += s.signedAmount;
                        user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
                    },
+                   [&user](const AccountPartySelected &s) {
+                       if (user.activeBook)
+                           user.activeBook->parties.prepend(s.party);
+                   },
                    [](const auto &) {},
                },
         m_store->state());
