@@ -295,7 +295,7 @@ void UserDataBankWarehouseTest::stockMovements()
 
     // Deleting the movement takes the stock back and leaves both prices.
     QCOMPARE(statesAfter(ApplyWarehouseIODeleted { io, user->warehouse }), 1);
-    QCOMPARE(sugar->amount, stock + (type == in ? -amount : amount));
+    QCOMPARE(sugar->amount, stock + (type == int(WarehouseIOType::income) ? -amount : amount));
     QCOMPARE(sugar->buyPrice, std::optional<qint64>(buyPrice));
     QCOMPARE(sugar->sellPrice, sellPrice);
     QVERIFY(sugar->movements->isEmpty());

@@ -30,6 +30,19 @@ namespace {
 
 const QString supportPhone = QStringLiteral("09990001122");
 const QString bookName = QStringLiteral("دفتر فروش");
+const QString partiesPath = QStringLiteral("book/ap");
+const QString idKey = QStringLiteral("id");
+
+QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> fetchActiveBookParties(
+    std::shared_ptr<ApiHttpClient> client, QString bookId)
+{
+    const QueryParams query { { idKey, bookId } };
+    const HttpResult reply = co_await client->get(partiesPath, query);
+    auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
+    if (!parties)
+        co_return std::unexpected(ApiTexts::unknownError);
+    co_return *parties;
+}
 
 class RecordingUrlOpener : public UrlOpener {
 public:
@@ -130,8 +143,9 @@ bool HomeScreenTest::signIn(bool withBook)
     m_app->click(m_app->find(QStringLiteral("loginButton")));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("HomeScreen"); }))
         return false;
+    // The welcome message slides away over the app bar; taps wait for it.
     TopMessageCenter::instance().dismiss();
-    return true;
+    return QTest::qWaitFor([this] { return !m_app->find(QStringLiteral("topMessageCard"))->isVisible(); });
 }
 
 QString HomeScreenTest::title() const
@@ -179,15 +193,9 @@ void HomeScreenTest::ensureReloadFetchesParties()
     UserDataSources sources;
     sources.users = locator.get<UserRepository>();
     sources.fetchBookParties
-        = [client = locator.get<ApiHttpClient>(), preferences = locator.get<PreferencesStore>()]()
-        -> QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> {
-        const HttpResult reply = co_await client->get(
-            QStringLiteral("book/ap"), { { QStringLiteral("id"), preferences->readActiveBookId() } });
-        auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
-        if (!parties)
-            co_return std::unexpected(ApiTexts::unknownError);
-        co_return *parties;
-    };
+        = [client = locator.get<ApiHttpClient>(), preferences = locator.get<PreferencesStore>()] {
+              return fetchActiveBookParties(client, preferences->readActiveBookId());
+          };
     sources.fetchBookTransactions
         = [entries = locator.get<BookTransactionRepository>()] { return entries->fetchBookTransactions(); };
     const auto store = makeShared<UserDataController>(locator.get<PreferencesStore>(), std::move(sources));

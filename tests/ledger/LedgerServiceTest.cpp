@@ -44,6 +44,30 @@ enum class Story {
 
 Q_DECLARE_METATYPE(Story)
 
+namespace {
+const QString partiesNotFetched = QStringLiteral("طرف حساب ها دریافت نشد");
+const QString entriesNotFetched = QStringLiteral("تراکنش ها دریافت نشد");
+const QString partiesPath = QStringLiteral("book/ap");
+const QString idKey = QStringLiteral("id");
+
+QCoro::Task<Result<QList<std::shared_ptr<BookTransaction>>>> failedEntries()
+{
+    co_return std::unexpected(entriesNotFetched);
+}
+
+// The parties of one book, as the parties feature fetches them.
+QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> fetchParties(
+    std::shared_ptr<ApiHttpClient> client, QString bookId)
+{
+    const QueryParams query { { idKey, bookId } };
+    const HttpResult reply = co_await client->get(partiesPath, query);
+    auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
+    if (!parties)
+        co_return std::unexpected(partiesNotFetched);
+    co_return *parties;
+}
+} // namespace
+
 class LedgerServiceTest : public QObject {
     Q_OBJECT
 
@@ -434,7 +458,9 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         QVERIFY(linked != listed->cend());
         deleteBankTransaction(**linked);
         deleteBankTransaction(withdrawal);
-        const auto closed = QCoro::waitFor(bank->deleteBankAccount(m_banks[1]));
+        // An account that no entry names (the service keeps entries of a
+        // deleted account without their bank).
+        const auto closed = QCoro::waitFor(bank->deleteBankAccount(opened->id));
         QVERIFY(closed);
         m_store->add(ApplyBankAccountDeleted { *closed, m_user });
         holder->followStore(nullptr);
@@ -526,15 +552,7 @@ UserDataSources LedgerServiceTest::reloadSources(
     UserDataSources sources;
     sources.users = std::make_shared<UserRepositoryImpl>(
         std::make_shared<UserRemoteDataSourceImpl>(client), m_preferences, SignedInUser::registered());
-    sources.fetchBookParties
-        = [client, partiesOf]() -> QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> {
-        const HttpResult reply
-            = co_await client->get(QStringLiteral("book/ap"), { { QStringLiteral("id"), partiesOf } });
-        auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
-        if (!parties)
-            co_return std::unexpected(QStringLiteral("طرف حساب ها دریافت نشد"));
-        co_return *parties;
-    };
+    sources.fetchBookParties = [client, partiesOf] { return fetchParties(client, partiesOf); };
     sources.fetchBookTransactions
         = [repository = locate<BookTransactionRepository>()] { return repository->fetchBookTransactions(); };
     return sources;
@@ -579,11 +597,7 @@ void LedgerServiceTest::reloadFailsWhenAnyFetchFails()
         failing == QLatin1String("parties") ? QStringLiteral("0123456789abcdef01234567")
                                             : m_user->activeBook->id);
     if (failing == QLatin1String("entries")) {
-        sources.fetchBookTransactions = [] {
-            return []() -> QCoro::Task<Result<QList<std::shared_ptr<BookTransaction>>>> {
-                co_return std::unexpected(QStringLiteral("تراکنش ها دریافت نشد"));
-            }();
-        };
+        sources.fetchBookTransactions = [] { return failedEntries(); };
     }
     UserDataController store(m_preferences, std::move(sources));
     QSignalSpy states(&store, &ControllerBase::stateEmitted);

@@ -51,14 +51,22 @@ void entryOnUserBank(UserProfile &user, const BookTransaction &entry, Step step)
 // stock at its buy price, else at its sale price. A line moves the stock value
 // by what its commodity's share became, so a sale that changes the sale price
 // of a commodity without a buy price revalues the rest of its stock too.
-void lineOnWarehouse(Warehouse &warehouse, const WarehouseIO &line, Step step)
+// A stock movement of its own keeps the stock to two decimals, as a fresh
+// read does, and is valued at the stock kept. False when the commodity is
+// not in the warehouse.
+enum class Stock { asMoved, twoDecimals };
+
+bool lineOnWarehouse(Warehouse &warehouse, const WarehouseIO &line, Step step, Stock stock = Stock::asMoved)
 {
     const auto commodity = findById(warehouse.commodities, line.commodity);
     if (!commodity)
-        return;
+        return false;
     const double before = commodity->stockValueShare();
     lineOnCommodity(*commodity, line, step);
+    if (stock == Stock::twoDecimals)
+        commodity->amount = Commodity::roundStock(commodity->amount);
     warehouse.stockValue += commodity->stockValueShare() - before;
+    return true;
 }
 
 // Takes back the stock of an entry's lines as they were stored.
@@ -483,32 +491,17 @@ QCoro::Task<> UserDataController::onCommodityDeleted(ApplyCommodityDeleted event
 
 QCoro::Task<> UserDataController::onWarehouseIOAdded(ApplyWarehouseIOAdded event)
 {
-    if (!event.user || !event.user->warehouse)
-        co_return;
-    Warehouse &warehouse = *event.user->warehouse;
-    const auto commodity = findById(warehouse.commodities, event.movement.commodity);
-    if (!commodity)
-        co_return;
-    const double before = commodity->stockValueShare();
-    lineOnCommodity(*commodity, event.movement, Step::apply);
-    commodity->amount = Commodity::roundStock(commodity->amount);
-    // Valued at the stock kept, so the value is the one a fresh read gives.
-    warehouse.stockValue += commodity->stockValueShare() - before;
-    emitState(WarehouseIOAddedApplied { event.user });
+    if (event.user && event.user->warehouse
+        && lineOnWarehouse(*event.user->warehouse, event.movement, Step::apply, Stock::twoDecimals))
+        emitState(WarehouseIOAddedApplied { event.user });
+    co_return;
 }
 
 QCoro::Task<> UserDataController::onWarehouseIODeleted(ApplyWarehouseIODeleted event)
 {
-    if (!event.warehouse)
-        co_return;
-    Warehouse &warehouse = *event.warehouse;
-    const auto commodity = findById(warehouse.commodities, event.movement.commodity);
-    if (!commodity)
-        co_return;
-    const double before = commodity->stockValueShare();
-    lineOnCommodity(*commodity, event.movement, Step::undo);
-    warehouse.stockValue += commodity->stockValueShare() - before;
-    emitState(WarehouseIODeletedApplied { event.warehouse });
+    if (event.warehouse && lineOnWarehouse(*event.warehouse, event.movement, Step::undo))
+        emitState(WarehouseIODeletedApplied { event.warehouse });
+    co_return;
 }
 
 QCoro::Task<> UserDataController::onReloadUserData(ReloadUserData)

@@ -23,6 +23,7 @@ Drawer {
     width: Math.min(parent ? parent.width * 0.75 : 300, 320)
     height: parent ? parent.height : 600
     onAboutToShow: markedIndex = selectedIndex
+    background: Rectangle { color: Theme.surface }
 
     contentItem: Flickable {
         LayoutMirroring.enabled: true

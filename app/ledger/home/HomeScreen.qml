@@ -86,6 +86,7 @@ Page {
         id: drawer
         selectedIndex: home.pageIndex
         onItemChosen: position => home.openDestination(home.drawerDestination(position))
+        onClosed: screen.forceActiveFocus()
     }
 
     BookSwitcherSheet {
@@ -96,7 +97,8 @@ Page {
     // itself: it returns from the new-book page or asks before leaving.
     function goBack() {
         if (!home.goBack())
-            Ui.showYesNoAlert(screen, "برای خروج از برنامه اطمینان دارید؟", null, () => home.exitApplication())
+            Ui.showYesNoAlert(screen, "برای خروج از برنامه اطمینان دارید؟", () => screen.forceActiveFocus(),
+                              () => home.exitApplication())
     }
     Keys.onReleased: event => {
         if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {

@@ -81,8 +81,7 @@ void HomeState::start()
     // Every link reloads, whatever it holds; the subscription lasts as long
     // as the home.
     connect(
-        &IncomingLinks::instance(), &IncomingLinks::linkReceived, this, [this] { m_user->reloadUserData(); },
-        Qt::UniqueConnection);
+        &IncomingLinks::instance(), &IncomingLinks::linkReceived, this, [this] { m_user->reloadUserData(); });
 }
 
 QString HomeState::supportPhoneNumber()
@@ -184,6 +183,11 @@ int HomeState::bottomBarIndex() const
         // drawn without its highlight.
         return 0;
     }
+}
+
+bool HomeState::bottomBarHighlighted() const
+{
+    return m_pageIndex != 1 && m_pageIndex != 5 && m_pageIndex != 7;
 }
 
 bool HomeState::goBack()

@@ -46,7 +46,7 @@ public:
     [[nodiscard]] int pageIndex() const { return m_pageIndex; }
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] int bottomBarIndex() const;
-    [[nodiscard]] bool bottomBarHighlighted() const { return m_pageIndex == 0; }
+    [[nodiscard]] bool bottomBarHighlighted() const;
     [[nodiscard]] bool openNewPartySheet() const { return m_openNewPartySheet; }
     [[nodiscard]] bool bookSwitchVisible() const { return m_bookSwitchVisible; }
 
