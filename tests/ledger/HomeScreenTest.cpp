@@ -315,26 +315,26 @@ void HomeScreenTest::backReturnsFromTheNewBookPageOrAsksBeforeLeaving()
     pressBack();
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QCOMPARE(title(), bookName);
-    QVERIFY(!m_app->find(QStringLiteral("yesNoAlert")));
+    QVERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
 
     // Elsewhere the app asks; "خیر" keeps it open.
     openDrawerItem(2);
     pressBack();
-    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoAlert")));
-    QCOMPARE(m_app->find(QStringLiteral("yesNoAlert"))->property("question").toString(),
+    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
+    QCOMPARE(m_app->find(QStringLiteral("yesNoQuestion"))->property("text").toString(),
         QStringLiteral("برای خروج از برنامه اطمینان دارید؟"));
     m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
-    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoAlert")));
+    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(pageName(), QStringLiteral("WarehousePage"));
     QCOMPARE(exits.count(), 0);
 
     // "بله" leaves the application.
     pressBack();
-    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoAlert")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
     m_app->click(m_app->find(QStringLiteral("alertAction_بله")));
     QTRY_COMPARE(exits.count(), 1);
-    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoAlert")));
+    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
 }
 
 void HomeScreenTest::updateReloadsAndSaysSo()
@@ -375,6 +375,8 @@ void HomeScreenTest::aNewBookLeadsToItsFirstParty()
     Book added;
     added.id = QStringLiteral("b-new");
     added.name = QStringLiteral("دفتر خرید");
+    // Making the book made it the active one in the preferences.
+    locate<PreferencesStore>()->saveActiveBookId(added.id);
     locate<SignedInUser>()->applyBookAdded(added);
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QCOMPARE(title(), QStringLiteral("دفتر خرید"));
@@ -439,7 +441,7 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
     m_app->click(m_app->find(QStringLiteral("drawerItem4")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
     pressBack();
-    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoAlert")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
     QTest::qWait(500);
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-exit-question.png")));
 }

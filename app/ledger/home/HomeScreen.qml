@@ -22,8 +22,6 @@ Page {
         onSignedOut: Routes.goToLogin(Routes.navigator)
     }
     Component.onCompleted: home.start()
-    // Back presses reach the home whichever item had the focus before it.
-    StackView.onActivated: screen.forceActiveFocus()
 
     header: HomeAppBar {
         title: home.title
@@ -86,7 +84,6 @@ Page {
         id: drawer
         selectedIndex: home.pageIndex
         onItemChosen: position => home.openDestination(home.drawerDestination(position))
-        onClosed: screen.forceActiveFocus()
     }
 
     BookSwitcherSheet {
@@ -97,13 +94,13 @@ Page {
     // itself: it returns from the new-book page or asks before leaving.
     function goBack() {
         if (!home.goBack())
-            Ui.showYesNoAlert(screen, "برای خروج از برنامه اطمینان دارید؟", () => screen.forceActiveFocus(),
-                              () => home.exitApplication())
+            Ui.showYesNoAlert(screen, "برای خروج از برنامه اطمینان دارید؟", null, () => home.exitApplication())
     }
-    Keys.onReleased: event => {
-        if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {
-            event.accepted = true
-            screen.goBack()
-        }
+    // Whichever item has the focus; an open drawer or question (modal)
+    // takes the key first.
+    Shortcut {
+        sequences: ["Back", "Esc"]
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: screen.goBack()
     }
 }
