@@ -10,3 +10,7 @@ target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(HomeScreenTest SOURCES ledger/HomeScreenTest.cpp)
 target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
+# The new-amount screen in the app's window, against the reference service.
+nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
+target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
