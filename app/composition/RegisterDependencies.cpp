@@ -106,10 +106,24 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
         locator.get<BookTransactionRemoteDataSource>(), preferences, signedInUser));
 
-    // 18. The central store of the signed-in user's data.
-    const auto store = makeShared<UserDataController>(preferences);
+    // 18. The central store of the signed-in user's data; its reload
+    // fetches through the user, party and entry repositories.
+    UserDataSources storeSources { locator.get<UserRepository>(), {}, {} };
+    storeSources.fetchBookParties
+        = [parties = locator.get<AccountPartyRepository>()] { return parties->fetchBookParties(); };
+    storeSources.fetchBookTransactions
+        = [entries = locator.get<BookTransactionRepository>()] { return entries->fetchBookTransactions(); };
+    const auto store = makeShared<UserDataController>(preferences, std::move(storeSources));
     locator.registerSingleton(store);
     signedInUser->followStore(store);
+    // Sign-out: this run's client stops sending the old token.
+    QObject::connect(store.get(), &ControllerBase::stateEmitted, store.get(),
+        [weakStore = std::weak_ptr(store), weakClient = std::weak_ptr(client)] {
+            const auto current = weakStore.lock();
+            const auto httpClient = weakClient.lock();
+            if (current && httpClient && current->stateAs<SignedOut>())
+                httpClient->forgetToken();
+        });
     // 19-20. Goods and books controllers: registered here by their features.
 
     // 21. The amount pattern.

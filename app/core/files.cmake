@@ -9,6 +9,7 @@ list(APPEND APP_SOURCES
     core/network/FreedMemory.h core/network/FreedMemory.cpp
     core/platform/PlatformInterfaces.h
     core/platform/PlatformPlugins.h core/platform/PlatformPlugins.cpp
+    core/platform/IncomingLinks.h core/platform/IncomingLinks.cpp
     core/preferences/PreferencesStore.h core/preferences/PreferencesStore.cpp
     core/preferences/TokenVault.h core/preferences/TokenVault.cpp
     core/registry/ServiceLocator.h core/registry/ServiceLocator.cpp

@@ -18,10 +18,15 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
     ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
+    ledger/home/HomeState.h ledger/home/HomeState.cpp
     ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
+    ledger/home/HomeAppBar.qml
+    ledger/home/HomeDrawer.qml
+    ledger/home/HomeBottomBar.qml
+    ledger/home/EmptyPage.qml
     ledger/parties/PartiesPage.qml
     ledger/parties/PartiesStatusCard.qml
     ledger/parties/PartiesPeriodRow.qml

@@ -169,6 +169,36 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(vaultAtStart()->read()), QString());
     }
 
+    // Sign-out clears the token from memory, the keychain and the file,
+    // whichever held it, and a new start reads none.
+    void clearingTheTokenLeavesItNowhere_data()
+    {
+        QTest::addColumn<bool>("keychainRefusedTheToken");
+        QTest::newRow("token in the keychain") << false;
+        QTest::newRow("token in the file") << true;
+    }
+
+    void clearingTheTokenLeavesItNowhere()
+    {
+        QFETCH(bool, keychainRefusedTheToken);
+        const auto state = std::make_shared<KeychainState>();
+        const QString file = m_dir.filePath(QStringLiteral("session-token"));
+        const auto vault = [&] { return std::make_shared<StandInKeychainVault>(state, file); };
+        state->token = QStringLiteral("stale");
+        state->writesFail = keychainRefusedTheToken;
+        auto store = QCoro::waitFor(PreferencesStore::load(settingsPath(), vault()));
+        QCoro::waitFor(store->saveToken(QStringLiteral("secret-token")));
+        QCOMPARE(QFile::exists(file), keychainRefusedTheToken);
+
+        state->writesFail = false;
+        QCoro::waitFor(store->clearToken());
+        QVERIFY(store->readToken().isEmpty());
+        QVERIFY(state->token.isEmpty());
+        QVERIFY(!QFile::exists(file));
+        store.reset();
+        QVERIFY(QCoro::waitFor(PreferencesStore::load(settingsPath(), vault()))->readToken().isEmpty());
+    }
+
     void theTokenIsReadableByItsOwnerOnly()
     {
         {

@@ -142,8 +142,7 @@ void SessionScreensTest::loginOpensTheHomeScreen()
     QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("مریم احمدی عزیز خوش آمدید"));
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
-    QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
-        QStringLiteral("مریم احمدی"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.name")).toString(), QStringLiteral("مریم احمدی"));
     // The screens' signed-in user is the registry's, which the store follows.
     const auto signedIn = locate<SignedInUser>();
     QVERIFY(signedIn->user());
@@ -155,8 +154,7 @@ void SessionScreensTest::loginOpensTheHomeScreen()
     m_app.reset();
     QVERIFY(openApp());
     QTRY_COMPARE_WITH_TIMEOUT(screenName(), QStringLiteral("HomeScreen"), 10000);
-    QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
-        QStringLiteral("مریم احمدی"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.name")).toString(), QStringLiteral("مریم احمدی"));
 }
 
 void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
@@ -179,8 +177,7 @@ void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
     // The fourth digit sends the code without a press of the button.
     m_app->type(m_app->find(QStringLiteral("codeInput")), code);
     QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
-    QCOMPARE(m_app->find(QStringLiteral("homeUserName"))->property("text").toString(),
-        QStringLiteral("علی رضایی"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.name")).toString(), QStringLiteral("علی رضایی"));
     QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
 }
 

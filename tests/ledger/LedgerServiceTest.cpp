@@ -14,6 +14,8 @@
 #include "core/store/LedgerSignRules.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
+#include "core/user/UserRemoteDataSourceImpl.h"
+#include "core/user/UserRepositoryImpl.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 #include "ledger/transactions/TransactionsController.h"
@@ -34,11 +36,37 @@ enum class Story {
     entryMovesBetweenBanks,
     loadedBankLists,
     commodityWithoutBuyPrice,
+    bankAccountsAndTransactions,
+    commoditiesAndMovements,
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Story)
+
+namespace {
+const QString partiesNotFetched = QStringLiteral("طرف حساب ها دریافت نشد");
+const QString entriesNotFetched = QStringLiteral("تراکنش ها دریافت نشد");
+const QString partiesPath = QStringLiteral("book/ap");
+const QString idKey = QStringLiteral("id");
+
+QCoro::Task<Result<QList<std::shared_ptr<BookTransaction>>>> failedEntries()
+{
+    co_return std::unexpected(entriesNotFetched);
+}
+
+// The parties of one book, as the parties feature fetches them.
+QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> fetchParties(
+    std::shared_ptr<ApiHttpClient> client, QString bookId)
+{
+    const QueryParams query { { idKey, bookId } };
+    const HttpResult reply = co_await client->get(partiesPath, query);
+    auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
+    if (!parties)
+        co_return std::unexpected(partiesNotFetched);
+    co_return *parties;
+}
+} // namespace
 
 class LedgerServiceTest : public QObject {
     Q_OBJECT
@@ -49,6 +77,9 @@ private Q_SLOTS:
     void cleanup();
     void storeMatchesAFreshFetch_data();
     void storeMatchesAFreshFetch();
+    void reloadGivesAFreshFetch();
+    void reloadFailsWhenAnyFetchFails_data();
+    void reloadFailsWhenAnyFetchFails();
 
 private:
     QJsonValue call(QCoro::Task<HttpResult> task);
@@ -74,6 +105,13 @@ private:
     BookTransaction stored(const BookTransaction &entry) const;
 
     void compareWithAFreshFetch();
+    // What the account and warehouse pages send after their calls.
+    BankTransaction addBankTransaction(const QString &accountId, BankTransactionType direction, qint64 cost);
+    void deleteBankTransaction(const BankTransaction &transaction);
+    WarehouseIO addMovement(const QString &commodityId, double amount, qint64 price, WarehouseIOType type);
+    // The reload's fetches over this test's client; `partiesOf` names the
+    // book whose parties are fetched.
+    UserDataSources reloadSources(const std::shared_ptr<ApiHttpClient> &client, const QString &partiesOf);
 
     QTemporaryDir m_dir;
     std::unique_ptr<ServiceFixture> m_service;
@@ -81,7 +119,7 @@ private:
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
     std::unique_ptr<TransactionsController> m_transactions;
-    std::unique_ptr<UserDataController> m_store;
+    std::shared_ptr<UserDataController> m_store;
     UserHandle m_user;
     BookCurrency m_currency = BookCurrency::toman;
     QDateTime m_clock;
@@ -204,7 +242,7 @@ bool LedgerServiceTest::setUp(BookCurrency currency)
         SignedInUser::registered()));
     locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(m_users))));
     m_transactions = std::make_unique<TransactionsController>();
-    m_store = std::make_unique<UserDataController>(m_preferences);
+    m_store = std::make_shared<UserDataController>(m_preferences);
 
     const QString bookId = createBook(QStringLiteral("دفتر اصلی"), currency);
     if (bookId.isEmpty())
@@ -315,6 +353,8 @@ void LedgerServiceTest::storeMatchesAFreshFetch_data()
         { "entry moves between banks", Story::entryMovesBetweenBanks },
         { "loaded bank lists", Story::loadedBankLists },
         { "commodity without a buy price", Story::commodityWithoutBuyPrice },
+        { "bank accounts and transactions", Story::bankAccountsAndTransactions },
+        { "commodities and movements", Story::commoditiesAndMovements },
     };
     for (const auto &[name, story] : stories) {
         QTest::addRow("%s, Rial book", name) << story << BookCurrency::rial;
@@ -391,6 +431,68 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         remove(other);
         break;
     }
+    case Story::bankAccountsAndTransactions: {
+        // The holder of the user finishes the added transaction's total.
+        const auto holder = SignedInUser::registered();
+        holder->setUser(m_user);
+        holder->followStore(m_store);
+        auto bank = locate<BankRepository>();
+        loadBankLists(m_user);
+        const auto opened = QCoro::waitFor(bank->createBankAccount(40000, QString(), QStringLiteral("سپه")));
+        QVERIFY(opened);
+        m_store->add(ApplyBankAccountAdded { std::make_shared<BankAccount>(*opened), m_user });
+        const auto renamed
+            = QCoro::waitFor(bank->editBankAccount(opened->id, QStringLiteral("شعبه"), "تجارت"));
+        QVERIFY(renamed);
+        m_store->add(ApplyBankAccountEdited { *renamed, m_user });
+        addBankTransaction(m_banks[0], BankTransactionType::income, 5000);
+        const auto withdrawal = addBankTransaction(m_banks[0], BankTransactionType::outcome, 1200);
+        addBankTransaction(opened->id, BankTransactionType::outcome, 3000);
+        // A bank transaction made with an entry takes the entry with it.
+        const auto entry = create(m_parties[0], in, 700, m_banks[1]);
+        create(m_parties[1], out, 90, m_banks[1]);
+        const auto listed = QCoro::waitFor(bank->fetchBankTransactions(m_banks[1]));
+        QVERIFY(listed);
+        const auto linked = std::ranges::find_if(
+            *listed, [&](const auto &t) { return t->bookTransaction && t->bookTransaction->id == entry.id; });
+        QVERIFY(linked != listed->cend());
+        deleteBankTransaction(**linked);
+        deleteBankTransaction(withdrawal);
+        // An account that no entry names (the service keeps entries of a
+        // deleted account without their bank).
+        const auto closed = QCoro::waitFor(bank->deleteBankAccount(opened->id));
+        QVERIFY(closed);
+        m_store->add(ApplyBankAccountDeleted { *closed, m_user });
+        holder->followStore(nullptr);
+        break;
+    }
+    case Story::commoditiesAndMovements: {
+        MultipartBody sugar { { "image", QVariant() }, { "name", QStringLiteral("شکر") },
+            { "description", QVariant() }, { "unit", QStringLiteral("کیلو") }, { "amount", 1.25 },
+            { "sellPrice", 1400 }, { "buyPrice", 1000 } };
+        const auto added = Commodity::fromJson(call(m_client->post(QStringLiteral("commodity"), sugar)));
+        QVERIFY(added);
+        m_store->add(ApplyCommodityAdded { std::make_shared<Commodity>(*added), m_user->warehouse });
+        // Goods in at a new price, then out; the stock is kept to two decimals.
+        addMovement(added->id, 2.333, 1200, WarehouseIOType::income);
+        const auto sold = addMovement(added->id, 1, 1500, WarehouseIOType::outcome);
+        addMovement(m_rice, 3, 90, WarehouseIOType::income);
+        const auto edited = Commodity::fromJson(
+            call(m_client->patch(QStringLiteral("commodity"), { { QStringLiteral("id"), m_tea } },
+                MultipartBody { { "name", QStringLiteral("چای سبز") }, { "unit", QStringLiteral("بسته") },
+                    { "description", QStringLiteral("تازه") }, { "sellPrice", 175 } })));
+        QVERIFY(edited);
+        m_store->add(ApplyCommodityEdited { *edited, m_user->warehouse });
+        const auto undone = WarehouseIO::fromJson(
+            call(m_client->del(QStringLiteral("warehouse/io"), { { QStringLiteral("id"), sold.id } })));
+        QVERIFY(undone);
+        m_store->add(ApplyWarehouseIODeleted { *undone, m_user->warehouse });
+        const auto gone = Commodity::fromJson(
+            call(m_client->del(QStringLiteral("commodity"), { { QStringLiteral("id"), m_rice } })));
+        QVERIFY(gone);
+        m_store->add(ApplyCommodityDeleted { *gone, m_user->warehouse });
+        break;
+    }
     case Story::commodityWithoutBuyPrice: {
         const auto sale = create(m_parties[0], out, 480, std::nullopt, Lines { line(m_rice, "3", 160) });
         edit(sale, 680, std::nullopt, Lines { line(m_rice, "4", 170) });
@@ -402,6 +504,110 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
     if (QTest::currentTestFailed())
         return;
     compareWithAFreshFetch();
+}
+
+BankTransaction LedgerServiceTest::addBankTransaction(
+    const QString &accountId, BankTransactionType direction, qint64 cost)
+{
+    const auto added = QCoro::waitFor(locate<BankRepository>()->addBankTransaction(NewBankTransaction {
+        accountId, cost, nextDate().toString(Qt::ISODate), QStringLiteral("واریز"), std::nullopt,
+        direction == BankTransactionType::income ? QStringLiteral("in") : QStringLiteral("out"),
+        QStringLiteral("کارت به کارت") }));
+    if (!added) {
+        qWarning() << "bank transaction failed" << added.error();
+        return {};
+    }
+    const auto account
+        = std::ranges::find_if(m_user->bankAccounts, [&](const auto &a) { return a->id == accountId; });
+    m_store->add(
+        ApplyBankTransactionAdded { *added, account != m_user->bankAccounts.cend() ? *account : nullptr });
+    return *added;
+}
+
+void LedgerServiceTest::deleteBankTransaction(const BankTransaction &transaction)
+{
+    const auto deleted
+        = QCoro::waitFor(locate<BankRepository>()->deleteBankTransaction(transaction.bank, transaction.id));
+    QVERIFY2(deleted, qPrintable(deleted.error()));
+    m_store->add(ApplyBankTransactionDeleted { m_user, *deleted });
+}
+
+WarehouseIO LedgerServiceTest::addMovement(
+    const QString &commodityId, double amount, qint64 price, WarehouseIOType type)
+{
+    const auto movement = WarehouseIO::fromJson(call(m_client->post(QStringLiteral("warehouse/io"),
+        QJsonObject { { "commodity", commodityId }, { "amount", amount }, { "price", price },
+            { "type", type == WarehouseIOType::income ? "in" : "out" } })));
+    if (!movement) {
+        qWarning() << "movement failed";
+        return {};
+    }
+    m_store->add(ApplyWarehouseIOAdded { *movement, m_user });
+    return *movement;
+}
+
+UserDataSources LedgerServiceTest::reloadSources(
+    const std::shared_ptr<ApiHttpClient> &client, const QString &partiesOf)
+{
+    UserDataSources sources;
+    sources.users = std::make_shared<UserRepositoryImpl>(
+        std::make_shared<UserRemoteDataSourceImpl>(client), m_preferences, SignedInUser::registered());
+    sources.fetchBookParties = [client, partiesOf] { return fetchParties(client, partiesOf); };
+    sources.fetchBookTransactions
+        = [repository = locate<BookTransactionRepository>()] { return repository->fetchBookTransactions(); };
+    return sources;
+}
+
+// A reload after changes made elsewhere brings the whole user as a fresh
+// fetch reads it, the active book's parties and entries included.
+void LedgerServiceTest::reloadGivesAFreshFetch()
+{
+    QVERIFY(setUp(BookCurrency::rial));
+    const QString bookId = m_user->activeBook->id;
+    create(m_parties[0], BookTransActionType::income, 500, m_banks[0]);
+    create(m_parties[1], BookTransActionType::outcome, 120);
+    UserDataController store(m_preferences, reloadSources(m_client, bookId));
+    store.add(ReloadUserData {});
+    QTRY_VERIFY(store.stateAs<UserDataReloaded>());
+    const auto &result = store.stateAs<UserDataReloaded>()->result;
+    QVERIFY(result);
+    QVERIFY(*result != m_user);
+    m_user = *result;
+    QCOMPARE(m_user->activeBook->transactions.size(), 2);
+    compareWithAFreshFetch();
+}
+
+void LedgerServiceTest::reloadFailsWhenAnyFetchFails_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("code");
+    QTest::newRow("user") << "user" << 401;
+    // The record's own lists are no reload: a failed list fetch fails it.
+    QTest::newRow("parties") << "parties" << 0;
+    QTest::newRow("entries") << "entries" << 0;
+}
+
+void LedgerServiceTest::reloadFailsWhenAnyFetchFails()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, code);
+    QVERIFY(setUp(BookCurrency::rial));
+    const auto signedOutClient = std::make_shared<ApiHttpClient>(m_service->baseAddress(), QString());
+    UserDataSources sources = reloadSources(failing == QLatin1String("user") ? signedOutClient : m_client,
+        failing == QLatin1String("parties") ? QStringLiteral("0123456789abcdef01234567")
+                                            : m_user->activeBook->id);
+    if (failing == QLatin1String("entries")) {
+        sources.fetchBookTransactions = [] { return failedEntries(); };
+    }
+    UserDataController store(m_preferences, std::move(sources));
+    QSignalSpy states(&store, &ControllerBase::stateEmitted);
+    store.add(ReloadUserData {});
+    QTRY_COMPARE(states.count(), 1);
+    const auto *reloaded = store.stateAs<UserDataReloaded>();
+    QVERIFY(reloaded);
+    QVERIFY(!reloaded->result);
+    QCOMPARE(reloaded->result.error().code.value_or(-1), code);
+    QVERIFY(!reloaded->result.error().message.value_or(QString()).isEmpty());
 }
 
 void LedgerServiceTest::compareWithAFreshFetch()

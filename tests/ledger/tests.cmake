@@ -12,6 +12,8 @@ nilar_add_test(PartyListQueryTest SOURCES ledger/PartyListQueryTest.cpp)
 nilar_add_test(PartiesControllerTest SOURCES ledger/PartiesControllerTest.cpp)
 nilar_add_test(PartiesPageTest SOURCES ledger/PartiesPageTest.cpp)
 target_compile_definitions(PartiesPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+nilar_add_test(HomeScreenTest SOURCES ledger/HomeScreenTest.cpp)
+target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
 nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
 # The new-amount screen in the app's window, against the reference service.
 nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)

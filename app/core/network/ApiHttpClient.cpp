@@ -229,6 +229,11 @@ QCoro::Task<HttpResult> ApiHttpClient::send(
     co_return std::unexpected(failure);
 }
 
+void ApiHttpClient::forgetToken()
+{
+    m_authorization = QByteArrayLiteral("Bearer ");
+}
+
 std::shared_ptr<ApiHttpClient> createApiHttpClient(const QString &token)
 {
     return std::make_shared<ApiHttpClient>(ApiHttpClient::configuredBaseAddress(), token);

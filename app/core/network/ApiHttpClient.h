@@ -72,6 +72,9 @@ public:
     QCoro::Task<HttpResult> del(
         QString path, QueryParams query = {}, std::optional<QJsonObject> body = std::nullopt);
 
+    // After sign-out no call carries the old session's token any more.
+    void forgetToken();
+
     [[nodiscard]] QUrl baseAddress() const { return m_base; }
     [[nodiscard]] QByteArray authorization() const { return m_authorization; }
     [[nodiscard]] QUrl urlFor(const QString &path, const QueryParams &query = {}) const;

@@ -144,6 +144,13 @@ QCoro::Task<> PreferencesStore::saveToken(QString token)
     co_await vault->write(std::move(token));
 }
 
+QCoro::Task<> PreferencesStore::clearToken()
+{
+    m_token.clear();
+    auto vault = m_vault;
+    co_await vault->clear();
+}
+
 QString PreferencesStore::readActiveBookId() const
 {
     return readString(Key::activeBook);

@@ -47,6 +47,8 @@ public:
 
     Q_INVOKABLE QString readToken() const;
     QCoro::Task<> saveToken(QString token);
+    // Sign-out: the token leaves memory at once and every place it was kept.
+    QCoro::Task<> clearToken();
     Q_INVOKABLE QString readActiveBookId() const;
     Q_INVOKABLE void saveActiveBookId(const QString &id);
     // Stores "ریال" for rial and "تومان" for any other currency.

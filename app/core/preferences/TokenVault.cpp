@@ -12,6 +12,11 @@ const QString tokenKey = QStringLiteral("token");
 constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 } // namespace
 
+QCoro::Task<bool> TokenVault::clear()
+{
+    co_return co_await write(QString());
+}
+
 OwnerOnlyFileVault::OwnerOnlyFileVault(QString path)
     : m_path(std::move(path))
 {
@@ -37,6 +42,11 @@ QCoro::Task<bool> OwnerOnlyFileVault::write(QString token)
     const bool ok = file.commit();
     QFile::setPermissions(m_path, ownerOnly);
     co_return ok;
+}
+
+QCoro::Task<bool> OwnerOnlyFileVault::clear()
+{
+    co_return remove();
 }
 
 bool OwnerOnlyFileVault::remove()
@@ -115,6 +125,15 @@ QCoro::Task<bool> KeychainVault::write(QString token)
     // not stay behind in it.
     co_await clearKeychain();
     co_return co_await fallback->write(token);
+}
+
+QCoro::Task<bool> KeychainVault::clear()
+{
+    auto fallback = m_fallback;
+    // A keychain that failed before may answer again; ask it anyway.
+    const bool keychainCleared = co_await clearKeychain();
+    const bool fileRemoved = fallback->remove();
+    co_return keychainCleared &&fileRemoved;
 }
 
 std::shared_ptr<TokenVault> defaultTokenVault(const QString &directory)

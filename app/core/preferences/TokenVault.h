@@ -12,6 +12,8 @@ public:
     virtual ~TokenVault() = default;
     virtual QCoro::Task<QString> read() = 0;
     virtual QCoro::Task<bool> write(QString token) = 0;
+    // Leaves no token behind anywhere the vault keeps one.
+    virtual QCoro::Task<bool> clear();
 };
 
 // A file that only its owner may read or write (0600).
@@ -20,6 +22,7 @@ public:
     explicit OwnerOnlyFileVault(QString path);
     QCoro::Task<QString> read() override;
     QCoro::Task<bool> write(QString token) override;
+    QCoro::Task<bool> clear() override;
     [[nodiscard]] QString path() const { return m_path; }
     bool remove();
 
@@ -36,6 +39,8 @@ public:
     KeychainVault(QString service, std::shared_ptr<OwnerOnlyFileVault> fallback);
     QCoro::Task<QString> read() override;
     QCoro::Task<bool> write(QString token) override;
+    // Both the keychain entry and the file go, whichever held the token.
+    QCoro::Task<bool> clear() override;
 
 protected:
     // What the keychain answered to a read.

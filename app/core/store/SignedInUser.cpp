@@ -1,6 +1,7 @@
 #include "core/store/SignedInUser.h"
 
 #include "core/controller/Overloaded.h"
+#include "core/records/Money.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/StoreRows.h"
 #include "core/store/UserDataController.h"
@@ -144,6 +145,110 @@ void SignedInUser::switchActiveBook(const Book &book)
     send(SwitchActiveBook { heldBook(book) });
 }
 
+std::shared_ptr<BankAccount> SignedInUser::heldAccount(const QString &id) const
+{
+    if (!m_user)
+        return nullptr;
+    const auto &accounts = m_user->bankAccounts;
+    const auto found = std::ranges::find_if(accounts, [&id](const auto &a) { return a && a->id == id; });
+    return found != accounts.end() ? *found : nullptr;
+}
+
+std::shared_ptr<Warehouse> SignedInUser::warehouse() const
+{
+    return m_user ? m_user->warehouse : nullptr;
+}
+
+void SignedInUser::applyBankAccountAdded(const BankAccount &account)
+{
+    send(ApplyBankAccountAdded { std::make_shared<BankAccount>(account), m_user });
+}
+
+void SignedInUser::applyBankAccountEdited(const BankAccount &account)
+{
+    send(ApplyBankAccountEdited { account, m_user });
+}
+
+void SignedInUser::applyBankAccountDeleted(const BankAccount &account)
+{
+    send(ApplyBankAccountDeleted { account, m_user });
+}
+
+void SignedInUser::applyBankTransactionAdded(const BankTransaction &transaction, const BankAccount &account)
+{
+    send(ApplyBankTransactionAdded { transaction, heldAccount(account.id) });
+}
+
+void SignedInUser::applyBankTransactionDeleted(const BankTransaction &transaction)
+{
+    send(ApplyBankTransactionDeleted { m_user, transaction });
+}
+
+void SignedInUser::applyCommodityAdded(const Commodity &commodity)
+{
+    send(ApplyCommodityAdded { std::make_shared<Commodity>(commodity), warehouse() });
+}
+
+void SignedInUser::applyCommodityEdited(const Commodity &commodity)
+{
+    send(ApplyCommodityEdited { commodity, warehouse() });
+}
+
+void SignedInUser::applyCommodityDeleted(const Commodity &commodity)
+{
+    send(ApplyCommodityDeleted { commodity, warehouse() });
+}
+
+void SignedInUser::applyWarehouseIOAdded(const WarehouseIO &movement)
+{
+    send(ApplyWarehouseIOAdded { movement, m_user });
+}
+
+void SignedInUser::applyWarehouseIODeleted(const WarehouseIO &movement)
+{
+    send(ApplyWarehouseIODeleted { movement, warehouse() });
+}
+
+void SignedInUser::applyProfileUpdated(const UserProfile &record)
+{
+    send(ApplyProfileUpdated { record, m_user });
+}
+
+void SignedInUser::reloadUserData()
+{
+    send(ReloadUserData {});
+}
+
+void SignedInUser::signOut()
+{
+    send(SignOut {});
+}
+
+void SignedInUser::checkFirstRun()
+{
+    send(CheckFirstRun { m_user });
+}
+
+void SignedInUser::markDashboardTutorialSeen()
+{
+    send(MarkDashboardTutorialSeen {});
+}
+
+void SignedInUser::requestMenuTutorial()
+{
+    send(RequestMenuTutorial {});
+}
+
+void SignedInUser::requestMainPage()
+{
+    send(RequestMainPage {});
+}
+
+void SignedInUser::requestNewBookPage()
+{
+    send(RequestNewBookPage {});
+}
+
 void SignedInUser::setSmsCredit(qint64 credit)
 {
     if (credit == m_smsCredit)
@@ -154,9 +259,45 @@ void SignedInUser::setSmsCredit(qint64 credit)
 
 void SignedInUser::onStoreState()
 {
-    finishStoreState();
-    reread(false);
+    if (!m_store)
+        return;
+    const UserDataState &state = m_store->state();
+    const auto *reloaded = std::get_if<UserDataReloaded>(&state);
+    if (reloaded && reloaded->result && m_user) {
+        // Changes made while the reload waited live on only as far as the
+        // service already holds them. A reload that ends after sign-out
+        // brings no user back.
+        setUser(*reloaded->result);
+    } else if (std::holds_alternative<SignedOut>(state)) {
+        setSmsCredit(0);
+        setUser(nullptr);
+    } else {
+        finishStoreState();
+        reread(false);
+    }
+    announce(state);
     Q_EMIT storeApplied();
+}
+
+void SignedInUser::announce(const UserDataState &state)
+{
+    std::visit(Overloaded {
+                   [this](const BookAddedApplied &s) { Q_EMIT bookAddedApplied(s.book->name); },
+                   [this](const ActiveBookSwitched &) { Q_EMIT activeBookApplied(); },
+                   [this](const BookEditedApplied &) { Q_EMIT activeBookApplied(); },
+                   [this](const BookDeletedApplied &) { Q_EMIT activeBookApplied(); },
+                   [this](const UserDataReloaded &s) {
+                       if (s.result && m_user == *s.result)
+                           Q_EMIT userDataReloaded();
+                   },
+                   [this](const SignedOut &) { Q_EMIT signedOut(); },
+                   [this](const FirstRunWithoutBook &) { Q_EMIT firstRunWithoutBook(); },
+                   [this](const MenuTutorialRequested &) { Q_EMIT menuTutorialRequested(); },
+                   [this](const MainPageRequested &) { Q_EMIT mainPageRequested(); },
+                   [this](const NewBookPageRequested &) { Q_EMIT newBookPageRequested(); },
+                   [](const auto &) {},
+               },
+        state);
 }
 
 void SignedInUser::finishStoreState()
@@ -174,6 +315,10 @@ void SignedInUser::finishStoreState()
                        user.activeBook = s.book;
                    },
                    [&user](const ActiveBookSwitched &s) { user.activeBook = s.book; },
+                   [&user](const BankTransactionAddedApplied &s) {
+                       user.bankBalanceTotal += s.signedAmount;
+                       user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
+                   },
                    [&user](const AccountPartySelected &s) {
                        if (user.activeBook)
                            user.activeBook->parties.prepend(s.party);

@@ -3,6 +3,7 @@
 #include "core/records/Enums.h"
 #include "core/store/StoreListModel.h"
 #include "core/store/UserDataEvents.h"
+#include "core/store/UserDataStates.h"
 
 #include <QObject>
 #include <QString>
@@ -86,6 +87,28 @@ public:
     Q_INVOKABLE void applyBookEdited(const Book &book);
     Q_INVOKABLE void applyBookDeleted(const Book &book);
     Q_INVOKABLE void switchActiveBook(const Book &book);
+    Q_INVOKABLE void applyBankAccountAdded(const BankAccount &account);
+    Q_INVOKABLE void applyBankAccountEdited(const BankAccount &account);
+    Q_INVOKABLE void applyBankAccountDeleted(const BankAccount &account);
+    // `account` is found again among the user's accounts by its id.
+    Q_INVOKABLE void applyBankTransactionAdded(
+        const BankTransaction &transaction, const BankAccount &account);
+    Q_INVOKABLE void applyBankTransactionDeleted(const BankTransaction &transaction);
+    Q_INVOKABLE void applyCommodityAdded(const Commodity &commodity);
+    Q_INVOKABLE void applyCommodityEdited(const Commodity &commodity);
+    Q_INVOKABLE void applyCommodityDeleted(const Commodity &commodity);
+    Q_INVOKABLE void applyWarehouseIOAdded(const WarehouseIO &movement);
+    Q_INVOKABLE void applyWarehouseIODeleted(const WarehouseIO &movement);
+    Q_INVOKABLE void applyProfileUpdated(const UserProfile &record);
+    // Fetches everything again; `userDataReloaded` follows a success.
+    Q_INVOKABLE void reloadUserData();
+    // Ends the session; `signedOut` follows.
+    Q_INVOKABLE void signOut();
+    Q_INVOKABLE void checkFirstRun();
+    Q_INVOKABLE void markDashboardTutorialSeen();
+    Q_INVOKABLE void requestMenuTutorial();
+    Q_INVOKABLE void requestMainPage();
+    Q_INVOKABLE void requestNewBookPage();
 
     // How many notification SMS may still be sent in this session: set by
     // the user fetch and the sign-in, lowered by each SMS sent; never stored.
@@ -123,6 +146,19 @@ Q_SIGNALS:
     void smsCreditChanged();
     void stockValueChanged();
 
+    // The store's one-off outcomes that move the home screen, each after
+    // the lists are in step and before `storeApplied`.
+    void bookAddedApplied(const QString &bookName);
+    // The active book was switched, edited or deleted.
+    void activeBookApplied();
+    // A reload succeeded; the user was replaced by the fetched one.
+    void userDataReloaded();
+    void signedOut();
+    void firstRunWithoutBook();
+    void menuTutorialRequested();
+    void mainPageRequested();
+    void newBookPageRequested();
+
 private:
     struct ActiveBook {
         bool present = false;
@@ -147,6 +183,10 @@ private:
     // Sends an event to the store; nothing without a user or a store.
     void send(UserDataEvent event);
     [[nodiscard]] std::shared_ptr<Book> heldBook(const Book &book) const;
+    [[nodiscard]] std::shared_ptr<BankAccount> heldAccount(const QString &id) const;
+    [[nodiscard]] std::shared_ptr<Warehouse> warehouse() const;
+    // The home's typed signal for a state, if it has one.
+    void announce(const UserDataState &state);
 
     void onStoreState();
     void finishStoreState();

@@ -6,9 +6,24 @@
 #include "core/store/UserDataStates.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class PreferencesStore;
+class UserRepository;
+
+// What the reload fetches with: the user repository, and the active book's
+// party and entry fetches of the ledger's repositories, bound by the
+// composition root (the core knows no feature). An unset fetch counts as a
+// failed one.
+struct UserDataSources {
+    using PartiesFetch = std::function<QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>>()>;
+    using EntriesFetch = std::function<QCoro::Task<Result<QList<std::shared_ptr<BookTransaction>>>>()>;
+
+    std::shared_ptr<UserRepository> users;
+    PartiesFetch fetchBookParties;
+    EntriesFetch fetchBookTransactions;
+};
 
 // The one place where the signed-in user's in-memory data changes after the
 // service accepted a change. It keeps no copy of its own: each event carries
@@ -23,9 +38,12 @@ class UserDataController : public ControllerBase,
     QML_UNCREATABLE("Obtained from the registry")
 
 public:
-    // Takes the preferences from the registry.
+    // Takes the preferences from the registry; reloads fail.
     UserDataController();
+    // Without sources: every event but the reload.
     explicit UserDataController(std::shared_ptr<PreferencesStore> preferences, QObject *parent = nullptr);
+    UserDataController(
+        std::shared_ptr<PreferencesStore> preferences, UserDataSources sources, QObject *parent = nullptr);
     ~UserDataController() override;
 
 private:
@@ -41,8 +59,27 @@ private:
     QCoro::Task<> onBookEdited(ApplyBookEdited event);
     QCoro::Task<> onBookDeleted(ApplyBookDeleted event);
     QCoro::Task<> onSwitchActiveBook(SwitchActiveBook event);
+    QCoro::Task<> onBankAccountAdded(ApplyBankAccountAdded event);
+    QCoro::Task<> onBankAccountEdited(ApplyBankAccountEdited event);
+    QCoro::Task<> onBankAccountDeleted(ApplyBankAccountDeleted event);
+    QCoro::Task<> onBankTransactionAdded(ApplyBankTransactionAdded event);
+    QCoro::Task<> onBankTransactionDeleted(ApplyBankTransactionDeleted event);
+    QCoro::Task<> onCommodityAdded(ApplyCommodityAdded event);
+    QCoro::Task<> onCommodityEdited(ApplyCommodityEdited event);
+    QCoro::Task<> onCommodityDeleted(ApplyCommodityDeleted event);
+    QCoro::Task<> onWarehouseIOAdded(ApplyWarehouseIOAdded event);
+    QCoro::Task<> onWarehouseIODeleted(ApplyWarehouseIODeleted event);
+    QCoro::Task<> onReloadUserData(ReloadUserData event);
+    QCoro::Task<> onSignOut(SignOut event);
+    QCoro::Task<> onProfileUpdated(ApplyProfileUpdated event);
+    QCoro::Task<> onCheckFirstRun(CheckFirstRun event);
+    QCoro::Task<> onMarkDashboardTutorialSeen(MarkDashboardTutorialSeen event);
+    QCoro::Task<> onRequestMenuTutorial(RequestMenuTutorial event);
+    QCoro::Task<> onRequestMainPage(RequestMainPage event);
+    QCoro::Task<> onRequestNewBookPage(RequestNewBookPage event);
 
     std::shared_ptr<PreferencesStore> m_preferences;
+    UserDataSources m_sources;
     // Books hold up to tens of thousands of parties; every change finds one.
     PartyIndex m_parties;
 };

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/records/AccountParty.h"
+#include "core/records/BankAccount.h"
+#include "core/records/BankTransaction.h"
 #include "core/records/Book.h"
 #include "core/records/BookTransaction.h"
+#include "core/records/Commodity.h"
 #include "core/records/UserProfile.h"
+#include "core/records/Warehouse.h"
+#include "core/records/WarehouseIO.h"
 
 #include <QList>
 #include <memory>
@@ -73,7 +78,81 @@ struct SwitchActiveBook {
     std::shared_ptr<Book> book;
 };
 
+struct ApplyBankAccountAdded {
+    std::shared_ptr<BankAccount> account;
+    UserHandle user;
+};
+
+struct ApplyBankAccountEdited {
+    BankAccount account;
+    UserHandle user;
+};
+
+struct ApplyBankAccountDeleted {
+    std::optional<BankAccount> account;
+    UserHandle user;
+};
+
+// `account` is the user's own account object, which the handler changes.
+struct ApplyBankTransactionAdded {
+    std::optional<BankTransaction> transaction;
+    std::shared_ptr<BankAccount> account;
+};
+
+struct ApplyBankTransactionDeleted {
+    UserHandle user;
+    BankTransaction transaction;
+};
+
+struct ApplyCommodityAdded {
+    std::shared_ptr<Commodity> commodity;
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+struct ApplyCommodityEdited {
+    std::optional<Commodity> commodity; // as the service returned it
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+struct ApplyCommodityDeleted {
+    Commodity commodity;
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+struct ApplyWarehouseIOAdded {
+    WarehouseIO movement;
+    UserHandle user;
+};
+
+struct ApplyWarehouseIODeleted {
+    WarehouseIO movement;
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+// Fetches the user, the active book's parties and its entries again.
+struct ReloadUserData { };
+
+struct SignOut { };
+
+struct ApplyProfileUpdated {
+    UserProfile record; // the updated user record
+    UserHandle user;
+};
+
+struct CheckFirstRun {
+    UserHandle user;
+};
+
+struct MarkDashboardTutorialSeen { };
+struct RequestMenuTutorial { };
+struct RequestMainPage { };
+struct RequestNewBookPage { };
+
 using UserDataEvent
     = std::variant<ApplyBookTransactionAdded, ApplyBookTransactionEdited, ApplyBookTransactionDeleted,
         AppendBookTransactions, SelectAccountParty, ReplaceAccountParties, ApplyAccountPartyEdited,
-        ApplyAccountPartyDeleted, ApplyBookAdded, ApplyBookEdited, ApplyBookDeleted, SwitchActiveBook>;
+        ApplyAccountPartyDeleted, ApplyBookAdded, ApplyBookEdited, ApplyBookDeleted, SwitchActiveBook,
+        ApplyBankAccountAdded, ApplyBankAccountEdited, ApplyBankAccountDeleted, ApplyBankTransactionAdded,
+        ApplyBankTransactionDeleted, ApplyCommodityAdded, ApplyCommodityEdited, ApplyCommodityDeleted,
+        ApplyWarehouseIOAdded, ApplyWarehouseIODeleted, ReloadUserData, SignOut, ApplyProfileUpdated,
+        CheckFirstRun, MarkDashboardTutorialSeen, RequestMenuTutorial, RequestMainPage, RequestNewBookPage>;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/network/ApiError.h"
 #include "core/store/UserDataEvents.h"
+
+#include <expected>
 
 #include <variant>
 
@@ -60,7 +63,68 @@ struct ActiveBookSwitched {
     std::shared_ptr<Book> book;
 };
 
+struct BankAccountAddedApplied {
+    UserHandle user;
+};
+
+struct BankAccountEditedApplied {
+    UserHandle user;
+};
+
+struct BankAccountDeletedApplied {
+    UserHandle user;
+};
+
+// SignedInUser adds the signed amount (Rial) to the user's bank total.
+struct BankTransactionAddedApplied {
+    std::shared_ptr<BankAccount> account;
+    qint64 signedAmount = 0;
+};
+
+struct BankTransactionDeletedApplied { };
+
+struct CommodityAddedApplied {
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+struct CommodityEditedApplied {
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+struct CommodityDeletedApplied {
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+struct WarehouseIOAddedApplied {
+    UserHandle user;
+};
+
+struct WarehouseIODeletedApplied {
+    std::shared_ptr<Warehouse> warehouse;
+};
+
+// The freshly fetched user, or why the reload failed; SignedInUser puts a
+// fetched user in place of the one it held.
+struct UserDataReloaded {
+    std::expected<UserHandle, ApiError> result;
+};
+
+struct SignedOut { };
+
+struct ProfileUpdatedApplied {
+    UserHandle user;
+};
+
+struct FirstRunWithoutBook { };
+struct MenuTutorialRequested { };
+struct MainPageRequested { };
+struct NewBookPageRequested { };
+
 using UserDataState = std::variant<UserDataInitial, BookTransactionAddedApplied, BookTransactionEditedApplied,
     BookTransactionDeletedApplied, BookTransactionsAppended, AccountPartySelected, AccountPartiesReplaced,
     AccountPartyEditedApplied, AccountPartyDeletedApplied, BookAddedApplied, BookEditedApplied,
-    BookDeletedApplied, ActiveBookSwitched>;
+    BookDeletedApplied, ActiveBookSwitched, BankAccountAddedApplied, BankAccountEditedApplied,
+    BankAccountDeletedApplied, BankTransactionAddedApplied, BankTransactionDeletedApplied,
+    CommodityAddedApplied, CommodityEditedApplied, CommodityDeletedApplied, WarehouseIOAddedApplied,
+    WarehouseIODeletedApplied, UserDataReloaded, SignedOut, ProfileUpdatedApplied, FirstRunWithoutBook,
+    MenuTutorialRequested, MainPageRequested, NewBookPageRequested>;

@@ -29,6 +29,7 @@ AlertBox {
         sourceSize.height: 32
     }
     Text {
+        objectName: "yesNoQuestion"
         Layout.fillWidth: true
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter

@@ -1,32 +1,106 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Nilar
 
-// The signed-in home; for now only the user's name, read from the one
-// signed-in user the store keeps up to date.
+// The signed-in user's screen: an app bar, one page of eight at a time, the
+// side drawer and the bottom bar. What it shows follows `home`, which
+// follows the store; a page is built again each time it is shown.
 Page {
     id: screen
     objectName: "HomeScreen"
+    focus: true
+
+    readonly property alias home: home
+    readonly property alias drawer: drawer
+    readonly property alias bookSwitcher: bookSwitcher
 
     background: Rectangle { color: Theme.pageBackground }
 
-    header: ToolBar {
-        implicitHeight: 56
-        background: Rectangle { color: Theme.appBarBackground }
-        Label {
-            anchors.centerIn: parent
-            text: "نیلار"
-            font: Theme.mediumTitle
-            color: Theme.appBarForeground
-        }
+    HomeState {
+        id: home
+        onSignedOut: Routes.goToLogin(Routes.navigator)
+    }
+    Component.onCompleted: home.start()
+
+    header: HomeAppBar {
+        title: home.title
+        bookSwitchVisible: home.bookSwitchVisible
+        onMenuClicked: drawer.open()
+        onBookSwitchClicked: bookSwitcher.open()
     }
 
-    Label {
-        objectName: "homeUserName"
-        anchors.centerIn: parent
-        textFormat: Text.PlainText
-        text: SignedInUser.name
-        font: Theme.largeTitle
-        color: Theme.titleColor
+    Loader {
+        id: pageArea
+        objectName: "homePageArea"
+        anchors.fill: parent
+        sourceComponent: pages[home.pageIndex]
+        readonly property list<Component> pages: [
+            partiesPage, newBookPage, warehousePage, banksPage, amountsPage, bankSmsPage, profilePage,
+            settingsPage
+        ]
+    }
+
+    Component {
+        id: partiesPage
+        PartiesPage { openNewPartySheet: home.openNewPartySheet }
+    }
+    Component {
+        id: newBookPage
+        NewBookPage {}
+    }
+    Component {
+        id: warehousePage
+        EmptyPage { objectName: "WarehousePage"; pageTitle: "انبار" }
+    }
+    Component {
+        id: banksPage
+        EmptyPage { objectName: "BankAccountsPage"; pageTitle: "بانک(حساب ها)" }
+    }
+    Component {
+        id: amountsPage
+        EmptyPage { objectName: "AmountsListPage"; pageTitle: "مبالغ" }
+    }
+    Component {
+        id: bankSmsPage
+        EmptyPage { objectName: "BankSmsPage"; pageTitle: "پیامک بانک" }
+    }
+    Component {
+        id: profilePage
+        EmptyPage { objectName: "ProfileScreen"; pageTitle: "پروفایل" }
+    }
+    Component {
+        id: settingsPage
+        EmptyPage { objectName: "SettingsScreen"; pageTitle: "تنظیمات برنامه" }
+    }
+
+    footer: HomeBottomBar {
+        currentIndex: home.bottomBarIndex
+        highlighted: home.bottomBarHighlighted
+        onItemTapped: position => home.openBottomBarItem(position)
+    }
+
+    HomeDrawer {
+        id: drawer
+        selectedIndex: home.pageIndex
+        onItemChosen: position => home.openDestination(home.drawerDestination(position))
+    }
+
+    BookSwitcherSheet {
+        id: bookSwitcher
+    }
+
+    // The system back action (Escape on a desktop) never closes the home by
+    // itself: it returns from the new-book page or asks before leaving.
+    function goBack() {
+        if (!home.goBack())
+            Ui.showYesNoAlert(screen, "برای خروج از برنامه اطمینان دارید؟", null, () => home.exitApplication())
+    }
+    // Whichever item has the focus; an open drawer or question (modal)
+    // takes the key first.
+    Shortcut {
+        sequences: ["Back", "Esc"]
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: screen.goBack()
     }
 }

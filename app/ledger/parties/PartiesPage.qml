@@ -30,6 +30,7 @@ Page {
         onBookRequired: {
             bookFirstDialog.open()
             page.newBookPageRequested()
+            SignedInUser.requestNewBookPage()
         }
         onPartyCreated: party => {
             Ui.showTopMessage("طرف حساب با موفقیت ساخته شد", Enums.MySnackbarType.success)

@@ -1,0 +1,450 @@
+// The home screen in the app's own window, signed in through the login
+// screen against the reference service and driven by input: the drawer and
+// the bottom bar, the back action, the reload and sign-out.
+#include "AppRegistryFixture.h"
+#include "AppWindowHarness.h"
+#include "ServiceFixture.h"
+#include "core/network/ApiHttpClient.h"
+#include "core/platform/IncomingLinks.h"
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/records/JsonObjectReader.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/store/UserDataController.h"
+#include "core/ui/TopMessageCenter.h"
+#include "core/user/UserRepository.h"
+#include "ledger/parties/AccountPartyRepository.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString supportPhone = QStringLiteral("09990001122");
+const QString bookName = QStringLiteral("دفتر فروش");
+const QString partiesPath = QStringLiteral("book/ap");
+const QString idKey = QStringLiteral("id");
+
+QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> fetchActiveBookParties(
+    std::shared_ptr<ApiHttpClient> client, QString bookId)
+{
+    const QueryParams query { { idKey, bookId } };
+    const HttpResult reply = co_await client->get(partiesPath, query);
+    auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
+    if (!parties)
+        co_return std::unexpected(ApiTexts::unknownError);
+    co_return *parties;
+}
+
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+class HomeScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void drawerItemsOpenTheirPages_data();
+    void drawerItemsOpenTheirPages();
+    void bottomBarItemsOpenTheirPages_data();
+    void bottomBarItemsOpenTheirPages();
+    void backReturnsFromTheNewBookPageOrAsksBeforeLeaving();
+    void updateReloadsAndSaysSo();
+    void anIncomingLinkReloads();
+    void aNewBookLeadsToItsFirstParty();
+    void aNewUserWithoutBooksStartsOnTheNewBookPage();
+    void signOutShowsTheLoginScreenNowAndAtTheNextStart();
+    void rendersHomeDrawerAndExitQuestion();
+
+private:
+    // Signs a new user in through the login screen; with a book when asked.
+    bool signIn(bool withBook);
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString pageName() const;
+    [[nodiscard]] int pageIndex() const;
+    [[nodiscard]] bool barItemMarked(int position) const;
+    void openDrawerItem(int position);
+    void pressBack();
+    // The store's reload fetches the active book's parties through the
+    // parties feature; until it is registered, through the same call here.
+    void ensureReloadFetchesParties();
+
+    ServiceFixture m_service;
+    std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
+    std::unique_ptr<AppRegistryFixture> m_registry;
+    std::unique_ptr<AppWindowHarness> m_app;
+    QString m_token;
+    int m_users = 0;
+};
+
+void HomeScreenTest::initTestCase()
+{
+    qputenv("NILAR_SUPPORT_PHONE", supportPhone.toUtf8());
+    QVERIFY(m_service.start());
+    PlatformPlugins::instance().registerPlugin<UrlOpener>(QStringLiteral("url opening"), m_opener);
+}
+
+void HomeScreenTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+    TopMessageCenter::instance().dismiss();
+    m_opener->opened.clear();
+    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
+    QVERIFY(m_registry->registerAll());
+    locate<PreferencesStore>()->markIntroSeen();
+}
+
+void HomeScreenTest::cleanup()
+{
+    m_app.reset();
+    m_registry.reset();
+}
+
+bool HomeScreenTest::signIn(bool withBook)
+{
+    const QString phone = QStringLiteral("0913%1").arg(1000000 + ++m_users);
+    m_token = m_service.createUser(phone, QStringLiteral("secret1"), QStringLiteral("مریم احمدی"));
+    if (m_token.isEmpty())
+        return false;
+    if (withBook
+        && m_service
+               .postJson(QStringLiteral("book"),
+                   { { "name", bookName }, { "description", "" }, { "currency", "ریال" } }, m_token)
+               .json.value("id")
+               .toString()
+               .isEmpty())
+        return false;
+    m_app = std::make_unique<AppWindowHarness>();
+    if (!m_app->load())
+        return false;
+    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("LoginScreen"); }))
+        return false;
+    m_app->type(m_app->find(QStringLiteral("phoneField")), phone);
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->click(m_app->find(QStringLiteral("loginButton")));
+    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("HomeScreen"); }))
+        return false;
+    // The welcome message slides away over the app bar; taps wait for it.
+    TopMessageCenter::instance().dismiss();
+    return QTest::qWaitFor([this] { return !m_app->find(QStringLiteral("topMessageCard"))->isVisible(); });
+}
+
+QString HomeScreenTest::title() const
+{
+    return m_app->find(QStringLiteral("homeTitle"))->property("text").toString();
+}
+
+QString HomeScreenTest::pageName() const
+{
+    const auto *area = m_app->find(QStringLiteral("homePageArea"));
+    const auto *page = area ? area->property("item").value<QQuickItem *>() : nullptr;
+    return page ? page->objectName() : QString();
+}
+
+int HomeScreenTest::pageIndex() const
+{
+    return m_app->evaluate(QStringLiteral("navigator.currentItem.home.pageIndex")).toInt();
+}
+
+bool HomeScreenTest::barItemMarked(int position) const
+{
+    return m_app->find(QStringLiteral("bottomBarItem%1").arg(position))->property("marked").toBool();
+}
+
+void HomeScreenTest::openDrawerItem(int position)
+{
+    m_app->click(m_app->find(QStringLiteral("menuButton")));
+    QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.opened")).toBool());
+    auto *item = m_app->find(QStringLiteral("drawerItem%1").arg(position));
+    QVERIFY(item);
+    m_app->click(item);
+    QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
+}
+
+void HomeScreenTest::pressBack()
+{
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+}
+
+void HomeScreenTest::ensureReloadFetchesParties()
+{
+    auto &locator = ServiceLocator::instance();
+    if (locator.isRegistered<AccountPartyRepository>())
+        return;
+    UserDataSources sources;
+    sources.users = locator.get<UserRepository>();
+    sources.fetchBookParties
+        = [client = locator.get<ApiHttpClient>(), preferences = locator.get<PreferencesStore>()] {
+              return fetchActiveBookParties(client, preferences->readActiveBookId());
+          };
+    sources.fetchBookTransactions
+        = [entries = locator.get<BookTransactionRepository>()] { return entries->fetchBookTransactions(); };
+    const auto store = makeShared<UserDataController>(locator.get<PreferencesStore>(), std::move(sources));
+    locator.registerSingleton(store);
+    SignedInUser::registered()->followStore(store);
+}
+
+void HomeScreenTest::drawerItemsOpenTheirPages_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<int>("barItem");
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("دفتر") << 0 << "PartiesPage" << bookName << 0 << true;
+    QTest::newRow("دفتر حساب جدید") << 1 << "NewBookPage"
+                                    << "دفتر حساب جدید" << 0 << false;
+    QTest::newRow("انبار") << 2 << "WarehousePage"
+                           << "انبار" << 1 << true;
+    QTest::newRow("بانک") << 3 << "BankAccountsPage"
+                          << "بانک(حساب ها)" << 2 << true;
+    QTest::newRow("مبالغ") << 4 << "AmountsListPage"
+                           << "مبالغ (" + bookName + ")" << 3 << true;
+    QTest::newRow("پیامک بانک") << 5 << "BankSmsPage"
+                                << "پیامک بانک" << 0 << false;
+    QTest::newRow("پروفایل") << 6 << "ProfileScreen"
+                             << "پروفایل" << 4 << true;
+    // The rest change no page: they start from the warehouse page and stay.
+    QTest::newRow("ثبت نظر") << 8 << "WarehousePage"
+                             << "انبار" << 1 << true;
+    QTest::newRow("اشتراک گذاری برنامه") << 9 << "WarehousePage"
+                                         << "انبار" << 1 << true;
+    QTest::newRow("پشتیبانی") << 10 << "WarehousePage"
+                              << "انبار" << 1 << true;
+}
+
+void HomeScreenTest::drawerItemsOpenTheirPages()
+{
+    QFETCH(int, position);
+    QFETCH(QString, page);
+    QFETCH(QString, expectedTitle);
+    QFETCH(int, barItem);
+    QFETCH(bool, highlighted);
+    QVERIFY(signIn(true));
+    QCOMPARE(title(), bookName);
+    QVERIFY(m_app->find(QStringLiteral("bookSwitchButton"))->isVisible());
+    if (position >= 8)
+        openDrawerItem(2);
+    openDrawerItem(position);
+    QTRY_COMPARE(pageName(), page);
+    QCOMPARE(title(), expectedTitle);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(barItemMarked(i), highlighted && i == barItem);
+    QCOMPARE(m_app->find(QStringLiteral("homeBottomBar"))->property("currentIndex").toInt(), barItem);
+    // The book-switch button belongs to the first page only.
+    QCOMPARE(m_app->find(QStringLiteral("bookSwitchButton"))->isVisible(), pageIndex() == 0);
+    // The drawer marks the page's item when it opens again.
+    QCOMPARE(
+        m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.selectedIndex")).toInt(), pageIndex());
+    if (position == 10)
+        QCOMPARE(m_opener->opened, QList<QUrl> { QUrl(QStringLiteral("sms:") + supportPhone) });
+    else
+        QVERIFY(m_opener->opened.isEmpty());
+}
+
+void HomeScreenTest::bottomBarItemsOpenTheirPages_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::newRow("انبار") << 1 << "WarehousePage"
+                           << "انبار";
+    QTest::newRow("بانک") << 2 << "BankAccountsPage"
+                          << "بانک(حساب ها)";
+    QTest::newRow("مبالغ") << 3 << "AmountsListPage"
+                           << "مبالغ (" + bookName + ")";
+    QTest::newRow("پروفایل") << 4 << "ProfileScreen"
+                             << "پروفایل";
+}
+
+void HomeScreenTest::bottomBarItemsOpenTheirPages()
+{
+    QFETCH(int, position);
+    QFETCH(QString, page);
+    QFETCH(QString, expectedTitle);
+    QVERIFY(signIn(true));
+    // The book-switch button opens the book sheet.
+    m_app->click(m_app->find(QStringLiteral("bookSwitchButton")));
+    QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookSwitcher.opened")).toBool());
+    m_app->evaluate(QStringLiteral("navigator.currentItem.bookSwitcher.close()"));
+    QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.bookSwitcher.visible")).toBool());
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem%1").arg(position)));
+    QTRY_COMPARE(pageName(), page);
+    QCOMPARE(title(), expectedTitle);
+    QVERIFY(barItemMarked(position));
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
+    QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QCOMPARE(title(), bookName);
+    QVERIFY(barItemMarked(0));
+
+    // The settings page has no item of its own: the first one, unmarked.
+    m_app->evaluate(QStringLiteral("navigator.currentItem.home.openDestination(Enums.Destination.settings)"));
+    QTRY_COMPARE(pageName(), QStringLiteral("SettingsScreen"));
+    QCOMPARE(title(), QStringLiteral("تنظیمات برنامه"));
+    QVERIFY(!barItemMarked(0));
+}
+
+void HomeScreenTest::backReturnsFromTheNewBookPageOrAsksBeforeLeaving()
+{
+    QVERIFY(signIn(true));
+    auto *home = m_app->evaluate(QStringLiteral("navigator.currentItem.home")).value<QObject *>();
+    QVERIFY(home);
+    QSignalSpy exits(home, SIGNAL(exitRequested()));
+
+    openDrawerItem(1);
+    QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    pressBack();
+    QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QCOMPARE(title(), bookName);
+    QVERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
+
+    // Elsewhere the app asks; "خیر" keeps it open.
+    openDrawerItem(2);
+    pressBack();
+    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
+    QCOMPARE(m_app->find(QStringLiteral("yesNoQuestion"))->property("text").toString(),
+        QStringLiteral("برای خروج از برنامه اطمینان دارید؟"));
+    m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
+    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
+    QCOMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(pageName(), QStringLiteral("WarehousePage"));
+    QCOMPARE(exits.count(), 0);
+
+    // "بله" leaves the application.
+    pressBack();
+    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
+    m_app->click(m_app->find(QStringLiteral("alertAction_بله")));
+    QTRY_COMPARE(exits.count(), 1);
+    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
+}
+
+void HomeScreenTest::updateReloadsAndSaysSo()
+{
+    QVERIFY(signIn(true));
+    ensureReloadFetchesParties();
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.parties.rowCount()")).toInt(), 0);
+    // A party made elsewhere (another device) arrives with the reload.
+    const QString bookId = locate<PreferencesStore>()->readActiveBookId();
+    QVERIFY(m_service
+                .postJson(QStringLiteral("accountParty"),
+                    { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "0912" } }, m_token)
+                .status
+        < 300);
+    openDrawerItem(7);
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("اطلاعات با موفقیت بروز شد"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.parties.rowCount()")).toInt(), 1);
+    QCOMPARE(pageName(), QStringLiteral("PartiesPage"));
+}
+
+void HomeScreenTest::anIncomingLinkReloads()
+{
+    QVERIFY(signIn(true));
+    ensureReloadFetchesParties();
+    IncomingLinks::instance().deliver(QUrl(QStringLiteral("nilar://anything?at=all")));
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("اطلاعات با موفقیت بروز شد"));
+}
+
+void HomeScreenTest::aNewBookLeadsToItsFirstParty()
+{
+    QVERIFY(signIn(true));
+    openDrawerItem(1);
+    QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    // As the new-book page does after the service made the book.
+    Book added;
+    added.id = QStringLiteral("b-new");
+    added.name = QStringLiteral("دفتر خرید");
+    // Making the book made it the active one in the preferences.
+    locate<PreferencesStore>()->saveActiveBookId(added.id);
+    locate<SignedInUser>()->applyBookAdded(added);
+    QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QCOMPARE(title(), QStringLiteral("دفتر خرید"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
+        QStringLiteral("دفتر خرید"));
+    auto *page = m_app->find(QStringLiteral("PartiesPage"));
+    QVERIFY(page->property("openNewPartySheet").toBool());
+    // Any later state of the store lowers the flag.
+    m_app->evaluate(QStringLiteral("SignedInUser.requestMainPage()"));
+    QTRY_VERIFY(!page->property("openNewPartySheet").toBool());
+    // Switching back names the switched-to book.
+    locate<SignedInUser>()->switchActiveBook(*locate<SignedInUser>()->user()->books.at(1));
+    QTRY_COMPARE(title(), bookName);
+}
+
+void HomeScreenTest::aNewUserWithoutBooksStartsOnTheNewBookPage()
+{
+    QVERIFY(signIn(false));
+    QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    QCOMPARE(title(), QStringLiteral("دفتر حساب جدید"));
+    QVERIFY(locate<PreferencesStore>()->isDashboardTutorialSeen());
+    QVERIFY(!locate<PreferencesStore>()->readNewUserFlag());
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
+    QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QCOMPARE(title(), QStringLiteral("نیلار"));
+    QVERIFY(!m_app->find(QStringLiteral("bookSwitchButton"))->isVisible());
+}
+
+void HomeScreenTest::signOutShowsTheLoginScreenNowAndAtTheNextStart()
+{
+    QVERIFY(signIn(true));
+    QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
+    // As the profile page does once the service logged the user out.
+    m_app->evaluate(QStringLiteral("SignedInUser.signOut()"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("LoginScreen"));
+    QVERIFY(locate<PreferencesStore>()->readToken().isEmpty());
+    QVERIFY(locate<PreferencesStore>()->readActiveBookId().isEmpty());
+    QVERIFY(!locate<SignedInUser>()->user());
+    QCOMPARE(locate<SignedInUser>()->smsCredit(), 0);
+    QCOMPARE(locate<ApiHttpClient>()->authorization(), QByteArrayLiteral("Bearer "));
+
+    // The next start reads the stored preferences again and finds no session.
+    m_app.reset();
+    QTRY_VERIFY(!QFile::exists(QDir(m_registry->directory()).filePath(QStringLiteral("session-token"))));
+    ServiceLocator::instance().reset();
+    QVERIFY(m_registry->registerAll());
+    QVERIFY(locate<PreferencesStore>()->readToken().isEmpty());
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("LoginScreen"));
+}
+
+void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
+{
+    QVERIFY(signIn(true));
+    const QString dir = QStringLiteral(NILAR_SCREENSHOT_DIR);
+    QTest::qWait(800);
+    QVERIFY(m_app->grabTo(dir + QStringLiteral("/home.png")));
+    m_app->click(m_app->find(QStringLiteral("menuButton")));
+    QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.opened")).toBool());
+    QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-drawer.png")));
+    m_app->click(m_app->find(QStringLiteral("drawerItem4")));
+    QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
+    pressBack();
+    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
+    QTest::qWait(500);
+    QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-exit-question.png")));
+}
+
+QTEST_MAIN(HomeScreenTest)
+#include "HomeScreenTest.moc"
