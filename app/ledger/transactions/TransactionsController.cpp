@@ -158,6 +158,15 @@ void TransactionsController::checkNotificationSms(const QString &phoneNumber)
     add(CheckNotificationSmsEvent { phoneNumber });
 }
 
+void TransactionsController::createInvoice(const QString &amountText, const QString &partyId,
+    BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
+    const QDateTime &date, const QString &imageFile, bool sendNotificationSms)
+{
+    add(CreateTransactionEvent { amountText, partyId, std::nullopt, direction, std::nullopt, lines,
+        description, date, imageFile.isEmpty() ? std::nullopt : std::optional(imageFile),
+        sendNotificationSms });
+}
+
 // Properties first, signals last: a page may send its next event from a
 // signal handler, and that event's states must find the page up to date.
 void TransactionsController::present(const TransactionsState &state)

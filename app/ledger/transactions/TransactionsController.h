@@ -75,6 +75,12 @@ public:
     Q_INVOKABLE void searchAmountsList(const QString &query);
     Q_INVOKABLE void deleteTransaction(const QString &transactionId);
     Q_INVOKABLE void checkNotificationSms(const QString &phoneNumber);
+    // An invoice: the amount is its total in the book's currency (plain
+    // digits), its lines travel as the entry's commodities; no bank and no
+    // transfer kind. An empty `imageFile` is no photo.
+    Q_INVOKABLE void createInvoice(const QString &amountText, const QString &partyId,
+        Enums::BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
+        const QDateTime &date, const QString &imageFile, bool sendNotificationSms);
 
 Q_SIGNALS:
     void modelChanged();
