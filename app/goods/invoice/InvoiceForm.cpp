@@ -131,9 +131,30 @@ QString InvoiceForm::timeText() const
             QString::number(time.minute()) + QStringLiteral(" : ") + QString::number(time.hour()));
 }
 
+bool InvoiceForm::isSale() const
+{
+    return (m_entry ? m_entry->ioType : m_direction) == BookTransActionType::outcome;
+}
+
+QString InvoiceForm::savedText() const
+{
+    return (isSale() ? QStringLiteral("فروش کالا") : QStringLiteral("خرید کالا"))
+        + QStringLiteral(" با موفقیت ثبت شد");
+}
+
+QString InvoiceForm::shareTitle() const
+{
+    return QStringLiteral("فاکتور ") + (isSale() ? QStringLiteral("فروش") : QStringLiteral("خرید"));
+}
+
+QColor InvoiceForm::shareColor() const
+{
+    return isSale() ? QColor(0xD7, 0x00, 0x40) : QColor(0x00, 0x7F, 0x5F);
+}
+
 QString InvoiceForm::shareNote() const
 {
-    return m_direction == BookTransActionType::outcome ? QStringLiteral("از خرید شما سپاسگزاریم") : QString();
+    return isSale() ? QStringLiteral("از خرید شما سپاسگزاریم") : QString();
 }
 
 void InvoiceForm::acceptLine(const InvoiceLine &line)

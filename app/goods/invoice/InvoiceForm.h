@@ -52,7 +52,12 @@ class InvoiceForm : public QObject {
     Q_PROPERTY(bool building READ isBuilding NOTIFY sharingChanged)
     // True from the build until the save dialog has answered.
     Q_PROPERTY(bool sharing READ isSharing NOTIFY sharingChanged)
-    Q_PROPERTY(QString shareNote READ shareNote NOTIFY partyChanged)
+    // The stored entry's words: the success text, the share sheet's title,
+    // note and colour.
+    Q_PROPERTY(QString savedText READ savedText NOTIFY storedChanged)
+    Q_PROPERTY(QString shareTitle READ shareTitle NOTIFY storedChanged)
+    Q_PROPERTY(QColor shareColor READ shareColor NOTIFY storedChanged)
+    Q_PROPERTY(QString shareNote READ shareNote NOTIFY storedChanged)
 
 public:
     // The signed-in user's warehouse and active book, the registered clock.
@@ -81,6 +86,9 @@ public:
     [[nodiscard]] bool isStored() const { return m_entry.has_value(); }
     [[nodiscard]] bool isBuilding() const { return m_building; }
     [[nodiscard]] bool isSharing() const { return m_sharing; }
+    [[nodiscard]] QString savedText() const;
+    [[nodiscard]] QString shareTitle() const;
+    [[nodiscard]] QColor shareColor() const;
     [[nodiscard]] QString shareNote() const;
 
     // An accepted line joins the invoice and its commodity leaves the picker;
@@ -128,6 +136,8 @@ private:
     void finishStore();
     QCoro::Task<> runShare(bool includeCard, bool includeBalance, QString note);
     void setSharing(bool building, bool sharing);
+    // The stored entry's direction; the page's before it is stored.
+    [[nodiscard]] bool isSale() const;
 
     BookCurrency m_currency;
     std::shared_ptr<Clock> m_clock;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Nilar
 
 // An invoice's lines in a bordered box that scrolls once it is a quarter of

@@ -18,7 +18,7 @@ Item {
     signal remove()
 
     objectName: "invoiceLine_" + name
-    implicitHeight: layout.implicitHeight + 16
+    implicitHeight: 56
 
     Rectangle {
         visible: row.showDivider
@@ -44,7 +44,7 @@ Item {
                 text: row.name
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
-                elide: Text.ElideRight
+                elide: Text.ElideLeft
                 font: Theme.smallTitle
                 color: Theme.titleColor
             }
@@ -52,7 +52,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: row.quantityText
-                wrapMode: Text.Wrap
+                elide: Text.ElideLeft
                 font: Theme.smallBody
                 color: Theme.bodyColor
             }

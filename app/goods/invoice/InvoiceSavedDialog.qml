@@ -8,6 +8,7 @@ import Nilar
 AlertBox {
     id: dialog
     objectName: "invoiceSavedDialog"
+    property InvoiceForm form
     property bookTransaction entry
     signal issueInvoice(bookTransaction entry)
     signal backToParty(bookTransaction entry)
@@ -37,8 +38,7 @@ AlertBox {
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: (dialog.entry.ioType === Enums.BookTransActionType.income ? "خرید کالا" : "فروش کالا")
-              + " با موفقیت ثبت شد"
+        text: dialog.form.savedText
         font: Theme.mediumTitle
         color: Theme.titleColor
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
@@ -14,7 +15,6 @@ Popup {
     property bookTransaction entry
     property bool includeBalance: false
     property bool includeCard: false
-    readonly property bool sale: entry.ioType !== Enums.BookTransActionType.income
     signal done(bookTransaction entry)
 
     function show(stored) {
@@ -50,11 +50,11 @@ Popup {
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             radius: 16
-            color: sheet.sale ? "#D70040" : "#007F5F"
+            color: sheet.form.shareColor
             Text {
                 objectName: "shareSheetTitle"
                 anchors.centerIn: parent
-                text: "فاکتور " + (sheet.sale ? "فروش" : "خرید")
+                text: sheet.form.shareTitle
                 font: Theme.mediumTitle
                 color: "white"
             }

@@ -136,6 +136,7 @@ Page {
     }
     InvoiceSavedDialog {
         id: savedDialog
+        form: invoiceForm
         onIssueInvoice: entry => shareSheet.show(entry)
         onBackToParty: entry => screen.finish(entry)
     }
