@@ -123,9 +123,6 @@ void NewInvoiceScreenTest::initTestCase()
         QVERIFY(QCoro::waitFor(client->post(QStringLiteral("commodity"), commodity)));
 
     QVERIFY(m_documents.isValid());
-    PlatformPlugins::instance().registerPlugin<FileSaver>(QStringLiteral("file saving"), m_saver);
-    PlatformPlugins::instance().registerPlugin<StandardDirectories>(
-        QStringLiteral("dirs"), std::make_shared<FixedDirectories>(m_documents.path()));
 }
 
 void NewInvoiceScreenTest::init()
@@ -137,6 +134,9 @@ void NewInvoiceScreenTest::init()
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     m_controller = std::make_unique<TransactionsController>();
+    PlatformPlugins::instance().registerPlugin<FileSaver>(QStringLiteral("file saving"), m_saver);
+    PlatformPlugins::instance().registerPlugin<StandardDirectories>(
+        QStringLiteral("dirs"), std::make_shared<FixedDirectories>(m_documents.path()));
 }
 
 void NewInvoiceScreenTest::cleanup()
@@ -343,22 +343,24 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
         QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی"));
     }
     QVERIFY(!m_form->isBuilding());
+    // The waiting overlay fades out before the sheet takes input again.
+    QTest::qWait(600);
 
     // The document is asked for with what the sheet and the page hold.
     QList<InvoicePdfRequest> requests;
     setInvoicePdfBuilder([&requests](InvoicePdfRequest request) -> QCoro::Task<InvoicePdfResult> {
-        const QString path = *invoicePdfPath(request.fileId);
+        const QString path = invoicePdfPath(request.fileId).value_or(QString());
+        requests.append(request);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             co_return std::unexpected(QStringLiteral("no file"));
         file.write("%PDF-1.4");
-        requests.append(std::move(request));
         co_return path;
     });
     const qsizetype saved = m_saver->calls.size();
     m_app->click(m_app->find(QStringLiteral("shareInvoice")));
-    QTRY_COMPARE(m_saver->calls.size(), saved + 1);
-    QCOMPARE(requests.size(), 1);
+    QTRY_COMPARE(requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_saver->calls.size(), saved + 1, 2000);
     QCOMPARE(requests.at(0).fileId, stored.id);
     QVERIFY(requests.at(0).includeCard);
     QVERIFY(requests.at(0).includeBalance);
@@ -370,6 +372,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(requests.at(0).lines.at(0).commodity.name, QStringLiteral("برنج"));
     QCOMPARE(m_saver->calls.last().file, *invoicePdfPath(stored.id));
     QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی"));
+    QTest::qWait(600);
 
     // A failed build shows its message and leaves the sheet usable.
     setInvoicePdfBuilder([](InvoicePdfRequest) -> QCoro::Task<InvoicePdfResult> {
@@ -379,6 +382,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTRY_COMPARE(topMessage(), QStringLiteral("ساخت فاکتور ممکن نشد"));
     QVERIFY(!m_form->isSharing());
     QVERIFY(m_app->find(QStringLiteral("shareInvoice"))->isEnabled());
+    QTest::qWait(600);
 
     m_app->click(m_app->find(QStringLiteral("shareBack")));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
