@@ -11,6 +11,7 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
     ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
+    ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
@@ -19,4 +20,9 @@ list(APPEND APP_QML
     ledger/books/BookSwitcherSheet.qml
     ledger/party/PartyDetailScreen.qml
     ledger/transactions/NewAmountScreen.qml
+    ledger/transactions/AmountEntryField.qml
+    ledger/transactions/EntryBankChoice.qml
+    ledger/transactions/EntryDetailsCard.qml
+    ledger/transactions/DescriptionArea.qml
+    ledger/transactions/EntryFormHeader.qml
 )

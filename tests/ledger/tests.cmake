@@ -8,3 +8,7 @@ nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
 target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
+# The new-amount screen in the app's window, against the reference service.
+nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
+target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
