@@ -9,7 +9,23 @@ list(APPEND APP_SOURCES
     goods/documents/PdfFonts.h goods/documents/PdfFonts.cpp
     goods/documents/InvoicePdfDocument.h goods/documents/InvoicePdfDocument.cpp
     goods/documents/InvoicePdfWriter.h goods/documents/InvoicePdfWriter.cpp
+    goods/commodities/CommoditySearch.h goods/commodities/CommoditySearch.cpp
+    goods/invoice/CommodityPickerModel.h goods/invoice/CommodityPickerModel.cpp
+    goods/invoice/InvoiceLineListModel.h goods/invoice/InvoiceLineListModel.cpp
+    goods/invoice/InvoiceForm.h goods/invoice/InvoiceForm.cpp
 )
 list(APPEND APP_QML
     goods/invoice/NewInvoiceScreen.qml
+    goods/invoice/InvoiceHeader.qml
+    goods/invoice/InvoiceSummary.qml
+    goods/invoice/InvoiceLineList.qml
+    goods/invoice/InvoiceLineRow.qml
+    goods/invoice/InvoiceDetails.qml
+    goods/invoice/SuffixField.qml
+    goods/invoice/InvoiceLineDialog.qml
+    goods/invoice/InvoiceSavedDialog.qml
+    goods/invoice/InvoiceShareSheet.qml
+    goods/invoice/CommodityPickerSheet.qml
+    goods/commodities/CommodityPicture.qml
+    goods/commodities/CommodityListItem.qml
 )

@@ -1,3 +1,7 @@
 # Tests of goods, invoices and documents.
 nilar_add_test(InvoiceLineTest SOURCES goods/InvoiceLineTest.cpp)
 nilar_add_test(InvoicePdfTest SOURCES goods/InvoicePdfTest.cpp)
+nilar_add_test(InvoiceFormTest SOURCES goods/InvoiceFormTest.cpp)
+# The new-invoice screen in the app's window, against the reference service.
+nilar_add_test(NewInvoiceScreenTest SOURCES goods/NewInvoiceScreenTest.cpp)
+target_compile_definitions(NewInvoiceScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")

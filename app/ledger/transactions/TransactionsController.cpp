@@ -190,6 +190,22 @@ void TransactionsController::createAmountEntry(const QString &amountText, const 
     add(std::move(event));
 }
 
+void TransactionsController::createInvoice(const QString &amountText, const QString &partyId,
+    BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
+    const QDateTime &date, const QString &imageFile, bool sendNotificationSms)
+{
+    CreateTransactionEvent event;
+    event.amountText = amountText;
+    event.partyId = partyId;
+    event.direction = direction;
+    event.invoiceLines = lines;
+    event.description = description;
+    event.date = date;
+    event.imageFile = imageFile.isEmpty() ? std::nullopt : std::optional(imageFile);
+    event.sendNotificationSms = sendNotificationSms;
+    add(std::move(event));
+}
+
 // Properties first, signals last: a page may send its next event from a
 // signal handler, and that event's states must find the page up to date.
 void TransactionsController::present(const TransactionsState &state)

@@ -85,6 +85,12 @@ public:
         Enums::BookTransActionType direction, const QString &bankId, const QString &transferType,
         const QString &description, const QDateTime &date, const QString &imageFile, bool sendNotificationSms,
         bool amountInRial);
+    // An invoice: the amount is its total in the book's currency (plain
+    // digits), its lines travel as the entry's commodities; no bank and no
+    // transfer kind. An empty `imageFile` is no photo.
+    Q_INVOKABLE void createInvoice(const QString &amountText, const QString &partyId,
+        Enums::BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
+        const QDateTime &date, const QString &imageFile, bool sendNotificationSms);
 
 Q_SIGNALS:
     void modelChanged();

@@ -1,0 +1,449 @@
+#include "AppRegistryFixture.h"
+#include "AppWindowHarness.h"
+#include "FixedDirectories.h"
+#include "ServiceFixture.h"
+#include "core/format/PersianFormat.h"
+#include "core/network/ApiHttpClient.h"
+#include "core/platform/PlatformPlugins.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/TopMessageCenter.h"
+#include "goods/documents/InvoicePdfBuilder.h"
+#include "goods/invoice/InvoiceForm.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+#include "ledger/transactions/TransactionsController.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// The save dialog: remembers what it was handed and "saves" it in place.
+class RecordingSaver : public FileSaver {
+public:
+    struct Call {
+        QString file;
+        QString suggestedName;
+    };
+    QList<Call> calls;
+
+    QCoro::Task<Outcome> saveAs(QString sourcePath, QString suggestedName) override
+    {
+        calls.append({ sourcePath, suggestedName });
+        co_return sourcePath;
+    }
+};
+
+QQuickItem *findIn(QQuickItem *item, const QString &objectName)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findIn(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+// The new-invoice screen in the app's window, signed in against the
+// reference service and driven by input: commodities picked, quantities and
+// prices typed, the invoice stored once, every button of the success dialog
+// and the share sheet pressed.
+class NewInvoiceScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void storingWithoutLinesIsRefused();
+    void saleIsStoredOnceAndShared();
+    void purchaseReturnsFromTheSuccessDialog();
+
+private:
+    QQuickItem *openScreen(BookTransActionType direction);
+    // Waits for an item (of a popup too) to be shown and its popup to settle.
+    QQuickItem *shown(const QString &objectName);
+    void pickAndAdd(const QString &commodity, const QString &quantity, const QString &price);
+    // Not shown: a closed popup leaves the window's tree.
+    [[nodiscard]] bool hidden(const QString &objectName) const
+    {
+        QQuickItem *item = m_app->find(objectName);
+        return !item || !item->isVisible();
+    }
+    [[nodiscard]] QString topMessage() const { return TopMessageCenter::instance().text(); }
+    [[nodiscard]] QList<BookTransaction> partyEntries() const;
+    void grab(const QString &name);
+
+    ServiceFixture m_service;
+    std::unique_ptr<AppRegistryFixture> m_registry;
+    std::unique_ptr<AppWindowHarness> m_app;
+    std::unique_ptr<TransactionsController> m_controller;
+    std::shared_ptr<RecordingSaver> m_saver = std::make_shared<RecordingSaver>();
+    QTemporaryDir m_documents;
+    AccountParty m_party;
+    InvoiceForm *m_form = nullptr;
+};
+
+void NewInvoiceScreenTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+    const QString token = m_service.createUser(
+        QStringLiteral("09120000007"), QStringLiteral("secret1"), QStringLiteral("سارا"));
+    QVERIFY(!token.isEmpty());
+    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
+    QVERIFY(m_registry->registerAll());
+    QVERIFY(m_registry->signInWithToken(token));
+
+    const auto client = locate<ApiHttpClient>();
+    const auto book = QCoro::waitFor(client->post(QStringLiteral("book"),
+        QJsonObject { { "name", "دفتر فروش" }, { "description", "" }, { "currency", "ریال" } }));
+    QVERIFY(book);
+    const QString bookId = book->json.toObject().value("id").toString();
+    locate<PreferencesStore>()->saveActiveBookId(bookId);
+    locate<PreferencesStore>()->markIntroSeen();
+    const auto party = QCoro::waitFor(client->post(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
+    QVERIFY(party);
+    m_party = *AccountParty::fromJson(party->json);
+    for (const QJsonObject &commodity : { QJsonObject { { "name", "برنج" }, { "unit", "کیلو" },
+                                              { "amount", 10 }, { "buyPrice", 90 }, { "sellPrice", 120 } },
+             QJsonObject { { "name", "چای" }, { "unit", "بسته" }, { "sellPrice", 400 } } })
+        QVERIFY(QCoro::waitFor(client->post(QStringLiteral("commodity"), commodity)));
+
+    QVERIFY(m_documents.isValid());
+}
+
+void NewInvoiceScreenTest::init()
+{
+    TopMessageCenter::instance().dismiss();
+    // The splash checks the stored session and brings the user, with the
+    // warehouse, to the home screen.
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    m_controller = std::make_unique<TransactionsController>();
+    PlatformPlugins::instance().registerPlugin<FileSaver>(QStringLiteral("file saving"), m_saver);
+    PlatformPlugins::instance().registerPlugin<StandardDirectories>(
+        QStringLiteral("dirs"), std::make_shared<FixedDirectories>(m_documents.path()));
+}
+
+void NewInvoiceScreenTest::cleanup()
+{
+    m_form = nullptr;
+    m_app.reset();
+    m_controller.reset();
+    setInvoicePdfBuilder({});
+}
+
+QQuickItem *NewInvoiceScreenTest::openScreen(BookTransActionType direction)
+{
+    QQmlContext *context = qmlEngine(m_app->window())->rootContext();
+    context->setContextProperty(QStringLiteral("testController"), m_controller.get());
+    context->setContextProperty(QStringLiteral("testParty"), QVariant::fromValue(m_party));
+    m_app->evaluate(QStringLiteral("Routes.openNewInvoice({ controller: testController, party: testParty, "
+                                   "direction: %1 })")
+                        .arg(int(direction)));
+    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("NewInvoiceScreen"); }))
+        return nullptr;
+    QQuickItem *screen = m_app->currentScreen();
+    m_form = qobject_cast<InvoiceForm *>(screen->property("form").value<QObject *>());
+    return m_form ? screen : nullptr;
+}
+
+QQuickItem *NewInvoiceScreenTest::shown(const QString &objectName)
+{
+    QQuickItem *item = nullptr;
+    // The caller's next step fails on a missing item.
+    static_cast<void>(QTest::qWaitFor([&] {
+        item = m_app->find(objectName);
+        return item && item->isVisible();
+    }));
+    // Popups slide in: let them stop before they are pressed.
+    QTest::qWait(400);
+    return item;
+}
+
+void NewInvoiceScreenTest::pickAndAdd(const QString &commodity, const QString &quantity, const QString &price)
+{
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("commodity_") + commodity));
+    QQuickItem *quantityField = shown(QStringLiteral("lineQuantity"));
+    QVERIFY(quantityField);
+    QCOMPARE(m_app->find(QStringLiteral("lineDialogTitle"))->property("text").toString(), commodity);
+    m_app->type(quantityField, quantity);
+    if (!price.isEmpty()) {
+        QQuickItem *priceField = m_app->find(QStringLiteral("linePrice"));
+        priceField->setProperty("text", QString());
+        m_app->type(priceField, price);
+    }
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_") + commodity));
+    QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+}
+
+QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
+{
+    const auto fetched
+        = QCoro::waitFor(locate<BookTransactionRepository>()->fetchPartyTransactions(m_party.id));
+    QList<BookTransaction> entries;
+    if (fetched) {
+        for (const auto &entry : *fetched)
+            entries.append(*entry);
+    }
+    return entries;
+}
+
+void NewInvoiceScreenTest::grab(const QString &name)
+{
+    QTest::qWait(300);
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+void NewInvoiceScreenTest::storingWithoutLinesIsRefused()
+{
+    QQuickItem *screen = openScreen(BookTransActionType::outcome);
+    QVERIFY(screen);
+    QSignalSpy busy(m_controller.get(), &ControllerBase::busyChanged);
+    const int before = int(partyEntries().size());
+    m_app->click(m_app->find(QStringLiteral("storeInvoice")));
+    QTRY_COMPARE(topMessage(), QStringLiteral("مبلغ معتبر نیست"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    // Refused before any call; the page stays as it was.
+    QCOMPARE(busy.size(), 0);
+    QCOMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+    QCOMPARE(partyEntries().size(), before);
+    QVERIFY(!m_form->isStored());
+}
+
+void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
+{
+    QQuickItem *screen = openScreen(BookTransActionType::outcome);
+    QVERIFY(screen);
+    QCOMPARE(m_app->find(QStringLiteral("invoiceTitle"))->property("text").toString(),
+        QStringLiteral("فروش به  (علی)"));
+    QMetaMethod createdSignal;
+    for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
+        if (screen->metaObject()->method(i).name() == "transactionCreated")
+            createdSignal = screen->metaObject()->method(i);
+    }
+    QSignalSpy created(screen, createdSignal);
+    QSignalSpy busy(m_controller.get(), &ControllerBase::busyChanged);
+    const int before = int(partyEntries().size());
+
+    // A search in the picker, then the first line: a sale starts at the sale
+    // price, here the Rial copy of 120 Toman.
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->type(shown(QStringLiteral("pickerSearch")), QStringLiteral("چا"));
+    QTRY_COMPARE(m_app->find(QStringLiteral("pickerList"))->property("count").toInt(), 1);
+    m_app->type(m_app->find(QStringLiteral("pickerSearch")), QStringLiteral("ی سبز"));
+    QTRY_VERIFY(!hidden(QStringLiteral("pickerEmpty")));
+    QCOMPARE(m_app->find(QStringLiteral("pickerEmpty"))->property("text").toString(),
+        QStringLiteral("موردی یافت نشد"));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(hidden(QStringLiteral("pickerList")));
+
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    QCOMPARE(m_app->find(QStringLiteral("pickerList"))->property("count").toInt(), 2);
+    m_app->click(shown(QStringLiteral("commodity_برنج")));
+    QQuickItem *quantity = shown(QStringLiteral("lineQuantity"));
+    QCOMPARE(m_app->find(QStringLiteral("linePrice"))->property("text").toString(), QStringLiteral("۱,۲۰۰"));
+    // Nothing typed: the dialog says so and stays.
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QTRY_COMPARE(topMessage(), QStringLiteral("مقدار را وارد کنید"));
+    QVERIFY(quantity->isVisible());
+    m_app->type(quantity, QStringLiteral("1.5"));
+    QCOMPARE(quantity->property("text").toString(), QStringLiteral("۱.۵"));
+    grab(QStringLiteral("invoice-quantity-dialog"));
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_برنج")));
+    QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+    QCOMPARE(
+        m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱,۸۰۰"));
+
+    // The picked commodity left the picker; a second line with a typed price.
+    QTest::qWait(300);
+    pickAndAdd(QStringLiteral("چای"), QStringLiteral("2"), QStringLiteral("4500"));
+    QCOMPARE(
+        m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱۰,۸۰۰"));
+    QCOMPARE(m_form->picker()->rowCount(), 0);
+    m_app->type(m_app->find(QStringLiteral("invoiceDescription")), QStringLiteral("تحویل فوری"));
+    grab(QStringLiteral("invoice-lines"));
+
+    // Removing a line takes its total off and its commodity back first.
+    m_app->click(findIn(m_app->find(QStringLiteral("invoiceLine_چای")), QStringLiteral("removeLine")));
+    QTRY_COMPARE(
+        m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱,۸۰۰"));
+    QCOMPARE(m_form->picker()->data(m_form->picker()->index(0), CommodityPickerModel::NameRole).toString(),
+        QStringLiteral("چای"));
+
+    // The SMS box changes only when the check allows it.
+    m_app->click(m_app->find(QStringLiteral("sendSms")));
+    if (SignedInUser::registered()->smsCredit() > 0) {
+        QTRY_VERIFY(m_app->find(QStringLiteral("sendSms"))->property("checked").toBool());
+        m_app->click(m_app->find(QStringLiteral("sendSms")));
+    } else {
+        QTRY_VERIFY(topMessage().startsWith(QStringLiteral("اعتبار پیامکی")));
+    }
+    QTRY_VERIFY(!m_app->find(QStringLiteral("sendSms"))->property("checked").toBool());
+
+    m_app->click(m_app->find(QStringLiteral("storeInvoice")));
+    QQuickItem *savedText = shown(QStringLiteral("invoiceSavedText"));
+    QVERIFY(savedText);
+    QCOMPARE(savedText->property("text").toString(), QStringLiteral("فروش کالا با موفقیت ثبت شد"));
+    grab(QStringLiteral("invoice-saved-dialog"));
+    // Escape neither closes the dialog nor lets the invoice be stored again.
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTest::qWait(200);
+    QVERIFY(!hidden(QStringLiteral("invoiceSavedText")));
+    QVERIFY(!m_form->store(m_controller.get()));
+    QCOMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+
+    m_app->click(m_app->find(QStringLiteral("alertAction_صدور فاکتور")));
+    QQuickItem *note = shown(QStringLiteral("invoiceNote"));
+    QVERIFY(hidden(QStringLiteral("invoiceSavedText")));
+    QCOMPARE(note->property("text").toString(), QStringLiteral("از خرید شما سپاسگزاریم"));
+    QCOMPARE(m_app->find(QStringLiteral("shareSheetTitle"))->property("text").toString(),
+        QStringLiteral("فاکتور فروش"));
+    // No card stored: the box keeps its value and says why; then one is.
+    m_app->click(m_app->find(QStringLiteral("includeCard")));
+    QTRY_COMPARE(topMessage(), QStringLiteral("ابتدا از قسمت ویرایش پروفایل، شماره کارت خود را وارد کنید"));
+    QVERIFY(!m_app->find(QStringLiteral("includeCard"))->property("checked").toBool());
+    locate<PreferencesStore>()->saveCardNumber(QStringLiteral("6037991234567890"));
+    m_app->click(m_app->find(QStringLiteral("includeCard")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("includeCard"))->property("checked").toBool());
+    m_app->click(m_app->find(QStringLiteral("includeBalance")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("includeBalance"))->property("checked").toBool());
+    grab(QStringLiteral("invoice-share-sheet"));
+
+    QTRY_COMPARE(created.size(), 0);
+    const QList<BookTransaction> afterStore = partyEntries();
+    QCOMPARE(afterStore.size(), before + 1);
+    const BookTransaction &stored = afterStore.first();
+
+    // With the builder the app has now: a document saved, or its failure shown.
+    TopMessageCenter::instance().dismiss();
+    m_app->click(m_app->find(QStringLiteral("shareInvoice")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isSharing(), 20000);
+    if (m_saver->calls.isEmpty()) {
+        QTRY_VERIFY(!topMessage().isEmpty());
+        QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    } else {
+        QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی"));
+    }
+    QVERIFY(!m_form->isBuilding());
+    // The waiting overlay fades out before the sheet takes input again.
+    QTest::qWait(600);
+
+    // The document is asked for with what the sheet and the page hold.
+    QList<InvoicePdfRequest> requests;
+    setInvoicePdfBuilder([&requests](InvoicePdfRequest request) -> QCoro::Task<InvoicePdfResult> {
+        const QString path = invoicePdfPath(request.fileId).value_or(QString());
+        requests.append(request);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            co_return std::unexpected(QStringLiteral("no file"));
+        file.write("%PDF-1.4");
+        co_return path;
+    });
+    const qsizetype saved = m_saver->calls.size();
+    m_app->click(m_app->find(QStringLiteral("shareInvoice")));
+    QTRY_COMPARE(requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_saver->calls.size(), saved + 1, 2000);
+    QCOMPARE(requests.at(0).fileId, stored.id);
+    QVERIFY(requests.at(0).includeCard);
+    QVERIFY(requests.at(0).includeBalance);
+    QCOMPARE(requests.at(0).note.value_or(QString()), QStringLiteral("از خرید شما سپاسگزاریم"));
+    QCOMPARE(requests.at(0).type, BookTransActionType::outcome);
+    QCOMPARE(requests.at(0).party.id, m_party.id);
+    QCOMPARE(requests.at(0).dateText, formatJalaliDate(m_form->date()));
+    QCOMPARE(requests.at(0).lines.size(), 1);
+    QCOMPARE(requests.at(0).lines.at(0).commodity.name, QStringLiteral("برنج"));
+    QCOMPARE(m_saver->calls.last().file, *invoicePdfPath(stored.id));
+    QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی"));
+    QTest::qWait(600);
+
+    // A failed build shows its message and leaves the sheet usable.
+    setInvoicePdfBuilder([](InvoicePdfRequest) -> QCoro::Task<InvoicePdfResult> {
+        co_return std::unexpected(QStringLiteral("ساخت فاکتور ممکن نشد"));
+    });
+    m_app->click(m_app->find(QStringLiteral("shareInvoice")));
+    QTRY_COMPARE(topMessage(), QStringLiteral("ساخت فاکتور ممکن نشد"));
+    QVERIFY(!m_form->isSharing());
+    QVERIFY(m_app->find(QStringLiteral("shareInvoice"))->isEnabled());
+    QTest::qWait(600);
+
+    m_app->click(m_app->find(QStringLiteral("shareBack")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created.at(0).at(0).value<BookTransaction>().id, stored.id);
+
+    // One entry, as the page sent it.
+    const QList<BookTransaction> entries = partyEntries();
+    QCOMPARE(entries.size(), before + 1);
+    QCOMPARE(stored.cost, 1800);
+    QCOMPARE(stored.ioType, BookTransActionType::outcome);
+    QCOMPARE(stored.description.value_or(QString()), QStringLiteral("تحویل فوری"));
+    QCOMPARE(stored.commodities.size(), 1);
+    QCOMPARE(stored.commodities.at(0).amount, 1.5);
+    QCOMPARE(stored.commodities.at(0).price, 120);
+    QVERIFY(busy.size() >= 2);
+}
+
+void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
+{
+    QQuickItem *screen = openScreen(BookTransActionType::income);
+    QVERIFY(screen);
+    QCOMPARE(m_app->find(QStringLiteral("invoiceTitle"))->property("text").toString(),
+        QStringLiteral("خرید از  (علی)"));
+    QMetaMethod createdSignal;
+    for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
+        if (screen->metaObject()->method(i).name() == "transactionCreated")
+            createdSignal = screen->metaObject()->method(i);
+    }
+    QSignalSpy created(screen, createdSignal);
+    const int before = int(partyEntries().size());
+
+    // A purchase of a commodity without a buy price starts at zero.
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("commodity_چای")));
+    QCOMPARE(shown(QStringLiteral("linePrice"))->property("text").toString(), QStringLiteral("۰"));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(hidden(QStringLiteral("linePrice")));
+    QVERIFY(!m_app->find(QStringLiteral("invoiceLine_چای")));
+    pickAndAdd(QStringLiteral("چای"), QStringLiteral("3"), QStringLiteral("5,505"));
+    QCOMPARE(
+        m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱۶,۵۰۰"));
+
+    // A picked date keeps the page's hour and minute.
+    const QTime time = m_form->date().time();
+    m_app->click(m_app->find(QStringLiteral("changeDate")));
+    m_app->click(shown(QStringLiteral("sheetConfirm")));
+    QTRY_COMPARE(m_form->date().time(), QTime(time.hour(), time.minute()));
+
+    m_app->click(m_app->find(QStringLiteral("storeInvoice")));
+    QQuickItem *savedText = shown(QStringLiteral("invoiceSavedText"));
+    QCOMPARE(savedText->property("text").toString(), QStringLiteral("خرید کالا با موفقیت ثبت شد"));
+    m_app->click(m_app->find(QStringLiteral("alertAction_بازگشت")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(created.size(), 1);
+    const auto entry = created.at(0).at(0).value<BookTransaction>();
+    QCOMPARE(entry.ioType, BookTransActionType::income);
+    // 3 x 550 Toman (the typed Rial price 5,505 loses its last digit).
+    QCOMPARE(entry.cost, 16500);
+    QCOMPARE(partyEntries().size(), before + 1);
+}
+
+QTEST_MAIN(NewInvoiceScreenTest)
+#include "NewInvoiceScreenTest.moc"
