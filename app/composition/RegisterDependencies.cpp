@@ -14,6 +14,9 @@
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
 #include "goods/documents/InvoiceDocumentCache.h"
+#include "ledger/books/BookRemoteDataSourceImpl.h"
+#include "ledger/books/BookRepositoryImpl.h"
+#include "ledger/books/BooksController.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
@@ -71,7 +74,8 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 4. Sign-in calls.
     locator.registerSingleton<AuthRemoteDataSource>(std::make_shared<AuthRemoteDataSourceImpl>(
         client, preferences, signedInUser, [database = *database] { return restartSession(database); }));
-    // 5. Book calls: registered here by their feature.
+    // 5. Book calls.
+    locator.registerSingleton<BookRemoteDataSource>(std::make_shared<BookRemoteDataSourceImpl>(client));
     // 6. User calls.
     locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
     // 7. Goods calls: registered here by their feature.
@@ -86,7 +90,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 11. Sign-in.
     locator.registerSingleton<AuthRepository>(
         std::make_shared<AuthRepositoryImpl>(locator.get<AuthRemoteDataSource>(), preferences));
-    // 12. Books: registered here by their feature.
+    // 12. Books.
+    locator.registerSingleton<BookRepository>(
+        std::make_shared<BookRepositoryImpl>(locator.get<BookRemoteDataSource>(), preferences));
     // 13. The user.
     locator.registerSingleton<UserRepository>(
         std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences, signedInUser));
@@ -103,7 +109,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     const auto store = makeShared<UserDataController>(preferences);
     locator.registerSingleton(store);
     signedInUser->followStore(store);
-    // 19-20. Goods and books controllers: registered here by their features.
+    // 19. Goods controller: registered here by its feature.
+    // 20. The books controller of the book switcher.
+    locator.registerSingleton(makeShared<BooksController>(locator.get<BookRepository>()));
 
     // 21. The amount pattern.
     locator.registerSingleton(std::make_shared<AmountNumberFormat>());

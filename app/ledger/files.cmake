@@ -11,12 +11,23 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
     ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
+    ledger/books/BookRemoteDataSource.h
+    ledger/books/BookRemoteDataSourceImpl.h ledger/books/BookRemoteDataSourceImpl.cpp
+    ledger/books/BookRepository.h
+    ledger/books/BookRepositoryImpl.h ledger/books/BookRepositoryImpl.cpp
+    ledger/books/BooksEvents.h ledger/books/BooksStates.h
+    ledger/books/BooksController.h ledger/books/BooksController.cpp
+    ledger/books/BookShelf.h ledger/books/BookShelf.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
     ledger/parties/PartiesPage.qml
     ledger/books/NewBookPage.qml
     ledger/books/BookSwitcherSheet.qml
+    ledger/books/EditBookPage.qml
+    ledger/books/BookListItem.qml
+    ledger/books/CurrencyChoice.qml
+    ledger/books/BookForm.qml
     ledger/party/PartyDetailScreen.qml
     ledger/transactions/NewAmountScreen.qml
 )

@@ -8,3 +8,7 @@ nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
 target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(BooksControllerTest SOURCES ledger/BooksControllerTest.cpp)
+# The book pages driven by input in the app's window.
+nilar_add_test(BookPagesTest SOURCES ledger/BookPagesTest.cpp)
+target_compile_definitions(BookPagesTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
