@@ -50,8 +50,9 @@ ItemDelegate {
         }
         Label {
             objectName: "bookRowName_" + item.index
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            // Its own width, cut when the row has less.
+            Layout.preferredWidth: implicitWidth
+            Layout.minimumWidth: 0
             textFormat: Text.PlainText
             text: item.bookName
             elide: Text.ElideRight
