@@ -18,6 +18,7 @@ list(APPEND APP_SOURCES
     ledger/books/BooksEvents.h ledger/books/BooksStates.h
     ledger/books/BooksController.h ledger/books/BooksController.cpp
     ledger/books/BookShelf.h ledger/books/BookShelf.cpp
+    ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
@@ -30,4 +31,9 @@ list(APPEND APP_QML
     ledger/books/BookForm.qml
     ledger/party/PartyDetailScreen.qml
     ledger/transactions/NewAmountScreen.qml
+    ledger/transactions/AmountEntryField.qml
+    ledger/transactions/EntryBankChoice.qml
+    ledger/transactions/EntryDetailsCard.qml
+    ledger/transactions/DescriptionArea.qml
+    ledger/transactions/EntryFormHeader.qml
 )

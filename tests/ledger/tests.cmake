@@ -12,3 +12,7 @@ nilar_add_test(BooksControllerTest SOURCES ledger/BooksControllerTest.cpp)
 # The book pages driven by input in the app's window.
 nilar_add_test(BookPagesTest SOURCES ledger/BookPagesTest.cpp)
 target_compile_definitions(BookPagesTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
+# The new-amount screen in the app's window, against the reference service.
+nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
+target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
