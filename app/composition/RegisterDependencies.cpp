@@ -17,6 +17,9 @@
 #include "goods/documents/InvoicePdfWriter.h"
 #include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"
 #include "ledger/parties/AccountPartyRepositoryImpl.h"
+#include "ledger/books/BookRemoteDataSourceImpl.h"
+#include "ledger/books/BookRepositoryImpl.h"
+#include "ledger/books/BooksController.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
@@ -74,7 +77,8 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 4. Sign-in calls.
     locator.registerSingleton<AuthRemoteDataSource>(std::make_shared<AuthRemoteDataSourceImpl>(
         client, preferences, signedInUser, [database = *database] { return restartSession(database); }));
-    // 5. Book calls: registered here by their feature.
+    // 5. Book calls.
+    locator.registerSingleton<BookRemoteDataSource>(std::make_shared<BookRemoteDataSourceImpl>(client));
     // 6. User calls.
     locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
     // 7. Goods calls: registered here by their feature.
@@ -91,7 +95,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 11. Sign-in.
     locator.registerSingleton<AuthRepository>(
         std::make_shared<AuthRepositoryImpl>(locator.get<AuthRemoteDataSource>(), preferences));
-    // 12. Books: registered here by their feature.
+    // 12. Books.
+    locator.registerSingleton<BookRepository>(
+        std::make_shared<BookRepositoryImpl>(locator.get<BookRemoteDataSource>(), preferences));
     // 13. The user.
     locator.registerSingleton<UserRepository>(
         std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences, signedInUser));
@@ -124,7 +130,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
             if (current && httpClient && current->stateAs<SignedOut>())
                 httpClient->forgetToken();
         });
-    // 19-20. Goods and books controllers: registered here by their features.
+    // 19. Goods controller: registered here by its feature.
+    // 20. The books controller of the book switcher.
+    locator.registerSingleton(makeShared<BooksController>(locator.get<BookRepository>()));
 
     // 21. The amount pattern.
     locator.registerSingleton(std::make_shared<AmountNumberFormat>());

@@ -19,6 +19,13 @@ list(APPEND APP_SOURCES
     ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
     ledger/home/HomeState.h ledger/home/HomeState.cpp
+    ledger/books/BookRemoteDataSource.h
+    ledger/books/BookRemoteDataSourceImpl.h ledger/books/BookRemoteDataSourceImpl.cpp
+    ledger/books/BookRepository.h
+    ledger/books/BookRepositoryImpl.h ledger/books/BookRepositoryImpl.cpp
+    ledger/books/BooksEvents.h ledger/books/BooksStates.h
+    ledger/books/BooksController.h ledger/books/BooksController.cpp
+    ledger/books/BookShelf.h ledger/books/BookShelf.cpp
     ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
 )
 list(APPEND APP_QML
@@ -40,6 +47,10 @@ list(APPEND APP_QML
     ledger/parties/BookFirstDialog.qml
     ledger/books/NewBookPage.qml
     ledger/books/BookSwitcherSheet.qml
+    ledger/books/EditBookPage.qml
+    ledger/books/BookListItem.qml
+    ledger/books/CurrencyChoice.qml
+    ledger/books/BookForm.qml
     ledger/party/PartyDetailScreen.qml
     ledger/transactions/NewAmountScreen.qml
     ledger/transactions/AmountEntryField.qml

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/controller/Controller.h"
+#include "ledger/books/BooksEvents.h"
+#include "ledger/books/BooksStates.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class BookRepository;
+
+// Creates, edits and deletes ledger books. It keeps no books: the pages send
+// the store's apply event for each success. The registry holds one for the
+// book switcher; the new-book page and each edit page make their own.
+class BooksController : public ControllerBase, public Controller<BooksController, BooksEvent, BooksState> {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    // Takes the book repository from the registry.
+    explicit BooksController(QObject *parent = nullptr);
+    explicit BooksController(std::shared_ptr<BookRepository> books, QObject *parent = nullptr);
+    ~BooksController() override;
+
+    Q_INVOKABLE void createBook(
+        const QString &name, const QString &description, Enums::BookCurrency currency);
+    Q_INVOKABLE void editBook(
+        const Book &book, const QString &name, const QString &description, Enums::BookCurrency currency);
+    Q_INVOKABLE void deleteBook(const QString &bookId);
+
+Q_SIGNALS:
+    // The typed name was refused before any call.
+    void inputRefused(const QString &message);
+    // A call failed; the page shows the message and stays.
+    void failed(const QString &message);
+    void bookCreated(const Book &book);
+    void bookEdited(const Book &book);
+    void bookDeleted(const Book &book);
+    // The edit changed nothing and made no call.
+    void unchanged();
+
+private:
+    void present(const BooksState &state) override;
+
+    QCoro::Task<> onCreateBook(CreateBookEvent event);
+    QCoro::Task<> onEditBook(EditBookEvent event);
+    QCoro::Task<> onDeleteBook(DeleteBookEvent event);
+
+    std::shared_ptr<BookRepository> m_books;
+};

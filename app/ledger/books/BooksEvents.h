@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/records/Book.h"
+#include "core/records/Enums.h"
+
+#include <QString>
+#include <variant>
+
+// Texts come as typed; the handlers trim them.
+struct CreateBookEvent {
+    QString name;
+    QString description;
+    BookCurrency currency = BookCurrency::toman;
+};
+
+struct EditBookEvent {
+    Book book; // as stored
+    QString name;
+    QString description;
+    BookCurrency currency = BookCurrency::toman;
+};
+
+struct DeleteBookEvent {
+    QString bookId;
+};
+
+using BooksEvent = std::variant<CreateBookEvent, EditBookEvent, DeleteBookEvent>;

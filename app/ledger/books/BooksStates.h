@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/network/ApiError.h"
+#include "core/records/Book.h"
+
+#include <QString>
+#include <variant>
+
+struct BooksInitialState { };
+
+// A create or delete call is under way; its result state follows.
+struct BooksBusyState { };
+
+struct BookCreatedState {
+    Result<Book> result;
+};
+
+struct BookEditedState {
+    Result<Book> result;
+};
+
+// The book as the service returned it.
+struct BookDeletedState {
+    Result<Book> result;
+};
+
+// Refused before any call.
+struct BookInputErrorState {
+    QString message;
+};
+
+// The edit changed nothing: no call was made.
+struct BookUnchangedState { };
+
+using BooksState = std::variant<BooksInitialState, BooksBusyState, BookCreatedState, BookEditedState,
+    BookDeletedState, BookInputErrorState, BookUnchangedState>;
