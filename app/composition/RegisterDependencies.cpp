@@ -14,6 +14,8 @@
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
 #include "goods/documents/InvoiceDocumentCache.h"
+#include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"
+#include "ledger/parties/AccountPartyRepositoryImpl.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
@@ -77,7 +79,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 7. Goods calls: registered here by their feature.
     // 8. Bank calls.
     locator.registerSingleton<BankRemoteDataSource>(std::make_shared<BankRemoteDataSourceImpl>(client));
-    // 9. Account-party calls: registered here by their feature.
+    // 9. Account-party calls.
+    locator.registerSingleton<AccountPartyRemoteDataSource>(
+        std::make_shared<AccountPartyRemoteDataSourceImpl>(client));
     // 10. Entry calls.
     locator.registerSingleton<BookTransactionRemoteDataSource>(
         std::make_shared<BookTransactionRemoteDataSourceImpl>(client));
@@ -94,7 +98,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 15. Banks.
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(locator.get<BankRemoteDataSource>()));
-    // 16. Account parties: registered here by their feature.
+    // 16. Account parties.
+    locator.registerSingleton<AccountPartyRepository>(std::make_shared<AccountPartyRepositoryImpl>(
+        locator.get<AccountPartyRemoteDataSource>(), preferences));
     // 17. Entries.
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
         locator.get<BookTransactionRemoteDataSource>(), preferences, signedInUser));

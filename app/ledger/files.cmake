@@ -1,6 +1,9 @@
 # ledger subsystem files (paths relative to app/).
 list(APPEND APP_SOURCES
     ledger/parties/AccountPartyRepository.h
+    ledger/parties/AccountPartyRemoteDataSource.h
+    ledger/parties/AccountPartyRemoteDataSourceImpl.h ledger/parties/AccountPartyRemoteDataSourceImpl.cpp
+    ledger/parties/AccountPartyRepositoryImpl.h ledger/parties/AccountPartyRepositoryImpl.cpp
     ledger/transactions/EntryAmount.h ledger/transactions/EntryAmount.cpp
     ledger/transactions/BookTransactionRemoteDataSource.h
     ledger/transactions/BookTransactionRemoteDataSourceImpl.h ledger/transactions/BookTransactionRemoteDataSourceImpl.cpp
@@ -11,6 +14,10 @@ list(APPEND APP_SOURCES
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h
     ledger/transactions/BookTransactionListModel.h ledger/transactions/BookTransactionListModel.cpp
     ledger/transactions/TransactionsController.h ledger/transactions/TransactionsController.cpp
+    ledger/party/PartyDetailEvents.h ledger/party/PartyDetailStates.h
+    ledger/party/AccountPartyNoteListModel.h ledger/party/AccountPartyNoteListModel.cpp
+    ledger/party/PartyDetailController.h ledger/party/PartyDetailController.cpp
+    ledger/party/PartyPageEntries.h ledger/party/PartyPageEntries.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
@@ -18,5 +25,17 @@ list(APPEND APP_QML
     ledger/books/NewBookPage.qml
     ledger/books/BookSwitcherSheet.qml
     ledger/party/PartyDetailScreen.qml
+    ledger/party/PartyTitleBar.qml
+    ledger/party/PartyScreenReactions.qml
+    ledger/party/PartyStatusCard.qml
+    ledger/party/PartyActionRow.qml
+    ledger/party/PartySearchRow.qml
+    ledger/party/PartySortSheet.qml
+    ledger/party/PartyTabSwitch.qml
+    ledger/party/PartyListArea.qml
+    ledger/party/PartyEntryRow.qml
+    ledger/party/PartyNoteRow.qml
+    ledger/party/PartyMoneyButtons.qml
+    ledger/party/NoGoodsDialog.qml
     ledger/transactions/NewAmountScreen.qml
 )

@@ -8,3 +8,7 @@ nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
 target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(PartyDetailControllerTest SOURCES ledger/PartyDetailControllerTest.cpp)
+# The party page in the app's window, driven by input against the service.
+nilar_add_test(PartyDetailScreenTest SOURCES ledger/PartyDetailScreenTest.cpp)
+target_compile_definitions(PartyDetailScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")

@@ -144,6 +144,11 @@ void SignedInUser::switchActiveBook(const Book &book)
     send(SwitchActiveBook { heldBook(book) });
 }
 
+void SignedInUser::appendTransactions(QList<std::shared_ptr<BookTransaction>> transactions)
+{
+    send(AppendBookTransactions { std::move(transactions), m_user });
+}
+
 void SignedInUser::setSmsCredit(qint64 credit)
 {
     if (credit == m_smsCredit)

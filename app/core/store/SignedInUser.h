@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE void applyBookEdited(const Book &book);
     Q_INVOKABLE void applyBookDeleted(const Book &book);
     Q_INVOKABLE void switchActiveBook(const Book &book);
+    // Entries a page loaded from the service, merged into the active book.
+    void appendTransactions(QList<std::shared_ptr<BookTransaction>> transactions);
 
     // How many notification SMS may still be sent in this session: set by
     // the user fetch and the sign-in, lowered by each SMS sent; never stored.

@@ -2,12 +2,14 @@
 
 #include "core/network/ApiError.h"
 #include "core/records/AccountParty.h"
+#include "core/records/AccountPartyNote.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <memory>
 
 using AccountPartyList = QList<std::shared_ptr<AccountParty>>;
+using AccountPartyNoteList = QList<AccountPartyNote>;
 
 // The account-party calls as results with a Persian failure message.
 class AccountPartyRepository {
@@ -16,4 +18,14 @@ public:
 
     // The active book's parties, the last one the service sent first.
     virtual QCoro::Task<Result<AccountPartyList>> fetchBookParties() = 0;
+
+    // The party page's calls. The edit goes to the active book's party.
+    virtual QCoro::Task<Result<AccountParty>> editParty(QString partyId, QString name, QString phone) = 0;
+    // The deleted party as the service returned it.
+    virtual QCoro::Task<Result<AccountParty>> deleteParty(QString partyId) = 0;
+    // The party's notes, the last one the service sent first.
+    virtual QCoro::Task<Result<AccountPartyNoteList>> fetchNotes(QString partyId) = 0;
+    virtual QCoro::Task<Result<AccountPartyNote>> createNote(QString partyId, QString dateText, QString text)
+        = 0;
+    virtual QCoro::Task<Result<AccountPartyNote>> deleteNote(QString noteId) = 0;
 };
