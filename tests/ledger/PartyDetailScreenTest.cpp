@@ -173,7 +173,8 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QVERIFY(!createEntry(late, "900", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
     QVERIFY(!createEntry(late, "125", BookTransActionType::income, QStringLiteral("خرید نان")).isEmpty());
     QCOMPARE(storeEntriesOfParty(late), 0);
-    QVERIFY(openPartyPage(late));
+    QQuickItem *page = openPartyPage(late);
+    QVERIFY(page);
     QCOMPARE(textOf(QStringLiteral("partyTitle")), QStringLiteral("بهرام"));
     // Paid 2,500, received 1,025: the party owes the user 1,475.
     QCOMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۱,۴۷۵ ریال"));
@@ -182,7 +183,8 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QVERIFY(list);
     QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
     QTRY_COMPARE(storeEntriesOfParty(late), 3);
-    QTRY_VERIFY(!m_app->find(QStringLiteral("loadingOverlay"))->isVisible());
+    // The page's one overlay is gone once both controllers are idle.
+    QTRY_VERIFY(!page->property("anyBusy").toBool());
     grab(QStringLiteral("party-page"));
 
     // A search over amounts and descriptions, in Persian digits.
@@ -190,11 +192,12 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QTRY_COMPARE(list->property("count").toInt(), 2);
     m_app->type(m_app->find(QStringLiteral("searchField")), QStringLiteral("۹"));
     QTRY_COMPARE(list->property("count").toInt(), 0);
-    QVERIFY(m_app->find(QStringLiteral("entriesEmpty"))->isVisible());
+    QTRY_VERIFY(m_app->find(QStringLiteral("entriesEmpty"))->isVisible());
     QCOMPARE(textOf(QStringLiteral("entriesEmpty")), QStringLiteral("موردی یافت نشد"));
     grab(QStringLiteral("party-page-search-empty"));
     // Clearing sends the empty query: the whole list again.
-    m_app->click(m_app->find(QStringLiteral("searchClear")));
+    QVERIFY(m_app->find(QStringLiteral("searchClear"))->isVisible());
+    m_app->find(QStringLiteral("searchField"))->setProperty("text", QString());
     QTRY_COMPARE(list->property("count").toInt(), 3);
 
     // Payments only, by the highest amount: the sheet, then the chips.

@@ -35,6 +35,8 @@ ColumnLayout {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 visible: field.activeFocus && field.text.length > 0
+                // The field keeps the focus, so the button stays while pressed.
+                focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/assets/images/close.svg"
                 icon.width: 16
                 icon.height: 16
