@@ -18,6 +18,7 @@ list(APPEND APP_SOURCES
     ledger/party/AccountPartyNoteListModel.h ledger/party/AccountPartyNoteListModel.cpp
     ledger/party/PartyDetailController.h ledger/party/PartyDetailController.cpp
     ledger/party/PartyPageEntries.h ledger/party/PartyPageEntries.cpp
+    ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
@@ -38,4 +39,9 @@ list(APPEND APP_QML
     ledger/party/PartyMoneyButtons.qml
     ledger/party/NoGoodsDialog.qml
     ledger/transactions/NewAmountScreen.qml
+    ledger/transactions/AmountEntryField.qml
+    ledger/transactions/EntryBankChoice.qml
+    ledger/transactions/EntryDetailsCard.qml
+    ledger/transactions/DescriptionArea.qml
+    ledger/transactions/EntryFormHeader.qml
 )

@@ -177,6 +177,7 @@ private Q_SLOTS:
     void movements();
     void shownValuesNotifyOnlyOnChange();
     void aNewUserStartsTheListsOver();
+    void screensApplyThroughTheInvokables();
 
 private:
     void send(UserDataEvent event) { m_store->add(std::move(event)); }
@@ -613,6 +614,35 @@ void SignedInUserTest::aNewUserStartsTheListsOver()
     QVERIFY(!m_signedIn->signedIn());
     QCOMPARE(entries.rowCount(), 0);
     QCOMPARE(m_signedIn->books()->rowCount(), 0);
+}
+
+// Screens hand records over as values; the store must go on changing the
+// objects the user holds, and a signed-out holder sends nothing.
+void SignedInUserTest::screensApplyThroughTheInvokables()
+{
+    Book second = *m_user->books.at(1);
+    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "switchActiveBook", Q_ARG(Book, second)));
+    QVERIFY(m_store->stateAs<UserDataInitial>());
+
+    m_signedIn->setUser(m_user);
+    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "switchActiveBook", Q_ARG(Book, second)));
+    QCOMPARE(m_user->activeBook, m_user->books.at(1));
+    QCOMPARE(m_signedIn->activeBookName(), QStringLiteral("دفتر دوم"));
+
+    Book added;
+    added.id = QStringLiteral("b9");
+    added.name = QStringLiteral("دفتر نو");
+    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "applyBookAdded", Q_ARG(Book, added)));
+    QCOMPARE(idsOf(*m_signedIn->books()), (QStringList { "b9", "b1", "b2" }));
+    QCOMPARE(m_signedIn->activeBookId(), QStringLiteral("b9"));
+
+    AccountParty party;
+    party.id = QStringLiteral("p9");
+    party.name = QStringLiteral("طرف تازه");
+    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "selectParty", Q_ARG(AccountParty, party)));
+    QCOMPARE(idsOf(*m_signedIn->parties()).first(), QStringLiteral("p9"));
+    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "applyPartyDeleted", Q_ARG(AccountParty, party)));
+    QVERIFY(!idsOf(*m_signedIn->parties()).contains(QStringLiteral("p9")));
 }
 
 QTEST_GUILESS_MAIN(SignedInUserTest)

@@ -12,3 +12,7 @@ nilar_add_test(PartyDetailControllerTest SOURCES ledger/PartyDetailControllerTes
 # The party page in the app's window, driven by input against the service.
 nilar_add_test(PartyDetailScreenTest SOURCES ledger/PartyDetailScreenTest.cpp)
 target_compile_definitions(PartyDetailScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
+# The new-amount screen in the app's window, against the reference service.
+nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
+target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")

@@ -179,6 +179,10 @@ void SignedInUser::finishStoreState()
                        user.activeBook = s.book;
                    },
                    [&user](const ActiveBookSwitched &s) { user.activeBook = s.book; },
+                   [&user](const AccountPartySelected &s) {
+                       if (user.activeBook)
+                           user.activeBook->parties.prepend(s.party);
+                   },
                    [](const auto &) {},
                },
         m_store->state());

@@ -20,7 +20,7 @@ class UserDataController;
 // and the commodities. The lists change row by row; a new user (sign-in,
 // reload, sign-out) resets them. It also finishes the store states that
 // leave the last step to the holder of the user: the parties of a loaded
-// list, a new book, a switch of the active book.
+// list, a party just created, a new book, a switch of the active book.
 //
 // One for the process: the registry holds it across sign-ins and QML gets
 // the registry's instance.

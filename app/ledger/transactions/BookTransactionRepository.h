@@ -11,6 +11,7 @@ struct BookTransactionInput {
     std::optional<QString> bankId;
     std::optional<QJsonArray> commodities; // the lines' wire maps, in line order
     qint64 amount = 0; // as typed: Toman in a Toman book, else Rial
+    bool amountInRial = false; // Rial whatever the book's currency
     std::optional<QString> dateText; // local ISO-8601; an edit may leave it out
     QString description;
     std::optional<QString> imageFile;

@@ -33,7 +33,7 @@ BookTransactionRepositoryImpl::BookTransactionRepositoryImpl(
 Result<BookTransactionFields> BookTransactionRepositoryImpl::fieldsOf(const BookTransactionInput &input) const
 {
     qint64 cost = input.amount;
-    if (m_preferences->readBookCurrency() == BookCurrency::toman
+    if (!input.amountInRial && m_preferences->readBookCurrency() == BookCurrency::toman
         && qMulOverflow(input.amount, qint64(10), &cost))
         return std::unexpected(EntryAmountTexts::invalid);
     BookTransactionFields fields;

@@ -158,6 +158,38 @@ void TransactionsController::checkNotificationSms(const QString &phoneNumber)
     add(CheckNotificationSmsEvent { phoneNumber });
 }
 
+void TransactionsController::toggleUseBank(bool useBank)
+{
+    const UserHandle user = m_signedInUser->user();
+    add(UseBankToggleEvent { useBank, user ? user->bankAccounts : BankAccountList {} });
+}
+
+QString TransactionsController::transferTitle(BookTransActionType direction, const QString &partyName)
+{
+    return ::transferTitle(direction, partyName);
+}
+
+void TransactionsController::createAmountEntry(const QString &amountText, const QString &partyId,
+    BookTransActionType direction, const QString &bankId, const QString &transferType,
+    const QString &description, const QDateTime &date, const QString &imageFile, bool sendNotificationSms,
+    bool amountInRial)
+{
+    const auto unlessEmpty
+        = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+    CreateTransactionEvent event;
+    event.amountText = amountText;
+    event.partyId = partyId;
+    event.transferType = unlessEmpty(transferType);
+    event.direction = direction;
+    event.bankId = unlessEmpty(bankId);
+    event.description = description;
+    event.date = date;
+    event.imageFile = unlessEmpty(imageFile);
+    event.sendNotificationSms = sendNotificationSms;
+    event.amountInRial = amountInRial;
+    add(std::move(event));
+}
+
 // Properties first, signals last: a page may send its next event from a
 // signal handler, and that event's states must find the page up to date.
 void TransactionsController::present(const TransactionsState &state)
@@ -329,6 +361,7 @@ QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
     }
     input->sendNotificationSms = event.sendNotificationSms;
     input->transferType = event.transferType;
+    input->amountInRial = event.amountInRial;
     co_await callRepository<TransactionCreatedState>(
         m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
 }

@@ -75,6 +75,16 @@ public:
     Q_INVOKABLE void searchAmountsList(const QString &query);
     Q_INVOKABLE void deleteTransaction(const QString &transactionId);
     Q_INVOKABLE void checkNotificationSms(const QString &phoneNumber);
+    // The signed-in user's bank accounts decide whether the switch may turn on.
+    Q_INVOKABLE void toggleUseBank(bool useBank);
+    // The title of an entry's form, row and receipt.
+    Q_INVOKABLE static QString transferTitle(Enums::BookTransActionType direction, const QString &partyName);
+    // The new-amount form's entry: an empty bank, transfer kind or photo is
+    // none. `amountInRial`: the text is Rial whatever the book's currency.
+    Q_INVOKABLE void createAmountEntry(const QString &amountText, const QString &partyId,
+        Enums::BookTransActionType direction, const QString &bankId, const QString &transferType,
+        const QString &description, const QDateTime &date, const QString &imageFile, bool sendNotificationSms,
+        bool amountInRial);
 
 Q_SIGNALS:
     void modelChanged();

@@ -40,6 +40,9 @@ struct CreateTransactionEvent {
     QDateTime date;
     std::optional<QString> imageFile;
     std::optional<bool> sendNotificationSms;
+    // The text is Rial whatever the book's currency (a prefilled amount that
+    // is no whole number of Toman).
+    bool amountInRial = false;
 };
 
 // The forms pass the entry's stored party and direction: neither changes.

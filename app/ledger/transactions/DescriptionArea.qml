@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// The optional description of an entry form: up to three lines, at most
+// 88 characters.
+ColumnLayout {
+    id: area
+    property alias text: input.text
+    readonly property int maximumLength: 88
+
+    spacing: 4
+
+    Text {
+        text: "شرح"
+        font: Theme.fieldLabelFont
+        color: input.activeFocus ? Theme.primary : Theme.surfaceTextVariant
+    }
+    TextArea {
+        id: input
+        objectName: "descriptionField"
+        Layout.fillWidth: true
+        // Grows with its text up to three lines.
+        Layout.maximumHeight: 3 * font.pixelSize * 1.6 + topPadding + bottomPadding
+        placeholderText: "شرح (اختیاری)"
+        placeholderTextColor: Theme.surfaceTextVariant
+        wrapMode: TextEdit.Wrap
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.scaled(14)
+        color: Theme.bodyColor
+        horizontalAlignment: TextEdit.AlignRight
+        inputMethodHints: Qt.ImhMultiLine
+        padding: Theme.fieldPadding
+        clip: true
+        // TextArea has no length limit of its own: what goes past is cut.
+        onTextChanged: if (input.length > area.maximumLength) input.remove(area.maximumLength, input.length)
+        background: Rectangle {
+            radius: Theme.fieldRadius
+            color: "transparent"
+            border.width: input.activeFocus ? 2 : 1
+            border.color: input.activeFocus ? Theme.primary : Theme.fieldBorder
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// The card of an entry form: date, time, photo and the notification SMS.
+// The form keeps the values; the card reports what the user picked. The
+// notification switch only asks: it follows `sendNotificationSms`.
+OutlinedCard {
+    id: card
+    property date formDate
+    property bool sendNotificationSms: false
+    signal formDatePicked(date value)
+    signal imagePicked(string file)
+    signal notificationTapped()
+
+    implicitHeight: rows.implicitHeight + 2 * innerPadding
+
+    ColumnLayout {
+        id: rows
+        width: parent.width
+        spacing: 4
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "dateText"
+                Layout.fillWidth: true
+                text: "تاریخ: " + Format.formatJalaliLongDate(card.formDate)
+                font: Theme.mediumBody
+                color: Theme.bodyColor
+            }
+            LinkButton {
+                objectName: "changeDate"
+                text: "تغییر تاریخ"
+                onClicked: FormPickers.pickFormDate(card, picked => {
+                    if (picked)
+                        card.formDatePicked(FormPickers.applyPickedDateValue(card.formDate, picked))
+                })
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "timeText"
+                Layout.fillWidth: true
+                text: "ساعت: " + Format.formatTime(card.formDate)
+                font: Theme.mediumBody
+                color: Theme.bodyColor
+            }
+            LinkButton {
+                objectName: "changeTime"
+                text: "تغییر ساعت"
+                // Dismissing the sheet leaves the time as it was.
+                onClicked: FormPickers.pickFormTime(card, card.formDate, picked => {
+                    if (picked)
+                        card.formDatePicked(FormPickers.applyPickedTimeValue(card.formDate, picked))
+                })
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+        ImageAttachmentField {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            label: "تصویر ضمیمه"
+            onPhotoPicked: file => card.imagePicked(file)
+            onPhotoRemoved: card.imagePicked("")
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+        RowLayout {
+            Layout.fillWidth: true
+            Switch {
+                objectName: "notificationSwitch"
+                checkable: false
+                checked: card.sendNotificationSms
+                Material.accent: "#F77F00"
+                onClicked: card.notificationTapped()
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "ارسال پیامک اطلاع رسانی"
+                font: Theme.mediumBody
+                color: Theme.bodyColor
+            }
+        }
+    }
+}
