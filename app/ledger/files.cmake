@@ -26,6 +26,10 @@ list(APPEND APP_SOURCES
     ledger/books/BooksEvents.h ledger/books/BooksStates.h
     ledger/books/BooksController.h ledger/books/BooksController.cpp
     ledger/books/BookShelf.h ledger/books/BookShelf.cpp
+    ledger/party/PartyDetailEvents.h ledger/party/PartyDetailStates.h
+    ledger/party/AccountPartyNoteListModel.h ledger/party/AccountPartyNoteListModel.cpp
+    ledger/party/PartyDetailController.h ledger/party/PartyDetailController.cpp
+    ledger/party/PartyPageEntries.h ledger/party/PartyPageEntries.cpp
     ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
 )
 list(APPEND APP_QML
@@ -52,6 +56,18 @@ list(APPEND APP_QML
     ledger/books/CurrencyChoice.qml
     ledger/books/BookForm.qml
     ledger/party/PartyDetailScreen.qml
+    ledger/party/PartyTitleBar.qml
+    ledger/party/PartyScreenReactions.qml
+    ledger/party/PartyStatusCard.qml
+    ledger/party/PartyActionRow.qml
+    ledger/party/PartySearchRow.qml
+    ledger/party/PartySortSheet.qml
+    ledger/party/PartyTabSwitch.qml
+    ledger/party/PartyListArea.qml
+    ledger/party/PartyEntryRow.qml
+    ledger/party/PartyNoteRow.qml
+    ledger/party/PartyMoneyButtons.qml
+    ledger/party/NoGoodsDialog.qml
     ledger/transactions/NewAmountScreen.qml
     ledger/transactions/AmountEntryField.qml
     ledger/transactions/EntryBankChoice.qml

@@ -18,6 +18,10 @@ nilar_add_test(BooksControllerTest SOURCES ledger/BooksControllerTest.cpp)
 # The book pages driven by input in the app's window.
 nilar_add_test(BookPagesTest SOURCES ledger/BookPagesTest.cpp)
 target_compile_definitions(BookPagesTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+nilar_add_test(PartyDetailControllerTest SOURCES ledger/PartyDetailControllerTest.cpp)
+# The party page in the app's window, driven by input against the service.
+nilar_add_test(PartyDetailScreenTest SOURCES ledger/PartyDetailScreenTest.cpp)
+target_compile_definitions(PartyDetailScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
 nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
 # The new-amount screen in the app's window, against the reference service.
 nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)

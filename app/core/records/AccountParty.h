@@ -49,9 +49,3 @@ inline std::optional<AccountParty> accountPartyFromJson(const QJsonValue &json)
 {
     return AccountParty::fromJson(json);
 }
-
-// One element of the party list reply.
-inline std::optional<AccountParty> toAccountParty(const QJsonValue &json)
-{
-    return AccountParty::fromJson(json);
-}

@@ -249,6 +249,11 @@ void SignedInUser::requestNewBookPage()
     send(RequestNewBookPage {});
 }
 
+void SignedInUser::appendTransactions(QList<std::shared_ptr<BookTransaction>> transactions)
+{
+    send(AppendBookTransactions { std::move(transactions), m_user });
+}
+
 void SignedInUser::setSmsCredit(qint64 credit)
 {
     if (credit == m_smsCredit)

@@ -109,6 +109,8 @@ public:
     Q_INVOKABLE void requestMenuTutorial();
     Q_INVOKABLE void requestMainPage();
     Q_INVOKABLE void requestNewBookPage();
+    // Entries a page loaded from the service, merged into the active book.
+    void appendTransactions(QList<std::shared_ptr<BookTransaction>> transactions);
 
     // How many notification SMS may still be sent in this session: set by
     // the user fetch and the sign-in, lowered by each SMS sent; never stored.

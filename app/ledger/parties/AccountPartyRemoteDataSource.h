@@ -2,6 +2,7 @@
 
 #include "core/network/ApiError.h"
 #include "core/records/AccountParty.h"
+#include "core/records/AccountPartyNote.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -9,8 +10,9 @@
 #include <memory>
 
 using AccountPartyList = QList<std::shared_ptr<AccountParty>>;
+using AccountPartyNoteList = QList<AccountPartyNote>;
 
-// The account-party calls of the REST service, one request each.
+// The account-party and note calls of the REST service, one request each.
 class AccountPartyRemoteDataSource {
 public:
     virtual ~AccountPartyRemoteDataSource() = default;
@@ -18,4 +20,13 @@ public:
     // A book's parties in the reply's order.
     virtual QCoro::Task<Remote<AccountPartyList>> fetchParties(QString bookId) = 0;
     virtual QCoro::Task<Remote<AccountParty>> postParty(QString bookId, QString name, QString phone) = 0;
+    virtual QCoro::Task<Remote<AccountParty>> patchParty(
+        QString partyId, QString bookId, QString name, QString phone)
+        = 0;
+    virtual QCoro::Task<Remote<AccountParty>> deletePartyRequest(QString partyId) = 0;
+    // The party's notes in the reply's order.
+    virtual QCoro::Task<Remote<AccountPartyNoteList>> fetchNotesRequest(QString partyId) = 0;
+    virtual QCoro::Task<Remote<AccountPartyNote>> postNote(QString partyId, QString dateText, QString text)
+        = 0;
+    virtual QCoro::Task<Remote<AccountPartyNote>> deleteNoteRequest(QString noteId) = 0;
 };

@@ -26,3 +26,39 @@ QCoro::Task<Result<AccountParty>> AccountPartyRepositoryImpl::createParty(QStrin
     co_return toResult(
         co_await source->postParty(m_preferences->readActiveBookId(), std::move(name), std::move(phone)));
 }
+
+QCoro::Task<Result<AccountParty>> AccountPartyRepositoryImpl::editParty(
+    QString partyId, QString name, QString phone)
+{
+    auto source = m_source;
+    co_return toResult(co_await source->patchParty(
+        std::move(partyId), m_preferences->readActiveBookId(), std::move(name), std::move(phone)));
+}
+
+QCoro::Task<Result<AccountParty>> AccountPartyRepositoryImpl::deleteParty(QString partyId)
+{
+    auto source = m_source;
+    co_return toResult(co_await source->deletePartyRequest(std::move(partyId)));
+}
+
+QCoro::Task<Result<AccountPartyNoteList>> AccountPartyRepositoryImpl::fetchNotes(QString partyId)
+{
+    auto source = m_source;
+    auto result = toResult(co_await source->fetchNotesRequest(std::move(partyId)));
+    if (result)
+        std::ranges::reverse(*result);
+    co_return result;
+}
+
+QCoro::Task<Result<AccountPartyNote>> AccountPartyRepositoryImpl::createNote(
+    QString partyId, QString dateText, QString text)
+{
+    auto source = m_source;
+    co_return toResult(co_await source->postNote(std::move(partyId), std::move(dateText), std::move(text)));
+}
+
+QCoro::Task<Result<AccountPartyNote>> AccountPartyRepositoryImpl::deleteNote(QString noteId)
+{
+    auto source = m_source;
+    co_return toResult(co_await source->deleteNoteRequest(std::move(noteId)));
+}

@@ -6,6 +6,8 @@
 
 class PreferencesStore;
 
+// The account-party calls of the active book (the preference "activeBook",
+// read at each call).
 class AccountPartyRepositoryImpl : public AccountPartyRepository {
 public:
     AccountPartyRepositoryImpl(
@@ -13,6 +15,12 @@ public:
 
     QCoro::Task<Result<AccountPartyList>> fetchBookParties() override;
     QCoro::Task<Result<AccountParty>> createParty(QString name, QString phone) override;
+    QCoro::Task<Result<AccountParty>> editParty(QString partyId, QString name, QString phone) override;
+    QCoro::Task<Result<AccountParty>> deleteParty(QString partyId) override;
+    QCoro::Task<Result<AccountPartyNoteList>> fetchNotes(QString partyId) override;
+    QCoro::Task<Result<AccountPartyNote>> createNote(
+        QString partyId, QString dateText, QString text) override;
+    QCoro::Task<Result<AccountPartyNote>> deleteNote(QString noteId) override;
 
 private:
     std::shared_ptr<AccountPartyRemoteDataSource> m_source;

@@ -1,13 +1,124 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Nilar
 
-// Placeholder until the party page is built.
+// One party of the active book: its balance, its actions, its entries (or
+// notes) and the buttons that record money and goods. Every success is
+// mirrored into the store through SignedInUser.
 Page {
+    id: screen
     objectName: "PartyDetailScreen"
     property accountParty party
     // True only right after the party was created.
     property bool askOpeningBalance: false
-    // Sent before the page closes when the user deleted the party.
+    // Sent before the page closes when the party was deleted (here, or
+    // elsewhere and found missing after a reload).
     signal partyDeleted(accountParty party)
+
+    property int segment: Enums.SegmentType.transactions
+    readonly property PartyDetailController controller: PartyDetailController {}
+    readonly property TransactionsController transactions: TransactionsController { model: BookTransactionListModel {} }
+
+    background: Rectangle { color: Theme.pageBackground }
+    header: PartyTitleBar {
+        title: screen.party.name
+        onDeleteRequested: Ui.showConfirmDialog(screen, screen.party.name, "حذف شود؟", null,
+                                                () => screen.controller.deleteParty(screen.party.id))
+    }
+
+    PartyPageEntries {
+        id: shown
+        partyId: screen.party.id
+        transactions: screen.transactions
+        onStoredPartyChanged: party => screen.party = party
+    }
+
+    // One overlay for both controllers: it stays while either is busy, so the
+    // end of one call never uncovers the page while the other still runs.
+    LoadingOverlay { id: overlay }
+    readonly property bool anyBusy: controller.busy || transactions.busy
+    onAnyBusyChanged: anyBusy ? overlay.handle.show() : overlay.handle.hide()
+
+    Component.onCompleted: {
+        if (!shown.takeFromStore())
+            transactions.loadPartyTransactions(party.id)
+        controller.loadNotes(party.id)
+        controller.start(askOpeningBalance)
+    }
+
+    PartyScreenReactions { screen: screen; entries: shown; noGoods: noGoodsDialog }
+    NoGoodsDialog { id: noGoodsDialog }
+    PartySortSheet {
+        id: sortSheet
+        onConfirmed: (sortType, receipts, payments, sales, purchases) => {
+            sortSheet.close()
+            screen.transactions.sortFilter(sortType, receipts, payments, sales, purchases)
+        }
+    }
+
+    function openForm(route, direction) {
+        const form = route({ controller: screen.transactions, party: screen.party, direction: direction })
+        if (form)
+            form.transactionCreated.connect(transaction => SignedInUser.applyTransactionAdded(transaction))
+    }
+    function act(action) {
+        switch (action) {
+        case Enums.AccountPartyActionType.call:
+            return controller.callParty(party.phoneNumber)
+        case Enums.AccountPartyActionType.message:
+            return controller.messageParty(party.phoneNumber)
+        case Enums.AccountPartyActionType.report:
+            if (shown.isEmpty())
+                Ui.showTopMessage("هنوز مبلغ یا فاکتوری ثبت نشده است", Enums.MySnackbarType.info)
+            return
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+        PartyStatusCard { Layout.fillWidth: true; party: screen.party }
+        PartyActionRow { Layout.fillWidth: true; onTriggered: action => screen.act(action) }
+        PartySearchRow {
+            Layout.fillWidth: true
+            transactions: screen.transactions
+            onSortRequested: {
+                sortSheet.sortType = screen.transactions.sortType
+                sortSheet.flags = { showPayments: screen.transactions.showPayments, showReceipts: screen.transactions.showReceipts,
+                                    showPurchases: screen.transactions.showPurchases, showSales: screen.transactions.showSales }
+                sortSheet.open()
+            }
+        }
+        PartyTabSwitch {
+            id: tabs
+            objectName: "segmentSwitch"
+            Layout.fillWidth: true
+            visible: screen.controller.hasNotes
+            onSegmentChanged: screen.segment = segment
+        }
+        PartyListArea {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            entries: shown
+            entryModel: screen.transactions.model
+            noteModel: screen.controller.notes
+            showNotes: screen.controller.hasNotes && screen.segment === Enums.SegmentType.notes
+        }
+        PartyMoneyButtons {
+            Layout.fillWidth: true
+            onMoney: direction => screen.openForm(Routes.openNewAmount, direction)
+            onGoods: direction => screen.controller.goodsEntry(direction)
+        }
+    }
+    Connections {
+        target: screen.controller
+        function onHasNotesChanged() {
+            tabs.segment = Enums.SegmentType.transactions
+        }
+        function onOpenInvoiceEntry(direction: int) {
+            screen.openForm(Routes.openNewInvoice, direction)
+        }
+    }
 }

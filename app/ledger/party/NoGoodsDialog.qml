@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Nilar
+
+// Goods can only be bought or sold once the warehouse holds some. A tap
+// outside closes it; "خواندم" closes it and reports `read`.
+AlertBox {
+    id: dialog
+    objectName: "noGoodsDialog"
+    property int direction: Enums.BookTransActionType.outcome
+    signal read(int direction)
+
+    closePolicy: Popup.CloseOnPressOutside
+    actions: [{ text: "خواندم", color: Theme.titleColor, font: Theme.smallTitle }]
+    onTriggered: {
+        dialog.close()
+        dialog.read(dialog.direction)
+    }
+
+    IconImage {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: 44
+        Layout.preferredHeight: 44
+        source: "qrc:/assets/images/top-info.svg"
+        sourceSize.width: 44
+        sourceSize.height: 44
+        color: "#007AFF"
+    }
+    Text {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: "برای ثبت خرید و فروش کالا \n ابتدا کالا را به انبار اضافه کنید."
+        font: Theme.mediumBody
+        color: Theme.bodyColor
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Nilar
+
+// The party's balance in the active book's currency and what it means for
+// the user, coloured by the party's status.
+Rectangle {
+    id: card
+    property accountParty party
+
+    // By AccountPartyStatus: creditor, debtor, clear.
+    readonly property var statusTexts: ["بدهکار هستید", "طلبکار هستید", "تسویه"]
+    readonly property var statusColors: ["#007F5F", "#D70040", "#9E9E9E"]
+    readonly property color statusColor: statusColors[party.status]
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 12
+    color: "white"
+    border.width: 0.5
+    border.color: Theme.divider
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        Text {
+            text: "وضعیت : "
+            font: Theme.mediumBody
+            color: "#424242"
+        }
+        Text {
+            objectName: "partyBalance"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, card.party.balance) + " "
+                  + SignedInUser.activeBookCurrency
+            font: Theme.smallTitle
+            color: card.statusColor
+        }
+        Text {
+            objectName: "partyStatus"
+            text: card.statusTexts[card.party.status]
+            font: Theme.smallTitle
+            color: card.statusColor
+        }
+    }
+}

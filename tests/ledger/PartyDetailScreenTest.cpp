@@ -1,0 +1,292 @@
+#include "AppRegistryFixture.h"
+#include "AppWindowHarness.h"
+#include "ServiceFixture.h"
+#include "core/network/ApiHttpClient.h"
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/TopMessageCenter.h"
+#include "ledger/parties/AccountPartyRepository.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+// The party page in the app's own window, against the reference service:
+// what it shows of the party, its search, sort and actions, the forms it
+// opens and the dialogs it asks, every answer mirrored into the store.
+class PartyDetailScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void showsThePartyAndItsEntriesAndSearchesThem();
+    void actionsAndFormsOfThePage();
+    void deletingThePartyAsksFirstAndLeavesTheStore();
+
+private:
+    QString createParty(const QString &name) const;
+    QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
+        const QString &description);
+    QQuickItem *openPartyPage(const QString &partyId);
+    [[nodiscard]] QString textOf(const QString &objectName) const;
+    [[nodiscard]] int storeEntriesOfParty(const QString &partyId) const;
+    void grab(const QString &name) const;
+    [[nodiscard]] bool actionShown(const QString &action) const;
+    // Waits for a dialog's action and for the dialog's entrance to end.
+    [[nodiscard]] bool waitForAction(const QString &action) const;
+
+    ServiceFixture m_service;
+    std::unique_ptr<AppRegistryFixture> m_registry;
+    std::unique_ptr<AppWindowHarness> m_app;
+    std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
+    QString m_bookId;
+    QString m_partyId;
+};
+
+void PartyDetailScreenTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+    const QString token = m_service.createUser(
+        QStringLiteral("09120000008"), QStringLiteral("secret1"), QStringLiteral("نگار"));
+    QVERIFY(!token.isEmpty());
+    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
+    QVERIFY(m_registry->registerAll());
+    QVERIFY(m_registry->signInWithToken(token));
+    locate<PreferencesStore>()->markIntroSeen();
+    PlatformPlugins::instance().registerPlugin<UrlOpener>(QStringLiteral("url opening"), m_opener);
+
+    const auto client = locate<ApiHttpClient>();
+    const auto book = QCoro::waitFor(client->post(QStringLiteral("book"),
+        QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }));
+    QVERIFY(book);
+    m_bookId = book->json.toObject().value("id").toString();
+    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
+    m_partyId = createParty(QStringLiteral("علی رضایی"));
+    QVERIFY(!m_partyId.isEmpty());
+    // Received 5,000 and 250; paid 1,200: the user owes the party 4,050.
+    QVERIFY(!createEntry(m_partyId, "5000", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
+    QVERIFY(!createEntry(m_partyId, "1200", BookTransActionType::outcome, QStringLiteral("اجاره")).isEmpty());
+    QVERIFY(!createEntry(m_partyId, "250", BookTransActionType::income, QString()).isEmpty());
+
+    // Signed in with the book and its party in the store, as the home has it.
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+}
+
+QString PartyDetailScreenTest::createParty(const QString &name) const
+{
+    const auto party = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
+        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", "09121111111" } }));
+    return party ? party->json.toObject().value("id").toString() : QString();
+}
+
+QString PartyDetailScreenTest::createEntry(
+    const QString &partyId, const QString &amount, BookTransActionType direction, const QString &description)
+{
+    BookTransactionInput input;
+    input.partyId = partyId;
+    input.amount = amount.toLongLong();
+    input.dateText = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    input.description = description;
+    input.ioType = toWire(direction);
+    const auto created = QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input));
+    return created ? created->id : QString();
+}
+
+QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
+{
+    const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
+    if (!parties)
+        return nullptr;
+    const auto party = std::ranges::find_if(*parties, [&](const auto &p) { return p->id == partyId; });
+    if (party == parties->cend())
+        return nullptr;
+    auto *routes = m_app->evaluate(QStringLiteral("Routes")).value<QObject *>();
+    QVariant pushed;
+    QMetaObject::invokeMethod(routes, "openPartyPage", Q_RETURN_ARG(QVariant, pushed),
+        Q_ARG(QVariant, QVariant::fromValue(**party)), Q_ARG(QVariant, false));
+    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("PartyDetailScreen"); }))
+        return nullptr;
+    return m_app->currentScreen();
+}
+
+QString PartyDetailScreenTest::textOf(const QString &objectName) const
+{
+    auto *item = m_app->find(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
+int PartyDetailScreenTest::storeEntriesOfParty(const QString &partyId) const
+{
+    const UserHandle user = locate<SignedInUser>()->user();
+    if (!user || !user->activeBook)
+        return -1;
+    return int(std::ranges::count_if(
+        user->activeBook->transactions, [&](const auto &e) { return e && e->accountParty == partyId; }));
+}
+
+bool PartyDetailScreenTest::actionShown(const QString &action) const
+{
+    auto *button = m_app->find(QStringLiteral("alertAction_") + action);
+    return button && button->isVisible();
+}
+
+bool PartyDetailScreenTest::waitForAction(const QString &action) const
+{
+    if (!QTest::qWaitFor([&] { return actionShown(action); }))
+        return false;
+    QTest::qWait(300);
+    return true;
+}
+
+void PartyDetailScreenTest::grab(const QString &name) const
+{
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
+{
+    // A party whose entries were made after the store was filled: the
+    // store holds none, so they come from the service and go into the store.
+    const QString late = createParty(QStringLiteral("بهرام"));
+    QVERIFY(!createEntry(late, "2500", BookTransActionType::outcome, QStringLiteral("قسط")).isEmpty());
+    QVERIFY(!createEntry(late, "900", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
+    QVERIFY(!createEntry(late, "125", BookTransActionType::income, QStringLiteral("خرید نان")).isEmpty());
+    QCOMPARE(storeEntriesOfParty(late), 0);
+    QQuickItem *page = openPartyPage(late);
+    QVERIFY(page);
+    QCOMPARE(textOf(QStringLiteral("partyTitle")), QStringLiteral("بهرام"));
+    // Paid 2,500, received 1,025: the party owes the user 1,475.
+    QCOMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۱,۴۷۵ ریال"));
+    QCOMPARE(textOf(QStringLiteral("partyStatus")), QStringLiteral("طلبکار هستید"));
+    auto *list = m_app->find(QStringLiteral("entryList"));
+    QVERIFY(list);
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
+    QTRY_COMPARE(storeEntriesOfParty(late), 3);
+    // The page's one overlay is gone once both controllers are idle.
+    QTRY_VERIFY(!page->property("anyBusy").toBool());
+    grab(QStringLiteral("party-page"));
+
+    // A search over amounts and descriptions, in Persian digits.
+    m_app->type(m_app->find(QStringLiteral("searchField")), QStringLiteral("۲۵"));
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    m_app->type(m_app->find(QStringLiteral("searchField")), QStringLiteral("۹"));
+    QTRY_COMPARE(list->property("count").toInt(), 0);
+    QTRY_VERIFY(m_app->find(QStringLiteral("entriesEmpty"))->isVisible());
+    QCOMPARE(textOf(QStringLiteral("entriesEmpty")), QStringLiteral("موردی یافت نشد"));
+    grab(QStringLiteral("party-page-search-empty"));
+    // Clearing sends the empty query: the whole list again.
+    QVERIFY(m_app->find(QStringLiteral("searchClear"))->isVisible());
+    m_app->find(QStringLiteral("searchField"))->setProperty("text", QString());
+    QTRY_COMPARE(list->property("count").toInt(), 3);
+
+    // Payments only, by the highest amount: the sheet, then the chips.
+    m_app->click(m_app->find(QStringLiteral("sortButton")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm"))->isVisible());
+    m_app->click(m_app->find(QStringLiteral("chip-showPayments")));
+    m_app->click(m_app->find(QStringLiteral("sort-%1").arg(int(ListSortType::highestCost))));
+    grab(QStringLiteral("party-sort-sheet"));
+    m_app->click(m_app->find(QStringLiteral("sortConfirm")));
+    QTRY_COMPARE(list->property("count").toInt(), 1);
+    QVERIFY(m_app->find(QStringLiteral("filterChips"))->isVisible());
+    grab(QStringLiteral("party-page-sorted"));
+
+    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+}
+
+void PartyDetailScreenTest::actionsAndFormsOfThePage()
+{
+    QVERIFY(openPartyPage(m_partyId));
+    // The store holds the entries: shown at once.
+    QCOMPARE(m_app->find(QStringLiteral("entryList"))->property("count").toInt(), 3);
+    QCOMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۴,۰۵۰ ریال"));
+    QCOMPARE(textOf(QStringLiteral("partyStatus")), QStringLiteral("بدهکار هستید"));
+
+    m_app->click(m_app->find(QStringLiteral("action-action-call")));
+    QTRY_COMPARE(m_opener->opened.size(), 1);
+    QCOMPARE(m_opener->opened.constFirst().toString(), QStringLiteral("tel:09121111111"));
+    m_app->click(m_app->find(QStringLiteral("action-action-message")));
+    QTRY_COMPARE(m_opener->opened.size(), 2);
+    QCOMPARE(m_opener->opened.at(1).toString(), QStringLiteral("sms:09121111111"));
+
+    // An empty warehouse: the no-goods dialog, closed by its one button.
+    m_app->click(m_app->find(QStringLiteral("goodsSold")));
+    QVERIFY(waitForAction(QStringLiteral("خواندم")));
+    grab(QStringLiteral("party-no-goods"));
+    m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
+    QTRY_VERIFY(!actionShown(QStringLiteral("خواندم")));
+
+    // "پول گرفتم" opens the amount form with the page's controller; what
+    // the form returns goes into the store and the page's list and balance.
+    QQuickItem *page = m_app->currentScreen();
+    m_app->click(m_app->find(QStringLiteral("moneyReceived")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewAmountScreen"));
+    QQuickItem *form = m_app->currentScreen();
+    QCOMPARE(form->property("direction").toInt(), int(BookTransActionType::income));
+    QCOMPARE(
+        form->property("controller").value<QObject *>(), page->property("transactions").value<QObject *>());
+    BookTransactionInput input;
+    input.partyId = m_partyId;
+    input.amount = 750;
+    input.dateText = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    input.ioType = QStringLiteral("in");
+    const auto created = QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input));
+    QVERIFY(created);
+    QMetaObject::invokeMethod(form, "transactionCreated", Q_ARG(BookTransaction, *created));
+    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    QTRY_COMPARE(m_app->find(QStringLiteral("entryList"))->property("count").toInt(), 4);
+    QCOMPARE(storeEntriesOfParty(m_partyId), 4);
+    QTRY_COMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۴,۸۰۰ ریال"));
+    grab(QStringLiteral("party-page-after-entry"));
+
+    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+}
+
+void PartyDetailScreenTest::deletingThePartyAsksFirstAndLeavesTheStore()
+{
+    QVERIFY(openPartyPage(m_partyId));
+    // "خیر" only closes the question.
+    m_app->click(m_app->find(QStringLiteral("deleteParty")));
+    QVERIFY(waitForAction(QStringLiteral("خیر")));
+    grab(QStringLiteral("party-delete-question"));
+    m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
+    QTRY_VERIFY(!actionShown(QStringLiteral("خیر")));
+    QCOMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+
+    m_app->click(m_app->find(QStringLiteral("deleteParty")));
+    QVERIFY(waitForAction(QStringLiteral("بله")));
+    m_app->click(m_app->find(QStringLiteral("alertAction_بله")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("طرف حساب با موفقیت حذف شد"));
+    QCOMPARE(storeEntriesOfParty(m_partyId), 0);
+    const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
+    QVERIFY(parties);
+    QVERIFY(std::ranges::none_of(*parties, [this](const auto &p) { return p->id == m_partyId; }));
+}
+
+QTEST_MAIN(PartyDetailScreenTest)
+#include "PartyDetailScreenTest.moc"
