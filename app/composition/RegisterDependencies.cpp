@@ -15,11 +15,11 @@
 #include "core/user/UserRepositoryImpl.h"
 #include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfWriter.h"
-#include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"
-#include "ledger/parties/AccountPartyRepositoryImpl.h"
 #include "ledger/books/BookRemoteDataSourceImpl.h"
 #include "ledger/books/BookRepositoryImpl.h"
 #include "ledger/books/BooksController.h"
+#include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"
+#include "ledger/parties/AccountPartyRepositoryImpl.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 

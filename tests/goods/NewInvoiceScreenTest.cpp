@@ -340,7 +340,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
         QTRY_VERIFY(!topMessage().isEmpty());
         QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
     } else {
-        QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی"));
+        QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
     }
     QVERIFY(!m_form->isBuilding());
     // The waiting overlay fades out before the sheet takes input again.
@@ -371,7 +371,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(requests.at(0).lines.size(), 1);
     QCOMPARE(requests.at(0).lines.at(0).commodity.name, QStringLiteral("برنج"));
     QCOMPARE(m_saver->calls.last().file, *invoicePdfPath(stored.id));
-    QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی"));
+    QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
     QTest::qWait(600);
 
     // A failed build shows its message and leaves the sheet usable.

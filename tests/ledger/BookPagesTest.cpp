@@ -186,6 +186,12 @@ void BookPagesTest::newBookPageCreatesTheActiveBook()
     QCOMPARE(locate<PreferencesStore>()->readActiveBookId(), locate<SignedInUser>()->activeBookId());
     QCOMPARE(locate<PreferencesStore>()->readBookCurrency(), BookCurrency::rial);
     grab(QStringLiteral("new-book-created"));
+    // The home under this page turned to the new book's parties and opened
+    // the new-party sheet; Escape puts it away so the page can go on.
+    QTRY_VERIFY(m_app->find(QStringLiteral("partyNameField")));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_app->find(QStringLiteral("partyNameField"))
+        || !m_app->find(QStringLiteral("partyNameField"))->isVisible());
 
     // The same name again: the service's refusal, and nothing changes.
     const QString active = locate<PreferencesStore>()->readActiveBookId();

@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +49,7 @@ private:
         const QString &description);
     QQuickItem *openPartyPage(const QString &partyId);
     [[nodiscard]] QString textOf(const QString &objectName) const;
+    [[nodiscard]] bool overlayShown() const;
     [[nodiscard]] int storeEntriesOfParty(const QString &partyId) const;
     void grab(const QString &name) const;
     [[nodiscard]] bool actionShown(const QString &action) const;
@@ -130,9 +132,21 @@ QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
     return m_app->currentScreen();
 }
 
+bool PartyDetailScreenTest::overlayShown() const
+{
+    // Popups and their dimming sit in the window's overlay, beside the top
+    // message bar, which never blocks a tap.
+    QQuickItem *overlay = m_app->window()->contentItem()->childAt(1, 1);
+    const auto items = overlay ? overlay->childItems() : QList<QQuickItem *> {};
+    return std::ranges::any_of(items, [](QQuickItem *item) {
+        return item->isVisible() && item->objectName() != QStringLiteral("topMessageBar");
+    });
+}
+
 QString PartyDetailScreenTest::textOf(const QString &objectName) const
 {
-    auto *item = m_app->find(objectName);
+    // Under the page on top: the home below it has rows with names of their own.
+    auto *item = m_app->findUnder(m_app->currentScreen(), objectName);
     return item ? item->property("text").toString() : QString();
 }
 
@@ -201,6 +215,8 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QTRY_COMPARE(list->property("count").toInt(), 3);
 
     // Payments only, by the highest amount: the sheet, then the chips.
+    // The search's waiting overlay fades out before the page takes a tap.
+    QTRY_VERIFY(!overlayShown());
     m_app->click(m_app->find(QStringLiteral("sortButton")));
     QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm")));
     QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm"))->isVisible());

@@ -82,9 +82,31 @@ QQuickItem *AppWindowHarness::findUnder(QQuickItem *item, const QString &objectN
     return nullptr;
 }
 
+namespace {
+QQuickItem *findShown(QQuickItem *item, const QString &objectName)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findShown(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 QQuickItem *AppWindowHarness::find(const QString &objectName) const
 {
-    return m_window ? findUnder(m_window->contentItem(), objectName) : nullptr;
+    if (!m_window)
+        return nullptr;
+    // What is shown first: screens under the top one (the home under a
+    // pushed page) hold items of the same names.
+    if (QQuickItem *shown = findShown(m_window->contentItem(), objectName))
+        return shown;
+    return findUnder(m_window->contentItem(), objectName);
 }
 
 QVariant AppWindowHarness::evaluate(const QString &script) const

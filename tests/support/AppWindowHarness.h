@@ -29,7 +29,8 @@ public:
     // The objectName of the screen on top once the navigator has finished
     // moving (it takes no input while it moves); empty until then.
     [[nodiscard]] QString settledScreenName() const;
-    // An item of the window or of its popups, by objectName.
+    // An item of the window or of its popups, by objectName; a shown one
+    // before a hidden one.
     [[nodiscard]] QQuickItem *find(const QString &objectName) const;
     // An item under `item` (itself included), by objectName: one row of a
     // list, one field of a popup.

@@ -53,7 +53,7 @@ public:
     // The date of the first and the last shown entry (newest and oldest).
     Q_INVOKABLE QDateTime newestDate() const;
     Q_INVOKABLE QDateTime oldestDate() const;
-    [[nodiscard]] bool isEmpty() const;
+    Q_INVOKABLE bool isEmpty() const;
 
 Q_SIGNALS:
     void partyIdChanged();

@@ -13,7 +13,6 @@ Popup {
     property var flags: ({ showPayments: false, showReceipts: false, showPurchases: false, showSales: false })
     signal confirmed(int sortType, bool showReceipts, bool showPayments, bool showSales, bool showPurchases)
 
-    parent: Overlay.overlay
     width: parent ? parent.width : 0
     y: parent ? parent.height - height : 0
     modal: true

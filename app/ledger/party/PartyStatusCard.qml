@@ -6,7 +6,8 @@ import Nilar
 // the user, coloured by the party's status.
 Rectangle {
     id: card
-    property accountParty party
+    // An accountParty; untyped, so its qint64 sums read without a lint gap.
+    property var party
 
     // By AccountPartyStatus: creditor, debtor, clear.
     readonly property var statusTexts: ["بدهکار هستید", "طلبکار هستید", "تسویه"]
