@@ -4,4 +4,4 @@ nilar_add_test(InvoicePdfTest SOURCES goods/InvoicePdfTest.cpp)
 nilar_add_test(InvoiceFormTest SOURCES goods/InvoiceFormTest.cpp)
 # The new-invoice screen in the app's window, against the reference service.
 nilar_add_test(NewInvoiceScreenTest SOURCES goods/NewInvoiceScreenTest.cpp)
-target_compile_definitions(NewInvoiceScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+target_compile_definitions(NewInvoiceScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

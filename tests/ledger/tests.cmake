@@ -7,22 +7,22 @@ nilar_add_test(BookTransactionListModelTest SOURCES ledger/BookTransactionListMo
 nilar_add_test(TransactionsPageTest SOURCES ledger/TransactionsPageTest.cpp)
 target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
-    NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+    NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(PartyListQueryTest SOURCES ledger/PartyListQueryTest.cpp)
 nilar_add_test(PartiesControllerTest SOURCES ledger/PartiesControllerTest.cpp)
 nilar_add_test(PartiesPageTest SOURCES ledger/PartiesPageTest.cpp)
-target_compile_definitions(PartiesPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+target_compile_definitions(PartiesPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(HomeScreenTest SOURCES ledger/HomeScreenTest.cpp)
-target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(BooksControllerTest SOURCES ledger/BooksControllerTest.cpp)
 # The book pages driven by input in the app's window.
 nilar_add_test(BookPagesTest SOURCES ledger/BookPagesTest.cpp)
-target_compile_definitions(BookPagesTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+target_compile_definitions(BookPagesTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(PartyDetailControllerTest SOURCES ledger/PartyDetailControllerTest.cpp)
 # The party page in the app's window, driven by input against the service.
 nilar_add_test(PartyDetailScreenTest SOURCES ledger/PartyDetailScreenTest.cpp)
-target_compile_definitions(PartyDetailScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+target_compile_definitions(PartyDetailScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
 # The new-amount screen in the app's window, against the reference service.
 nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
-target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screens")
+target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
