@@ -17,7 +17,7 @@ ToolBar {
         spacing: 0
         ToolButton {
             objectName: "backButton"
-            text: "›"
+            text: "→"
             font.pixelSize: 28
             Material.foreground: Theme.appBarForeground
             onClicked: Routes.navigator.pop()
