@@ -41,19 +41,6 @@ public:
     }
 };
 
-QQuickItem *findIn(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findIn(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
 } // namespace
 
 // The new-invoice screen in the app's window, signed in against the
@@ -282,7 +269,8 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     grab(QStringLiteral("invoice-lines"));
 
     // Removing a line takes its total off and its commodity back first.
-    m_app->click(findIn(m_app->find(QStringLiteral("invoiceLine_چای")), QStringLiteral("removeLine")));
+    m_app->click(AppWindowHarness::findUnder(
+        m_app->find(QStringLiteral("invoiceLine_چای")), QStringLiteral("removeLine")));
     QTRY_COMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱,۸۰۰"));
     QCOMPARE(m_form->picker()->data(m_form->picker()->index(0), CommodityPickerModel::NameRole).toString(),
