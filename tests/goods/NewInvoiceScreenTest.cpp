@@ -94,11 +94,9 @@ void NewInvoiceScreenTest::initTestCase()
     QVERIFY(m_registry->signInWithToken(token));
 
     const auto client = locate<ApiHttpClient>();
-    const auto book = QCoro::waitFor(client->post(QStringLiteral("book"),
-        QJsonObject { { "name", "دفتر فروش" }, { "description", "" }, { "currency", "ریال" } }));
-    QVERIFY(book);
-    const QString bookId = book->json.toObject().value("id").toString();
-    locate<PreferencesStore>()->saveActiveBookId(bookId);
+    const QString bookId
+        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر فروش"), QStringLiteral("ریال"));
+    QVERIFY(!bookId.isEmpty());
     locate<PreferencesStore>()->markIntroSeen();
     const auto party = QCoro::waitFor(client->post(QStringLiteral("accountParty"),
         QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));

@@ -77,11 +77,8 @@ void PartyDetailScreenTest::initTestCase()
     PlatformPlugins::instance().registerPlugin<UrlOpener>(QStringLiteral("url opening"), m_opener);
 
     const auto client = locate<ApiHttpClient>();
-    const auto book = QCoro::waitFor(client->post(QStringLiteral("book"),
-        QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }));
-    QVERIFY(book);
-    m_bookId = book->json.toObject().value("id").toString();
-    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
+    m_bookId = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
+    QVERIFY(!m_bookId.isEmpty());
     m_partyId = createParty(QStringLiteral("علی رضایی"));
     QVERIFY(!m_partyId.isEmpty());
     // Received 5,000 and 250; paid 1,200: the user owes the party 4,050.

@@ -48,12 +48,9 @@ void TransactionsPageTest::initTestCase()
     QVERIFY(m_registry->signInWithToken(token));
 
     const auto client = locate<ApiHttpClient>();
-    const auto book = QCoro::waitFor(client->post(QStringLiteral("book"),
-        QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }));
-    QVERIFY(book);
-    const QString bookId = book->json.toObject().value("id").toString();
-    locate<PreferencesStore>()->saveActiveBookId(bookId);
-    locate<PreferencesStore>()->saveBookCurrency(BookCurrency::rial);
+    const QString bookId
+        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
+    QVERIFY(!bookId.isEmpty());
     const auto party = QCoro::waitFor(client->post(QStringLiteral("accountParty"),
         QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
     QVERIFY(party);
