@@ -14,10 +14,10 @@ packages=(
   qml6-module-qtqml-models qml6-module-qttest qml6-module-qt-labs-platform
   qml6-module-qt-labs-folderlistmodel
   qml6-module-qtquick-shapes
-  qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libboost-dev libssl-dev
   libbenchmark-dev qt6-translations-l10n
   clang libclang-rt-14-dev
-  openssl poppler-utils xvfb xauth clang-format git
+  openssl poppler-utils xvfb xauth clang-format git ccache
 )
 
 missing=()
