@@ -1,9 +1,15 @@
-// What one accepted change costs the central store in a large book, against
-// the cost of one insertion (and removal) in the same entry list.
+// What one accepted change costs the central store in a large book, alone
+// and with every list of the running app following it (the signed-in user's
+// lists, one party's entries, the parties page's view); and the cost of one
+// insertion (and removal) in the same entry list.
 #include "RatioReporter.h"
 #include "core/records/DateOrder.h"
 #include "core/startup/LocalTimeZone.h"
+#include "core/store/PartyEntriesModel.h"
+#include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
+#include "core/ui/Clock.h"
+#include "ledger/parties/PartiesController.h"
 
 #include <QCoreApplication>
 
@@ -58,23 +64,6 @@ BookTransaction middleEntry()
     return e;
 }
 
-// The baseline: put one entry into the list at its place by date, take it out.
-void BM_ListInsertAndRemove(benchmark::State &state)
-{
-    const auto user = makeLargeUser();
-    auto &entries = user->activeBook->transactions;
-    const auto entry = std::make_shared<BookTransaction>(middleEntry());
-    for (auto _ : state) {
-        const auto at = std::lower_bound(entries.cbegin(), entries.cend(), entry,
-            compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
-        const auto index = at - entries.cbegin();
-        entries.insert(index, entry);
-        entries.removeAt(index);
-        benchmark::DoNotOptimize(entries.size());
-    }
-}
-BENCHMARK(BM_ListInsertAndRemove)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
-
 // An accepted new entry, then its accepted deletion, through the store.
 void BM_StoreAddAndDelete(benchmark::State &state)
 {
@@ -90,6 +79,32 @@ void BM_StoreAddAndDelete(benchmark::State &state)
         state.SkipWithError("the store did not undo its own change");
 }
 BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
+
+// The same change with every list of the running app following the store:
+// the signed-in user's lists, the entries of the changed entry's party and
+// the parties page's view.
+void BM_AppAddAndDelete(benchmark::State &state)
+{
+    const auto user = makeLargeUser();
+    const auto store = std::make_shared<UserDataController>(nullptr);
+    const auto signedIn = std::make_shared<SignedInUser>(nullptr);
+    signedIn->followStore(store);
+    signedIn->setUser(user);
+    const BookTransaction entry = middleEntry();
+    PartyEntriesModel partyEntries(signedIn);
+    partyEntries.setPartyId(entry.accountParty);
+    PartiesController partiesPage(nullptr, nullptr, nullptr, signedIn, store, currentClock());
+    for (auto _ : state) {
+        store->add(ApplyBookTransactionAdded { entry, user });
+        store->add(ApplyBookTransactionDeleted { entry, user });
+        benchmark::DoNotOptimize(user->activeBook->debtSum);
+    }
+    if (user->activeBook->transactions.size() != entryCount
+        || partyEntries.rowCount() != entryCount / partyCount
+        || partiesPage.parties()->rowCount() != partyCount)
+        state.SkipWithError("the lists did not follow the store");
+}
+BENCHMARK(BM_AppAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
 // An accepted edit of an entry in the middle of the list (undo, then apply).
 void BM_StoreEdit(benchmark::State &state)
@@ -107,6 +122,23 @@ void BM_StoreEdit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StoreEdit)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
+
+// The baseline: put one entry into the list at its place by date, take it out.
+void BM_ListInsertAndRemove(benchmark::State &state)
+{
+    const auto user = makeLargeUser();
+    auto &entries = user->activeBook->transactions;
+    const auto entry = std::make_shared<BookTransaction>(middleEntry());
+    for (auto _ : state) {
+        const auto at = std::lower_bound(entries.cbegin(), entries.cend(), entry,
+            compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+        const auto index = at - entries.cbegin();
+        entries.insert(index, entry);
+        entries.removeAt(index);
+        benchmark::DoNotOptimize(entries.size());
+    }
+}
+BENCHMARK(BM_ListInsertAndRemove)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
 } // namespace
 
