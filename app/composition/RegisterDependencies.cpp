@@ -76,7 +76,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 4-10. Remote data sources, each over this run's client.
     // 4. Sign-in calls.
     locator.registerSingleton<AuthRemoteDataSource>(std::make_shared<AuthRemoteDataSourceImpl>(
-        client, preferences, signedInUser, [database = *database] { return restartSession(database); }));
+        client, preferences, [database = *database] { return restartSession(database); }));
     // 5. Book calls.
     locator.registerSingleton<BookRemoteDataSource>(std::make_shared<BookRemoteDataSourceImpl>(client));
     // 6. User calls.
@@ -100,7 +100,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
         std::make_shared<BookRepositoryImpl>(locator.get<BookRemoteDataSource>(), preferences));
     // 13. The user.
     locator.registerSingleton<UserRepository>(
-        std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences, signedInUser));
+        std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences));
     // 14. Goods: registered here by their feature.
     // 15. Banks.
     locator.registerSingleton<BankRepository>(
@@ -110,7 +110,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
         locator.get<AccountPartyRemoteDataSource>(), preferences));
     // 17. Entries.
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        locator.get<BookTransactionRemoteDataSource>(), preferences, signedInUser));
+        locator.get<BookTransactionRemoteDataSource>(), preferences));
 
     // 18. The central store of the signed-in user's data; its reload
     // fetches through the user, party and entry repositories.

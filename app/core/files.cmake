@@ -46,12 +46,10 @@ list(APPEND APP_SOURCES
     core/store/PartyIndex.h
     core/store/UserDataController.h core/store/UserDataController.cpp
     core/store/StoreListModel.h core/store/StoreListModel.cpp
+    core/store/TouchedRows.h core/store/ResultOrder.h
     core/store/StoreRows.h core/store/StoreRows.cpp
     core/store/SignedInUser.h core/store/SignedInUser.cpp
-    core/store/UserSelectionModel.h core/store/UserSelectionModel.cpp
     core/store/PartyEntriesModel.h core/store/PartyEntriesModel.cpp
-    core/store/BankEntriesModel.h core/store/BankEntriesModel.cpp
-    core/store/CommodityMovementsModel.h core/store/CommodityMovementsModel.cpp
     core/theme/Theme.h core/theme/Theme.cpp
     core/ui/Ui.h core/ui/Ui.cpp
     core/ui/Clock.h core/ui/Clock.cpp

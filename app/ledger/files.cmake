@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     ledger/parties/AccountPartyRepositoryImpl.h ledger/parties/AccountPartyRepositoryImpl.cpp
     ledger/parties/PartyListQuery.h ledger/parties/PartyListQuery.cpp
     ledger/parties/PartiesEvents.h ledger/parties/PartiesStates.h
+    ledger/parties/PartyListModel.h ledger/parties/PartyListModel.cpp
     ledger/parties/PartiesController.h ledger/parties/PartiesController.cpp
     ledger/parties/PartyContactPicker.h ledger/parties/PartyContactPicker.cpp
     ledger/transactions/EntryAmount.h ledger/transactions/EntryAmount.cpp

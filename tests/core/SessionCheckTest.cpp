@@ -219,14 +219,13 @@ void SessionCheckTest::fetchUserChoosesActiveBookAndStoresValues()
     preferences->saveActiveBookId(rememberedBook);
     preferences->saveBookCurrency(BookCurrency::toman);
     preferences->saveCardHolder(QStringLiteral("قبلی"));
-    locate<SignedInUser>()->setSmsCredit(0);
 
     const UserFetchResult fetched = QCoro::waitFor(locate<UserRepository>()->fetchUser());
     QVERIFY(fetched);
     QCOMPARE(fetched->activeBook ? fetched->activeBook->id : QString(), activeBook);
     QCOMPARE(preferences->readActiveBookId(), activeBook.isEmpty() ? rememberedBook : activeBook);
     QCOMPARE(preferences->readBookCurrency(), currency);
-    QCOMPARE(locate<SignedInUser>()->smsCredit(), 7);
+    QCOMPARE(fetched->smsCredit, 7);
     QCOMPARE(preferences->readPhoneNumber(), QStringLiteral("09121234567"));
     QCOMPARE(preferences->readUserName(), QStringLiteral("مریم احمدی"));
     QCOMPARE(preferences->readCardNumberPreference(), QStringLiteral("6037991234567890"));

@@ -208,7 +208,8 @@ void SessionScreensTest::theScreensFollowTheStoreOfTheSignedInUser()
     auto added = std::make_shared<Book>();
     added->id = QStringLiteral("new-book");
     added->name = QStringLiteral("دفتر خرید");
-    locate<UserDataController>()->add(ApplyBookAdded { added });
+    locate<UserDataController>()->add(
+        ApplyBookAdded { added, std::const_pointer_cast<UserProfile>(locate<SignedInUser>()->user()) });
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.books.rowCount()")).toInt(), 2);
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
         QStringLiteral("دفتر خرید"));

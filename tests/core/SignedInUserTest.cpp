@@ -1,8 +1,7 @@
 #include "core/store/SignedInUser.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/store/BankEntriesModel.h"
-#include "core/store/CommodityMovementsModel.h"
 #include "core/store/PartyEntriesModel.h"
+#include "core/store/StoreRows.h"
 #include "core/store/UserDataController.h"
 
 #include <QAbstractItemModelTester>
@@ -111,11 +110,16 @@ QVariant valueAt(const QAbstractItemModel &model, int row, const QByteArray &rol
     return model.data(model.index(row, 0), model.roleNames().key(role));
 }
 
+// The ids of the rows, read from the role of the record's own id.
 QStringList idsOf(const QAbstractItemModel &model)
 {
+    const auto roles = model.roleNames();
+    const auto idRole = std::ranges::find_if(roles.asKeyValueRange(), [](const auto &role) {
+        return role.second.endsWith("Id");
+    });
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
-        ids << valueAt(model, row, "id").toString();
+        ids << model.data(model.index(row, 0), (*idRole).first).toString();
     return ids;
 }
 
@@ -166,16 +170,15 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void rowsFollowAReading_data();
-    void rowsFollowAReading();
+    void rowsFollowTheStoresSteps_data();
+    void rowsFollowTheStoresSteps();
     void books();
     void parties();
     void partyEntries();
     void bankAccounts();
-    void bankEntries();
     void commodities();
-    void movements();
     void shownValuesNotifyOnlyOnChange();
+    void smsCreditHasOneHolder();
     void aNewUserStartsTheListsOver();
     void screensApplyThroughTheInvokables();
 
@@ -216,53 +219,88 @@ void SignedInUserTest::cleanup()
     m_user.reset();
 }
 
-void SignedInUserTest::rowsFollowAReading_data()
+void SignedInUserTest::rowsFollowTheStoresSteps_data()
 {
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QStringList>("changedKeys"); // rows of `after` whose values differ
+    // The store's list before, what the store did to it (in order: "+2 n"
+    // inserts n at row 2, "-1" removes row 1, "~0 x" puts a new record x at
+    // row 0, "*" replaces the list by `after`), and how many row signals of
+    // each kind a view saw: one per run of neighbouring rows.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("insertions");
+    QTest::addColumn<int>("removals");
+    QTest::addColumn<int>("changes");
 
-    const auto keys
-        = [](const char *text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); };
-    QTest::newRow("insert first") << keys("a b c") << keys("n a b c") << QStringList();
-    QTest::newRow("insert in between and last") << keys("a b c") << keys("a n b c m") << QStringList();
-    QTest::newRow("remove a run") << keys("a b c d e") << keys("a e") << QStringList();
-    QTest::newRow("move the last first") << keys("a b c d") << keys("d a b c") << QStringList();
-    QTest::newRow("reverse") << keys("a b c d") << keys("d c b a") << QStringList();
-    QTest::newRow("values only") << keys("a b c") << keys("a b c") << keys("b c");
-    QTest::newRow("all at once") << keys("a b c d e") << keys("e x c a y") << keys("c");
-    QTest::newRow("to empty and back") << keys("a b") << QStringList() << QStringList();
-    QTest::newRow("from empty") << QStringList() << keys("a b") << QStringList();
-    QTest::newRow("same id twice") << keys("a b") << keys("a a b") << QStringList();
+    QTest::newRow("insert first") << "a b c" << "+0 n" << "n a b c" << 1 << 0 << 0;
+    QTest::newRow("a run inserted") << "a b c" << "+1 m;+2 n" << "a m n b c" << 1 << 0 << 0;
+    QTest::newRow("insert last") << "a b" << "+2 n" << "a b n" << 1 << 0 << 0;
+    QTest::newRow("a run removed from the end") << "a b c d e" << "-3;-2;-1" << "a e" << 0 << 1 << 0;
+    QTest::newRow("a run removed from the front") << "a b c d" << "-1;-1" << "a d" << 0 << 1 << 0;
+    QTest::newRow("removals apart") << "a b c d e" << "-4;-1" << "a c d" << 0 << 2 << 0;
+    QTest::newRow("neighbours changed") << "a b c" << "~2 x;~1 y" << "a y x" << 0 << 0 << 1;
+    QTest::newRow("a row changed twice") << "a b" << "~1 x;~1 y" << "a y" << 0 << 0 << 1;
+    QTest::newRow("an inserted row changed") << "a b" << "+0 n;~2 x;~0 m" << "m a x" << 1 << 0 << 1;
+    QTest::newRow("moved by date") << "a b c d" << "-3;+1 d" << "a d b c" << 1 << 1 << 0;
+    QTest::newRow("all at once") << "a b c d e" << "-4;~1 x;+0 n;-3" << "n a x d" << 1 << 2 << 1;
+    QTest::newRow("to empty") << "a b" << "-1;-0" << "" << 0 << 1 << 0;
+    QTest::newRow("from empty") << "" << "+0 a;+1 b" << "a b" << 1 << 0 << 0;
+    QTest::newRow("replaced") << "a b c" << "*" << "x y" << 1 << 1 << 0;
+    QTest::newRow("replaced from empty") << "" << "+0 a;*" << "x" << 1 << 0 << 0;
 }
 
-void SignedInUserTest::rowsFollowAReading()
+void SignedInUserTest::rowsFollowTheStoresSteps()
 {
-    QFETCH(QStringList, before);
-    QFETCH(QStringList, after);
-    QFETCH(QStringList, changedKeys);
-    const auto rowsOf = [](const QStringList &keys, const QStringList &changed) {
-        QList<StoreListModel::Row> rows;
-        for (const QString &key : keys)
-            rows.append({ key, { key, changed.contains(key) ? 2 : 1 } });
-        return rows;
-    };
-    StoreListModel model({ "id", "version" });
+    QFETCH(QString, before);
+    QFETCH(QString, script);
+    QFETCH(QString, after);
+    QFETCH(int, insertions);
+    QFETCH(int, removals);
+    QFETCH(int, changes);
+    const auto keys = [](const QString &text) { return text.split(u' ', Qt::SkipEmptyParts); };
+    QList<std::shared_ptr<AccountParty>> list;
+    for (const QString &key : keys(before))
+        list.append(withId<AccountParty>(key));
+    RecordListModel<AccountParty> model(StoreRows::partyRoles());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.reset(rowsOf(before, {}));
+    model.reset(list);
     ModelSignals seen(&model);
 
-    model.update(rowsOf(after, changedKeys));
-
-    QCOMPARE(idsOf(model), after);
-    for (int row = 0; row < model.rowCount(); ++row)
-        QCOMPARE(valueAt(model, row, "version").toInt(), changedKeys.contains(after.at(row)) ? 2 : 1);
-    QCOMPARE(seen.resets.count(), 0);
-    // Rows that kept their place and values are never reported as changed.
-    if (before == after) {
-        QCOMPARE(seen.inserted.count() + seen.removed.count(), 0);
-        QCOMPARE(seen.changed.count(), changedKeys.isEmpty() ? 0 : 1);
+    // The store changes its list and notes each step.
+    ListEdits<AccountParty> edits;
+    for (const QString &step : script.split(u';')) {
+        const QStringList parts = keys(step.mid(1));
+        const int row = parts.value(0).toInt();
+        switch (step.at(0).toLatin1()) {
+        case '+':
+            list.insert(row, withId<AccountParty>(parts.at(1)));
+            edits.insert(row, list.at(row));
+            break;
+        case '-':
+            edits.remove(row, list.at(row));
+            list.removeAt(row);
+            break;
+        case '~':
+            list[row] = withId<AccountParty>(parts.at(1));
+            edits.change(row, list.at(row));
+            break;
+        case '*':
+            list.clear();
+            for (const QString &key : keys(after))
+                list.append(withId<AccountParty>(key));
+            edits.replace();
+            break;
+        }
     }
+    model.follow(edits, list);
+
+    QCOMPARE(idsOf(model).join(u' '), after);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.recordAt(row), list.at(row));
+    QCOMPARE(seen.inserted.count(), insertions);
+    QCOMPARE(seen.removed.count(), removals);
+    QCOMPARE(seen.changed.count(), changes);
+    QCOMPARE(seen.resets.count(), 0);
 }
 
 void SignedInUserTest::books()
@@ -282,7 +320,7 @@ void SignedInUserTest::books()
     // A new book goes first and becomes the active one.
     auto b3 = withId<Book>(QStringLiteral("b3"));
     b3->name = QStringLiteral("دفتر سوم");
-    send(ApplyBookAdded { b3 });
+    send(ApplyBookAdded { b3, m_user });
     QCOMPARE(idsOf(model), (QStringList { "b3", "b1", "b2" }));
     QCOMPARE(seen.insertedAt(), QList<int> { 0 });
     QCOMPARE(valueAt(model, 0, "active").toBool(), true);
@@ -292,7 +330,7 @@ void SignedInUserTest::books()
     seen.clear();
 
     m_preferences->saveActiveBookId(QStringLiteral("b3"));
-    send(SwitchActiveBook { m_user->books.at(2) });
+    send(SwitchActiveBook { m_user->books.at(2), m_user });
     QCOMPARE(valueAt(model, 0, "active").toBool(), false);
     QCOMPARE(valueAt(model, 2, "active").toBool(), true);
     QCOMPARE(seen.changedAt(), (QList<int> { 0, 2 }));
@@ -328,9 +366,9 @@ void SignedInUserTest::parties()
     QCOMPARE(valueAt(model, 0, "status").value<AccountPartyStatus>(), AccountPartyStatus::creditor);
     seen.clear();
 
-    // The parties page's loaded list: the holder of the user stores it.
+    // The parties page's loaded list becomes the active book's.
     const auto p3 = withId<AccountParty>(QStringLiteral("p3"));
-    send(ReplaceAccountParties { { p3, m_user->activeBook->parties.at(0) } });
+    send(ReplaceAccountParties { { p3, m_user->activeBook->parties.at(0) }, m_user });
     QCOMPARE(idsOf(model), (QStringList { "p3", "p1" }));
     QCOMPARE(m_user->activeBook->parties.size(), 2);
     QCOMPARE(seen.resets.count(), 0);
@@ -349,7 +387,7 @@ void SignedInUserTest::parties()
     seen.clear();
 
     // Another active book: its parties, row by row.
-    send(SwitchActiveBook { m_user->books.at(1) });
+    send(SwitchActiveBook { m_user->books.at(1), m_user });
     QCOMPARE(idsOf(model), QStringList { "q1" });
     QCOMPARE(seen.resets.count(), 0);
     QCOMPARE(m_signedIn->activeBookId(), QStringLiteral("b2"));
@@ -377,7 +415,8 @@ void SignedInUserTest::partyEntries()
         m_user });
     QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
     QCOMPARE(seen.insertedAt(), (QList<int> { 0, 0 }));
-    QCOMPARE(valueAt(model, 0, "ioType").value<BookTransActionType>(), BookTransActionType::outcome);
+    QCOMPARE(valueAt(model, 0, "income").toBool(), false);
+    QCOMPARE(model.entries(), (QList { model.recordAt(0), model.recordAt(1) }));
     seen.clear();
 
     // The store replaces the edited entry by a new record at its place by
@@ -442,45 +481,6 @@ void SignedInUserTest::bankAccounts()
     QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
 }
 
-void SignedInUserTest::bankEntries()
-{
-    BankEntriesModel model(m_signedIn);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_signedIn->setUser(m_user);
-    model.setAccountId(QStringLiteral("a1"));
-    QCOMPARE(idsOf(model), QStringList { "bt0" });
-    ModelSignals seen(&model);
-
-    const auto e1 = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 5000, BookTransActionType::outcome,
-        day1, QStringLiteral("a1"));
-    send(ApplyBookTransactionAdded { e1, m_user });
-    QCOMPARE(idsOf(model), (QStringList { "bt-e1", "bt0" }));
-    QCOMPARE(seen.insertedAt(), QList<int> { 0 });
-    QCOMPARE(valueAt(model, 0, "cost").toLongLong(), 5000);
-    QCOMPARE(valueAt(model, 0, "ioType").value<BankTransactionType>(), BankTransactionType::outcome);
-    seen.clear();
-
-    // The store replaces the linked transaction on an edit: the row, found
-    // by id, changes in place.
-    BookTransaction edited = e1;
-    edited.cost = 6000;
-    send(ApplyBookTransactionEdited { m_user, e1, edited });
-    QCOMPARE(idsOf(model), (QStringList { "bt-e1", "bt0" }));
-    QCOMPARE(valueAt(model, 0, "cost").toLongLong(), 6000);
-    QCOMPARE(seen.changedAt(), QList<int> { 0 });
-    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
-    seen.clear();
-
-    send(ApplyBookTransactionDeleted { edited, m_user });
-    QCOMPARE(idsOf(model), QStringList { "bt0" });
-    QCOMPARE(seen.removedAt(), QList<int> { 0 });
-    QCOMPARE(seen.inserted.count() + seen.resets.count(), 0);
-
-    // An account whose page never loaded its list has no rows.
-    model.setAccountId(QStringLiteral("a2"));
-    QCOMPARE(model.rowCount(), 0);
-}
-
 void SignedInUserTest::commodities()
 {
     StoreListModel &model = *m_signedIn->commodities();
@@ -505,35 +505,6 @@ void SignedInUserTest::commodities()
     QCOMPARE(valueAt(model, 1, "amount").toDouble(), 5.0);
     QCOMPARE(seen.changedAt(), QList<int> { 1 });
     QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
-}
-
-void SignedInUserTest::movements()
-{
-    CommodityMovementsModel model(m_signedIn);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_signedIn->setUser(m_user);
-    model.setCommodityId(QStringLiteral("c1"));
-    QCOMPARE(idsOf(model), QStringList { "m0" });
-    ModelSignals seen(&model);
-
-    const auto sale = entryOf(QStringLiteral("p1"), QStringLiteral("e1"), 3000, BookTransActionType::outcome,
-        day1, {}, { goodsOut(QStringLiteral("l1"), QStringLiteral("c1"), 2.5, 130) });
-    send(ApplyBookTransactionAdded { sale, m_user });
-    QCOMPARE(idsOf(model), (QStringList { "l1", "m0" }));
-    QCOMPARE(seen.insertedAt(), QList<int> { 0 });
-    QCOMPARE(valueAt(model, 0, "amount").toDouble(), 2.5);
-    QCOMPARE(valueAt(model, 0, "price").toLongLong(), 130);
-    QCOMPARE(valueAt(model, 0, "type").value<WarehouseIOType>(), WarehouseIOType::outcome);
-    seen.clear();
-
-    send(ApplyBookTransactionDeleted { sale, m_user });
-    QCOMPARE(idsOf(model), QStringList { "m0" });
-    QCOMPARE(seen.removedAt(), QList<int> { 0 });
-    QCOMPARE(seen.inserted.count() + seen.resets.count(), 0);
-
-    // A commodity whose movements were never loaded has no rows.
-    model.setCommodityId(QStringLiteral("c2"));
-    QCOMPARE(model.rowCount(), 0);
 }
 
 void SignedInUserTest::shownValuesNotifyOnlyOnChange()
@@ -566,9 +537,7 @@ void SignedInUserTest::shownValuesNotifyOnlyOnChange()
     QCOMPARE(name.count(), 1);
     QCOMPARE(bank.count(), 1);
 
-    m_signedIn->setSmsCredit(4);
-    m_signedIn->setSmsCredit(4);
-    QCOMPARE(m_signedIn->smsCredit(), 4);
+    QCOMPARE(m_signedIn->smsCredit(), 3);
     QCOMPARE(credit.count(), 1);
 
     // The last book deleted: no active book.
@@ -578,6 +547,40 @@ void SignedInUserTest::shownValuesNotifyOnlyOnChange()
     QCOMPARE(m_signedIn->activeBookName(), QString());
     QCOMPARE(m_signedIn->books()->rowCount(), 0);
     QCOMPARE(m_signedIn->parties()->rowCount(), 0);
+}
+
+// The credit is the user record's: the store lowers it for an entry created
+// with a notification SMS, and a signed-out holder shows none.
+void SignedInUserTest::smsCreditHasOneHolder()
+{
+    QSignalSpy credit(m_signedIn.get(), &SignedInUser::smsCreditChanged);
+    m_signedIn->setUser(m_user);
+    QCOMPARE(m_signedIn->smsCredit(), 3);
+
+    const auto entry = [](const char *id) {
+        return entryOf(QStringLiteral("p1"), QString::fromLatin1(id), 1000, BookTransActionType::income, day1);
+    };
+    QVERIFY(QMetaObject::invokeMethod(
+        m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e1")), Q_ARG(bool, true)));
+    QCOMPARE(m_signedIn->smsCredit(), 2);
+    QCOMPARE(m_user->smsCredit, 2);
+    QVERIFY(QMetaObject::invokeMethod(
+        m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e2")), Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(
+        m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e3"))));
+    QCOMPARE(m_signedIn->smsCredit(), 2);
+    QCOMPARE(m_user->activeBook->transactions.size(), 3);
+    QCOMPARE(credit.count(), 2);
+
+    // A fresh user (a reload) carries the service's count.
+    const UserHandle fresh = makeUser();
+    fresh->smsCredit = 7;
+    m_signedIn->setUser(fresh);
+    QCOMPARE(m_signedIn->smsCredit(), 7);
+
+    send(SignOut {});
+    QCOMPARE(m_signedIn->smsCredit(), 0);
+    QCOMPARE(credit.count(), 4);
 }
 
 void SignedInUserTest::aNewUserStartsTheListsOver()

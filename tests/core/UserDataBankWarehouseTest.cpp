@@ -150,13 +150,13 @@ void UserDataBankWarehouseTest::bankTransactionAddedMovesTheBalance()
     QFETCH(qint64, signedAmount);
     auto user = makeUser();
     const auto a1 = user->bankAccounts.constFirst();
-    // The holder of the user finishes the total with the signed amount.
+    // The store moves the user's total with the signed amount too.
     const auto holder = std::make_shared<SignedInUser>(nullptr);
     holder->setUser(user);
     holder->followStore(m_store);
     QCOMPARE(statesAfter(ApplyBankTransactionAdded {
                  bankTransaction(QStringLiteral("t1"), QStringLiteral("a1"), 5000, BankTransactionType(type)),
-                 a1 }),
+                 a1, user }),
         1);
     const auto *state = m_store->stateAs<BankTransactionAddedApplied>();
     QVERIFY(state);
@@ -349,7 +349,7 @@ void UserDataBankWarehouseTest::eventsThatChangeNothingEmitNothing()
         ApplyBankAccountAdded { nullptr, user },
         ApplyBankAccountEdited { *account(QStringLiteral("gone"), 1), user },
         ApplyBankAccountDeleted { std::nullopt, user },
-        ApplyBankTransactionAdded { std::nullopt, user->bankAccounts.constFirst() },
+        ApplyBankTransactionAdded { std::nullopt, user->bankAccounts.constFirst(), user },
         ApplyBankTransactionDeleted { user,
             bankTransaction(QStringLiteral("t"), QStringLiteral("gone"), 5, BankTransactionType::income) },
         ApplyCommodityEdited { Commodity::makeCommodity(QStringLiteral("gone"), QStringLiteral("x"),
@@ -406,8 +406,10 @@ void UserDataBankWarehouseTest::signOutEndsTheSession()
     QCoro::waitFor(m_preferences->saveToken(QStringLiteral("secret-token")));
     QVERIFY(QFile::exists(tokenFile));
     const auto holder = std::make_shared<SignedInUser>(nullptr);
-    holder->setUser(makeUser());
-    holder->setSmsCredit(12);
+    const auto user = makeUser();
+    user->smsCredit = 12;
+    holder->setUser(user);
+    QCOMPARE(holder->smsCredit(), 12);
     holder->followStore(m_store);
     QSignalSpy signedOut(holder.get(), &SignedInUser::signedOut);
 

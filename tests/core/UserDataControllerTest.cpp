@@ -280,7 +280,7 @@ void UserDataControllerTest::eventsThatChangeNothingEmitNothing()
             controller().add(ApplyBookDeleted { user, unknownBook });
             break;
         case 8:
-            controller().add(SwitchActiveBook { user->activeBook });
+            controller().add(SwitchActiveBook { user->activeBook, user });
             break;
         case 9:
             controller().add(ApplyAccountPartyDeleted { std::nullopt, user });
@@ -542,7 +542,7 @@ void UserDataControllerTest::bookEventsFollowThePreferences()
     QCOMPARE(user->activeBook->name, QStringLiteral("دفتر تازه"));
     QCOMPARE(m_preferences->readBookCurrency(), BookCurrency::toman);
 
-    QCOMPARE(statesAfter([&] { controller().add(SwitchActiveBook { user->books.at(1) }); }), 1);
+    QCOMPARE(statesAfter([&] { controller().add(SwitchActiveBook { user->books.at(1), user }); }), 1);
     QCOMPARE(m_preferences->readActiveBookId(), QStringLiteral("b2"));
 
     // Deleting the active book makes the first remaining one active; deleting

@@ -271,8 +271,7 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
     const auto client = std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), QStringLiteral("tok"));
     TransactionsController controller(nullptr,
         std::make_shared<BookTransactionRepositoryImpl>(
-            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences,
-            SignedInUser::registered()),
+            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences),
         nullptr, nullptr, nullptr);
 
     InvoiceForm form(warehouse(), BookCurrency::toman, m_clock);

@@ -4,7 +4,6 @@
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/store/SignedInUser.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
@@ -46,8 +45,6 @@ private Q_SLOTS:
     void createSendsTheFieldsInOrder_data();
     void createSendsTheFieldsInOrder();
     void editSendsNoTransferKindOrSmsFlag();
-    void smsCreditIsLoweredOnlyBySuccessfulSmsCreates_data();
-    void smsCreditIsLoweredOnlyBySuccessfulSmsCreates();
     void photoCopyFailureKeepsTheSuccess();
     void amountBeyondRialRangeIsRefusedBeforeSending();
     void listsAndDelete();
@@ -61,7 +58,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedServer> m_server;
     std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<SignedInUser> m_signedInUser = std::make_shared<SignedInUser>(nullptr);
     std::shared_ptr<BookTransactionRepository> m_repository;
     QString m_photo;
 };
@@ -87,8 +83,7 @@ void BookTransactionCallsTest::init()
     m_preferences->saveActiveBookId(QStringLiteral("b1"));
     auto client = std::make_shared<ApiHttpClient>(QUrl(m_server->baseAddress()), QStringLiteral("tok"));
     m_repository = std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences, m_signedInUser);
-    m_signedInUser->setSmsCredit(5);
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences);
 }
 
 void BookTransactionCallsTest::cleanup()
@@ -162,37 +157,6 @@ void BookTransactionCallsTest::editSendsNoTransferKindOrSmsFlag()
     QCOMPARE(describeParts(request.parts),
         (QStringList { "image=", "description=ویرایش", "ioType=out", "accountParty=p1", "cost=40",
             "date=", "book=b1" }));
-    QCOMPARE(m_signedInUser->smsCredit(), qint64(5));
-}
-
-void BookTransactionCallsTest::smsCreditIsLoweredOnlyBySuccessfulSmsCreates_data()
-{
-    QTest::addColumn<int>("sms"); // -1 none, 0 false, 1 true
-    QTest::addColumn<int>("status");
-    QTest::addColumn<qint64>("credit");
-    QTest::newRow("asked, accepted") << 1 << 200 << qint64(4);
-    QTest::newRow("asked, refused") << 1 << 400 << qint64(5);
-    QTest::newRow("not asked") << 0 << 200 << qint64(5);
-    QTest::newRow("flag absent") << -1 << 200 << qint64(5);
-}
-
-void BookTransactionCallsTest::smsCreditIsLoweredOnlyBySuccessfulSmsCreates()
-{
-    QFETCH(int, sms);
-    QFETCH(int, status);
-    if (status != 200)
-        m_server->script("book/transaction", { status, R"({"message":"طرف حساب پیدا نشد"})" });
-    BookTransactionInput input;
-    input.partyId = QStringLiteral("p1");
-    input.amount = 1;
-    input.ioType = QStringLiteral("in");
-    if (sms >= 0)
-        input.sendNotificationSms = sms == 1;
-    const auto result = create(input);
-    QCOMPARE(bool(result), status == 200);
-    if (!result)
-        QCOMPARE(result.error(), QStringLiteral("طرف حساب پیدا نشد"));
-    QTEST(m_signedInUser->smsCredit(), "credit");
 }
 
 void BookTransactionCallsTest::photoCopyFailureKeepsTheSuccess()

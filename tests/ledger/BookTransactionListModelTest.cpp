@@ -1,5 +1,9 @@
 #include "ledger/transactions/BookTransactionListModel.h"
 
+#include "core/store/PartyEntriesModel.h"
+#include "core/store/SignedInUser.h"
+#include "core/store/UserDataController.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +15,8 @@ std::shared_ptr<BookTransaction> entry(const QString &id, qint64 cost = 100)
     auto made = std::make_shared<BookTransaction>();
     made->id = id;
     made->cost = cost;
+    made->accountParty = QStringLiteral("p1");
+    made->date = QDateTime(QDate(2024, 3, 1), QTime(9, 0));
     return made;
 }
 
@@ -27,29 +33,30 @@ BookTransactionList pick(const BookTransactionList &all, const QStringList &ids)
     return out;
 }
 
-QStringList shownIds(const BookTransactionListModel &model)
+QStringList shownIds(const QAbstractItemModel &model)
 {
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
-        ids << model.data(model.index(row), BookTransactionListModel::EntryIdRole).toString();
+        ids << model.data(model.index(row, 0), BookTransactionListModel::EntryIdRole).toString();
     return ids;
 }
 
 } // namespace
 
-// A page's list follows each result row by row: whatever the change, the
-// rows end as the result has them, views hear moves, inserts and removals
-// (never a reset), and the model stays consistent throughout.
+// A page's list of entries shows the last result of its controller over the
+// page's full list: a result is one layout change (views keep their items,
+// persistent indexes follow), never a reset or row-by-row moves, and a
+// change of a store list shows that list whole again.
 class BookTransactionListModelTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void resultsChangeTheRowsInPlace_data();
-    void resultsChangeTheRowsInPlace();
-    void aReplacedRecordIsAChangedRow();
+    void aResultIsOneLayoutChange_data();
+    void aResultIsOneLayoutChange();
+    void overAStoreListTheStoreChangesShowTheWholeList();
 };
 
-void BookTransactionListModelTest::resultsChangeTheRowsInPlace_data()
+void BookTransactionListModelTest::aResultIsOneLayoutChange_data()
 {
     QTest::addColumn<QStringList>("shown"); // before
     QTest::addColumn<QStringList>("result");
@@ -65,7 +72,7 @@ void BookTransactionListModelTest::resultsChangeTheRowsInPlace_data()
     QTest::newRow("shuffled") << all << QStringList { "c", "a", "e", "b", "d" };
 }
 
-void BookTransactionListModelTest::resultsChangeTheRowsInPlace()
+void BookTransactionListModelTest::aResultIsOneLayoutChange()
 {
     QFETCH(QStringList, shown);
     QFETCH(QStringList, result);
@@ -73,34 +80,78 @@ void BookTransactionListModelTest::resultsChangeTheRowsInPlace()
     const BookTransactionList all = { entry(QStringLiteral("a")), entry(QStringLiteral("b")),
         entry(QStringLiteral("c")), entry(QStringLiteral("d")), entry(QStringLiteral("e")) };
     model.setEntries(all);
+    QCOMPARE(shownIds(model), (QStringList { "a", "b", "c", "d", "e" }));
     model.show(pick(all, shown));
     QCOMPARE(shownIds(model), shown);
 
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // A row a view holds on to, when the result keeps its entry.
+    const QString held = shown.isEmpty() ? QString() : shown.constLast();
+    const QPersistentModelIndex heldIndex = held.isEmpty() ? QModelIndex() : model.index(int(shown.size()) - 1, 0);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.show(pick(all, result));
+
     QCOMPARE(shownIds(model), result);
     QCOMPARE(resets.size(), 0);
+    QCOMPARE(moves.size(), 0);
     QCOMPARE(changes.size(), 0);
+    QCOMPARE(layouts.size(), 1);
+    if (result.contains(held)) {
+        QVERIFY(heldIndex.isValid());
+        QCOMPARE(heldIndex.data(BookTransactionListModel::EntryIdRole).toString(), held);
+    } else if (!held.isEmpty()) {
+        QVERIFY(!heldIndex.isValid());
+    }
     // The full list the next event carries is untouched.
     QCOMPARE(model.entries(), all);
+
+    // A load shows its list whole.
+    model.setEntries(pick(all, { "e", "a" }));
+    QCOMPARE(shownIds(model), (QStringList { "e", "a" }));
 }
 
-// An edited entry comes back as a new record with the same id: its row
-// stays and says it changed.
-void BookTransactionListModelTest::aReplacedRecordIsAChangedRow()
+void BookTransactionListModelTest::overAStoreListTheStoreChangesShowTheWholeList()
 {
+    auto user = std::make_shared<UserProfile>();
+    auto book = std::make_shared<Book>();
+    book->id = QStringLiteral("b1");
+    auto party = std::make_shared<AccountParty>();
+    party->id = QStringLiteral("p1");
+    book->parties = { party };
+    for (const char *id : { "a", "b", "c" })
+        book->transactions.append(entry(QString::fromLatin1(id)));
+    user->books = { book };
+    user->activeBook = book;
+    const auto store = std::make_shared<UserDataController>(nullptr);
+    const auto signedIn = std::make_shared<SignedInUser>(nullptr);
+    signedIn->followStore(store);
+    signedIn->setUser(user);
+
     BookTransactionListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const BookTransactionList all = { entry(QStringLiteral("a"), 100), entry(QStringLiteral("b"), 200) };
-    model.setEntries(all);
-    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    model.show({ entry(QStringLiteral("b"), 250), all.at(0) });
-    QCOMPARE(shownIds(model), (QStringList { "b", "a" }));
-    QCOMPARE(model.data(model.index(0), BookTransactionListModel::CostRole).toLongLong(), 250);
-    QCOMPARE(changes.size(), 1);
-    QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 0);
+    auto *partyEntries = new PartyEntriesModel(signedIn, &model);
+    partyEntries->setPartyId(QStringLiteral("p1"));
+    model.setSourceModel(partyEntries);
+    QCOMPARE(shownIds(model), (QStringList { "a", "b", "c" }));
+    QCOMPARE(model.entries(), book->transactions);
+
+    model.show(pick(model.entries(), { "c", "a" }));
+    QCOMPARE(shownIds(model), (QStringList { "c", "a" }));
+
+    // The store adds an entry of the party: the page shows its whole list.
+    BookTransaction added = *entry(QStringLiteral("n"));
+    added.date = added.date->addDays(1);
+    store->add(ApplyBookTransactionAdded { added, user });
+    QCOMPARE(shownIds(model), (QStringList { "n", "a", "b", "c" }));
+    QCOMPARE(model.entries(), book->transactions);
+
+    // A load over a store list leaves the list to the store.
+    model.show(pick(model.entries(), { "b" }));
+    model.setEntries({});
+    QCOMPARE(shownIds(model), (QStringList { "n", "a", "b", "c" }));
 }
 
 QTEST_GUILESS_MAIN(BookTransactionListModelTest)

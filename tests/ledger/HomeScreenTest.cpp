@@ -72,6 +72,7 @@ private Q_SLOTS:
     void anIncomingLinkReloads();
     void aNewBookLeadsToItsFirstParty();
     void aNewUserWithoutBooksStartsOnTheNewBookPage();
+    void aUserWithoutABookReloadsAndSeesABookMadeElsewhere();
     void signOutShowsTheLoginScreenNowAndAtTheNextStart();
     void rendersHomeDrawerAndExitQuestion();
 
@@ -403,6 +404,48 @@ void HomeScreenTest::aNewUserWithoutBooksStartsOnTheNewBookPage()
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QCOMPARE(title(), QStringLiteral("نیلار"));
     QVERIFY(!m_app->find(QStringLiteral("bookSwitchButton"))->isVisible());
+}
+
+// Without a book the reload fetches no parties and succeeds; back from the
+// new-book page finds nothing failed; a book made on another device comes
+// with "update"; a reload that fails says why.
+void HomeScreenTest::aUserWithoutABookReloadsAndSeesABookMadeElsewhere()
+{
+    QVERIFY(signIn(false));
+    QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    pressBack();
+    QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    auto *message = m_app->find(QStringLiteral("partiesMessage"));
+    QTRY_COMPARE(message->property("text").toString(), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
+
+    openDrawerItem(7);
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("اطلاعات با موفقیت بروز شد"));
+    QCOMPARE(title(), QStringLiteral("نیلار"));
+    TopMessageCenter::instance().dismiss();
+
+    QVERIFY(m_service
+                .postJson(QStringLiteral("book"), { { "name", "دفتر دیگر" }, { "description", "" }, { "currency", "ریال" } },
+                    m_token)
+                .status
+        < 300);
+    openDrawerItem(7);
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
+    QTRY_COMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
+        QStringLiteral("دفتر دیگر"));
+    QTRY_VERIFY(m_app->find(QStringLiteral("bookSwitchButton"))->isVisible());
+    QCOMPARE(message->property("text").toString(), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
+    TopMessageCenter::instance().dismiss();
+
+    // The service no longer knows the session: the reload fails and says so.
+    locate<ApiHttpClient>()->forgetToken();
+    openDrawerItem(7);
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    QVERIFY(!TopMessageCenter::instance().text().isEmpty());
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
+        QStringLiteral("دفتر دیگر"));
 }
 
 void HomeScreenTest::signOutShowsTheLoginScreenNowAndAtTheNextStart()

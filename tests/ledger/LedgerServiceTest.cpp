@@ -1,6 +1,8 @@
 // The store against the reference service: after entries, invoices, parties
 // and books are changed through the real calls, the in-memory data the store
-// kept up to date equals, field by field, what a fresh fetch of the user reads.
+// kept up to date equals, field by field, what a fresh fetch of the user reads,
+// and the signed-in user's lists, which followed the rows each change
+// touched, hold the store's records in the store's order.
 #include "ServiceFixture.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
@@ -12,14 +14,20 @@
 #include "core/records/JsonObjectReader.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/LedgerSignRules.h"
+#include "core/store/PartyEntriesModel.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
+#include "ledger/books/BookRemoteDataSourceImpl.h"
+#include "ledger/books/BookRepositoryImpl.h"
+#include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"
+#include "ledger/parties/AccountPartyRepositoryImpl.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 #include "ledger/transactions/TransactionsController.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -38,6 +46,7 @@ enum class Story {
     commodityWithoutBuyPrice,
     bankAccountsAndTransactions,
     commoditiesAndMovements,
+    booksAndParties,
 };
 
 } // namespace
@@ -53,6 +62,19 @@ const QString idKey = QStringLiteral("id");
 QCoro::Task<Result<QList<std::shared_ptr<BookTransaction>>>> failedEntries()
 {
     co_return std::unexpected(entriesNotFetched);
+}
+
+// Whether a model's rows are the records of a list, in its order.
+template <typename T>
+bool mirrors(const RecordSource<T> &model, int rows, const QList<std::shared_ptr<T>> &list)
+{
+    if (rows != list.size())
+        return false;
+    for (int row = 0; row < rows; ++row) {
+        if (model.recordAt(row) != list.at(row))
+            return false;
+    }
+    return true;
 }
 
 // The parties of one book, as the parties feature fetches them.
@@ -80,6 +102,7 @@ private Q_SLOTS:
     void reloadGivesAFreshFetch();
     void reloadFailsWhenAnyFetchFails_data();
     void reloadFailsWhenAnyFetchFails();
+    void reloadWithoutABookSucceedsAndFindsABookMadeLater();
 
 private:
     QJsonValue call(QCoro::Task<HttpResult> task);
@@ -91,6 +114,13 @@ private:
     // One user with a book, two parties, two bank accounts, tea (with a buy
     // price) and rice (without one).
     bool setUp(BookCurrency currency);
+    // A signed-up user, the client, the preferences and the registry's
+    // repositories, but no book yet.
+    bool signUp();
+    // The user the store changes and the signed-in user shows.
+    void useUser(UserHandle user);
+    // The signed-in user's lists hold the store's records in its order.
+    void compareListsWithTheStore();
     QString createBook(const QString &name, BookCurrency currency);
     // A typed amount or price in the book's currency, from Toman.
     QString typed(qint64 toman) const;
@@ -121,6 +151,11 @@ private:
     std::unique_ptr<TransactionsController> m_transactions;
     std::shared_ptr<UserDataController> m_store;
     UserHandle m_user;
+    // The signed-in user following the store, its lists watched as views
+    // watch them, and the entries of the first party.
+    std::shared_ptr<SignedInUser> m_signedIn;
+    std::unique_ptr<PartyEntriesModel> m_partyEntries;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
     BookCurrency m_currency = BookCurrency::toman;
     QDateTime m_clock;
     QStringList m_parties;
@@ -147,6 +182,9 @@ void LedgerServiceTest::init()
 
 void LedgerServiceTest::cleanup()
 {
+    m_testers.clear();
+    m_partyEntries.reset();
+    m_signedIn.reset();
     m_store.reset();
     m_transactions.reset();
     m_user.reset();
@@ -222,9 +260,8 @@ QString LedgerServiceTest::createBook(const QString &name, BookCurrency currency
     return book.value("id").toString();
 }
 
-bool LedgerServiceTest::setUp(BookCurrency currency)
+bool LedgerServiceTest::signUp()
 {
-    m_currency = currency;
     const QString phone = QStringLiteral("0912%1").arg(5000000 + ++m_users);
     const QString token = m_service->createUser(phone, QStringLiteral("secret-pass"), QStringLiteral("نگار"));
     if (token.isEmpty())
@@ -238,11 +275,36 @@ bool LedgerServiceTest::setUp(BookCurrency currency)
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(m_client)));
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences,
-        SignedInUser::registered()));
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences));
+    locator.registerSingleton<AccountPartyRepository>(std::make_shared<AccountPartyRepositoryImpl>(
+        std::make_shared<AccountPartyRemoteDataSourceImpl>(m_client), m_preferences));
+    locator.registerSingleton<BookRepository>(
+        std::make_shared<BookRepositoryImpl>(std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
     locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(m_users))));
+    return true;
+}
+
+void LedgerServiceTest::useUser(UserHandle user)
+{
+    m_user = std::move(user);
+    m_signedIn->setUser(m_user);
+}
+
+bool LedgerServiceTest::setUp(BookCurrency currency)
+{
+    m_currency = currency;
+    if (!signUp())
+        return false;
     m_transactions = std::make_unique<TransactionsController>();
     m_store = std::make_shared<UserDataController>(m_preferences);
+    m_signedIn = std::make_shared<SignedInUser>(nullptr);
+    m_signedIn->followStore(m_store);
+    m_partyEntries = std::make_unique<PartyEntriesModel>(m_signedIn);
+    for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *> { m_signedIn->books(),
+             m_signedIn->parties(), m_signedIn->entries(), m_signedIn->bankAccounts(), m_signedIn->commodities(),
+             m_partyEntries.get() })
+        m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest));
 
     const QString bookId = createBook(QStringLiteral("دفتر اصلی"), currency);
     if (bookId.isEmpty())
@@ -273,7 +335,8 @@ bool LedgerServiceTest::setUp(BookCurrency currency)
         { "sellPrice", 150 } };
     m_tea = call(m_client->post(QStringLiteral("commodity"), tea)).toObject().value("id").toString();
     m_rice = call(m_client->post(QStringLiteral("commodity"), rice)).toObject().value("id").toString();
-    m_user = fetchUser();
+    useUser(fetchUser());
+    m_partyEntries->setPartyId(m_parties.value(0));
     return m_user && m_user->activeBook && !m_tea.isEmpty() && !m_rice.isEmpty()
         && !m_parties.contains(QString()) && !m_banks.contains(QString());
 }
@@ -310,6 +373,7 @@ BookTransaction LedgerServiceTest::create(const QString &party, BookTransActionT
         return {};
     }
     m_store->add(ApplyBookTransactionAdded { *made.result, m_user });
+    compareListsWithTheStore();
     return *made.result;
 }
 
@@ -331,6 +395,7 @@ BookTransaction LedgerServiceTest::edit(const BookTransaction &entry, qint64 tom
         return {};
     }
     m_store->add(ApplyBookTransactionEdited { m_user, old, *edited.result });
+    compareListsWithTheStore();
     return *edited.result;
 }
 
@@ -339,6 +404,7 @@ void LedgerServiceTest::remove(const BookTransaction &entry)
     const auto deleted = resultOf<TransactionDeletedState>(DeleteTransactionEvent { entry.id });
     QVERIFY2(deleted.result, qPrintable(deleted.result.error()));
     m_store->add(ApplyBookTransactionDeleted { *deleted.result, m_user });
+    compareListsWithTheStore();
 }
 
 void LedgerServiceTest::storeMatchesAFreshFetch_data()
@@ -355,6 +421,7 @@ void LedgerServiceTest::storeMatchesAFreshFetch_data()
         { "commodity without a buy price", Story::commodityWithoutBuyPrice },
         { "bank accounts and transactions", Story::bankAccountsAndTransactions },
         { "commodities and movements", Story::commoditiesAndMovements },
+        { "books and parties", Story::booksAndParties },
     };
     for (const auto &[name, story] : stories) {
         QTest::addRow("%s, Rial book", name) << story << BookCurrency::rial;
@@ -402,7 +469,7 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
     case Story::bookDeleted: {
         // The book that stays once the active one is gone.
         QVERIFY(!createBook(QStringLiteral("دفتر دوم"), BookCurrency::rial).isEmpty());
-        m_user = fetchUser();
+        useUser(fetchUser());
         create(m_parties[0], in, 900, m_banks[0], Lines { line(m_tea, "3", 120) });
         create(m_parties[1], out, 250, m_banks[1], Lines { line(m_rice, "1", 250) });
         const Book book = *m_user->activeBook;
@@ -423,7 +490,7 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         // Each account already holds a transaction when its page loads it.
         create(m_parties[0], in, 100, m_banks[0]);
         create(m_parties[1], out, 50, m_banks[1]);
-        m_user = fetchUser();
+        useUser(fetchUser());
         loadBankLists(m_user);
         const auto entry = create(m_parties[0], in, 500, m_banks[0]);
         edit(entry, 600, m_banks[1]);
@@ -432,10 +499,6 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         break;
     }
     case Story::bankAccountsAndTransactions: {
-        // The holder of the user finishes the added transaction's total.
-        const auto holder = SignedInUser::registered();
-        holder->setUser(m_user);
-        holder->followStore(m_store);
         auto bank = locate<BankRepository>();
         loadBankLists(m_user);
         const auto opened = QCoro::waitFor(bank->createBankAccount(40000, QString(), QStringLiteral("سپه")));
@@ -463,7 +526,6 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         const auto closed = QCoro::waitFor(bank->deleteBankAccount(opened->id));
         QVERIFY(closed);
         m_store->add(ApplyBankAccountDeleted { *closed, m_user });
-        holder->followStore(nullptr);
         break;
     }
     case Story::commoditiesAndMovements: {
@@ -493,6 +555,31 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         m_store->add(ApplyCommodityDeleted { *gone, m_user->warehouse });
         break;
     }
+    case Story::booksAndParties: {
+        create(m_parties[0], in, 500, m_banks[0]);
+        const auto first = m_user->activeBook;
+        // A new book goes first and becomes the active one; its page loads
+        // its parties (none), a party is created and gets an entry.
+        const auto book = QCoro::waitFor(
+            locate<BookRepository>()->createBook(QStringLiteral("ریال"), QString(), QStringLiteral("دفتر نو")));
+        QVERIFY(book);
+        m_store->add(ApplyBookAdded { std::make_shared<Book>(*book), m_user });
+        QCOMPARE(m_user->activeBook->id, book->id);
+        const auto loaded = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
+        QVERIFY(loaded);
+        m_store->add(ReplaceAccountParties { *loaded, m_user });
+        const auto party = QCoro::waitFor(
+            locate<AccountPartyRepository>()->createParty(QStringLiteral("رضا"), QStringLiteral("0913")));
+        QVERIFY(party);
+        m_store->add(SelectAccountParty { std::make_shared<AccountParty>(*party), m_user });
+        create(party->id, out, 300);
+        compareWithAFreshFetch();
+        // Back to the first book, whose lists the store kept.
+        m_store->add(SwitchActiveBook { first, m_user });
+        QCOMPARE(m_preferences->readActiveBookId(), first->id);
+        create(m_parties[1], out, 120);
+        break;
+    }
     case Story::commodityWithoutBuyPrice: {
         const auto sale = create(m_parties[0], out, 480, std::nullopt, Lines { line(m_rice, "3", 160) });
         edit(sale, 680, std::nullopt, Lines { line(m_rice, "4", 170) });
@@ -519,8 +606,8 @@ BankTransaction LedgerServiceTest::addBankTransaction(
     }
     const auto account
         = std::ranges::find_if(m_user->bankAccounts, [&](const auto &a) { return a->id == accountId; });
-    m_store->add(
-        ApplyBankTransactionAdded { *added, account != m_user->bankAccounts.cend() ? *account : nullptr });
+    m_store->add(ApplyBankTransactionAdded {
+        *added, account != m_user->bankAccounts.cend() ? *account : nullptr, m_user });
     return *added;
 }
 
@@ -550,8 +637,8 @@ UserDataSources LedgerServiceTest::reloadSources(
     const std::shared_ptr<ApiHttpClient> &client, const QString &partiesOf)
 {
     UserDataSources sources;
-    sources.users = std::make_shared<UserRepositoryImpl>(
-        std::make_shared<UserRemoteDataSourceImpl>(client), m_preferences, SignedInUser::registered());
+    sources.users
+        = std::make_shared<UserRepositoryImpl>(std::make_shared<UserRemoteDataSourceImpl>(client), m_preferences);
     sources.fetchBookParties = [client, partiesOf] { return fetchParties(client, partiesOf); };
     sources.fetchBookTransactions
         = [repository = locate<BookTransactionRepository>()] { return repository->fetchBookTransactions(); };
@@ -610,8 +697,31 @@ void LedgerServiceTest::reloadFailsWhenAnyFetchFails()
     QVERIFY(!reloaded->result.error().message.value_or(QString()).isEmpty());
 }
 
+void LedgerServiceTest::compareListsWithTheStore()
+{
+    const UserProfile &user = *m_user;
+    QCOMPARE(m_signedIn->user(), m_user);
+    const auto &parties = user.activeBook ? user.activeBook->parties : AccountPartyList {};
+    const auto &entries = user.activeBook ? user.activeBook->transactions : BookTransactionList {};
+    QVERIFY(mirrors(*dynamic_cast<RecordSource<Book> *>(m_signedIn->books()), m_signedIn->books()->rowCount(),
+        user.books));
+    QVERIFY(mirrors(*dynamic_cast<RecordSource<AccountParty> *>(m_signedIn->parties()),
+        m_signedIn->parties()->rowCount(), parties));
+    QVERIFY(mirrors(*dynamic_cast<RecordSource<BookTransaction> *>(m_signedIn->entries()),
+        m_signedIn->entries()->rowCount(), entries));
+    QVERIFY(mirrors(*dynamic_cast<RecordSource<BankAccount> *>(m_signedIn->bankAccounts()),
+        m_signedIn->bankAccounts()->rowCount(), user.bankAccounts));
+    QVERIFY(mirrors(*dynamic_cast<RecordSource<Commodity> *>(m_signedIn->commodities()),
+        m_signedIn->commodities()->rowCount(), user.warehouse->commodities));
+    BookTransactionList ofParty;
+    std::ranges::copy_if(entries, std::back_inserter(ofParty),
+        [this](const auto &e) { return e->accountParty == m_partyEntries->partyId(); });
+    QCOMPARE(m_partyEntries->entries(), ofParty);
+}
+
 void LedgerServiceTest::compareWithAFreshFetch()
 {
+    compareListsWithTheStore();
     const UserHandle fresh = fetchUser();
     QVERIFY(fresh);
     const UserProfile &kept = *m_user;
@@ -721,6 +831,45 @@ void LedgerServiceTest::compareWithAFreshFetch()
         QCOMPARE(k.sellPriceRial, r.sellPriceRial);
     }
     QCOMPARE(kept.warehouse->stockValue, fresh->warehouse->stockValue);
+}
+
+// Without a book there are no parties or entries to fetch: the reload
+// succeeds, and a book made elsewhere comes in with the next one.
+void LedgerServiceTest::reloadWithoutABookSucceedsAndFindsABookMadeLater()
+{
+    QVERIFY(signUp());
+    UserDataSources sources;
+    sources.users
+        = std::make_shared<UserRepositoryImpl>(std::make_shared<UserRemoteDataSourceImpl>(m_client), m_preferences);
+    sources.fetchBookParties
+        = [repository = locate<AccountPartyRepository>()] { return repository->fetchBookParties(); };
+    sources.fetchBookTransactions
+        = [repository = locate<BookTransactionRepository>()] { return repository->fetchBookTransactions(); };
+    m_store = std::make_shared<UserDataController>(m_preferences, std::move(sources));
+    m_signedIn = std::make_shared<SignedInUser>(nullptr);
+    m_signedIn->followStore(m_store);
+    auto user = UserProfile::fromJson(call(m_client->get(QStringLiteral("users"))));
+    QVERIFY(user);
+    QVERIFY(!user->activeBook);
+    m_signedIn->setUser(std::make_shared<UserProfile>(*user));
+    QSignalSpy reloaded(m_signedIn.get(), &SignedInUser::userDataReloaded);
+    QSignalSpy failed(m_signedIn.get(), &SignedInUser::userDataReloadFailed);
+
+    m_signedIn->reloadUserData();
+    QTRY_COMPARE(reloaded.count() + failed.count(), 1);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(m_signedIn->signedIn());
+    QVERIFY(!m_signedIn->hasActiveBook());
+
+    const QString bookId = createBook(QStringLiteral("دفتر بیرونی"), BookCurrency::toman);
+    QVERIFY(!bookId.isEmpty());
+    m_signedIn->reloadUserData();
+    QTRY_COMPARE(reloaded.count() + failed.count(), 2);
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(m_signedIn->activeBookId(), bookId);
+    QCOMPARE(m_signedIn->activeBookName(), QStringLiteral("دفتر بیرونی"));
+    QCOMPARE(m_signedIn->books()->rowCount(), 1);
+    QCOMPARE(m_preferences->readActiveBookId(), bookId);
 }
 
 QTEST_GUILESS_MAIN(LedgerServiceTest)

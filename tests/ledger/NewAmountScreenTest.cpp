@@ -1,6 +1,7 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SmsCredit.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/AccountParty.h"
@@ -365,7 +366,7 @@ void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
 void NewAmountScreenTest::notificationSwitchFlipsOnlyWhenAllowed()
 {
     const AccountParty noPhone = createParty(u"بی شماره"_s, {});
-    locate<SignedInUser>()->setSmsCredit(0);
+    signInWithSmsCredit(0);
     QVERIFY(openScreen(m_party, BookTransActionType::income));
     QQuickItem *sms = m_app->find(u"notificationSwitch"_s);
     m_app->click(sms);
@@ -376,7 +377,7 @@ void NewAmountScreenTest::notificationSwitchFlipsOnlyWhenAllowed()
     QVERIFY(!sms->property("checked").toBool());
 
     // With credit, a party with a phone: on, then off again.
-    locate<SignedInUser>()->setSmsCredit(3);
+    signInWithSmsCredit(3);
     TopMessageCenter::instance().dismiss();
     m_app->click(sms);
     QTRY_VERIFY(sms->property("checked").toBool());

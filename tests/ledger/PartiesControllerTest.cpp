@@ -149,7 +149,7 @@ void PartiesControllerTest::refreshFindsTheBooksParties()
 
     // The store holds the loaded list as the active book's, latest update
     // first (the party with an entry was updated last), and the entries.
-    const UserHandle user = SignedInUser::registered()->user();
+    const auto user = SignedInUser::registered()->user();
     QCOMPARE(user->activeBook->parties.size(), 3);
     QCOMPARE(user->activeBook->parties.constFirst()->id, m_partyIds.at(0));
     QCOMPARE(user->activeBook->parties.constFirst().get(), loaded->constLast().get());

@@ -304,7 +304,7 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     QCOMPARE(party.name, QStringLiteral("سارا"));
     QCOMPARE(party.phoneNumber, QStringLiteral("09351234567"));
     // The new party is first in the active book.
-    const UserHandle user = SignedInUser::registered()->user();
+    const auto user = SignedInUser::registered()->user();
     QCOMPARE(user->activeBook->parties.constFirst()->id, party.id);
 
     // The party page deletes it and closes: the page sends it to the store.

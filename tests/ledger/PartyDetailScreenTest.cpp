@@ -149,7 +149,7 @@ QString PartyDetailScreenTest::textOf(const QString &objectName) const
 
 int PartyDetailScreenTest::storeEntriesOfParty(const QString &partyId) const
 {
-    const UserHandle user = locate<SignedInUser>()->user();
+    const auto user = locate<SignedInUser>()->user();
     if (!user || !user->activeBook)
         return -1;
     return int(std::ranges::count_if(

@@ -2,6 +2,7 @@
 
 #include "FixedDirectories.h"
 #include "ScriptedServer.h"
+#include "SmsCredit.h"
 #include "StateRecorder.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
@@ -134,8 +135,7 @@ void TransactionsControllerTest::init()
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(client)));
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences,
-        SignedInUser::registered()));
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences));
     m_database = *LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(run)));
     locator.registerSingleton(m_database);
     const QString documents = m_dir.filePath(QStringLiteral("docs%1").arg(run));
@@ -354,7 +354,7 @@ void TransactionsControllerTest::smsAndBankChecks()
     QFETCH(QString, phone);
     QFETCH(int, accounts);
     QFETCH(QString, message);
-    SignedInUser::registered()->setSmsCredit(credit);
+    signInWithSmsCredit(credit);
     BankAccountList list;
     for (int i = 0; i < accounts; ++i)
         list << std::make_shared<BankAccount>();

@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 // One customer or supplier of a book.
@@ -44,6 +46,9 @@ public:
     // every change of the sums ends with it.
     void recomputeBalance();
 };
+
+// A list of parties as pages, controllers and the store share them.
+using AccountPartyList = QList<std::shared_ptr<AccountParty>>;
 
 inline std::optional<AccountParty> accountPartyFromJson(const QJsonValue &json)
 {

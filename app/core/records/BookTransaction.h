@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 // One money entry or invoice of a book with a party. Two entries are the same
@@ -92,3 +93,6 @@ inline std::optional<BookTransaction> toBookTransaction(const QJsonValue &json)
 {
     return BookTransaction::fromJson(json);
 }
+
+// A list of entries as pages, controllers and the store share them.
+using BookTransactionList = QList<std::shared_ptr<BookTransaction>>;

@@ -5,7 +5,6 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/startup/Flavor.h"
-#include "core/store/SignedInUser.h"
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -21,11 +20,9 @@ QString gateWayOf(Flavor flavor)
 } // namespace
 
 AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client,
-    std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser,
-    SessionRestart restartSession)
+    std::shared_ptr<PreferencesStore> preferences, SessionRestart restartSession)
     : m_client(std::move(client))
     , m_preferences(std::move(preferences))
-    , m_signedInUser(std::move(signedInUser))
     , m_restartSession(std::move(restartSession))
 {
 }
@@ -89,7 +86,6 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     // Held in the frame: the registry replaces all of them below, while this
     // call still needs them.
     auto preferences = m_preferences;
-    auto signedInUser = m_signedInUser;
     const SessionRestart restartSession = m_restartSession;
 
     const QJsonObject object = reply.json.toObject();
@@ -118,11 +114,7 @@ QCoro::Task<Remote<UserProfile>> AuthRemoteDataSourceImpl::storeSession(
     if (!restartSession || !co_await restartSession())
         co_return std::unexpected(unreadableReply());
 
-    const qint64 smsCredit = reader.optionalInteger("smsCredit"_L1, 0);
-    if (!reader.ok())
-        co_return std::unexpected(unreadableReply());
-    signedInUser->setSmsCredit(smsCredit);
-
+    // The SMS credit comes with the user record to whoever holds the user.
     auto user = UserProfile::fromJson(reply.json);
     if (!user)
         co_return std::unexpected(unreadableReply());

@@ -7,7 +7,6 @@
 
 class ApiHttpClient;
 class PreferencesStore;
-class SignedInUser;
 struct HttpReply;
 
 // Runs once a sign-in has stored the new session: closes what the old
@@ -18,8 +17,7 @@ using SessionRestart = std::function<QCoro::Task<bool>()>;
 class AuthRemoteDataSourceImpl : public AuthRemoteDataSource {
 public:
     AuthRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client,
-        std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser,
-        SessionRestart restartSession);
+        std::shared_ptr<PreferencesStore> preferences, SessionRestart restartSession);
 
     QCoro::Task<Remote<UserProfile>> postLogin(QString phoneNumber, QString password) override;
     QCoro::Task<Remote<void>> postSignUp(QString name, QString phoneNumber, QString password) override;
@@ -34,6 +32,5 @@ private:
 
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<SignedInUser> m_signedInUser;
     SessionRestart m_restartSession;
 };

@@ -47,26 +47,31 @@ void sumsOnBook(Book &book, qint64 amount, BookTransActionType direction, Step s
     book.recomputeBalance();
 }
 
-void entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTransaction> &entry, Step step)
+qsizetype entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTransaction> &entry, Step step)
 {
     EntryList &entries = book.transactions;
+    qsizetype row = -1;
     if (step == Step::apply) {
         // Before any entry of the same date: a new entry shows first among
         // its equals, as it would after a stable sort with it in front.
         const auto at = std::lower_bound(entries.cbegin(), entries.cend(), entry,
             compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
-        entries.insert(at, entry);
+        row = at - entries.cbegin();
+        entries.insert(row, entry);
     } else {
         // The store never holds two copies of one entry, so its date's
         // stretch is where it is; a list not in date order is searched whole.
         const auto [first, last] = sameDateRange(entries, entry->date);
-        const auto found = std::find_if(first, last, [&entry](const auto &e) { return hasId(e, entry->id); });
-        if (found != last)
-            entries.erase(found);
-        else
-            entries.removeIf([&entry](const auto &e) { return hasId(e, entry->id); });
+        auto found = std::find_if(first, last, [&entry](const auto &e) { return hasId(e, entry->id); });
+        if (found == last)
+            found = std::ranges::find_if(std::as_const(entries), [&entry](const auto &e) { return hasId(e, entry->id); });
+        if (found != entries.cend()) {
+            row = found - entries.cbegin();
+            entries.removeAt(row);
+        }
     }
     sumsOnBook(book, amount, entry->ioType, step);
+    return row;
 }
 
 void entryOnParty(AccountParty &party, const BookTransaction &entry, Step step)

@@ -13,24 +13,33 @@
 // any change of the list by anyone is followed.
 class PartyIndex {
 public:
-    std::shared_ptr<AccountParty> find(const Book &book, const QString &id)
+    struct Found {
+        qsizetype row = -1;
+        std::shared_ptr<AccountParty> party;
+        explicit operator bool() const { return party != nullptr; }
+    };
+
+    std::shared_ptr<AccountParty> find(const Book &book, const QString &id) { return findRow(book, id).party; }
+
+    // The party and its row in the book's list.
+    Found findRow(const Book &book, const QString &id)
     {
         if (m_book != &book)
             rebuild(book);
-        if (auto party = lookup(book, id))
-            return party;
+        if (auto found = lookup(book, id))
+            return found;
         rebuild(book);
         return lookup(book, id);
     }
 
 private:
-    std::shared_ptr<AccountParty> lookup(const Book &book, const QString &id) const
+    Found lookup(const Book &book, const QString &id) const
     {
         const auto at = m_positions.constFind(id);
         if (at == m_positions.cend() || *at >= book.parties.size())
-            return nullptr;
+            return {};
         const auto &party = book.parties.at(*at);
-        return party && party->id == id ? party : nullptr;
+        return party && party->id == id ? Found { *at, party } : Found {};
     }
 
     void rebuild(const Book &book)

@@ -1,7 +1,7 @@
 #include "core/store/SignedInUser.h"
 
 #include "core/controller/Overloaded.h"
-#include "core/records/Money.h"
+#include "core/network/ApiError.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/StoreRows.h"
 #include "core/store/UserDataController.h"
@@ -30,10 +30,14 @@ private:
 
 SignedInUser::SignedInUser(QObject *parent)
     : QObject(parent)
-    , m_books(new StoreListModel(StoreRows::bookRoles(), this))
-    , m_parties(new StoreListModel(StoreRows::partyRoles(), this))
-    , m_bankAccounts(new StoreListModel(StoreRows::bankAccountRoles(), this))
-    , m_commodities(new StoreListModel(StoreRows::commodityRoles(), this))
+    , m_books(new RecordListModel<Book>(StoreRows::bookRoles([this] {
+        return m_user && m_user->activeBook ? m_user->activeBook->id : QString();
+    }),
+          this))
+    , m_parties(new RecordListModel<AccountParty>(StoreRows::partyRoles(), this))
+    , m_entries(new RecordListModel<BookTransaction>(StoreRows::entryRoles(), this))
+    , m_bankAccounts(new RecordListModel<BankAccount>(StoreRows::bankAccountRoles(), this))
+    , m_commodities(new RecordListModel<Commodity>(StoreRows::commodityRoles(), this))
 {
 }
 
@@ -67,7 +71,8 @@ void SignedInUser::followStore(std::shared_ptr<UserDataController> store)
 void SignedInUser::setUser(UserHandle user)
 {
     m_user = std::move(user);
-    reread(true);
+    reread();
+    resetLists();
     Q_EMIT userReplaced();
 }
 
@@ -96,7 +101,12 @@ std::shared_ptr<Book> SignedInUser::heldBook(const Book &book) const
 
 void SignedInUser::applyTransactionAdded(const BookTransaction &transaction)
 {
-    send(ApplyBookTransactionAdded { transaction, m_user });
+    applyTransactionAdded(transaction, false);
+}
+
+void SignedInUser::applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent)
+{
+    send(ApplyBookTransactionAdded { transaction, m_user, notificationSmsSent });
 }
 
 void SignedInUser::applyTransactionEdited(
@@ -112,7 +122,7 @@ void SignedInUser::applyTransactionDeleted(const BookTransaction &transaction)
 
 void SignedInUser::selectParty(const AccountParty &party)
 {
-    send(SelectAccountParty { std::make_shared<AccountParty>(party) });
+    send(SelectAccountParty { std::make_shared<AccountParty>(party), m_user });
 }
 
 void SignedInUser::applyPartyEdited(const AccountParty &party)
@@ -127,7 +137,7 @@ void SignedInUser::applyPartyDeleted(const AccountParty &party)
 
 void SignedInUser::applyBookAdded(const Book &book)
 {
-    send(ApplyBookAdded { std::make_shared<Book>(book) });
+    send(ApplyBookAdded { std::make_shared<Book>(book), m_user });
 }
 
 void SignedInUser::applyBookEdited(const Book &book)
@@ -142,7 +152,7 @@ void SignedInUser::applyBookDeleted(const Book &book)
 
 void SignedInUser::switchActiveBook(const Book &book)
 {
-    send(SwitchActiveBook { heldBook(book) });
+    send(SwitchActiveBook { heldBook(book), m_user });
 }
 
 std::shared_ptr<BankAccount> SignedInUser::heldAccount(const QString &id) const
@@ -176,7 +186,7 @@ void SignedInUser::applyBankAccountDeleted(const BankAccount &account)
 
 void SignedInUser::applyBankTransactionAdded(const BankTransaction &transaction, const BankAccount &account)
 {
-    send(ApplyBankTransactionAdded { transaction, heldAccount(account.id) });
+    send(ApplyBankTransactionAdded { transaction, heldAccount(account.id), m_user });
 }
 
 void SignedInUser::applyBankTransactionDeleted(const BankTransaction &transaction)
@@ -254,12 +264,9 @@ void SignedInUser::appendTransactions(QList<std::shared_ptr<BookTransaction>> tr
     send(AppendBookTransactions { std::move(transactions), m_user });
 }
 
-void SignedInUser::setSmsCredit(qint64 credit)
+void SignedInUser::replaceParties(QList<std::shared_ptr<AccountParty>> parties)
 {
-    if (credit == m_smsCredit)
-        return;
-    m_smsCredit = credit;
-    Q_EMIT smsCreditChanged();
+    send(ReplaceAccountParties { std::move(parties), m_user });
 }
 
 void SignedInUser::onStoreState()
@@ -267,18 +274,22 @@ void SignedInUser::onStoreState()
     if (!m_store)
         return;
     const UserDataState &state = m_store->state();
-    const auto *reloaded = std::get_if<UserDataReloaded>(&state);
-    if (reloaded && reloaded->result && m_user) {
+    if (const auto *reloaded = std::get_if<UserDataReloaded>(&state)) {
         // Changes made while the reload waited live on only as far as the
         // service already holds them. A reload that ends after sign-out
         // brings no user back.
-        setUser(*reloaded->result);
+        if (reloaded->result && m_user)
+            setUser(*reloaded->result);
     } else if (std::holds_alternative<SignedOut>(state)) {
-        setSmsCredit(0);
         setUser(nullptr);
     } else {
-        finishStoreState();
-        reread(false);
+        reread();
+        std::visit(
+            [this](const auto &s) {
+                if constexpr (requires { s.rows; })
+                    follow(s.rows);
+            },
+            state);
     }
     announce(state);
     Q_EMIT storeApplied();
@@ -294,6 +305,8 @@ void SignedInUser::announce(const UserDataState &state)
                    [this](const UserDataReloaded &s) {
                        if (s.result && m_user == *s.result)
                            Q_EMIT userDataReloaded();
+                       else if (!s.result && m_user)
+                           Q_EMIT userDataReloadFailed(s.result.error().message.value_or(ApiTexts::unknownError));
                    },
                    [this](const SignedOut &) { Q_EMIT signedOut(); },
                    [this](const FirstRunWithoutBook &) { Q_EMIT firstRunWithoutBook(); },
@@ -305,35 +318,37 @@ void SignedInUser::announce(const UserDataState &state)
         state);
 }
 
-void SignedInUser::finishStoreState()
+void SignedInUser::follow(const TouchedRows &rows)
 {
-    if (!m_user || !m_store)
+    // Rows of another user's lists (an event sent before a reload replaced
+    // the user) are none of these lists'.
+    if (!m_user || (rows.owner != m_user.get() && rows.owner != m_user->warehouse.get()))
         return;
-    UserProfile &user = *m_user;
-    std::visit(Overloaded {
-                   [&user](const AccountPartiesReplaced &s) {
-                       if (user.activeBook)
-                           user.activeBook->parties = s.parties;
-                   },
-                   [&user](const BookAddedApplied &s) {
-                       user.books.prepend(s.book);
-                       user.activeBook = s.book;
-                   },
-                   [&user](const ActiveBookSwitched &s) { user.activeBook = s.book; },
-                   [&user](const BankTransactionAddedApplied &s) {
-                       user.bankBalanceTotal += s.signedAmount;
-                       user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
-                   },
-                   [&user](const AccountPartySelected &s) {
-                       if (user.activeBook)
-                           user.activeBook->parties.prepend(s.party);
-                   },
-                   [](const auto &) {},
-               },
-        m_store->state());
+    const UserProfile &user = *m_user;
+    const Book *book = user.activeBook.get();
+    static const QList<std::shared_ptr<AccountParty>> noParties;
+    static const QList<std::shared_ptr<BookTransaction>> noEntries;
+    static const QList<std::shared_ptr<Commodity>> noCommodities;
+    m_books->follow(rows.books, user.books);
+    m_parties->follow(rows.parties, book ? book->parties : noParties);
+    m_entries->follow(rows.entries, book ? book->transactions : noEntries);
+    m_bankAccounts->follow(rows.bankAccounts, user.bankAccounts);
+    m_commodities->follow(rows.commodities, user.warehouse ? user.warehouse->commodities : noCommodities);
 }
 
-void SignedInUser::reread(bool reset)
+void SignedInUser::resetLists()
+{
+    const UserProfile none;
+    const UserProfile &user = m_user ? *m_user : none;
+    const Book *book = user.activeBook.get();
+    m_books->reset(user.books);
+    m_parties->reset(book ? book->parties : QList<std::shared_ptr<AccountParty>> {});
+    m_entries->reset(book ? book->transactions : QList<std::shared_ptr<BookTransaction>> {});
+    m_bankAccounts->reset(user.bankAccounts);
+    m_commodities->reset(user.warehouse ? user.warehouse->commodities : QList<std::shared_ptr<Commodity>> {});
+}
+
+void SignedInUser::reread()
 {
     Shown next;
     if (m_user) {
@@ -345,6 +360,7 @@ void SignedInUser::reread(bool reset)
         }
         next.bankTotal = user.bankBalanceTotal;
         next.bankTotalToman = user.bankBalanceTotalToman;
+        next.smsCredit = user.smsCredit;
         next.stockValue = user.warehouse ? user.warehouse->stockValue : 0;
     }
     const Shown before = std::exchange(m_shown, next);
@@ -354,19 +370,8 @@ void SignedInUser::reread(bool reset)
         Q_EMIT activeBookChanged();
     if (before.bankTotal != next.bankTotal || before.bankTotalToman != next.bankTotalToman)
         Q_EMIT bankTotalsChanged();
+    if (before.smsCredit != next.smsCredit)
+        Q_EMIT smsCreditChanged();
     if (before.stockValue != next.stockValue)
         Q_EMIT stockValueChanged();
-
-    const UserProfile none;
-    const UserProfile &user = m_user ? *m_user : none;
-    const auto put = [reset](StoreListModel *model, StoreRows::Rows rows) {
-        if (reset)
-            model->reset(std::move(rows));
-        else
-            model->update(std::move(rows));
-    };
-    put(m_books, StoreRows::books(user));
-    put(m_parties, StoreRows::activeBookParties(user));
-    put(m_bankAccounts, StoreRows::bankAccounts(user));
-    put(m_commodities, StoreRows::commodities(user));
 }

@@ -14,14 +14,13 @@ class QQmlEngine;
 class QJSEngine;
 class UserDataController;
 
-// The signed-in user as the screens see it. It holds the one UserProfile
-// that the store changes (the same object, never a copy) and reads what the
-// screens show from it again after every state of the store: the properties
-// below and the lists of books, the active book's parties, the bank accounts
-// and the commodities. The lists change row by row; a new user (sign-in,
-// reload, sign-out) resets them. It also finishes the store states that
-// leave the last step to the holder of the user: the parties of a loaded
-// list, a party just created, a new book, a switch of the active book.
+// The signed-in user as the screens see it: a read-only face over the one
+// UserProfile that the store changes (the same object, never a copy), and
+// invokables that send the store its events. Only the store changes the
+// user. After every state of the store this face reads the few values below
+// again, and its lists (books, the active book's parties and entries, bank
+// accounts, commodities) follow the rows the state says it touched; a new
+// user (sign-in, reload, sign-out) starts the lists over.
 //
 // One for the process: the registry holds it across sign-ins and QML gets
 // the registry's instance.
@@ -47,6 +46,7 @@ class SignedInUser : public QObject {
     Q_PROPERTY(double stockValue READ stockValue NOTIFY stockValueChanged)
     Q_PROPERTY(StoreListModel *books READ books CONSTANT)
     Q_PROPERTY(StoreListModel *parties READ parties CONSTANT)
+    Q_PROPERTY(StoreListModel *entries READ entries CONSTANT)
     Q_PROPERTY(StoreListModel *bankAccounts READ bankAccounts CONSTANT)
     Q_PROPERTY(StoreListModel *commodities READ commodities CONSTANT)
 
@@ -64,8 +64,8 @@ public:
     // every sign-in.
     void followStore(std::shared_ptr<UserDataController> store);
 
-    // The user that every apply event carries; none when signed out.
-    [[nodiscard]] UserHandle user() const { return m_user; }
+    // The user as the store last left it; none when signed out.
+    [[nodiscard]] std::shared_ptr<const UserProfile> user() const { return m_user; }
     // A new user (sign-in, reload) or none (sign-out): the lists start over.
     void setUser(UserHandle user);
     // The user of a sign-in screen's success: its books, accounts and
@@ -77,6 +77,9 @@ public:
     // or party the user already holds is found again by id, so the store
     // keeps changing the objects it shares.
     Q_INVOKABLE void applyTransactionAdded(const BookTransaction &transaction);
+    // The same, for a create that asked for a notification SMS (which costs
+    // a credit) or not.
+    Q_INVOKABLE void applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent);
     Q_INVOKABLE void applyTransactionEdited(
         const BookTransaction &oldTransaction, const BookTransaction &transaction);
     Q_INVOKABLE void applyTransactionDeleted(const BookTransaction &transaction);
@@ -111,11 +114,13 @@ public:
     Q_INVOKABLE void requestNewBookPage();
     // Entries a page loaded from the service, merged into the active book.
     void appendTransactions(QList<std::shared_ptr<BookTransaction>> transactions);
+    // The parties page's loaded list, as the active book's parties.
+    void replaceParties(QList<std::shared_ptr<AccountParty>> parties);
 
-    // How many notification SMS may still be sent in this session: set by
-    // the user fetch and the sign-in, lowered by each SMS sent; never stored.
-    [[nodiscard]] qint64 smsCredit() const { return m_smsCredit; }
-    void setSmsCredit(qint64 credit);
+    // How many notification SMS may still be sent in this session: the
+    // user record's, as the sign-in or the reload read it and the store
+    // lowered it for each SMS sent; 0 when signed out. Never stored.
+    [[nodiscard]] qint64 smsCredit() const { return m_shown.smsCredit; }
 
     [[nodiscard]] bool signedIn() const { return m_user != nullptr; }
     [[nodiscard]] QString name() const { return m_shown.name; }
@@ -134,6 +139,7 @@ public:
 
     [[nodiscard]] StoreListModel *books() const { return m_books; }
     [[nodiscard]] StoreListModel *parties() const { return m_parties; }
+    [[nodiscard]] StoreListModel *entries() const { return m_entries; }
     [[nodiscard]] StoreListModel *bankAccounts() const { return m_bankAccounts; }
     [[nodiscard]] StoreListModel *commodities() const { return m_commodities; }
 
@@ -155,6 +161,8 @@ Q_SIGNALS:
     void activeBookApplied();
     // A reload succeeded; the user was replaced by the fetched one.
     void userDataReloaded();
+    // A reload failed, for the reason given; the user stays as it was.
+    void userDataReloadFailed(const QString &message);
     void signedOut();
     void firstRunWithoutBook();
     void menuTutorialRequested();
@@ -179,6 +187,7 @@ private:
         ActiveBook book;
         qint64 bankTotal = 0;
         qint64 bankTotalToman = 0;
+        qint64 smsCredit = 0;
         double stockValue = 0;
     };
 
@@ -191,17 +200,20 @@ private:
     void announce(const UserDataState &state);
 
     void onStoreState();
-    void finishStoreState();
-    // Reads everything shown again; lists by row signals, or reset.
-    void reread(bool reset);
+    // The lists follow the rows a state of the store touched.
+    void follow(const TouchedRows &rows);
+    // Reads the values shown again, notifying those that changed.
+    void reread();
+    // Every list reads the user whole.
+    void resetLists();
 
     UserHandle m_user;
     std::shared_ptr<UserDataController> m_store;
     QMetaObject::Connection m_storeConnection;
-    qint64 m_smsCredit = 0;
     Shown m_shown;
-    StoreListModel *m_books;
-    StoreListModel *m_parties;
-    StoreListModel *m_bankAccounts;
-    StoreListModel *m_commodities;
+    RecordListModel<Book> *m_books;
+    RecordListModel<AccountParty> *m_parties;
+    RecordListModel<BookTransaction> *m_entries;
+    RecordListModel<BankAccount> *m_bankAccounts;
+    RecordListModel<Commodity> *m_commodities;
 };

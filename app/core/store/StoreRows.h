@@ -3,38 +3,21 @@
 #include "core/records/UserProfile.h"
 #include "core/store/StoreListModel.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
+#include <functional>
 
-// How each of the user's lists reads as model rows: the role names of a kind
-// of record and its rows, read afresh from the store's records.
+// How each kind of the user's records reads as list rows. A record's own
+// id is the role `<kind>Id` (QML names no property `id`); every other role
+// is named after its field, the same in every model that shows it.
 namespace StoreRows {
 
-using Rows = QList<StoreListModel::Row>;
-
-QList<QByteArray> bookRoles();
-Rows books(const UserProfile &user);
-
-QList<QByteArray> partyRoles();
-Rows activeBookParties(const UserProfile &user);
-
-QList<QByteArray> entryRoles();
-// The active book's entries of one party, in the book's order (newest first).
-Rows partyEntries(const UserProfile &user, const QString &partyId);
-
-QList<QByteArray> bankAccountRoles();
-Rows bankAccounts(const UserProfile &user);
-
-QList<QByteArray> bankEntryRoles();
-// The loaded transactions of one account; none until its page loaded them.
-Rows bankEntries(const UserProfile &user, const QString &accountId);
-
-QList<QByteArray> commodityRoles();
-Rows commodities(const UserProfile &user);
-
-QList<QByteArray> movementRoles();
-// The loaded movements of one commodity; none until its page loaded them.
-Rows movements(const UserProfile &user, const QString &commodityId);
+// `active`: whether the book is the one `activeBookId` names.
+RecordRoles<Book> bookRoles(std::function<QString()> activeBookId);
+RecordRoles<AccountParty> partyRoles();
+// `entry` is the whole record; `income` and `invoice` say its direction and
+// whether it has goods lines.
+RecordRoles<BookTransaction> entryRoles();
+RecordRoles<BankAccount> bankAccountRoles();
+RecordRoles<Commodity> commodityRoles();
 
 } // namespace StoreRows

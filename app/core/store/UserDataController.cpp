@@ -15,10 +15,30 @@ using namespace LedgerSignRules;
 namespace {
 
 template <typename T>
-std::shared_ptr<T> findById(const QList<std::shared_ptr<T>> &list, const QString &id)
+qsizetype rowOf(const QList<std::shared_ptr<T>> &list, const QString &id)
 {
     const auto found = std::ranges::find_if(list, [&id](const auto &item) { return item && item->id == id; });
-    return found != list.cend() ? *found : nullptr;
+    return found != list.cend() ? found - list.cbegin() : -1;
+}
+
+template <typename T>
+std::shared_ptr<T> findById(const QList<std::shared_ptr<T>> &list, const QString &id)
+{
+    const qsizetype row = rowOf(list, id);
+    return row >= 0 ? list.at(row) : nullptr;
+}
+
+// Takes every record with the id out of the list, from the end, noting each
+// row as it goes.
+template <typename T>
+void removeById(QList<std::shared_ptr<T>> &list, const QString &id, ListEdits<T> &edits)
+{
+    for (qsizetype row = list.size() - 1; row >= 0; --row) {
+        if (list.at(row) && list.at(row)->id == id) {
+            edits.remove(row, list.at(row));
+            list.removeAt(row);
+        }
+    }
 }
 
 bool isIncome(const BookTransaction &entry)
@@ -26,25 +46,28 @@ bool isIncome(const BookTransaction &entry)
     return entry.ioType == BookTransActionType::income;
 }
 
-// The user's bank total moves with the entry's direction (and back on undo);
-// its Toman copy follows, as when the user is read.
-void moveBankTotal(UserProfile &user, const BookTransaction &entry, Step step)
+// The user's bank totals after an account's balance came or went; the
+// Toman copy is the Rial total's, as a fresh read gives it.
+void moveBankTotals(UserProfile &user, qint64 rial)
 {
-    const qint64 signedCost = isIncome(entry) ? entry.cost : -entry.cost;
-    user.bankBalanceTotal += step == Step::apply ? signedCost : -signedCost;
+    user.bankBalanceTotal += rial;
     user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
 }
 
-// The entry on the account it names, when that account exists.
-void entryOnUserBank(UserProfile &user, const BookTransaction &entry, Step step)
+// The entry on the account it names, when that account exists; the user's
+// bank total moves with the entry's direction (and back on undo).
+void entryOnUserBank(UserProfile &user, const BookTransaction &entry, Step step, TouchedRows &rows)
 {
     if (!entry.bank)
         return;
-    const auto account = findById(user.bankAccounts, *entry.bank);
-    if (!account)
+    const qsizetype row = rowOf(user.bankAccounts, *entry.bank);
+    if (row < 0)
         return;
+    const auto &account = user.bankAccounts.at(row);
     entryOnBankAccount(*account, entry, step);
-    moveBankTotal(user, entry, step);
+    const qint64 signedCost = isIncome(entry) ? entry.cost : -entry.cost;
+    moveBankTotals(user, step == Step::apply ? signedCost : -signedCost);
+    rows.bankAccounts.change(row, account);
 }
 
 // One valuation rule for the store and the reader: a commodity counts its
@@ -56,43 +79,67 @@ void entryOnUserBank(UserProfile &user, const BookTransaction &entry, Step step)
 // not in the warehouse.
 enum class Stock { asMoved, twoDecimals };
 
-bool lineOnWarehouse(Warehouse &warehouse, const WarehouseIO &line, Step step, Stock stock = Stock::asMoved)
+bool lineOnWarehouse(
+    Warehouse &warehouse, const WarehouseIO &line, Step step, TouchedRows &rows, Stock stock = Stock::asMoved)
 {
-    const auto commodity = findById(warehouse.commodities, line.commodity);
-    if (!commodity)
+    const qsizetype row = rowOf(warehouse.commodities, line.commodity);
+    if (row < 0)
         return false;
+    const auto &commodity = warehouse.commodities.at(row);
     const double before = commodity->stockValueShare();
     lineOnCommodity(*commodity, line, step);
     if (stock == Stock::twoDecimals)
         commodity->amount = Commodity::roundStock(commodity->amount);
     warehouse.stockValue += commodity->stockValueShare() - before;
+    rows.commodities.change(row, commodity);
     return true;
 }
 
-// Takes back the stock of an entry's lines as they were stored.
-void takeBackLines(Warehouse &warehouse, const BookTransaction &stored)
+// The stock of an entry's lines, taken back as they were stored or applied.
+void linesOnWarehouse(UserProfile &user, const BookTransaction &entry, Step step, TouchedRows &rows)
 {
-    for (const WarehouseIO &line : stored.commodities)
-        lineOnWarehouse(warehouse, line, Step::undo);
-}
-
-void applyLines(Warehouse &warehouse, const BookTransaction &entry)
-{
+    if (!user.warehouse)
+        return;
     for (const WarehouseIO &line : entry.commodities)
-        lineOnWarehouse(warehouse, line, Step::apply);
-}
-
-// The user's bank totals after an account's balance came or went; the
-// Toman copy is the Rial total's, as a fresh read gives it.
-void moveBankTotals(UserProfile &user, qint64 rial)
-{
-    user.bankBalanceTotal += rial;
-    user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
+        lineOnWarehouse(*user.warehouse, line, step, rows);
 }
 
 void sortNewestFirst(QList<std::shared_ptr<BookTransaction>> &entries)
 {
     std::ranges::stable_sort(entries, compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+}
+
+// The rows a merge changed: the held entries that an appended copy
+// replaced leave, then every appended entry comes in at its place. That
+// holds while the held entries keep their order in the merged list, as they
+// do in a list kept in date order; otherwise the list counts as replaced.
+void noteMerge(const QList<std::shared_ptr<BookTransaction>> &held,
+    const QList<std::shared_ptr<BookTransaction>> &merged, const QSet<QString> &appendedIds,
+    ListEdits<BookTransaction> &edits)
+{
+    QList<std::shared_ptr<BookTransaction>> kept;
+    for (const auto &entry : held) {
+        if (entry && !appendedIds.contains(entry->id))
+            kept.append(entry);
+    }
+    qsizetype next = 0;
+    for (const auto &entry : merged) {
+        if (appendedIds.contains(entry->id))
+            continue;
+        if (next >= kept.size() || kept.at(next) != entry) {
+            edits.replace();
+            return;
+        }
+        ++next;
+    }
+    for (qsizetype row = held.size() - 1; row >= 0; --row) {
+        if (!held.at(row) || appendedIds.contains(held.at(row)->id))
+            edits.remove(row, held.at(row));
+    }
+    for (qsizetype row = 0; row < merged.size(); ++row) {
+        if (appendedIds.contains(merged.at(row)->id))
+            edits.insert(row, merged.at(row));
+    }
 }
 
 } // namespace
@@ -153,16 +200,19 @@ QCoro::Task<> UserDataController::onBookTransactionAdded(ApplyBookTransactionAdd
         co_return;
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
-    const auto party = m_parties.find(book, event.transaction->accountParty);
+    const auto party = m_parties.findRow(book, event.transaction->accountParty);
     if (!party)
         co_return;
+    TouchedRows rows { event.user.get() };
     const auto entry = std::make_shared<BookTransaction>(std::move(*event.transaction));
-    entryOnBook(book, entry->cost, entry, Step::apply);
-    entryOnParty(*party, *entry, Step::apply);
-    entryOnUserBank(user, *entry, Step::apply);
-    if (user.warehouse)
-        applyLines(*user.warehouse, *entry);
-    emitState(BookTransactionAddedApplied { event.user });
+    rows.entries.insert(entryOnBook(book, entry->cost, entry, Step::apply), entry);
+    entryOnParty(*party.party, *entry, Step::apply);
+    rows.parties.change(party.row, party.party);
+    entryOnUserBank(user, *entry, Step::apply, rows);
+    linesOnWarehouse(user, *entry, Step::apply, rows);
+    if (event.notificationSmsSent)
+        --user.smsCredit;
+    emitState(BookTransactionAddedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBookTransactionEdited(ApplyBookTransactionEdited event)
@@ -172,27 +222,37 @@ QCoro::Task<> UserDataController::onBookTransactionEdited(ApplyBookTransactionEd
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
     const BookTransaction &old = event.oldTransaction;
-    const auto party = m_parties.find(book, event.transaction->accountParty);
+    const auto party = m_parties.findRow(book, event.transaction->accountParty);
     if (!party)
         co_return;
+    TouchedRows rows { event.user.get() };
     const auto edited = std::make_shared<BookTransaction>(std::move(*event.transaction));
 
     // The edited entry takes its place by date like any other entry, so the
-    // list stays in date order.
-    entryOnBook(book, old.cost, std::make_shared<BookTransaction>(old), Step::undo);
-    entryOnBook(book, edited->cost, edited, Step::apply);
-    entryOnParty(*party, old, Step::undo);
-    entryOnParty(*party, *edited, Step::apply);
+    // list stays in date order. At the same place it is one changed row.
+    const auto held = findEntry(book, old);
+    const auto stored = held ? held : std::make_shared<BookTransaction>(old);
+    const qsizetype from = entryOnBook(book, old.cost, stored, Step::undo);
+    const qsizetype to = entryOnBook(book, edited->cost, edited, Step::apply);
+    if (from == to) {
+        rows.entries.change(to, edited);
+    } else {
+        rows.entries.remove(from, stored);
+        rows.entries.insert(to, edited);
+    }
+    entryOnParty(*party.party, old, Step::undo);
+    entryOnParty(*party.party, *edited, Step::apply);
+    rows.parties.change(party.row, party.party);
     // Each side names its own account (or none); the same account is undone
     // and then applied.
-    entryOnUserBank(user, old, Step::undo);
-    entryOnUserBank(user, *edited, Step::apply);
+    entryOnUserBank(user, old, Step::undo, rows);
+    entryOnUserBank(user, *edited, Step::apply, rows);
     // An entry that had no lines gains no stock effect by an edit.
-    if (user.warehouse && !old.commodities.isEmpty()) {
-        takeBackLines(*user.warehouse, old);
-        applyLines(*user.warehouse, *edited);
+    if (!old.commodities.isEmpty()) {
+        linesOnWarehouse(user, old, Step::undo, rows);
+        linesOnWarehouse(user, *edited, Step::apply, rows);
     }
-    emitState(BookTransactionEditedApplied { event.user });
+    emitState(BookTransactionEditedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBookTransactionDeleted(ApplyBookTransactionDeleted event)
@@ -202,18 +262,19 @@ QCoro::Task<> UserDataController::onBookTransactionDeleted(ApplyBookTransactionD
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
     const BookTransaction &deleted = event.transaction;
-    const auto party = m_parties.find(book, deleted.accountParty);
+    const auto party = m_parties.findRow(book, deleted.accountParty);
     // The stock comes back from the lines as they were stored, whatever lines
     // the service's reply carries.
     const auto stored = findEntry(book, deleted);
     if (!party || !stored)
         co_return;
-    entryOnBook(book, deleted.cost, stored, Step::undo);
-    entryOnParty(*party, deleted, Step::undo);
-    entryOnUserBank(user, deleted, Step::undo);
-    if (user.warehouse)
-        takeBackLines(*user.warehouse, *stored);
-    emitState(BookTransactionDeletedApplied { event.user });
+    TouchedRows rows { event.user.get() };
+    rows.entries.remove(entryOnBook(book, deleted.cost, stored, Step::undo), stored);
+    entryOnParty(*party.party, deleted, Step::undo);
+    rows.parties.change(party.row, party.party);
+    entryOnUserBank(user, deleted, Step::undo, rows);
+    linesOnWarehouse(user, *stored, Step::undo, rows);
+    emitState(BookTransactionDeletedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onAppendBookTransactions(AppendBookTransactions event)
@@ -223,6 +284,7 @@ QCoro::Task<> UserDataController::onAppendBookTransactions(AppendBookTransaction
     Book &book = *event.user->activeBook;
     QList<std::shared_ptr<BookTransaction>> merged;
     merged.reserve(event.transactions.size() + book.transactions.size());
+    QSet<QString> appended;
     QSet<QString> seen;
     seen.reserve(merged.capacity());
     // The appended copy of an entry wins over the one already held.
@@ -231,37 +293,54 @@ QCoro::Task<> UserDataController::onAppendBookTransactions(AppendBookTransaction
             if (entry && !seen.contains(entry->id)) {
                 seen.insert(entry->id);
                 merged.append(entry);
+                if (list == &event.transactions)
+                    appended.insert(entry->id);
             }
         }
     }
     sortNewestFirst(merged);
+    TouchedRows rows { event.user.get() };
+    noteMerge(book.transactions, merged, appended, rows.entries);
     book.transactions = merged;
-    emitState(BookTransactionsAppended { std::move(merged) });
+    emitState(BookTransactionsAppended { std::move(merged), std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onSelectAccountParty(SelectAccountParty event)
 {
-    if (event.party)
-        emitState(AccountPartySelected { std::move(event.party) });
-    co_return;
+    if (!event.party || !event.user)
+        co_return;
+    TouchedRows rows { event.user.get() };
+    if (const auto &book = event.user->activeBook) {
+        book->parties.prepend(event.party);
+        rows.parties.insert(0, event.party);
+    }
+    emitState(AccountPartySelected { std::move(event.party), std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onReplaceAccountParties(ReplaceAccountParties event)
 {
-    emitState(AccountPartiesReplaced { std::move(event.parties) });
-    co_return;
+    if (!event.user)
+        co_return;
+    TouchedRows rows { event.user.get() };
+    if (const auto &book = event.user->activeBook) {
+        book->parties = event.parties;
+        rows.parties.replace();
+    }
+    emitState(AccountPartiesReplaced { std::move(event.parties), std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onAccountPartyEdited(ApplyAccountPartyEdited event)
 {
     if (!event.user || !event.user->activeBook)
         co_return;
-    const auto party = m_parties.find(*event.user->activeBook, event.party.id);
+    const auto party = m_parties.findRow(*event.user->activeBook, event.party.id);
     if (!party)
         co_return;
     // The page's party object itself takes the new values.
-    *party = std::move(event.party);
-    emitState(AccountPartyEditedApplied { event.user });
+    *party.party = std::move(event.party);
+    TouchedRows rows { event.user.get() };
+    rows.parties.change(party.row, party.party);
+    emitState(AccountPartyEditedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onAccountPartyDeleted(ApplyAccountPartyDeleted event)
@@ -271,30 +350,52 @@ QCoro::Task<> UserDataController::onAccountPartyDeleted(ApplyAccountPartyDeleted
     UserProfile &user = *event.user;
     Book &book = *user.activeBook;
     const QString partyId = event.party->id;
-    const auto ofParty
-        = [&partyId](const std::shared_ptr<BookTransaction> &e) { return e->accountParty == partyId; };
+    TouchedRows rows { event.user.get() };
 
-    // Collect first, then remove in one pass: the list is not changed while
-    // it is walked.
+    // Collect first, then remove in one pass from the end: the list is not
+    // changed while it is walked.
     QList<std::shared_ptr<BookTransaction>> entries;
-    std::ranges::copy_if(book.transactions, std::back_inserter(entries), ofParty);
+    std::ranges::copy_if(book.transactions, std::back_inserter(entries),
+        [&partyId](const auto &e) { return e->accountParty == partyId; });
     for (const auto &entry : std::as_const(entries))
         sumsOnBook(book, entry->cost, entry->ioType, Step::undo);
-    book.parties.removeIf([&partyId](const auto &p) { return p->id == partyId; });
+    removeById(book.parties, partyId, rows.parties);
     for (const auto &entry : std::as_const(entries)) {
-        entryOnUserBank(user, *entry, Step::undo);
-        if (user.warehouse)
-            takeBackLines(*user.warehouse, *entry);
+        entryOnUserBank(user, *entry, Step::undo, rows);
+        linesOnWarehouse(user, *entry, Step::undo, rows);
     }
-    book.transactions.removeIf(ofParty);
-    emitState(AccountPartyDeletedApplied { event.user });
+    for (qsizetype row = book.transactions.size() - 1; row >= 0; --row) {
+        if (book.transactions.at(row)->accountParty == partyId) {
+            rows.entries.remove(row, book.transactions.at(row));
+            book.transactions.removeAt(row);
+        }
+    }
+    emitState(AccountPartyDeletedApplied { event.user, std::move(rows) });
+}
+
+void UserDataController::makeActive(UserProfile &user, std::shared_ptr<Book> book, TouchedRows &rows)
+{
+    // The rows of both books change: each shows whether it is the active one.
+    const auto noteRow = [&user, &rows](const std::shared_ptr<Book> &b) {
+        if (b)
+            rows.books.change(user.books.indexOf(b), b);
+    };
+    const auto previous = std::exchange(user.activeBook, std::move(book));
+    noteRow(previous);
+    noteRow(user.activeBook);
+    if (previous != user.activeBook)
+        rows.activeBookReplaced();
 }
 
 QCoro::Task<> UserDataController::onBookAdded(ApplyBookAdded event)
 {
-    if (event.book)
-        emitState(BookAddedApplied { std::move(event.book) });
-    co_return;
+    if (!event.book || !event.user)
+        co_return;
+    TouchedRows rows { event.user.get() };
+    event.user->books.prepend(event.book);
+    rows.books.insert(0, event.book);
+    makeActive(*event.user, event.book, rows);
+    emitState(BookAddedApplied { std::move(event.book), std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBookEdited(ApplyBookEdited event)
@@ -302,18 +403,21 @@ QCoro::Task<> UserDataController::onBookEdited(ApplyBookEdited event)
     if (!event.book || !event.user)
         co_return;
     const Book &edited = *event.book;
-    const auto book = findById(event.user->books, edited.id);
-    if (!book)
+    const qsizetype row = rowOf(event.user->books, edited.id);
+    if (row < 0)
         co_return;
+    const auto &book = event.user->books.at(row);
     book->name = edited.name;
     book->description = edited.description;
     book->currency = edited.currency;
     book->bookCurrency = edited.bookCurrency;
+    TouchedRows rows { event.user.get() };
+    rows.books.change(row, book);
     if (edited.id == m_preferences->readActiveBookId()) {
-        event.user->activeBook = book;
+        makeActive(*event.user, book, rows);
         m_preferences->saveBookCurrency(edited.bookCurrency);
     }
-    emitState(BookEditedApplied { event.user });
+    emitState(BookEditedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBookDeleted(ApplyBookDeleted event)
@@ -325,10 +429,11 @@ QCoro::Task<> UserDataController::onBookDeleted(ApplyBookDeleted event)
     const auto stored = findById(user.books, bookId);
     if (!stored)
         co_return;
-    user.books.removeIf([&bookId](const auto &b) { return b->id == bookId; });
+    TouchedRows rows { event.user.get() };
+    removeById(user.books, bookId, rows.books);
     if (bookId == m_preferences->readActiveBookId()) {
         m_preferences->saveActiveBookId(QString());
-        user.activeBook = user.books.isEmpty() ? nullptr : user.books.constFirst();
+        makeActive(user, user.books.isEmpty() ? nullptr : user.books.constFirst(), rows);
         if (user.activeBook) {
             m_preferences->saveActiveBookId(user.activeBook->id);
             m_preferences->saveBookCurrency(user.activeBook->bookCurrency);
@@ -337,41 +442,47 @@ QCoro::Task<> UserDataController::onBookDeleted(ApplyBookDeleted event)
     // The book's own sums go with it; what its entries did to the warehouse
     // and the bank accounts is taken back.
     for (const auto &entry : std::as_const(stored->transactions)) {
-        if (user.warehouse)
-            takeBackLines(*user.warehouse, *entry);
-        entryOnUserBank(user, *entry, Step::undo);
+        linesOnWarehouse(user, *entry, Step::undo, rows);
+        entryOnUserBank(user, *entry, Step::undo, rows);
     }
-    emitState(BookDeletedApplied { event.user });
+    emitState(BookDeletedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onSwitchActiveBook(SwitchActiveBook event)
 {
-    if (!event.book || event.book->id == m_preferences->readActiveBookId())
+    if (!event.book || !event.user || event.book->id == m_preferences->readActiveBookId())
         co_return;
     m_preferences->saveActiveBookId(event.book->id);
     m_preferences->saveBookCurrency(event.book->bookCurrency);
-    emitState(ActiveBookSwitched { std::move(event.book) });
+    TouchedRows rows { event.user.get() };
+    makeActive(*event.user, event.book, rows);
+    emitState(ActiveBookSwitched { std::move(event.book), std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBankAccountAdded(ApplyBankAccountAdded event)
 {
     if (!event.account || !event.user)
         co_return;
+    TouchedRows rows { event.user.get() };
     event.user->bankAccounts.prepend(event.account);
+    rows.bankAccounts.insert(0, event.account);
     moveBankTotals(*event.user, event.account->balance);
-    emitState(BankAccountAddedApplied { event.user });
+    emitState(BankAccountAddedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBankAccountEdited(ApplyBankAccountEdited event)
 {
     if (!event.user)
         co_return;
-    const auto account = findById(event.user->bankAccounts, event.account.id);
-    if (!account)
+    const qsizetype row = rowOf(event.user->bankAccounts, event.account.id);
+    if (row < 0)
         co_return;
     // The object the pages hold takes the new values; the totals stay.
+    const auto &account = event.user->bankAccounts.at(row);
     *account = std::move(event.account);
-    emitState(BankAccountEditedApplied { event.user });
+    TouchedRows rows { event.user.get() };
+    rows.bankAccounts.change(row, account);
+    emitState(BankAccountEditedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBankAccountDeleted(ApplyBankAccountDeleted event)
@@ -379,25 +490,33 @@ QCoro::Task<> UserDataController::onBankAccountDeleted(ApplyBankAccountDeleted e
     if (!event.account || !event.user)
         co_return;
     const BankAccount &deleted = *event.account;
-    event.user->bankAccounts.removeIf([&deleted](const auto &a) { return a && a->id == deleted.id; });
+    TouchedRows rows { event.user.get() };
+    removeById(event.user->bankAccounts, deleted.id, rows.bankAccounts);
     moveBankTotals(*event.user, -deleted.balance);
-    emitState(BankAccountDeletedApplied { event.user });
+    emitState(BankAccountDeletedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBankTransactionAdded(ApplyBankTransactionAdded event)
 {
-    if (!event.transaction || !event.account)
+    if (!event.transaction || !event.account || !event.user)
         co_return;
-    BankAccount &account = *event.account;
+    UserProfile &user = *event.user;
+    const qsizetype row = rowOf(user.bankAccounts, event.account->id);
+    if (row < 0)
+        co_return;
+    const auto account = user.bankAccounts.at(row);
     auto added = std::make_shared<BankTransaction>(std::move(*event.transaction));
     const qint64 signedAmount = added->ioType == BankTransactionType::income ? added->cost : -added->cost;
-    account.transactions.prepend(std::move(added));
+    account->transactions.prepend(std::move(added));
     std::ranges::stable_sort(
-        account.transactions, compareByDateNewestFirst<std::shared_ptr<BankTransaction>>);
-    account.balance += signedAmount;
-    // The Toman copy follows, as a fresh read gives it.
-    account.balanceToman = tomanOf(account.balance);
-    emitState(BankTransactionAddedApplied { event.account, signedAmount });
+        account->transactions, compareByDateNewestFirst<std::shared_ptr<BankTransaction>>);
+    account->balance += signedAmount;
+    // The Toman copies follow, as a fresh read gives them.
+    account->balanceToman = tomanOf(account->balance);
+    moveBankTotals(user, signedAmount);
+    TouchedRows rows { event.user.get() };
+    rows.bankAccounts.change(row, account);
+    emitState(BankTransactionAddedApplied { account, signedAmount, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onBankTransactionDeleted(ApplyBankTransactionDeleted event)
@@ -406,9 +525,11 @@ QCoro::Task<> UserDataController::onBankTransactionDeleted(ApplyBankTransactionD
         co_return;
     UserProfile &user = *event.user;
     const BankTransaction &deleted = event.transaction;
-    const auto account = findById(user.bankAccounts, deleted.bank);
-    if (!account)
+    const qsizetype accountRow = rowOf(user.bankAccounts, deleted.bank);
+    if (accountRow < 0)
         co_return;
+    const auto account = user.bankAccounts.at(accountRow);
+    TouchedRows rows { event.user.get() };
     const qint64 signedCost = deleted.ioType == BankTransactionType::income ? deleted.cost : -deleted.cost;
     moveBankTotals(user, -signedCost);
     account->balance -= signedCost;
@@ -422,11 +543,13 @@ QCoro::Task<> UserDataController::onBankTransactionDeleted(ApplyBankTransactionD
                 // The book's sums hold the entry whether or not its list
                 // was loaded.
                 const auto stored = findEntry(*book, *linked);
-                entryOnBook(*book, linked->cost, stored ? stored : std::make_shared<BookTransaction>(*linked),
-                    Step::undo);
+                const auto taken = stored ? stored : std::make_shared<BookTransaction>(*linked);
+                rows.entries.remove(entryOnBook(*book, linked->cost, taken, Step::undo), taken);
                 if (deleted.accountPartyId) {
-                    if (const auto party = m_parties.find(*book, *deleted.accountPartyId))
-                        entryOnParty(*party, *linked, Step::undo);
+                    if (const auto party = m_parties.findRow(*book, *deleted.accountPartyId)) {
+                        entryOnParty(*party.party, *linked, Step::undo);
+                        rows.parties.change(party.row, party.party);
+                    }
                 }
             } else {
                 book->transactions.removeIf([&linked](const auto &e) { return e && e->id == linked->id; });
@@ -434,16 +557,19 @@ QCoro::Task<> UserDataController::onBankTransactionDeleted(ApplyBankTransactionD
         }
     }
     account->transactions.removeIf([&deleted](const auto &t) { return t && t->id == deleted.id; });
-    emitState(BankTransactionDeletedApplied {});
+    rows.bankAccounts.change(accountRow, account);
+    emitState(BankTransactionDeletedApplied { std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onCommodityAdded(ApplyCommodityAdded event)
 {
     if (!event.commodity || !event.warehouse)
         co_return;
+    TouchedRows rows { event.warehouse.get() };
     event.warehouse->commodities.prepend(event.commodity);
+    rows.commodities.insert(0, event.commodity);
     event.warehouse->stockValue += event.commodity->stockValueShare();
-    emitState(CommodityAddedApplied { event.warehouse });
+    emitState(CommodityAddedApplied { event.warehouse, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onCommodityEdited(ApplyCommodityEdited event)
@@ -452,9 +578,10 @@ QCoro::Task<> UserDataController::onCommodityEdited(ApplyCommodityEdited event)
         co_return;
     Warehouse &warehouse = *event.warehouse;
     const Commodity &edited = *event.commodity;
-    const auto stored = findById(warehouse.commodities, edited.id);
-    if (!stored)
+    const qsizetype row = rowOf(warehouse.commodities, edited.id);
+    if (row < 0)
         co_return;
+    const auto &stored = warehouse.commodities.at(row);
     // The stock, the buy price and the movements are the stored ones: an
     // edit of the commodity's card changes none of them.
     auto next = std::make_shared<Commodity>(*stored);
@@ -469,9 +596,10 @@ QCoro::Task<> UserDataController::onCommodityEdited(ApplyCommodityEdited event)
         next->imageType = edited.imageType;
     // A commodity without a buy price is valued at its sale price.
     warehouse.stockValue += next->stockValueShare() - stored->stockValueShare();
-    const auto at = warehouse.commodities.indexOf(stored);
-    warehouse.commodities[at] = std::move(next);
-    emitState(CommodityEditedApplied { event.warehouse });
+    TouchedRows rows { event.warehouse.get() };
+    rows.commodities.change(row, next);
+    warehouse.commodities[row] = std::move(next);
+    emitState(CommodityEditedApplied { event.warehouse, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onCommodityDeleted(ApplyCommodityDeleted event)
@@ -485,23 +613,27 @@ QCoro::Task<> UserDataController::onCommodityDeleted(ApplyCommodityDeleted event
         co_return;
     // The stored copy's share leaves the value, as a fresh read counts it.
     warehouse.stockValue -= stored->stockValueShare();
-    warehouse.commodities.removeIf([&id](const auto &c) { return c && c->id == id; });
-    emitState(CommodityDeletedApplied { event.warehouse });
+    TouchedRows rows { event.warehouse.get() };
+    removeById(warehouse.commodities, id, rows.commodities);
+    emitState(CommodityDeletedApplied { event.warehouse, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onWarehouseIOAdded(ApplyWarehouseIOAdded event)
 {
-    if (event.user && event.user->warehouse
-        && lineOnWarehouse(*event.user->warehouse, event.movement, Step::apply, Stock::twoDecimals))
-        emitState(WarehouseIOAddedApplied { event.user });
-    co_return;
+    if (!event.user || !event.user->warehouse)
+        co_return;
+    TouchedRows rows { event.user.get() };
+    if (lineOnWarehouse(*event.user->warehouse, event.movement, Step::apply, rows, Stock::twoDecimals))
+        emitState(WarehouseIOAddedApplied { event.user, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onWarehouseIODeleted(ApplyWarehouseIODeleted event)
 {
-    if (event.warehouse && lineOnWarehouse(*event.warehouse, event.movement, Step::undo))
-        emitState(WarehouseIODeletedApplied { event.warehouse });
-    co_return;
+    if (!event.warehouse)
+        co_return;
+    TouchedRows rows { event.warehouse.get() };
+    if (lineOnWarehouse(*event.warehouse, event.movement, Step::undo, rows))
+        emitState(WarehouseIODeletedApplied { event.warehouse, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onReloadUserData(ReloadUserData)
@@ -521,6 +653,11 @@ QCoro::Task<> UserDataController::onReloadUserData(ReloadUserData)
         co_return;
     }
     auto user = std::make_shared<UserProfile>(std::move(*fetched));
+    // Without an active book there are no parties or entries to fetch.
+    if (!user->activeBook) {
+        emitState(UserDataReloaded { std::move(user) });
+        co_return;
+    }
 
     // The book's lists come from their own calls. When either fails the
     // reload fails: the lists the user record carries are not the book's
@@ -546,11 +683,9 @@ QCoro::Task<> UserDataController::onReloadUserData(ReloadUserData)
         emitState(failedWith(entries.error()));
         co_return;
     }
-    if (user->activeBook) {
-        user->activeBook->parties = std::move(*parties);
-        sortNewestFirst(*entries);
-        user->activeBook->transactions = std::move(*entries);
-    }
+    user->activeBook->parties = std::move(*parties);
+    sortNewestFirst(*entries);
+    user->activeBook->transactions = std::move(*entries);
     emitState(UserDataReloaded { std::move(user) });
 }
 

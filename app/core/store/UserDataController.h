@@ -30,7 +30,11 @@ struct UserDataSources {
 // the object to change (the user, a book, a party), the handler changes it in
 // place and emits a state carrying it. Book and party sums, statuses, bank
 // balances and stock follow the sign rules; a change costs about one list
-// insertion or removal, never a recomputation of every sum.
+// insertion or removal, never a recomputation of every sum. Each change is
+// applied whole here, also the steps a holder of the user might finish (a
+// new or switched active book, a loaded party list, the bank total of a
+// bank transaction, the SMS credit), and its state names the rows of the
+// user's lists it touched, so that lists follow by those rows alone.
 class UserDataController : public ControllerBase,
                            public Controller<UserDataController, UserDataEvent, UserDataState> {
     Q_OBJECT
@@ -77,6 +81,9 @@ private:
     QCoro::Task<> onRequestMenuTutorial(RequestMenuTutorial event);
     QCoro::Task<> onRequestMainPage(RequestMainPage event);
     QCoro::Task<> onRequestNewBookPage(RequestNewBookPage event);
+
+    // `book` (one of the user's, or none) becomes the active book.
+    static void makeActive(UserProfile &user, std::shared_ptr<Book> book, TouchedRows &rows);
 
     std::shared_ptr<PreferencesStore> m_preferences;
     UserDataSources m_sources;

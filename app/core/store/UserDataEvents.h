@@ -24,6 +24,9 @@ using UserHandle = std::shared_ptr<UserProfile>;
 struct ApplyBookTransactionAdded {
     std::optional<BookTransaction> transaction;
     UserHandle user;
+    // The create asked the service to send the party a notification SMS,
+    // which costs the user one credit.
+    bool notificationSmsSent = false;
 };
 
 struct ApplyBookTransactionEdited {
@@ -42,12 +45,16 @@ struct AppendBookTransactions {
     UserHandle user;
 };
 
+// A party just created: first in the active book's parties.
 struct SelectAccountParty {
     std::shared_ptr<AccountParty> party;
+    UserHandle user;
 };
 
+// The parties page's loaded list becomes the active book's parties.
 struct ReplaceAccountParties {
     QList<std::shared_ptr<AccountParty>> parties;
+    UserHandle user;
 };
 
 struct ApplyAccountPartyEdited {
@@ -60,8 +67,10 @@ struct ApplyAccountPartyDeleted {
     UserHandle user;
 };
 
+// The new book goes first and becomes the active one.
 struct ApplyBookAdded {
     std::shared_ptr<Book> book;
+    UserHandle user;
 };
 
 struct ApplyBookEdited {
@@ -76,6 +85,7 @@ struct ApplyBookDeleted {
 
 struct SwitchActiveBook {
     std::shared_ptr<Book> book;
+    UserHandle user;
 };
 
 struct ApplyBankAccountAdded {
@@ -93,10 +103,12 @@ struct ApplyBankAccountDeleted {
     UserHandle user;
 };
 
-// `account` is the user's own account object, which the handler changes.
+// `account` is found among the user's accounts by its id; the user's bank
+// total follows its balance.
 struct ApplyBankTransactionAdded {
     std::optional<BankTransaction> transaction;
     std::shared_ptr<BankAccount> account;
+    UserHandle user;
 };
 
 struct ApplyBankTransactionDeleted {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/ApiError.h"
+#include "core/store/TouchedRows.h"
 #include "core/store/UserDataEvents.h"
 
 #include <expected>
@@ -8,99 +9,124 @@
 #include <variant>
 
 // Every state is delivered, also one of the same kind carrying the same
-// user: pages rebuild from each.
+// user: pages rebuild from each. A state that changed the user's lists says
+// which rows in `rows`; the lists' models follow just those.
 struct UserDataInitial { };
 
 struct BookTransactionAddedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct BookTransactionEditedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct BookTransactionDeletedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 // The active book's list after the append.
 struct BookTransactionsAppended {
     QList<std::shared_ptr<BookTransaction>> transactions;
+    TouchedRows rows;
 };
 
 struct AccountPartySelected {
     std::shared_ptr<AccountParty> party;
+    TouchedRows rows;
 };
 
-// SignedInUser stores the list as the active book's parties.
+// The list is the active book's parties now.
 struct AccountPartiesReplaced {
     QList<std::shared_ptr<AccountParty>> parties;
+    TouchedRows rows;
 };
 
 struct AccountPartyEditedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct AccountPartyDeletedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
-// SignedInUser puts the book first and makes it active.
+// The book is first and the active one now.
 struct BookAddedApplied {
     std::shared_ptr<Book> book;
+    TouchedRows rows;
 };
 
 struct BookEditedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct BookDeletedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
-// SignedInUser makes the book active.
+// The book is the active one now.
 struct ActiveBookSwitched {
     std::shared_ptr<Book> book;
+    TouchedRows rows;
 };
 
 struct BankAccountAddedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct BankAccountEditedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct BankAccountDeletedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
-// SignedInUser adds the signed amount (Rial) to the user's bank total.
+// The signed amount (Rial) moved the account's balance and the user's bank
+// total.
 struct BankTransactionAddedApplied {
     std::shared_ptr<BankAccount> account;
     qint64 signedAmount = 0;
+    TouchedRows rows;
 };
 
-struct BankTransactionDeletedApplied { };
+struct BankTransactionDeletedApplied {
+    TouchedRows rows;
+};
 
 struct CommodityAddedApplied {
     std::shared_ptr<Warehouse> warehouse;
+    TouchedRows rows;
 };
 
 struct CommodityEditedApplied {
     std::shared_ptr<Warehouse> warehouse;
+    TouchedRows rows;
 };
 
 struct CommodityDeletedApplied {
     std::shared_ptr<Warehouse> warehouse;
+    TouchedRows rows;
 };
 
 struct WarehouseIOAddedApplied {
     UserHandle user;
+    TouchedRows rows;
 };
 
 struct WarehouseIODeletedApplied {
     std::shared_ptr<Warehouse> warehouse;
+    TouchedRows rows;
 };
 
 // The freshly fetched user, or why the reload failed; SignedInUser puts a

@@ -3,14 +3,12 @@
 #include "core/network/FreedMemory.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/session/ActiveBookChoice.h"
-#include "core/store/SignedInUser.h"
 #include "core/user/UserRemoteDataSource.h"
 
-UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<UserRemoteDataSource> source,
-    std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser)
+UserRepositoryImpl::UserRepositoryImpl(
+    std::shared_ptr<UserRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences)
     : m_source(std::move(source))
     , m_preferences(std::move(preferences))
-    , m_signedInUser(std::move(signedInUser))
 {
 }
 
@@ -18,7 +16,6 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
 {
     auto source = m_source;
     auto preferences = m_preferences;
-    auto signedInUser = m_signedInUser;
     Remote<UserProfile> remote = co_await source->getUser();
     // The reply and its parsed document are gone by now: a long book's
     // fetch leaves tens of megabytes behind otherwise.
@@ -29,8 +26,8 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
         co_return std::unexpected(error ? *error : ApiError { ApiTexts::unknownError, 400 });
     }
     UserProfile user = std::move(*remote);
+    // The credit comes with the user record to whoever holds the user.
     chooseActiveBook(user, *preferences);
-    signedInUser->setSmsCredit(user.smsCredit);
     preferences->savePhoneNumber(user.phoneNumber);
     preferences->saveUserName(user.name);
     preferences->saveCardHolder(user.cardHolder.value_or(QString()));

@@ -14,7 +14,7 @@
 
 namespace {
 
-QList<Commodity> warehouseCommodities(const UserHandle &user)
+QList<Commodity> warehouseCommodities(const std::shared_ptr<const UserProfile> &user)
 {
     QList<Commodity> commodities;
     if (!user || !user->warehouse)

@@ -63,7 +63,7 @@ Drawer {
             delegate: BookListItem {
                 required property var model
                 width: ListView.view.width
-                bookId: model.id
+                bookId: model.bookId
                 bookName: model.name
                 currencyText: model.currency
                 activeBookId: SignedInUser.activeBookId

@@ -21,6 +21,8 @@ Page {
         id: home
         onSignedOut: Routes.goToLogin(Routes.navigator)
     }
+    // A reload that failed says why; its success is shown by `home`.
+    Connections { target: SignedInUser; function onUserDataReloadFailed(message: string) { Ui.showTopMessage(message, Enums.MySnackbarType.error) } }
     Component.onCompleted: home.start()
 
     header: HomeAppBar {

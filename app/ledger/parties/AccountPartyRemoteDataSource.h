@@ -9,7 +9,6 @@
 #include <QString>
 #include <memory>
 
-using AccountPartyList = QList<std::shared_ptr<AccountParty>>;
 using AccountPartyNoteList = QList<AccountPartyNote>;
 
 // The account-party and note calls of the REST service, one request each.

@@ -13,8 +13,12 @@ AccountPartyRepositoryImpl::AccountPartyRepositoryImpl(
 
 QCoro::Task<Result<AccountPartyList>> AccountPartyRepositoryImpl::fetchBookParties()
 {
+    // Without a book there are no parties; the service refuses an empty id.
+    const QString bookId = m_preferences->readActiveBookId();
+    if (bookId.isEmpty())
+        co_return AccountPartyList {};
     auto source = m_source;
-    auto result = toResult(co_await source->fetchParties(m_preferences->readActiveBookId()));
+    auto result = toResult(co_await source->fetchParties(bookId));
     if (result)
         std::ranges::reverse(*result);
     co_return result;

@@ -3,7 +3,6 @@
 #include "core/controller/Overloaded.h"
 #include "core/format/PersianFormat.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/records/Money.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
@@ -13,46 +12,6 @@
 #include "ledger/transactions/BookTransactionRepository.h"
 
 #include <algorithm>
-
-namespace {
-
-QList<QByteArray> rowRoles()
-{
-    return { "partyId", "name", "phoneNumber", "status", "amount" };
-}
-
-// The amount a row shows, in the book's currency: the difference of the
-// Rial sums, or of the two Toman copies in a Toman book.
-qint64 shownAmount(const AccountParty &party, BookCurrency currency)
-{
-    const bool toman = currency == BookCurrency::toman;
-    const qint64 debt = toman ? tomanOf(party.debtSum) : party.debtSum;
-    const qint64 claim = toman ? tomanOf(party.claimSum) : party.claimSum;
-    switch (party.status) {
-    case AccountPartyStatus::debtor:
-        return debt - claim;
-    case AccountPartyStatus::creditor:
-        return claim - debt;
-    case AccountPartyStatus::clear:
-        break;
-    }
-    return 0;
-}
-
-QList<StoreListModel::Row> rowsOf(const AccountPartyList &parties, BookCurrency currency)
-{
-    QList<StoreListModel::Row> rows;
-    rows.reserve(parties.size());
-    for (const auto &party : parties) {
-        if (party)
-            rows.append({ party->id,
-                { party->id, party->name, party->phoneNumber, static_cast<int>(party->status),
-                    shownAmount(*party, currency) } });
-    }
-    return rows;
-}
-
-} // namespace
 
 template <typename ResultState, typename Method, typename... Args>
 QCoro::Task<> PartiesController::callRepository(Method method, Args... args)
@@ -84,7 +43,7 @@ PartiesController::PartiesController(std::shared_ptr<AccountPartyRepository> par
     , m_signedInUser(std::move(signedInUser))
     , m_store(std::move(store))
     , m_clock(std::move(clock))
-    , m_rows(new StoreListModel(rowRoles(), this))
+    , m_list(new PartyListModel(m_signedInUser, this))
 {
     m_sort.label = partySortLabel(ListSortType::newest);
     on<OpenNewPartySheetEvent>(&PartiesController::onOpenNewPartySheet);
@@ -99,6 +58,12 @@ PartiesController::PartiesController(std::shared_ptr<AccountPartyRepository> par
 
     connect(m_signedInUser.get(), &SignedInUser::storeApplied, this, &PartiesController::onStoreApplied);
     connect(m_signedInUser.get(), &SignedInUser::userReplaced, this, &PartiesController::onUserReplaced);
+    // The store changes the rows behind the page's back: what the list area
+    // says follows them.
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(m_list, signal, this, &PartiesController::followRows);
+    connect(m_list, &QAbstractItemModel::modelReset, this, &PartiesController::followRows);
+    connect(m_list, &QAbstractItemModel::layoutChanged, this, &PartiesController::followRows);
     showList(std::nullopt, PartiesTexts::noParties);
 }
 
@@ -106,14 +71,14 @@ PartiesController::~PartiesController() = default;
 
 std::shared_ptr<const Book> PartiesController::activeBook() const
 {
-    const UserHandle user = m_signedInUser->user();
+    const auto user = m_signedInUser->user();
     return user ? user->activeBook : nullptr;
 }
 
 AccountPartyList PartiesController::pageParties() const
 {
     const auto book = activeBook();
-    return book ? book->parties : m_detachedParties;
+    return book ? sortedByLatestUpdate(book->parties) : AccountPartyList {};
 }
 
 void PartiesController::start(bool openNewPartySheet)
@@ -165,9 +130,11 @@ void PartiesController::summarizePeriod(DateFilter period)
 
 AccountParty PartiesController::partyOf(const QString &id) const
 {
-    const AccountPartyList list = m_shown.value_or(pageParties());
-    const auto found = std::ranges::find_if(list, [&id](const auto &p) { return p && p->id == id; });
-    return found != list.cend() ? **found : AccountParty {};
+    const auto book = activeBook();
+    if (!book)
+        return {};
+    const auto found = std::ranges::find_if(book->parties, [&id](const auto &p) { return p && p->id == id; });
+    return found != book->parties.cend() ? **found : AccountParty {};
 }
 
 // Properties first, signals last: a page may send its next event from a
@@ -192,9 +159,8 @@ void PartiesController::present(const PartiesState &state)
             [this](const BookTransactionsLoadedState &s) {
                 showList(std::nullopt, PartiesTexts::noParties);
                 // A failed load of the entries is not shown.
-                const UserHandle user = m_signedInUser->user();
-                if (s.result && user && m_store)
-                    m_store->add(AppendBookTransactions { *s.result, user });
+                if (s.result)
+                    m_signedInUser->appendTransactions(*s.result);
             },
             [this](const NewPartySheetRequestedState &) {
                 showList(std::nullopt, PartiesTexts::noParties);
@@ -232,28 +198,20 @@ void PartiesController::presentLoaded(const Result<AccountPartyList> &result)
         return;
     }
     // The loaded list becomes the page's list, latest update first, and the
-    // active book's list in the store.
-    AccountPartyList loaded = sortedByLatestUpdate(*result);
-    const UserHandle user = m_signedInUser->user();
-    if (user && user->activeBook && m_store)
-        m_store->add(ReplaceAccountParties { loaded });
-    else
-        m_detachedParties = std::move(loaded);
+    // active book's list in the store. Without a book nothing was loaded
+    // and there are no entries to load.
     showList(std::nullopt, PartiesTexts::noParties);
+    if (!activeBook())
+        return;
+    m_signedInUser->replaceParties(sortedByLatestUpdate(*result));
     add(LoadBookTransactionsEvent {});
 }
 
 void PartiesController::presentSummary(const PeriodSummaryState &summary)
 {
-    // Entries change parties' updates: the page's list, the active book's
-    // own, goes back to the latest update first. Sorted in place, not
-    // through the store: this may run while the store delivers a state.
-    const UserHandle user = m_signedInUser->user();
-    if (user && user->activeBook) {
-        AccountPartyList &parties = user->activeBook->parties;
-        std::ranges::stable_sort(parties, std::greater {}, [](const auto &p) { return p->updatedAt; });
-        showList(std::nullopt, PartiesTexts::noParties);
-    }
+    // Entries change parties' updates: the page's list shows the latest
+    // update first again (its view sorts; the store's list stays as it is).
+    showList(std::nullopt, PartiesTexts::noParties);
     setSummary(summary);
 }
 
@@ -277,13 +235,23 @@ void PartiesController::presentSort(const PartiesSortedState *sorted)
 void PartiesController::showList(
     std::optional<AccountPartyList> list, const QString &emptyMessage, bool picture)
 {
-    m_shown = std::move(list);
     m_emptyMessage = emptyMessage;
-    const AccountPartyList shown = m_shown.value_or(pageParties());
-    const auto book = activeBook();
-    m_rows->update(rowsOf(shown, book ? book->bookCurrency : BookCurrency::rial));
-    const QString message = shown.isEmpty() ? emptyMessage : QString();
-    const bool withPicture = shown.isEmpty() && picture;
+    m_emptyPicture = picture;
+    if (list)
+        m_list->show(*list);
+    else
+        m_list->showWholeList();
+    followRows();
+}
+
+void PartiesController::followRows()
+{
+    // A failed load keeps its message until the next state.
+    if (const auto *loaded = stateAs<PartiesLoadedState>(); loaded && !loaded->result)
+        return;
+    const bool empty = m_list->rowCount() == 0;
+    const QString message = empty ? m_emptyMessage : QString();
+    const bool withPicture = empty && m_emptyPicture;
     if (message != m_listMessage || withPicture != m_listPicture) {
         m_listMessage = message;
         m_listPicture = withPicture;
@@ -302,12 +270,6 @@ void PartiesController::showMessage(const QString &message)
 
 void PartiesController::onStoreApplied()
 {
-    // A failed load keeps its message until the next state.
-    const bool loadFailed = stateAs<PartiesLoadedState>() && !stateAs<PartiesLoadedState>()->result;
-    if (!m_shown && !loadFailed)
-        showList(std::nullopt, m_emptyMessage);
-    else if (m_shown)
-        showList(m_shown, m_emptyMessage, m_sortApplied);
     if (!m_store)
         return;
     std::visit(Overloaded {
@@ -316,7 +278,6 @@ void PartiesController::onStoreApplied()
                        loadParties();
                    },
                    [this](const BookDeletedApplied &) {
-                       m_detachedParties.clear();
                        setSummaryFromActiveBook(false);
                        loadParties();
                    },

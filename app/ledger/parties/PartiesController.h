@@ -2,9 +2,9 @@
 
 #include "core/controller/Controller.h"
 #include "core/records/AccountParty.h"
-#include "core/store/StoreListModel.h"
 #include "ledger/parties/PartiesEvents.h"
 #include "ledger/parties/PartiesStates.h"
+#include "ledger/parties/PartyListModel.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -25,16 +25,17 @@ inline const QString nothingFound = QStringLiteral("موردی یافت نشد")
 
 // The controller of one parties page. Its handlers keep no data: lists come
 // in the events and go back in the states. Its face is the page's own
-// state: the list the page shows (`parties`, changed row by row), what the
-// list area says instead, the status card's figures and the last sort. It
-// follows the signed-in user: the page's party list is the active book's
-// own list, and the face forwards loaded parties and entries to the store
-// and answers the store's changes as the page must.
+// state: the list the page shows (`parties`, a view over the store's list of
+// the active book's parties), what the list area says instead, the status
+// card's figures and the last sort. It follows the signed-in user: the
+// page's party list is the active book's own list, and the face forwards
+// loaded parties and entries to the store and answers the store's changes
+// as the page must.
 class PartiesController : public ControllerBase,
                           public Controller<PartiesController, PartiesEvent, PartiesState> {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(StoreListModel *parties READ parties CONSTANT)
+    Q_PROPERTY(PartyListModel *parties READ parties CONSTANT)
     // Shown in place of the list when not empty.
     Q_PROPERTY(QString listMessage READ listMessage NOTIFY listChanged)
     // The searching picture above the message (a filter kept nobody).
@@ -63,7 +64,7 @@ public:
         std::shared_ptr<UserDataController> store, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~PartiesController() override;
 
-    [[nodiscard]] StoreListModel *parties() const { return m_rows; }
+    [[nodiscard]] PartyListModel *parties() const { return m_list; }
     [[nodiscard]] QString listMessage() const { return m_listMessage; }
     [[nodiscard]] bool listPicture() const { return m_listPicture; }
     [[nodiscard]] bool isSortApplied() const { return m_sortApplied; }
@@ -94,8 +95,8 @@ public:
     // A party of the list shown, by id (a default party when none has it).
     Q_INVOKABLE AccountParty partyOf(const QString &id) const;
 
-    // The list the page searches and sorts: the active book's own parties,
-    // or the last loaded list without an active book.
+    // The list the page searches and sorts: a copy of the active book's
+    // parties, latest update first (none without an active book).
     [[nodiscard]] AccountPartyList pageParties() const;
 
 Q_SIGNALS:
@@ -120,6 +121,8 @@ private:
     // Shows `list` (none: the page's list) with the area's message.
     void showList(std::optional<AccountPartyList> list, const QString &emptyMessage, bool picture = false);
     void showMessage(const QString &message);
+    // The area's message after the shown rows changed.
+    void followRows();
     // The store changed the user: the page's list follows, and some
     // changes ask for a new load or new sums.
     void onStoreApplied();
@@ -149,14 +152,11 @@ private:
     std::shared_ptr<UserDataController> m_store;
     std::shared_ptr<Clock> m_clock;
 
-    StoreListModel *m_rows;
-    // What the rows show: none for the page's list, else a state's list.
-    std::optional<AccountPartyList> m_shown;
+    PartyListModel *m_list;
     QString m_emptyMessage;
+    bool m_emptyPicture = false;
     QString m_listMessage;
     bool m_listPicture = false;
-    // The loaded list when there is no active book to hold it.
-    AccountPartyList m_detachedParties;
     bool m_sortApplied = false;
     PartiesSortedState m_sort;
     PeriodSummaryState m_summary;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/network/ApiError.h"
+#include "core/records/AccountParty.h"
+#include "core/records/BookTransaction.h"
 #include "core/records/Enums.h"
-#include "ledger/parties/AccountPartyRemoteDataSource.h"
-#include "ledger/transactions/BookTransactionRemoteDataSource.h"
 
 #include <QString>
 #include <variant>

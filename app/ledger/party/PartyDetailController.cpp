@@ -100,7 +100,7 @@ void PartyDetailController::goodsEntry(Enums::BookTransActionType type)
 {
     QList<std::shared_ptr<Commodity>> commodities;
     if (m_signedInUser) {
-        if (const UserHandle user = m_signedInUser->user(); user && user->warehouse)
+        if (const auto user = m_signedInUser->user(); user && user->warehouse)
             commodities = user->warehouse->commodities;
     }
     add(GoodsEntryEvent { std::move(commodities), type });

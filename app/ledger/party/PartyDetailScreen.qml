@@ -18,7 +18,9 @@ Page {
 
     property int segment: Enums.SegmentType.transactions
     readonly property PartyDetailController controller: PartyDetailController {}
-    readonly property TransactionsController transactions: TransactionsController { model: BookTransactionListModel {} }
+    readonly property TransactionsController transactions: TransactionsController {
+        model: BookTransactionListModel { sourceModel: PartyEntriesModel { partyId: screen.party.id } }
+    }
 
     background: Rectangle { color: Theme.pageBackground }
     header: PartyTitleBar {

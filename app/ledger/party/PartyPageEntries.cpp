@@ -50,20 +50,9 @@ void PartyPageEntries::setTransactions(TransactionsController *transactions)
     Q_EMIT transactionsChanged();
 }
 
-bool PartyPageEntries::takeFromStore()
+bool PartyPageEntries::takeFromStore() const
 {
-    BookTransactionList entries;
-    const UserHandle user = m_user->user();
-    if (user && user->activeBook && !m_partyId.isEmpty()) {
-        for (const auto &entry : std::as_const(user->activeBook->transactions)) {
-            if (entry && entry->accountParty == m_partyId)
-                entries.append(entry);
-        }
-    }
-    const bool any = !entries.isEmpty();
-    if (m_transactions && m_transactions->model())
-        m_transactions->model()->setEntries(std::move(entries));
-    return any;
+    return !isEmpty();
 }
 
 bool PartyPageEntries::isEmpty() const
@@ -126,9 +115,7 @@ void PartyPageEntries::followStore()
         && !std::holds_alternative<BookTransactionEditedApplied>(state)
         && !std::holds_alternative<BookTransactionDeletedApplied>(state))
         return;
-    takeFromStore();
-
-    const UserHandle user = m_user->user();
+    const auto user = m_user->user();
     if (!user || !user->activeBook)
         return;
     const auto &parties = user->activeBook->parties;

@@ -12,12 +12,13 @@
 
 class SignedInUser;
 
-// The party page's shown entries and what its list area says, kept in step
-// with the store and with the page's TransactionsController: the entries
-// start as the store's entries of the party; a load from the service goes
-// into the store too; an entry the store added, edited or deleted makes the
-// list the store's again, and brings back the party as the store now holds
-// it (its sums changed with the entry).
+// What the party page's list area says, and the party as the store holds
+// it, kept in step with the store and with the page's
+// TransactionsController. The page's entry list itself is the controller's
+// model over the store's entries of the party: a load from the service goes
+// into the store, and an entry the store added, edited or deleted brings
+// back the party as the store now holds it (its sums changed with the
+// entry).
 class PartyPageEntries : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,9 +48,9 @@ public:
     [[nodiscard]] QString emptyText() const { return m_emptyText; }
     [[nodiscard]] bool emptyPicture() const { return m_emptyPicture; }
 
-    // Makes the store's entries of the party (in the store's order) the
-    // shown entries; false when the store holds none.
-    Q_INVOKABLE bool takeFromStore();
+    // Whether the store holds entries of the party, which the list shows;
+    // false when the page must load them.
+    Q_INVOKABLE bool takeFromStore() const;
     // The date of the first and the last shown entry (newest and oldest).
     Q_INVOKABLE QDateTime newestDate() const;
     Q_INVOKABLE QDateTime oldestDate() const;

@@ -1,109 +1,91 @@
 #include "ledger/transactions/BookTransactionListModel.h"
 
-#include <QSet>
+#include "core/store/StoreRows.h"
 
-int BookTransactionListModel::rowCount(const QModelIndex &parent) const
+BookTransactionListModel::BookTransactionListModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+    , m_own(new RecordListModel<BookTransaction>(StoreRows::entryRoles(), this))
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    setSourceModel(m_own);
+    // In the result's order, else in the list's.
+    sort(0);
 }
 
-QVariant BookTransactionListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const BookTransaction &entry = *m_rows.at(index.row());
-    switch (role) {
-    case EntryRole:
-        return QVariant::fromValue(entry);
-    case EntryIdRole:
-        return entry.id;
-    case CostRole:
-        return entry.cost;
-    case DescriptionRole:
-        return entry.description.value_or(QString());
-    case IncomeRole:
-        return entry.ioType == BookTransActionType::income;
-    case InvoiceRole:
-        return entry.hasCommodities();
-    default:
-        return {};
-    }
-}
+BookTransactionListModel::~BookTransactionListModel() = default;
 
-QHash<int, QByteArray> BookTransactionListModel::roleNames() const
+void BookTransactionListModel::setSourceModel(QAbstractItemModel *source)
 {
-    return {
-        { EntryRole, "entry" },
-        { EntryIdRole, "entryId" },
-        { CostRole, "cost" },
-        { DescriptionRole, "description" },
-        { IncomeRole, "income" },
-        { InvoiceRole, "invoice" },
+    if (!source)
+        source = m_own;
+    for (const auto &connection : std::as_const(m_sourceChanges))
+        disconnect(connection);
+    m_sourceChanges.clear();
+    m_result.clear();
+    m_records = dynamic_cast<const RecordSource<BookTransaction> *>(source);
+    QSortFilterProxyModel::setSourceModel(source);
+    if (source == m_own)
+        return;
+    // The store changed the list: a result of the list as it was gives way
+    // to the whole list.
+    const auto whole = [this] { showWholeList(); };
+    m_sourceChanges = {
+        connect(source, &QAbstractItemModel::rowsInserted, this, whole),
+        connect(source, &QAbstractItemModel::rowsRemoved, this, whole),
+        connect(source, &QAbstractItemModel::dataChanged, this, whole),
+        connect(source, &QAbstractItemModel::modelReset, this, whole),
     };
 }
 
 void BookTransactionListModel::setEntries(BookTransactionList entries)
 {
-    beginResetModel();
-    m_entries = std::move(entries);
-    m_rows = m_entries;
-    endResetModel();
+    m_result.clear();
+    if (sourceModel() == m_own)
+        m_own->reset(std::move(entries));
+    else
+        invalidate();
 }
 
-void BookTransactionListModel::replaceAt(int row, const std::shared_ptr<BookTransaction> &entry)
+BookTransactionList BookTransactionListModel::entries() const
 {
-    if (m_rows.at(row) == entry)
-        return;
-    m_rows[row] = entry;
-    Q_EMIT dataChanged(index(row), index(row));
+    if (sourceModel() == m_own)
+        return m_own->records();
+    BookTransactionList entries;
+    const int rows = sourceModel() && m_records ? sourceModel()->rowCount() : 0;
+    entries.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        entries.append(m_records->recordAt(row));
+    return entries;
 }
 
 void BookTransactionListModel::show(const BookTransactionList &rows)
 {
-    QSet<QString> kept;
-    for (const auto &entry : rows)
-        kept.insert(entry->id);
+    m_result.set(rows);
+    invalidate();
+}
 
-    // Rows that go, in runs from the end.
-    for (int last = int(m_rows.size()) - 1; last >= 0;) {
-        if (kept.contains(m_rows.at(last)->id)) {
-            --last;
-            continue;
-        }
-        int first = last;
-        while (first > 0 && !kept.contains(m_rows.at(first - 1)->id))
-            --first;
-        beginRemoveRows({}, first, last);
-        m_rows.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first - 1;
-    }
+void BookTransactionListModel::showWholeList()
+{
+    if (!m_result.active())
+        return;
+    m_result.clear();
+    invalidate();
+}
 
-    // Then each place in turn: the row already there, one moved up from
-    // further down, or a new one.
-    for (int at = 0; at < rows.size(); ++at) {
-        const auto &wanted = rows.at(at);
-        int from = at;
-        while (from < m_rows.size() && m_rows.at(from)->id != wanted->id)
-            ++from;
-        if (from == m_rows.size()) {
-            beginInsertRows({}, at, at);
-            m_rows.insert(at, wanted);
-            endInsertRows();
-            continue;
-        }
-        if (from != at) {
-            beginMoveRows({}, from, from, {}, at);
-            m_rows.move(from, at);
-            endMoveRows();
-        }
-        replaceAt(at, wanted);
-    }
+bool BookTransactionListModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    const auto entry = m_records ? m_records->recordAt(sourceRow) : nullptr;
+    return entry && m_result.keeps(entry->id);
+}
 
-    // Left over: rows of an id the result holds fewer times.
-    if (m_rows.size() > rows.size()) {
-        beginRemoveRows({}, int(rows.size()), int(m_rows.size()) - 1);
-        m_rows.resize(rows.size());
-        endRemoveRows();
+bool BookTransactionListModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    if (m_records) {
+        const auto a = m_records->recordAt(left.row());
+        const auto b = m_records->recordAt(right.row());
+        if (a && b) {
+            if (const auto before = m_result.before(a->id, b->id))
+                return *before;
+        }
     }
+    return left.row() < right.row();
 }

@@ -1,22 +1,26 @@
 #pragma once
 
-#include "ledger/parties/AccountPartyRepository.h"
-#include "ledger/transactions/BookTransactionRemoteDataSource.h"
+#include "core/records/AccountParty.h"
+#include "core/records/BookTransaction.h"
+#include "core/store/ResultOrder.h"
+#include "core/store/StoreListModel.h"
 
-#include <QAbstractListModel>
+#include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QtQml/qqmlregistration.h>
 
-// A page's list of entries: the full list the page loaded (what its events
-// carry to the controller) and the rows it shows (the controller's last
-// sorted, filtered or searched result). A load replaces everything at once;
-// a result changes the shown rows one by one (moves, inserts, removals), so
-// views keep their place and delegates. Rows hold the records by shared
-// pointer and are matched by entry id.
-class BookTransactionListModel : public QAbstractListModel {
+// A page's list of entries: a view over the page's full list that shows the
+// controller's last sorted, filtered or searched result, or the whole list.
+// The full list is the store's (`sourceModel` set to a store list, such as
+// a party's entries, which follow the store row by row) or the page's own,
+// from a load (`setEntries`). A result is one layout change of the view; a
+// change of a store list shows the whole list again.
+class BookTransactionListModel : public QSortFilterProxyModel {
     Q_OBJECT
     QML_ELEMENT
 
 public:
+    // The roles of every entry list, in their order (see StoreRows).
     enum Role {
         EntryRole = Qt::UserRole + 1,
         EntryIdRole,
@@ -27,28 +31,34 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit BookTransactionListModel(QObject *parent = nullptr);
+    ~BookTransactionListModel() override;
 
-    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    // A list whose rows are entries; none goes back to the page's own list.
+    void setSourceModel(QAbstractItemModel *source) override;
 
-    // The full list, shown whole.
+    // The page's own full list, shown whole; over a store list, the load's
+    // entries reach the store instead and the whole list shows again.
     void setEntries(BookTransactionList entries);
-    [[nodiscard]] const BookTransactionList &entries() const { return m_entries; }
+    // The full list, in its order.
+    [[nodiscard]] BookTransactionList entries() const;
     // The parties the amounts list searches by name.
     void setParties(AccountPartyList parties) { m_parties = std::move(parties); }
     [[nodiscard]] const AccountPartyList &parties() const { return m_parties; }
 
-    // Shows `rows` (a subset of the full list, in any order) by changing the
-    // shown rows in place; the full list stays as it is.
+    // Shows `rows` (entries of the full list, in any order), matched by id.
     void show(const BookTransactionList &rows);
-    [[nodiscard]] const BookTransactionList &shown() const { return m_rows; }
+
+protected:
+    [[nodiscard]] bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    [[nodiscard]] bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    void replaceAt(int row, const std::shared_ptr<BookTransaction> &entry);
+    void showWholeList();
 
-    BookTransactionList m_entries;
-    BookTransactionList m_rows;
+    RecordListModel<BookTransaction> *m_own;
+    const RecordSource<BookTransaction> *m_records = nullptr;
+    QList<QMetaObject::Connection> m_sourceChanges;
+    ResultOrder m_result;
     AccountPartyList m_parties;
 };

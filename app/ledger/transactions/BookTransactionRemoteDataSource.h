@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-using BookTransactionList = QList<std::shared_ptr<BookTransaction>>;
-
 // The fields of an entry as they travel in the create and edit bodies.
 struct BookTransactionFields {
     std::optional<QString> imageFile; // a picked photo, sent as image/jpg

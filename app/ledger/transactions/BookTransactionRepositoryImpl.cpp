@@ -3,7 +3,6 @@
 #include "core/attachments/AttachmentCopy.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/DateOrder.h"
-#include "core/store/SignedInUser.h"
 #include "ledger/transactions/EntryAmount.h"
 
 #include <QtNumeric>
@@ -22,11 +21,9 @@ void keepAttachmentCopy(const BookTransactionInput &input, const BookTransaction
 } // namespace
 
 BookTransactionRepositoryImpl::BookTransactionRepositoryImpl(
-    std::shared_ptr<BookTransactionRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences,
-    std::shared_ptr<SignedInUser> signedInUser)
+    std::shared_ptr<BookTransactionRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences)
     : m_source(std::move(source))
     , m_preferences(std::move(preferences))
-    , m_signedInUser(std::move(signedInUser))
 {
 }
 
@@ -80,7 +77,6 @@ QCoro::Task<Result<BookTransaction>> BookTransactionRepositoryImpl::createTransa
     BookTransactionInput input)
 {
     auto source = m_source;
-    auto signedInUser = m_signedInUser;
     auto fields = fieldsOf(input);
     if (!fields)
         co_return std::unexpected(fields.error());
@@ -88,8 +84,6 @@ QCoro::Task<Result<BookTransaction>> BookTransactionRepositoryImpl::createTransa
     if (!result)
         co_return result;
     keepAttachmentCopy(input, *result);
-    if (input.sendNotificationSms.value_or(false))
-        signedInUser->setSmsCredit(signedInUser->smsCredit() - 1);
     co_return result;
 }
 

@@ -5,12 +5,11 @@
 #include <memory>
 
 class PreferencesStore;
-class SignedInUser;
 
 class BookTransactionRepositoryImpl : public BookTransactionRepository {
 public:
-    BookTransactionRepositoryImpl(std::shared_ptr<BookTransactionRemoteDataSource> source,
-        std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SignedInUser> signedInUser);
+    BookTransactionRepositoryImpl(
+        std::shared_ptr<BookTransactionRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences);
 
     QCoro::Task<Result<BookTransactionList>> fetchBookTransactions() override;
     QCoro::Task<Result<BookTransactionList>> fetchPartyTransactions(QString partyId) override;
@@ -26,5 +25,4 @@ private:
 
     std::shared_ptr<BookTransactionRemoteDataSource> m_source;
     std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<SignedInUser> m_signedInUser;
 };

@@ -51,7 +51,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 model: SignedInUser.bankAccounts
                 textRole: "name"
-                valueRole: "id"
+                valueRole: "accountId"
                 currentIndex: -1
                 onActivated: choice.bankChosen(bankMenu.currentValue)
             }

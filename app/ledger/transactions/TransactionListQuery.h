@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/Enums.h"
-#include "ledger/parties/AccountPartyRepository.h"
-#include "ledger/transactions/BookTransactionRemoteDataSource.h"
+#include "core/records/AccountParty.h"
+#include "core/records/BookTransaction.h"
 
 #include <QString>
 

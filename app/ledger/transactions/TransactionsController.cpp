@@ -160,7 +160,7 @@ void TransactionsController::checkNotificationSms(const QString &phoneNumber)
 
 void TransactionsController::toggleUseBank(bool useBank)
 {
-    const UserHandle user = m_signedInUser->user();
+    const auto user = m_signedInUser->user();
     add(UseBankToggleEvent { useBank, user ? user->bankAccounts : BankAccountList {} });
 }
 
