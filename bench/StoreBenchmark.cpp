@@ -10,6 +10,7 @@
 #include "core/store/UserDataController.h"
 #include "core/ui/Clock.h"
 #include "ledger/parties/PartiesController.h"
+#include "ledger/parties/PartyListModel.h"
 
 #include <QCoreApplication>
 
@@ -83,6 +84,31 @@ BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioRepor
 // The same change with every list of the running app following the store:
 // the signed-in user's lists, the entries of the changed entry's party and
 // the parties page's view.
+void BM_AppListsAddAndDelete(benchmark::State &state)
+{
+    const auto user = makeLargeUser();
+    const auto store = std::make_shared<UserDataController>(nullptr);
+    const auto signedIn = std::make_shared<SignedInUser>(nullptr);
+    signedIn->followStore(store);
+    signedIn->setUser(user);
+    const BookTransaction entry = middleEntry();
+    PartyEntriesModel partyEntries(signedIn);
+    partyEntries.setPartyId(entry.accountParty);
+    PartyListModel partiesPage(signedIn);
+    for (auto _ : state) {
+        store->add(ApplyBookTransactionAdded { entry, user });
+        store->add(ApplyBookTransactionDeleted { entry, user });
+        benchmark::DoNotOptimize(user->activeBook->debtSum);
+    }
+    if (user->activeBook->transactions.size() != entryCount || partyEntries.rowCount() != entryCount / partyCount
+        || partiesPage.rowCount() != partyCount)
+        state.SkipWithError("the lists did not follow the store");
+}
+BENCHMARK(BM_AppListsAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
+
+// As above, with the whole parties page's controller in place of its view:
+// it also sums the book's entries again after each change, as the page's
+// status card asks.
 void BM_AppAddAndDelete(benchmark::State &state)
 {
     const auto user = makeLargeUser();
@@ -99,8 +125,7 @@ void BM_AppAddAndDelete(benchmark::State &state)
         store->add(ApplyBookTransactionDeleted { entry, user });
         benchmark::DoNotOptimize(user->activeBook->debtSum);
     }
-    if (user->activeBook->transactions.size() != entryCount
-        || partyEntries.rowCount() != entryCount / partyCount
+    if (user->activeBook->transactions.size() != entryCount || partyEntries.rowCount() != entryCount / partyCount
         || partiesPage.parties()->rowCount() != partyCount)
         state.SkipWithError("the lists did not follow the store");
 }
