@@ -7,6 +7,8 @@
 #include "core/format/PersianFormat.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
 
 #include <benchmark/benchmark.h>
 
@@ -76,12 +78,25 @@ void BM_SamePatternsInABareLoop(benchmark::State &state)
     state.counters["messages"] = messageCount;
 }
 
+// The result is awaited with the event loop running, as the page's
+// controller awaits it: a blocking wait could run the job on this thread.
+QList<BankSms> awaitParsed(const QList<InboxSms> &messages)
+{
+    QFutureWatcher<QList<BankSms>> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(parseBankSmsInBackground(messages));
+    if (!watcher.isFinished())
+        loop.exec();
+    return watcher.result();
+}
+
 void BM_ParseBankSmsOffUiThread(benchmark::State &state)
 {
     const QList<InboxSms> &messages = sharedInbox();
     qsizetype notices = 0;
     for (auto _ : state) {
-        const QList<BankSms> parsed = parseBankSmsInBackground(messages).result();
+        const QList<BankSms> parsed = awaitParsed(messages);
         notices = parsed.size();
         benchmark::DoNotOptimize(parsed.constData());
     }
@@ -91,22 +106,21 @@ void BM_ParseBankSmsOffUiThread(benchmark::State &state)
 
 } // namespace
 
-// Wall time: the waiting thread spends next to no CPU while the job runs.
+// Wall time, and the CPU time of the whole process: the job's work is done
+// on another thread than the one that waits for it.
 BENCHMARK(BM_SamePatternsInABareLoop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Apply(RatioReporter::withMinimum);
 BENCHMARK(BM_ParseBankSmsOffUiThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Apply(RatioReporter::withMinimum);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv);
 }
