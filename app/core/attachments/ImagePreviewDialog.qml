@@ -18,7 +18,7 @@ Popup {
     height: pixelSize.height * fitScale
     modal: true
     padding: 0
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: Rectangle { color: Theme.photoScrim }
     background: null
 
     contentItem: Item {
@@ -37,7 +37,7 @@ Popup {
             width: 44
             height: 44
             onClicked: preview.close()
-            background: Rectangle { radius: 22; color: Qt.rgba(1, 1, 1, 0.5) }
+            background: Rectangle { radius: 22; color: Theme.photoClose }
             contentItem: Image {
                 source: "qrc:/assets/images/close.svg"
                 sourceSize.width: 32
