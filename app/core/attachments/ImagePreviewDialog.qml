@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Nilar
 
 // The photo at its own size in pixels, fitted inside the window without
 // cropping, with a close button over its corner.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nilar
 
 // Two blue waves rolling at the bottom of the splash screen.
 Item {

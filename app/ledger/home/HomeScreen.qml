@@ -73,8 +73,8 @@ Page {
     Component {
         id: partiesPage
         PartiesPage {
-            openNewPartySheet: home.openNewPartySheet
-            onNewBookPageRequested: bookFirstDialog.open()
+            openNewPartySheet: screen.home.openNewPartySheet
+            onNewBookPageRequested: screen.bookFirstDialog.open()
         }
     }
     Component {
