@@ -241,7 +241,9 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
 
     m_app->click(m_app->find(QStringLiteral("addCommodity")));
     QCOMPARE(m_app->find(QStringLiteral("pickerList"))->property("count").toInt(), 2);
-    m_app->click(shown(QStringLiteral("commodity_برنج")));
+    QQuickItem *rice = shown(QStringLiteral("commodity_برنج"));
+    grab(QStringLiteral("invoice-commodity-picker"));
+    m_app->click(rice);
     QQuickItem *quantity = shown(QStringLiteral("lineQuantity"));
     QCOMPARE(m_app->find(QStringLiteral("linePrice"))->property("text").toString(), QStringLiteral("۱,۲۰۰"));
     // Nothing typed: the dialog says so and stays.

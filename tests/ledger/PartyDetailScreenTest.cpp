@@ -217,8 +217,7 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     // The search's waiting overlay fades out before the page takes a tap.
     QTRY_VERIFY(!overlayShown());
     m_app->click(m_app->find(QStringLiteral("sortButton")));
-    QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm")));
-    QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm"))->isVisible());
+    QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.sortSheet.opened")).toBool());
     m_app->click(m_app->find(QStringLiteral("chip-showPayments")));
     m_app->click(m_app->find(QStringLiteral("sort-%1").arg(int(ListSortType::highestCost))));
     grab(QStringLiteral("party-sort-sheet"));

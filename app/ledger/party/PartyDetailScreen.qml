@@ -16,6 +16,7 @@ Page {
     // elsewhere and found missing after a reload).
     signal partyDeleted(accountParty party)
 
+    readonly property alias sortSheet: sortSheet
     property int segment: Enums.SegmentType.transactions
     readonly property PartyDetailController controller: PartyDetailController {}
     readonly property TransactionsController transactions: TransactionsController { model: BookTransactionListModel {} }
