@@ -41,7 +41,8 @@ QCoro::Task<bool> restartSession(std::shared_ptr<LocalDatabase> database)
 void registerScreens()
 {
     auto &screens = ScreenRegistry::instance();
-    const auto screen = [](const char *path) { return QUrl(QStringLiteral("qrc:/Nilar/") + QLatin1String(path)); };
+    const auto screen
+        = [](const char *path) { return QUrl(QStringLiteral("qrc:/Nilar/") + QLatin1String(path)); };
     screens.add(QStringLiteral("home"), screen("ledger/home/HomeScreen.qml"));
     screens.add(QStringLiteral("editBook"), screen("ledger/books/EditBookPage.qml"));
     screens.add(QStringLiteral("partyPage"), screen("ledger/party/PartyDetailScreen.qml"));

@@ -137,9 +137,10 @@ QQuickItem *NewInvoiceScreenTest::openScreen(BookTransActionType direction)
     QQmlContext *context = qmlEngine(m_app->window())->rootContext();
     context->setContextProperty(QStringLiteral("testController"), m_controller.get());
     context->setContextProperty(QStringLiteral("testParty"), QVariant::fromValue(m_party));
-    m_app->evaluate(QStringLiteral("Routes.open('newInvoice', { controller: testController, party: testParty, "
-                                   "direction: %1 })")
-                        .arg(int(direction)));
+    m_app->evaluate(
+        QStringLiteral("Routes.open('newInvoice', { controller: testController, party: testParty, "
+                       "direction: %1 })")
+            .arg(int(direction)));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("NewInvoiceScreen"); }))
         return nullptr;
     QQuickItem *screen = m_app->currentScreen();
@@ -319,7 +320,8 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
         auto *indicator = box->property("indicator").value<QQuickItem *>();
         auto *label = box->property("contentItem").value<QQuickItem *>();
         QVERIFY(indicator && label);
-        QVERIFY2(indicator->mapToScene(QPointF(0, 0)).x() > label->mapToScene(QPointF(label->width() / 2, 0)).x(),
+        QVERIFY2(
+            indicator->mapToScene(QPointF(0, 0)).x() > label->mapToScene(QPointF(label->width() / 2, 0)).x(),
             qPrintable(name));
     }
     grab(QStringLiteral("invoice-share-sheet"));

@@ -421,7 +421,8 @@ void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
     QCOMPARE(title(), QStringLiteral("دفتر حساب جدید"));
     auto *text = m_app->find(QStringLiteral("bookFirstText"));
     QVERIFY(text && text->isVisible());
-    QCOMPARE(text->property("text").toString(), QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
+    QCOMPARE(text->property("text").toString(),
+        QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/home-book-first.png")));
 
     // Tapping outside leaves it open; its button closes it, and no

@@ -118,8 +118,9 @@ QQuickItem *NewAmountScreenTest::openScreen(const AccountParty &party, BookTrans
     if (prefilledAmount.isValid())
         properties.setProperty(u"prefilledAmount"_s, engine->toScriptValue(prefilledAmount));
     properties.setProperty(u"prefilledDescription"_s, prefilledDescription);
-    QJSValue open = m_app->evaluate(u"(function (properties) { return Routes.open('newAmount', properties) })"_s)
-                        .value<QJSValue>();
+    QJSValue open
+        = m_app->evaluate(u"(function (properties) { return Routes.open('newAmount', properties) })"_s)
+              .value<QJSValue>();
     auto *screen = qobject_cast<QQuickItem *>(open.call({ properties }).toQObject());
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == u"NewAmountScreen"_s; }))
         return nullptr;

@@ -255,7 +255,8 @@ void PartiesPageTest::statusCardFollowsPeriodAndSwitch()
     QTRY_COMPARE(textOf(m_app->find(QStringLiteral("statusNet"))), QStringLiteral("۲,۵۰۰"));
     QCOMPARE(textOf(m_app->find(QStringLiteral("statusText"))), QStringLiteral("بدهکار هستید"));
     // The user owes: green, as a party the user owes is.
-    QCOMPARE(m_app->find(QStringLiteral("statusText"))->property("color").value<QColor>(), QColor(0x00, 0x7F, 0x5F));
+    QCOMPARE(m_app->find(QStringLiteral("statusText"))->property("color").value<QColor>(),
+        QColor(0x00, 0x7F, 0x5F));
     QVERIFY(m_app->find(QStringLiteral("periodTotal"))->property("checked").toBool());
 
     m_app->click(m_app->find(QStringLiteral("periodToday")));

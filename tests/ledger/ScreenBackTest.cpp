@@ -76,7 +76,8 @@ void ScreenBackTest::initTestCase()
     QVERIFY(m_registry->registerAll());
     QVERIFY(m_registry->signInWithToken(token));
     locate<PreferencesStore>()->markIntroSeen();
-    const QString bookId = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
+    const QString bookId
+        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
     QVERIFY(!bookId.isEmpty());
     const auto created = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
         QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
@@ -128,13 +129,16 @@ void ScreenBackTest::backArrowAtTheStartAndBackActionCloseTheScreen_data()
     QTest::addColumn<QString>("screenName");
     QTest::newRow("party page") << QStringLiteral("Routes.open('partyPage', { party: testParty })")
                                 << QStringLiteral("PartyDetailScreen");
-    QTest::newRow("new amount") << QStringLiteral("Routes.open('newAmount', { controller: testController, "
-                                                  "party: testParty, direction: Enums.BookTransActionType.income })")
+    QTest::newRow("new amount") << QStringLiteral(
+        "Routes.open('newAmount', { controller: testController, "
+        "party: testParty, direction: Enums.BookTransActionType.income })")
                                 << QStringLiteral("NewAmountScreen");
-    QTest::newRow("new invoice") << QStringLiteral("Routes.open('newInvoice', { controller: testController, "
-                                                   "party: testParty, direction: Enums.BookTransActionType.outcome })")
+    QTest::newRow("new invoice") << QStringLiteral(
+        "Routes.open('newInvoice', { controller: testController, "
+        "party: testParty, direction: Enums.BookTransActionType.outcome })")
                                  << QStringLiteral("NewInvoiceScreen");
-    QTest::newRow("edit book") << QStringLiteral("Routes.open('editBook', { storedBook: BookShelf.storedBook(testBookId) })")
+    QTest::newRow("edit book") << QStringLiteral(
+        "Routes.open('editBook', { storedBook: BookShelf.storedBook(testBookId) })")
                                << QStringLiteral("EditBookPage");
 }
 
