@@ -100,8 +100,8 @@ void BM_AppListsAddAndDelete(benchmark::State &state)
         store->add(ApplyBookTransactionDeleted { entry, user });
         benchmark::DoNotOptimize(user->activeBook->debtSum);
     }
-    if (user->activeBook->transactions.size() != entryCount || partyEntries.rowCount() != entryCount / partyCount
-        || partiesPage.rowCount() != partyCount)
+    if (user->activeBook->transactions.size() != entryCount
+        || partyEntries.rowCount() != entryCount / partyCount || partiesPage.rowCount() != partyCount)
         state.SkipWithError("the lists did not follow the store");
 }
 BENCHMARK(BM_AppListsAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
@@ -125,7 +125,8 @@ void BM_AppAddAndDelete(benchmark::State &state)
         store->add(ApplyBookTransactionDeleted { entry, user });
         benchmark::DoNotOptimize(user->activeBook->debtSum);
     }
-    if (user->activeBook->transactions.size() != entryCount || partyEntries.rowCount() != entryCount / partyCount
+    if (user->activeBook->transactions.size() != entryCount
+        || partyEntries.rowCount() != entryCount / partyCount
         || partiesPage.parties()->rowCount() != partyCount)
         state.SkipWithError("the lists did not follow the store");
 }

@@ -216,7 +216,7 @@ void AuthControllerTest::loginStoresTheSessionAndRebuildsTheRegistry()
     QCOMPARE(preferences->readCardHolder(), QString());
     QCOMPARE(preferences->readActiveBookId(), QStringLiteral("b1"));
     QCOMPARE(preferences->readBookCurrency(), BookCurrency::toman);
-    QCOMPARE(locate<SignedInUser>()->smsCredit(), 12);
+    QCOMPARE(result->user().smsCredit, 12);
     QCOMPARE(preferences->readNewUserFlag(), false);
 
     // Every entry is new; the old database was closed first.

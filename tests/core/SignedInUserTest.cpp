@@ -113,13 +113,15 @@ QVariant valueAt(const QAbstractItemModel &model, int row, const QByteArray &rol
 // The ids of the rows, read from the role of the record's own id.
 QStringList idsOf(const QAbstractItemModel &model)
 {
+    static const QList<QByteArray> ownIds { "bookId", "partyId", "entryId", "accountId", "commodityId" };
     const auto roles = model.roleNames();
-    const auto idRole = std::ranges::find_if(roles.asKeyValueRange(), [](const auto &role) {
-        return role.second.endsWith("Id");
-    });
+    int idRole = -1;
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+        if (ownIds.contains(it.value()))
+            idRole = it.key();
     QStringList ids;
     for (int row = 0; row < model.rowCount(); ++row)
-        ids << model.data(model.index(row, 0), (*idRole).first).toString();
+        ids << model.data(model.index(row, 0), idRole).toString();
     return ids;
 }
 
@@ -232,21 +234,51 @@ void SignedInUserTest::rowsFollowTheStoresSteps_data()
     QTest::addColumn<int>("removals");
     QTest::addColumn<int>("changes");
 
-    QTest::newRow("insert first") << "a b c" << "+0 n" << "n a b c" << 1 << 0 << 0;
-    QTest::newRow("a run inserted") << "a b c" << "+1 m;+2 n" << "a m n b c" << 1 << 0 << 0;
-    QTest::newRow("insert last") << "a b" << "+2 n" << "a b n" << 1 << 0 << 0;
-    QTest::newRow("a run removed from the end") << "a b c d e" << "-3;-2;-1" << "a e" << 0 << 1 << 0;
-    QTest::newRow("a run removed from the front") << "a b c d" << "-1;-1" << "a d" << 0 << 1 << 0;
-    QTest::newRow("removals apart") << "a b c d e" << "-4;-1" << "a c d" << 0 << 2 << 0;
-    QTest::newRow("neighbours changed") << "a b c" << "~2 x;~1 y" << "a y x" << 0 << 0 << 1;
-    QTest::newRow("a row changed twice") << "a b" << "~1 x;~1 y" << "a y" << 0 << 0 << 1;
-    QTest::newRow("an inserted row changed") << "a b" << "+0 n;~2 x;~0 m" << "m a x" << 1 << 0 << 1;
-    QTest::newRow("moved by date") << "a b c d" << "-3;+1 d" << "a d b c" << 1 << 1 << 0;
-    QTest::newRow("all at once") << "a b c d e" << "-4;~1 x;+0 n;-3" << "n a x d" << 1 << 2 << 1;
-    QTest::newRow("to empty") << "a b" << "-1;-0" << "" << 0 << 1 << 0;
-    QTest::newRow("from empty") << "" << "+0 a;+1 b" << "a b" << 1 << 0 << 0;
-    QTest::newRow("replaced") << "a b c" << "*" << "x y" << 1 << 1 << 0;
-    QTest::newRow("replaced from empty") << "" << "+0 a;*" << "x" << 1 << 0 << 0;
+    QTest::newRow("insert first") << "a b c"
+                                  << "+0 n"
+                                  << "n a b c" << 1 << 0 << 0;
+    QTest::newRow("a run inserted") << "a b c"
+                                    << "+1 m;+2 n"
+                                    << "a m n b c" << 1 << 0 << 0;
+    QTest::newRow("insert last") << "a b"
+                                 << "+2 n"
+                                 << "a b n" << 1 << 0 << 0;
+    QTest::newRow("a run removed from the end") << "a b c d e"
+                                                << "-3;-2;-1"
+                                                << "a e" << 0 << 1 << 0;
+    QTest::newRow("a run removed from the front") << "a b c d"
+                                                  << "-1;-1"
+                                                  << "a d" << 0 << 1 << 0;
+    QTest::newRow("removals apart") << "a b c d e"
+                                    << "-4;-1"
+                                    << "a c d" << 0 << 2 << 0;
+    QTest::newRow("neighbours changed") << "a b c"
+                                        << "~2 x;~1 y"
+                                        << "a y x" << 0 << 0 << 1;
+    QTest::newRow("a row changed twice") << "a b"
+                                         << "~1 x;~1 y"
+                                         << "a y" << 0 << 0 << 1;
+    QTest::newRow("an inserted row changed") << "a b"
+                                             << "+0 n;~2 x;~0 m"
+                                             << "m a x" << 1 << 0 << 1;
+    QTest::newRow("moved by date") << "a b c d"
+                                   << "-3;+1 d"
+                                   << "a d b c" << 1 << 1 << 0;
+    QTest::newRow("all at once") << "a b c d e"
+                                 << "-4;~1 x;+0 n;-3"
+                                 << "n a x d" << 1 << 2 << 1;
+    QTest::newRow("to empty") << "a b"
+                              << "-1;-0"
+                              << "" << 0 << 1 << 0;
+    QTest::newRow("from empty") << ""
+                                << "+0 a;+1 b"
+                                << "a b" << 1 << 0 << 0;
+    QTest::newRow("replaced") << "a b c"
+                              << "*"
+                              << "x y" << 1 << 1 << 0;
+    QTest::newRow("replaced from empty") << ""
+                                         << "+0 a;*"
+                                         << "x" << 1 << 0 << 0;
 }
 
 void SignedInUserTest::rowsFollowTheStoresSteps()
@@ -558,7 +590,8 @@ void SignedInUserTest::smsCreditHasOneHolder()
     QCOMPARE(m_signedIn->smsCredit(), 3);
 
     const auto entry = [](const char *id) {
-        return entryOf(QStringLiteral("p1"), QString::fromLatin1(id), 1000, BookTransActionType::income, day1);
+        return entryOf(
+            QStringLiteral("p1"), QString::fromLatin1(id), 1000, BookTransActionType::income, day1);
     };
     QVERIFY(QMetaObject::invokeMethod(
         m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e1")), Q_ARG(bool, true)));

@@ -125,7 +125,7 @@ QString BookPagesTest::bookRole(int row, const QByteArray &role) const
 int BookPagesTest::rowOf(const QString &bookId) const
 {
     for (int row = 0; row < bookCount(); ++row) {
-        if (bookRole(row, "id") == bookId)
+        if (bookRole(row, "bookId") == bookId)
             return row;
     }
     return -1;
@@ -227,7 +227,7 @@ void BookPagesTest::switcherChoosesTheActiveBookOrAsksForANewOne()
 
     // Another book: the sheet closes and that book is active.
     const int other = activeRow == 0 ? 1 : 0;
-    const QString otherId = bookRole(other, "id");
+    const QString otherId = bookRole(other, "bookId");
     m_app->click(m_app->find(QStringLiteral("bookRow_%1").arg(other)));
     QTRY_VERIFY(!sheet->property("visible").toBool());
     QCOMPARE(locate<SignedInUser>()->activeBookId(), otherId);
@@ -253,7 +253,7 @@ void BookPagesTest::editPageSavesOnlyAChange()
 {
     QObject *sheet = openSwitcher();
     QVERIFY(sheet);
-    const QString bookId = bookRole(0, "id");
+    const QString bookId = bookRole(0, "bookId");
     const QString stored = bookRole(0, "name");
     const auto openEdit = [&] {
         if (!sheet->property("opened").toBool())
@@ -342,8 +342,8 @@ void BookPagesTest::deleteAsksFirstAndKeepsTheBookOnFailure()
     QTRY_VERIFY(!sheet->property("visible").toBool());
     QCOMPARE(bookCount(), before - 1);
     QCOMPARE(rowOf(doomed), -1);
-    QCOMPARE(locate<SignedInUser>()->activeBookId(), bookRole(0, "id"));
-    QCOMPARE(locate<PreferencesStore>()->readActiveBookId(), bookRole(0, "id"));
+    QCOMPARE(locate<SignedInUser>()->activeBookId(), bookRole(0, "bookId"));
+    QCOMPARE(locate<PreferencesStore>()->readActiveBookId(), bookRole(0, "bookId"));
 
     // A book already gone from the service: the refusal shows, the sheet
     // and the book stay.

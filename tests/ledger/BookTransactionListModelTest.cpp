@@ -87,7 +87,8 @@ void BookTransactionListModelTest::aResultIsOneLayoutChange()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     // A row a view holds on to, when the result keeps its entry.
     const QString held = shown.isEmpty() ? QString() : shown.constLast();
-    const QPersistentModelIndex heldIndex = held.isEmpty() ? QModelIndex() : model.index(int(shown.size()) - 1, 0);
+    const QPersistentModelIndex heldIndex
+        = held.isEmpty() ? QModelIndex() : model.index(int(shown.size()) - 1, 0);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);

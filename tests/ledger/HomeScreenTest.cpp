@@ -426,8 +426,8 @@ void HomeScreenTest::aUserWithoutABookReloadsAndSeesABookMadeElsewhere()
     TopMessageCenter::instance().dismiss();
 
     QVERIFY(m_service
-                .postJson(QStringLiteral("book"), { { "name", "دفتر دیگر" }, { "description", "" }, { "currency", "ریال" } },
-                    m_token)
+                .postJson(QStringLiteral("book"),
+                    { { "name", "دفتر دیگر" }, { "description", "" }, { "currency", "ریال" } }, m_token)
                 .status
         < 300);
     openDrawerItem(7);

@@ -278,8 +278,8 @@ bool LedgerServiceTest::signUp()
         std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences));
     locator.registerSingleton<AccountPartyRepository>(std::make_shared<AccountPartyRepositoryImpl>(
         std::make_shared<AccountPartyRemoteDataSourceImpl>(m_client), m_preferences));
-    locator.registerSingleton<BookRepository>(
-        std::make_shared<BookRepositoryImpl>(std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
+    locator.registerSingleton<BookRepository>(std::make_shared<BookRepositoryImpl>(
+        std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
     locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(m_users))));
     return true;
 }
@@ -301,8 +301,8 @@ bool LedgerServiceTest::setUp(BookCurrency currency)
     m_signedIn->followStore(m_store);
     m_partyEntries = std::make_unique<PartyEntriesModel>(m_signedIn);
     for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *> { m_signedIn->books(),
-             m_signedIn->parties(), m_signedIn->entries(), m_signedIn->bankAccounts(), m_signedIn->commodities(),
-             m_partyEntries.get() })
+             m_signedIn->parties(), m_signedIn->entries(), m_signedIn->bankAccounts(),
+             m_signedIn->commodities(), m_partyEntries.get() })
         m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
             model, QAbstractItemModelTester::FailureReportingMode::QtTest));
 
@@ -560,8 +560,8 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         const auto first = m_user->activeBook;
         // A new book goes first and becomes the active one; its page loads
         // its parties (none), a party is created and gets an entry.
-        const auto book = QCoro::waitFor(
-            locate<BookRepository>()->createBook(QStringLiteral("ریال"), QString(), QStringLiteral("دفتر نو")));
+        const auto book = QCoro::waitFor(locate<BookRepository>()->createBook(
+            QStringLiteral("ریال"), QString(), QStringLiteral("دفتر نو")));
         QVERIFY(book);
         m_store->add(ApplyBookAdded { std::make_shared<Book>(*book), m_user });
         QCOMPARE(m_user->activeBook->id, book->id);
@@ -637,8 +637,8 @@ UserDataSources LedgerServiceTest::reloadSources(
     const std::shared_ptr<ApiHttpClient> &client, const QString &partiesOf)
 {
     UserDataSources sources;
-    sources.users
-        = std::make_shared<UserRepositoryImpl>(std::make_shared<UserRemoteDataSourceImpl>(client), m_preferences);
+    sources.users = std::make_shared<UserRepositoryImpl>(
+        std::make_shared<UserRemoteDataSourceImpl>(client), m_preferences);
     sources.fetchBookParties = [client, partiesOf] { return fetchParties(client, partiesOf); };
     sources.fetchBookTransactions
         = [repository = locate<BookTransactionRepository>()] { return repository->fetchBookTransactions(); };
@@ -653,10 +653,12 @@ void LedgerServiceTest::reloadGivesAFreshFetch()
     const QString bookId = m_user->activeBook->id;
     create(m_parties[0], BookTransActionType::income, 500, m_banks[0]);
     create(m_parties[1], BookTransActionType::outcome, 120);
-    UserDataController store(m_preferences, reloadSources(m_client, bookId));
-    store.add(ReloadUserData {});
-    QTRY_VERIFY(store.stateAs<UserDataReloaded>());
-    const auto &result = store.stateAs<UserDataReloaded>()->result;
+    // The signed-in user follows the store that reloads, as in the app.
+    m_store = std::make_shared<UserDataController>(m_preferences, reloadSources(m_client, bookId));
+    m_signedIn->followStore(m_store);
+    m_store->add(ReloadUserData {});
+    QTRY_VERIFY(m_store->stateAs<UserDataReloaded>());
+    const auto &result = m_store->stateAs<UserDataReloaded>()->result;
     QVERIFY(result);
     QVERIFY(*result != m_user);
     m_user = *result;
@@ -839,8 +841,8 @@ void LedgerServiceTest::reloadWithoutABookSucceedsAndFindsABookMadeLater()
 {
     QVERIFY(signUp());
     UserDataSources sources;
-    sources.users
-        = std::make_shared<UserRepositoryImpl>(std::make_shared<UserRemoteDataSourceImpl>(m_client), m_preferences);
+    sources.users = std::make_shared<UserRepositoryImpl>(
+        std::make_shared<UserRemoteDataSourceImpl>(m_client), m_preferences);
     sources.fetchBookParties
         = [repository = locate<AccountPartyRepository>()] { return repository->fetchBookParties(); };
     sources.fetchBookTransactions

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void init();
     void refreshFindsTheBooksParties();
     void refreshOfABookWithoutPartiesSaysSo();
+    void withoutABookThereIsNothingToFetch();
     void failingRefreshShowsTheLoadFailure_data();
     void failingRefreshShowsTheLoadFailure();
     void tutorialGateTakesTheFirstLoadOnly();
@@ -120,7 +121,7 @@ QStringList PartiesControllerTest::shownIds(const PartiesController &controller)
     QStringList ids;
     const auto *rows = controller.parties();
     for (int row = 0; row < rows->rowCount(); ++row)
-        ids << rows->data(rows->index(row), Qt::UserRole + 1).toString();
+        ids << rows->data(rows->index(row, 0), rows->roleNames().key("partyId")).toString();
     return ids;
 }
 
@@ -173,11 +174,26 @@ void PartiesControllerTest::refreshOfABookWithoutPartiesSaysSo()
     QVERIFY(!controller.listPicture());
 }
 
+// A user without a book has no parties: the load asks the service nothing
+// and succeeds with the empty list.
+void PartiesControllerTest::withoutABookThereIsNothingToFetch()
+{
+    locate<PreferencesStore>()->saveActiveBookId(QString());
+    PartiesController controller;
+    StateRecorder states(controller);
+    controller.loadParties();
+    QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 10000);
+    QCOMPARE(states.kinds(), (stateKinds<PartiesBusyState, PartiesLoadedState>()));
+    const auto &result = states.as<PartiesLoadedState>(1)->result;
+    QVERIFY(result);
+    QVERIFY(result->isEmpty());
+    QCOMPARE(controller.listMessage(), PartiesTexts::noParties);
+}
+
 void PartiesControllerTest::failingRefreshShowsTheLoadFailure_data()
 {
     QTest::addColumn<QString>("bookId");
     QTest::newRow("unknown book") << QStringLiteral("no-such-book");
-    QTest::newRow("no active book") << QString();
 }
 
 void PartiesControllerTest::failingRefreshShowsTheLoadFailure()

@@ -354,8 +354,9 @@ void PartiesPageTest::withoutABookANewPartyAsksForABook()
     auto *page = m_app->currentScreen();
     QSignalSpy newBookPage(page, SIGNAL(newBookPageRequested()));
     QCOMPARE(textOf(m_app->find(QStringLiteral("statusNet"))), QStringLiteral("مبلغی ثبت نشده"));
+    // Without a book there is nothing to fetch, and nothing failed.
     QTRY_COMPARE_WITH_TIMEOUT(textOf(m_app->find(QStringLiteral("partiesMessage"))),
-        QStringLiteral("خطایی در دریافت لیست طرف\u200cحساب ها بوجوده آمده است."), 10000);
+        QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"), 10000);
 
     // The page asks the home for the book-first dialog; no new-party sheet.
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));

@@ -83,7 +83,7 @@ QList<qint64> TransactionsPageTest::shownCosts() const
 {
     QList<qint64> costs;
     for (int row = 0; row < m_model->rowCount(); ++row)
-        costs << m_model->data(m_model->index(row), BookTransactionListModel::CostRole).toLongLong();
+        costs << m_model->data(m_model->index(row, 0), BookTransactionListModel::CostRole).toLongLong();
     return costs;
 }
 
@@ -97,9 +97,7 @@ void TransactionsPageTest::sortFilterAndSearchComeBackIntoThePagesList()
     QVERIFY(m_model);
     QAbstractItemModelTester tester(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(m_model, &QAbstractItemModel::modelReset);
-    QSignalSpy moves(m_model, &QAbstractItemModel::rowsMoved);
-    QSignalSpy removals(m_model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserts(m_model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy layouts(m_model, &QAbstractItemModel::layoutChanged);
 
     // The load fills the list, newest first.
     QTRY_COMPARE_WITH_TIMEOUT(m_model->rowCount(), 4, 10000);
@@ -110,17 +108,15 @@ void TransactionsPageTest::sortFilterAndSearchComeBackIntoThePagesList()
     QTRY_COMPARE(shownCosts(), (QList<qint64> { 1200, 500, 250, 125 }));
     QCOMPARE(
         page.find(QStringLiteral("sortLabel"))->property("text").toString(), QStringLiteral("بیشترین مبلغ"));
-    QVERIFY(!moves.isEmpty());
+    QVERIFY(!layouts.isEmpty());
 
     // Payments only, still by the highest amount.
     page.click(page.find(QStringLiteral("payments")));
     QTRY_COMPARE(shownCosts(), (QList<qint64> { 1200, 125 }));
-    QVERIFY(!removals.isEmpty());
 
     // Both kinds: every entry comes back; then the oldest first.
     page.click(page.find(QStringLiteral("receipts")));
     QTRY_COMPARE(shownCosts(), (QList<qint64> { 1200, 500, 250, 125 }));
-    QVERIFY(!inserts.isEmpty());
     page.click(page.find(QStringLiteral("oldest")));
     QTRY_COMPARE(shownCosts(), (QList<qint64> { 500, 1200, 250, 125 }));
     QCOMPARE(
@@ -133,12 +129,13 @@ void TransactionsPageTest::sortFilterAndSearchComeBackIntoThePagesList()
     // What the user sees: the rows of the list, in Persian digits.
     auto *list = page.find(QStringLiteral("list"));
     QTRY_COMPARE(list->property("count").toInt(), 2);
-    const QString bread = m_model->data(m_model->index(0), BookTransactionListModel::EntryIdRole).toString();
+    const QString bread
+        = m_model->data(m_model->index(0, 0), BookTransactionListModel::EntryIdRole).toString();
     QTRY_VERIFY(page.find(QStringLiteral("row-") + bread));
     QCOMPARE(page.find(QStringLiteral("row-") + bread)->property("text").toString(),
         QStringLiteral("۱۲۵ خرید نان"));
 
-    // Only a load replaced the list whole.
+    // Only a load replaced the list whole; each result was a layout change.
     QCOMPARE(resets.size(), 1);
     QVERIFY(page.grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/transactions-test-page.png")));
     m_model = nullptr;

@@ -64,7 +64,8 @@ qsizetype entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTrans
         const auto [first, last] = sameDateRange(entries, entry->date);
         auto found = std::find_if(first, last, [&entry](const auto &e) { return hasId(e, entry->id); });
         if (found == last)
-            found = std::ranges::find_if(std::as_const(entries), [&entry](const auto &e) { return hasId(e, entry->id); });
+            found = std::ranges::find_if(
+                std::as_const(entries), [&entry](const auto &e) { return hasId(e, entry->id); });
         if (found != entries.cend()) {
             row = found - entries.cbegin();
             entries.removeAt(row);

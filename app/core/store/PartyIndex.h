@@ -19,7 +19,10 @@ public:
         explicit operator bool() const { return party != nullptr; }
     };
 
-    std::shared_ptr<AccountParty> find(const Book &book, const QString &id) { return findRow(book, id).party; }
+    std::shared_ptr<AccountParty> find(const Book &book, const QString &id)
+    {
+        return findRow(book, id).party;
+    }
 
     // The party and its row in the book's list.
     Found findRow(const Book &book, const QString &id)

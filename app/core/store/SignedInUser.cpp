@@ -306,7 +306,8 @@ void SignedInUser::announce(const UserDataState &state)
                        if (s.result && m_user == *s.result)
                            Q_EMIT userDataReloaded();
                        else if (!s.result && m_user)
-                           Q_EMIT userDataReloadFailed(s.result.error().message.value_or(ApiTexts::unknownError));
+                           Q_EMIT userDataReloadFailed(
+                               s.result.error().message.value_or(ApiTexts::unknownError));
                    },
                    [this](const SignedOut &) { Q_EMIT signedOut(); },
                    [this](const FirstRunWithoutBook &) { Q_EMIT firstRunWithoutBook(); },

@@ -41,8 +41,10 @@ RecordRoles<BookTransaction> entryRoles()
         { "entry", [](const BookTransaction &e) { return QVariant::fromValue(e); } },
         { "entryId", [](const BookTransaction &e) { return QVariant(e.id); } },
         { "cost", [](const BookTransaction &e) { return QVariant(e.cost); } },
-        { "description", [](const BookTransaction &e) { return QVariant(e.description.value_or(QString())); } },
-        { "income", [](const BookTransaction &e) { return QVariant(e.ioType == BookTransActionType::income); } },
+        { "description",
+            [](const BookTransaction &e) { return QVariant(e.description.value_or(QString())); } },
+        { "income",
+            [](const BookTransaction &e) { return QVariant(e.ioType == BookTransActionType::income); } },
         { "invoice", [](const BookTransaction &e) { return QVariant(e.hasCommodities()); } },
     };
 }

@@ -8,8 +8,8 @@ class PreferencesStore;
 
 class BookTransactionRepositoryImpl : public BookTransactionRepository {
 public:
-    BookTransactionRepositoryImpl(
-        std::shared_ptr<BookTransactionRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences);
+    BookTransactionRepositoryImpl(std::shared_ptr<BookTransactionRemoteDataSource> source,
+        std::shared_ptr<PreferencesStore> preferences);
 
     QCoro::Task<Result<BookTransactionList>> fetchBookTransactions() override;
     QCoro::Task<Result<BookTransactionList>> fetchPartyTransactions(QString partyId) override;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/records/Enums.h"
 #include "core/records/AccountParty.h"
 #include "core/records/BookTransaction.h"
+#include "core/records/Enums.h"
 
 #include <QString>
 
