@@ -26,8 +26,7 @@ Drawer {
 
     function editBook(id) {
         sheet.close()
-        const page = Routes.navigator.push(Qt.resolvedUrl("EditBookPage.qml"), { storedBook: BookShelf.storedBook(id) })
-        page.bookEdited.connect(edited => SignedInUser.applyBookEdited(edited))
+        Routes.navigator.push(Qt.resolvedUrl("EditBookPage.qml"), { storedBook: BookShelf.storedBook(id) })
     }
     function askDelete(id, name) {
         Ui.showConfirmDialog(sheet.contentItem,
@@ -40,7 +39,6 @@ Drawer {
         function onBookDeleted(deleted: book) {
             sheet.close()
             Ui.showTopMessage("دفتر با موفقیت حذف شد", Enums.MySnackbarType.success)
-            SignedInUser.applyBookDeleted(deleted)
         }
         function onFailed(message: string) {
             Ui.showTopMessage(message, Enums.MySnackbarType.error)

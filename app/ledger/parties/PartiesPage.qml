@@ -19,8 +19,7 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
 
     function openParty(party: accountParty, askOpeningBalance: bool) {
-        const screen = Routes.openPartyPage(party, askOpeningBalance)
-        screen.partyDeleted.connect(deleted => SignedInUser.applyPartyDeleted(deleted))
+        Routes.openPartyPage(party, askOpeningBalance)
     }
 
     PartiesController {
@@ -37,7 +36,6 @@ Page {
             newPartySheet.close()
             list.positionViewAtBeginning()
             page.openParty(party, true)
-            SignedInUser.selectParty(party)
         }
         onFailed: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
         // The parties coach marks are not built yet: the first load of a
