@@ -151,12 +151,12 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     const QString partyId = createParty(QStringLiteral("قبلی"), QStringLiteral("09120000000"));
     QVERIFY(!partyId.isEmpty());
     // The signed-in user's book holds the party as the store has it.
-    auto held = std::make_shared<AccountParty>();
-    held->id = partyId;
-    held->name = QStringLiteral("قبلی");
+    auto inStore = std::make_shared<AccountParty>();
+    inStore->id = partyId;
+    inStore->name = QStringLiteral("قبلی");
     auto book = std::make_shared<Book>();
     book->id = m_bookId;
-    book->parties = { held };
+    book->parties = { inStore };
     auto user = std::make_shared<UserProfile>();
     user->books = { book };
     user->activeBook = book;
@@ -168,7 +168,7 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     if (!refusal.isEmpty()) {
         QCOMPARE(states.kinds(), stateKinds<PartyInputErrorState>());
         QCOMPARE(states.as<PartyInputErrorState>(0)->message, refusal);
-        QCOMPARE(held->name, QStringLiteral("قبلی"));
+        QCOMPARE(inStore->name, QStringLiteral("قبلی"));
         return;
     }
     QVERIFY(waitFor<PartyEditedState>(*controller));
@@ -178,8 +178,8 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     QCOMPARE(result->name, name);
     QCOMPARE(result->phoneNumber, storedPhone);
     // The controller put the edit in the store.
-    QCOMPARE(held->name, name);
-    QCOMPARE(held->phoneNumber, storedPhone);
+    QCOMPARE(inStore->name, name);
+    QCOMPARE(inStore->phoneNumber, storedPhone);
 
     // The service holds the same.
     const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
