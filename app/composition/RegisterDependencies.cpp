@@ -146,7 +146,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
         });
     // 19. Goods controller: registered here by its feature.
     // 20. The books controller of the book switcher.
-    locator.registerSingleton(makeShared<BooksController>(locator.get<BookRepository>()));
+    locator.registerSingleton(makeShared<BooksController>(locator.get<BookRepository>(), signedInUser));
 
     // 21. The amount pattern.
     locator.registerSingleton(std::make_shared<AmountNumberFormat>());

@@ -2,7 +2,7 @@
 # the central store, preferences, formatting, theme and shared UI.
 list(APPEND APP_SOURCES
     core/controller/Controller.h core/controller/Controller.cpp
-    core/controller/Overloaded.h
+    core/controller/Overloaded.h core/controller/BusyState.h
     core/network/ApiError.h
     core/network/ApiHttpClient.h core/network/ApiHttpClient.cpp
     core/network/ErrorRule.h core/network/ErrorRule.cpp

@@ -12,15 +12,31 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A service whose answer comes after a delay, as a reply would.
+class SlowAdder {
+public:
+    QCoro::Task<int> add(int value, int by, std::chrono::milliseconds delay)
+    {
+        co_await QCoro::sleepFor(delay);
+        ++finished;
+        co_return value + by;
+    }
+    int finished = 0;
+};
+
 struct SlowAdd {
     int by = 1;
     std::chrono::milliseconds delay { 0 };
 };
+// The same call without a busy state.
+struct QuietAdd {
+    int by = 1;
+};
 struct Reset { };
-using CounterEvent = std::variant<SlowAdd, Reset>;
+using CounterEvent = std::variant<SlowAdd, QuietAdd, Reset>;
 
 struct CounterIdle { };
-struct CounterBusy { };
+struct CounterBusy : BusyState { };
 struct CounterValue {
     int value = 0;
 };
@@ -32,51 +48,49 @@ class CounterController : public ControllerBase,
     Q_PROPERTY(int value READ value NOTIFY valueChanged)
 
 public:
-    CounterController()
+    explicit CounterController(std::shared_ptr<SlowAdder> adder)
+        : m_adder(std::move(adder))
     {
         on<SlowAdd>(&CounterController::onAdd);
+        on<QuietAdd>(&CounterController::onQuietAdd);
         on<Reset>(&CounterController::onReset);
     }
 
     [[nodiscard]] int value() const { return m_shown; }
-
-    static inline int handlersSeenDead = 0;
+    // Whether a call still ran when each value was shown.
+    QList<bool> callRunningAtValues;
 
 Q_SIGNALS:
     void valueChanged();
     void valueShown(int value);
 
 private:
-    void present(const CounterState &state) override
+    Presented present(const CounterState &state) override
     {
-        setBusy(std::holds_alternative<CounterBusy>(state));
-        if (const auto *shown = std::get_if<CounterValue>(&state)) {
-            assign(m_shown, shown->value, &CounterController::valueChanged);
-            Q_EMIT valueShown(shown->value);
-        }
+        return visitState(
+            state, [](const CounterIdle &) {}, [](const CounterBusy &) {},
+            [this](const CounterValue &s) {
+                callRunningAtValues.append(callRunning());
+                assign(m_shown, s.value, &CounterController::valueChanged);
+                Q_EMIT valueShown(s.value);
+            });
     }
 
     QCoro::Task<> onAdd(SlowAdd event)
     {
-        emitState(CounterBusy {});
-        const auto guard = alive();
-        co_await QCoro::sleepFor(event.delay);
-        if (!guard) {
-            ++handlersSeenDead;
-            co_return;
-        }
-        m_value += event.by;
-        emitState(CounterValue { m_value });
+        return callRepository<CounterValue>(m_adder, &SlowAdder::add, m_shown, event.by, event.delay);
     }
-
+    QCoro::Task<> onQuietAdd(QuietAdd event)
+    {
+        return callRepository<CounterValue, NoBusyState>(m_adder, &SlowAdder::add, m_shown, event.by, 5ms);
+    }
     QCoro::Task<> onReset(Reset)
     {
-        m_value = 0;
         emitState(CounterValue { 0 });
         co_return;
     }
 
-    int m_value = 0;
+    std::shared_ptr<SlowAdder> m_adder;
     int m_shown = 0;
 };
 
@@ -88,18 +102,21 @@ class ControllerTest : public QObject {
 private Q_SLOTS:
     void startsInTheFirstState()
     {
-        CounterController controller;
+        CounterController controller(std::make_shared<SlowAdder>());
         QVERIFY(controller.stateAs<CounterIdle>());
         QVERIFY(!controller.isBusy());
     }
 
+    // A call shows the busy state, then its result; `busy` follows the
+    // state that derives from BusyState without a word from present().
     void statesComeInOrderAndTheFaceFollowsThem()
     {
-        CounterController controller;
+        CounterController controller(std::make_shared<SlowAdder>());
         StateRecorder states(controller);
         QSignalSpy busy(&controller, &ControllerBase::busyChanged);
         QSignalSpy changed(&controller, &CounterController::valueChanged);
         controller.add(SlowAdd { 2, 0ms });
+        QVERIFY(controller.isBusy());
         QTRY_COMPARE(states.size(), 2);
         QCOMPARE(states.kinds(), (stateKinds<CounterBusy, CounterValue>()));
         QCOMPARE(controller.stateAs<CounterValue>()->value, 2);
@@ -112,11 +129,30 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
     }
 
+    // A call without a busy state leaves `busy` alone; either way the call
+    // counts as ended when its result is shown, so a screen may send the
+    // next one from the result's signal.
+    void aQuietCallShowsOnlyItsResult()
+    {
+        CounterController controller(std::make_shared<SlowAdder>());
+        StateRecorder states(controller);
+        QSignalSpy busy(&controller, &ControllerBase::busyChanged);
+        controller.add(QuietAdd { 3 });
+        QVERIFY(!controller.isBusy());
+        QTRY_COMPARE(states.size(), 1);
+        QCOMPARE(states.kinds(), stateKinds<CounterValue>());
+        QCOMPARE(controller.value(), 3);
+        QVERIFY(busy.isEmpty());
+        controller.add(SlowAdd { 1, 0ms });
+        QTRY_COMPARE(controller.value(), 4);
+        QCOMPARE(controller.callRunningAtValues, (QList<bool> { false, false }));
+    }
+
     // A screen may send the next event from a signal handler; its states
     // come after the one that caused it, and the face ends on the last.
     void anEventSentFromASignalFollowsInOrder()
     {
-        CounterController controller;
+        CounterController controller(std::make_shared<SlowAdder>());
         StateRecorder states(controller);
         QObject::connect(&controller, &CounterController::valueShown, &controller, [&controller](int value) {
             if (value == 2)
@@ -134,24 +170,28 @@ private Q_SLOTS:
     // between its busy state and its result.
     void handlersAreNotQueued()
     {
-        CounterController controller;
+        CounterController controller(std::make_shared<SlowAdder>());
         StateRecorder states(controller);
         controller.add(SlowAdd { 5, 50ms });
         controller.add(Reset {});
         QCOMPARE(states.kinds(), (stateKinds<CounterBusy, CounterValue>()));
         QCOMPARE(controller.stateAs<CounterValue>()->value, 0);
+        QVERIFY(!controller.isBusy());
         QTRY_COMPARE(states.size(), 3);
         QCOMPARE(controller.stateAs<CounterValue>()->value, 5);
     }
 
-    void aHandlerOutlivingItsControllerStopsSafely()
+    // The call ends after its controller is gone: the service finishes
+    // (kept alive by the call), and nothing touches the dead controller.
+    void aCallOutlivingItsControllerStopsSafely()
     {
-        CounterController::handlersSeenDead = 0;
+        auto adder = std::make_shared<SlowAdder>();
+        std::weak_ptr<SlowAdder> weakAdder = adder;
         {
-            CounterController controller;
+            CounterController controller(std::move(adder));
             controller.add(SlowAdd { 1, 20ms });
         }
-        QTRY_COMPARE(CounterController::handlersSeenDead, 1);
+        QTRY_COMPARE(weakAdder.expired(), true);
     }
 };
 

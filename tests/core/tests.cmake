@@ -21,3 +21,19 @@ nilar_add_test(FormElementsTest SOURCES core/FormElementsTest.cpp)
 nilar_add_test(PartyIndexTest SOURCES core/PartyIndexTest.cpp)
 nilar_add_test(LocalTimeZoneTest SOURCES core/LocalTimeZoneTest.cpp)
 nilar_add_test(UserDataBankWarehouseTest SOURCES core/UserDataBankWarehouseTest.cpp)
+
+# present() names every state and has no catch-all: a controller that breaks
+# either rule must not build, and must fail for that rule.
+foreach(rule 1 2)
+    add_library(BrokenPresent${rule} OBJECT EXCLUDE_FROM_ALL core/broken/BrokenPresent.cpp)
+    target_link_libraries(BrokenPresent${rule} PRIVATE nilar-app)
+    target_compile_definitions(BrokenPresent${rule} PRIVATE BROKEN_RULE=${rule})
+    add_test(NAME BrokenPresent${rule}DoesNotBuild
+        COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target BrokenPresent${rule})
+    # One build at a time in this build tree.
+    set_tests_properties(BrokenPresent${rule}DoesNotBuild PROPERTIES RESOURCE_LOCK build-tree)
+endforeach()
+set_tests_properties(BrokenPresent1DoesNotBuild PROPERTIES
+    PASS_REGULAR_EXPRESSION "present\\(\\): a state has no branch")
+set_tests_properties(BrokenPresent2DoesNotBuild PROPERTIES
+    PASS_REGULAR_EXPRESSION "present\\(\\): no catch-all branch")

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 // The save dialog: remembers what it was handed and "saves" it in place.
@@ -72,6 +73,10 @@ private:
     [[nodiscard]] QString topMessage() const { return TopMessageCenter::instance().text(); }
     [[nodiscard]] QList<BookTransaction> partyEntries() const;
     void grab(const QString &name);
+    // What the store holds: the active book, and a commodity's stock.
+    [[nodiscard]] static std::shared_ptr<Book> storeBook();
+    [[nodiscard]] static double storeStock(const QString &name);
+    [[nodiscard]] static int storeCopies(const QString &entryId);
 
     ServiceFixture m_service;
     std::unique_ptr<AppRegistryFixture> m_registry;
@@ -191,6 +196,31 @@ QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
     return entries;
 }
 
+std::shared_ptr<Book> NewInvoiceScreenTest::storeBook()
+{
+    const UserHandle user = SignedInUser::registered()->user();
+    return user ? user->activeBook : nullptr;
+}
+
+double NewInvoiceScreenTest::storeStock(const QString &name)
+{
+    const UserHandle user = SignedInUser::registered()->user();
+    if (!user || !user->warehouse)
+        return -1;
+    for (const auto &commodity : std::as_const(user->warehouse->commodities)) {
+        if (commodity->name == name)
+            return commodity->amount;
+    }
+    return -1;
+}
+
+int NewInvoiceScreenTest::storeCopies(const QString &entryId)
+{
+    const auto book = storeBook();
+    return book ? int(std::ranges::count_if(book->transactions, [&](const auto &e) { return e->id == entryId; }))
+                : -1;
+}
+
 void NewInvoiceScreenTest::grab(const QString &name)
 {
     QTest::qWait(300);
@@ -287,6 +317,11 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     }
     QTRY_VERIFY(!m_app->find(QStringLiteral("sendSms"))->property("checked").toBool());
 
+    // The home has the party in the store by now.
+    QTRY_VERIFY(storeBook()
+        && std::ranges::any_of(storeBook()->parties, [this](const auto &p) { return p->id == m_party.id; }));
+    const qint64 claim = storeBook()->claimSum;
+    const double rice = storeStock(QStringLiteral("برنج"));
     m_app->click(m_app->find(QStringLiteral("storeInvoice")));
     QQuickItem *savedText = shown(QStringLiteral("invoiceSavedText"));
     QVERIFY(savedText);
@@ -330,6 +365,10 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     const QList<BookTransaction> afterStore = partyEntries();
     QCOMPARE(afterStore.size(), before + 1);
     const BookTransaction &stored = afterStore.first();
+    // In the store once, with the book's sums and the stock it changes.
+    QCOMPARE(storeCopies(stored.id), 1);
+    QCOMPARE(storeBook()->claimSum, claim + 1800);
+    QCOMPARE(storeStock(QStringLiteral("برنج")), rice - 1.5);
 
     // With the builder the app has now: a document saved, or its failure shown.
     TopMessageCenter::instance().dismiss();
@@ -431,6 +470,10 @@ void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
     m_app->click(shown(QStringLiteral("sheetConfirm")));
     QTRY_COMPARE(m_form->date().time(), QTime(time.hour(), time.minute()));
 
+    QTRY_VERIFY(storeBook()
+        && std::ranges::any_of(storeBook()->parties, [this](const auto &p) { return p->id == m_party.id; }));
+    const qint64 debt = storeBook()->debtSum;
+    const double tea = storeStock(QStringLiteral("چای"));
     m_app->click(m_app->find(QStringLiteral("storeInvoice")));
     QQuickItem *savedText = shown(QStringLiteral("invoiceSavedText"));
     QCOMPARE(savedText->property("text").toString(), QStringLiteral("خرید کالا با موفقیت ثبت شد"));
@@ -442,6 +485,9 @@ void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
     // 3 x 550 Toman (the typed Rial price 5,505 loses its last digit).
     QCOMPARE(entry.cost, 16500);
     QCOMPARE(partyEntries().size(), before + 1);
+    QCOMPARE(storeCopies(entry.id), 1);
+    QCOMPARE(storeBook()->debtSum, debt + 16500);
+    QCOMPARE(storeStock(QStringLiteral("چای")), tea + 3);
 }
 
 QTEST_MAIN(NewInvoiceScreenTest)

@@ -1,12 +1,14 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/StoreListModel.h"
 #include "core/ui/TopMessageCenter.h"
+#include "ledger/books/BooksController.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -295,13 +297,24 @@ void BookPagesTest::editPageSavesOnlyAChange()
     QCOMPARE(screenName(), QStringLiteral("EditBookPage"));
 
     // A new name and currency: saved, shown in the store, the page closes.
+    // A second press at once finds the spinner in the button's place: one
+    // call only (each call starts with the busy state).
+    const int books = bookCount();
     m_app->type(name, QStringLiteral("دفتر نقدی"));
     m_app->click(m_app->find(QStringLiteral("currency_toman")));
+    auto *controller
+        = qobject_cast<BooksController *>(m_app->currentScreen()->property("controller").value<QObject *>());
+    QVERIFY(controller);
+    StateRecorder states(*controller);
     m_app->click(m_app->find(QStringLiteral("submitBookButton")));
+    m_app->click(m_app->find(QStringLiteral("submitBookButton")));
+    QCOMPARE(states.kinds(), stateKinds<BooksBusyState>());
+    QVERIFY(AppWindowHarness::findUnder(m_app->currentScreen(), QStringLiteral("bookFormSpinner"))->isVisible());
     QTRY_COMPARE(shownMessage(), QStringLiteral("دفتر با موفقیت ویرایش شد"));
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
     QVERIFY(backHome());
     QTRY_VERIFY(!sheet->property("visible").toBool());
+    QCOMPARE(bookCount(), books);
     QCOMPARE(bookRole(rowOf(bookId), "name"), QStringLiteral("دفتر نقدی"));
     QCOMPARE(bookRole(rowOf(bookId), "currency"), QStringLiteral("تومان"));
     // The active book's currency follows it into the preferences.

@@ -5,6 +5,7 @@
 #include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
+#include "core/store/SignedInUser.h"
 #include "ledger/books/BookRemoteDataSourceImpl.h"
 #include "ledger/books/BookRepositoryImpl.h"
 
@@ -121,7 +122,7 @@ std::unique_ptr<BooksController> BooksControllerTest::controllerFor(const QStrin
     auto client = std::make_shared<ApiHttpClient>(QUrl(baseAddress), m_token);
     m_repository = std::make_shared<RecordingBookRepository>(std::make_shared<BookRepositoryImpl>(
         std::make_shared<BookRemoteDataSourceImpl>(client), m_preferences));
-    return std::make_unique<BooksController>(m_repository);
+    return std::make_unique<BooksController>(m_repository, SignedInUser::registered());
 }
 
 Book BooksControllerTest::storedBook(const QString &name, const QString &description, BookCurrency currency)
@@ -200,9 +201,13 @@ void BooksControllerTest::editComparesWithTheStoredBook()
         QCOMPARE(states.as<BookInputErrorState>(0)->message, QStringLiteral("نام دفتر را وارد کنید"));
         QCOMPARE(refused.size(), 1);
     } else {
-        // No busy state before an edit's result.
-        waitForStates(states, 1);
-        const auto *result = states.as<BookEditedState>(0);
+        // Busy until the result, as every call: the page cannot send the
+        // edit again meanwhile.
+        QVERIFY(controller->isBusy());
+        waitForStates(states, 2);
+        QCOMPARE(states.kinds(), (stateKinds<BooksBusyState, BookEditedState>()));
+        QVERIFY(!controller->isBusy());
+        const auto *result = states.as<BookEditedState>(1);
         QVERIFY(result);
         QVERIFY2(result->result.has_value(), qPrintable(failureOf(result->result)));
         QCOMPARE(result->result->id, stored.id);

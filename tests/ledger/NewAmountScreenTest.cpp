@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -208,6 +209,11 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     QCOMPARE(formDate.time(), QTime(opened.time().hour() + (earlier ? -1 : 1), opened.time().minute()));
     QVERIFY(shown(u"timeText"_s).startsWith(u"ساعت: "_s));
 
+    // The home has put the party in the store by now; the book's sums are
+    // what the entry must change, once.
+    const UserHandle user = locate<SignedInUser>()->user();
+    QTRY_VERIFY(std::ranges::any_of(user->activeBook->parties, [this](const auto &p) { return p->id == m_party.id; }));
+    const qint64 bookDebt = user->activeBook->debtSum;
     click(u"saveButton"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"HomeScreen"_s, 10000);
     QCOMPARE(returned.size(), 1);
@@ -227,6 +233,11 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     QCOMPARE(stored.constFirst()->date->time(), formDate.time());
     QCOMPARE(stored.constFirst()->bank, std::nullopt);
     QCOMPARE(stored.constFirst()->type, std::nullopt);
+
+    // The opener's controller put it in the store, once.
+    QCOMPARE(std::ranges::count_if(user->activeBook->transactions, [&](const auto &e) { return e->id == entry.id; }),
+        1);
+    QCOMPARE(user->activeBook->debtSum, bookDebt + 123450);
 }
 
 void NewAmountScreenTest::refusedAmountsKeepTheForm_data()

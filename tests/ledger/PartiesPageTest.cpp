@@ -1,11 +1,13 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
+#include "core/store/UserDataController.h"
 #include "core/ui/TopMessageCenter.h"
 #include "core/user/UserRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
@@ -50,7 +52,8 @@ private Q_SLOTS:
     void statusCardFollowsPeriodAndSwitch();
     void newPartySheetCreatesAParty();
     void tappingAPartyOpensItsPage();
-    void withoutABookANewPartyAsksForABook();
+    void aPartyDeletedOnItsPageLeavesTheStoreOnce();
+    void withoutABookTheBookFirstDialogShows();
 
 private:
     QString createParty(const QString &name, const QString &phone);
@@ -311,19 +314,16 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     const auto party = screen->property("party").value<AccountParty>();
     QCOMPARE(party.name, QStringLiteral("سارا"));
     QCOMPARE(party.phoneNumber, QStringLiteral("09351234567"));
-    // The new party is first in the active book.
-    const auto user = SignedInUser::registered()->user();
+    // The new party is first in the active book, once.
+    const UserHandle user = SignedInUser::registered()->user();
     QCOMPARE(user->activeBook->parties.constFirst()->id, party.id);
-
-    // The party page deletes it and closes: the page sends it to the store.
-    QVERIFY(QCoro::waitFor(locate<ApiHttpClient>()->del(
-        QStringLiteral("accountParty"), { { QStringLiteral("id"), party.id } }, {})));
-    m_app->evaluate(
-        QStringLiteral("Routes.navigator.currentItem.partyDeleted(Routes.navigator.currentItem.party)"));
-    QCOMPARE(user->activeBook->parties.size(), 3);
+    QCOMPARE(user->activeBook->parties.size(), 4);
     m_app->evaluate(QStringLiteral("Routes.navigator.pop()"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartiesPage"));
-    QTRY_COMPARE(m_app->find(QStringLiteral("partyList"))->property("count").toInt(), 3);
+    QTRY_COMPARE(m_app->find(QStringLiteral("partyList"))->property("count").toInt(), 4);
+    // Gone again for the next tests, which read the user afresh.
+    QVERIFY(QCoro::waitFor(locate<ApiHttpClient>()->del(
+        QStringLiteral("accountParty"), { { QStringLiteral("id"), party.id } }, {})));
 
     // The sheet opens empty again.
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
@@ -345,7 +345,45 @@ void PartiesPageTest::tappingAPartyOpensItsPage()
     QCOMPARE(screen->property("party").value<AccountParty>().id, m_bahram);
 }
 
-void PartiesPageTest::withoutABookANewPartyAsksForABook()
+// Deleted on its page, opened from this page: the party and its entries
+// leave the store once, and the book's sums lose the party's entries.
+void PartiesPageTest::aPartyDeletedOnItsPageLeavesTheStoreOnce()
+{
+    const QString doomed = createParty(QStringLiteral("کاوه"), QString());
+    createEntry(doomed, BookTransActionType::income, 700);
+    createEntry(doomed, BookTransActionType::outcome, 200);
+    useActiveBook(m_bookId);
+    QVERIFY(openPage(4));
+    const UserHandle user = SignedInUser::registered()->user();
+    const auto entriesOf = [&user](const QString &partyId) {
+        return std::ranges::count_if(
+            user->activeBook->transactions, [&partyId](const auto &e) { return e->accountParty == partyId; });
+    };
+    // The page loads the book's entries into the store after its parties.
+    QTRY_COMPARE(entriesOf(doomed), 2);
+    const qint64 debt = user->activeBook->debtSum;
+    const qint64 claim = user->activeBook->claimSum;
+    StateRecorder store(*locate<UserDataController>());
+
+    m_app->click(row(doomed));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    m_app->click(m_app->find(QStringLiteral("deleteParty")));
+    QTRY_VERIFY(shown(m_app->find(QStringLiteral("alertAction_بله"))));
+    m_app->click(m_app->find(QStringLiteral("alertAction_بله")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("PartiesPage"), 10000);
+    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("طرف حساب با موفقیت حذف شد"));
+
+    QCOMPARE(std::ranges::count(store.kinds(), stateKind<AccountPartyDeletedApplied>()), 1);
+    QVERIFY(std::ranges::none_of(user->activeBook->parties, [&](const auto &p) { return p->id == doomed; }));
+    QCOMPARE(entriesOf(doomed), 0);
+    // In a Toman book 700 and 200 were sent as 7,000 and 2,000 Rial.
+    QCOMPARE(user->activeBook->debtSum, debt - 7000);
+    QCOMPARE(user->activeBook->claimSum, claim - 2000);
+    QTRY_COMPARE(m_app->find(QStringLiteral("partyList"))->property("count").toInt(), 3);
+    QTRY_VERIFY(!row(doomed));
+}
+
+void PartiesPageTest::withoutABookTheBookFirstDialogShows()
 {
     SignedInUser::registered()->setUser(std::make_shared<UserProfile>());
     locate<PreferencesStore>()->saveActiveBookId(QString());

@@ -57,6 +57,7 @@ class PartyDetailControllerTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanup();
     void editChecksTheFormAndSendsItAsTyped_data();
     void editChecksTheFormAndSendsItAsTyped();
     void refreshFollowsTheServiceAndFindsADeletedParty();
@@ -98,6 +99,11 @@ void PartyDetailControllerTest::initTestCase()
     m_bookId = book->json.toObject().value("id").toString();
     locate<PreferencesStore>()->saveActiveBookId(m_bookId);
     locate<PreferencesStore>()->saveBookCurrency(BookCurrency::rial);
+}
+
+void PartyDetailControllerTest::cleanup()
+{
+    SignedInUser::registered()->setUser(nullptr);
 }
 
 std::unique_ptr<PartyDetailController> PartyDetailControllerTest::newController(
@@ -144,6 +150,17 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     QFETCH(QString, storedPhone);
     const QString partyId = createParty(QStringLiteral("قبلی"), QStringLiteral("09120000000"));
     QVERIFY(!partyId.isEmpty());
+    // The signed-in user's book holds the party as the store has it.
+    auto inStore = std::make_shared<AccountParty>();
+    inStore->id = partyId;
+    inStore->name = QStringLiteral("قبلی");
+    auto book = std::make_shared<Book>();
+    book->id = m_bookId;
+    book->parties = { inStore };
+    auto user = std::make_shared<UserProfile>();
+    user->books = { book };
+    user->activeBook = book;
+    SignedInUser::registered()->setUser(user);
     auto controller = newController();
     StateRecorder states(*controller);
 
@@ -151,6 +168,7 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     if (!refusal.isEmpty()) {
         QCOMPARE(states.kinds(), stateKinds<PartyInputErrorState>());
         QCOMPARE(states.as<PartyInputErrorState>(0)->message, refusal);
+        QCOMPARE(inStore->name, QStringLiteral("قبلی"));
         return;
     }
     QVERIFY(waitFor<PartyEditedState>(*controller));
@@ -159,6 +177,9 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     QVERIFY2(result.has_value(), qPrintable(result ? QString() : result.error()));
     QCOMPARE(result->name, name);
     QCOMPARE(result->phoneNumber, storedPhone);
+    // The controller put the edit in the store.
+    QCOMPARE(inStore->name, name);
+    QCOMPARE(inStore->phoneNumber, storedPhone);
 
     // The service holds the same.
     const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());

@@ -252,27 +252,23 @@ void PartyDetailScreenTest::actionsAndFormsOfThePage()
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!actionShown(QStringLiteral("خواندم")));
 
-    // "پول گرفتم" opens the amount form with the page's controller; what
-    // the form returns goes into the store and the page's list and balance.
+    // "پول گرفتم" opens the amount form with the page's controller; the
+    // entry it saves is in the store once, and in the page's list and
+    // balance.
     QQuickItem *page = m_app->currentScreen();
+    const qint64 bookDebt = locate<SignedInUser>()->user()->activeBook->debtSum;
     m_app->click(m_app->find(QStringLiteral("moneyReceived")));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewAmountScreen"));
     QQuickItem *form = m_app->currentScreen();
     QCOMPARE(form->property("direction").toInt(), int(BookTransActionType::income));
     QCOMPARE(
         form->property("controller").value<QObject *>(), page->property("transactions").value<QObject *>());
-    BookTransactionInput input;
-    input.partyId = m_partyId;
-    input.amount = 750;
-    input.dateText = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    input.ioType = QStringLiteral("in");
-    const auto created = QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input));
-    QVERIFY(created);
-    QMetaObject::invokeMethod(form, "transactionCreated", Q_ARG(BookTransaction, *created));
-    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    m_app->type(m_app->findUnder(form, QStringLiteral("amountField")), QStringLiteral("750"));
+    m_app->click(m_app->findUnder(form, QStringLiteral("saveButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"), 10000);
     QTRY_COMPARE(m_app->find(QStringLiteral("entryList"))->property("count").toInt(), 4);
     QCOMPARE(storeEntriesOfParty(m_partyId), 4);
+    QCOMPARE(locate<SignedInUser>()->user()->activeBook->debtSum, bookDebt + 750);
     QTRY_COMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۴,۸۰۰ ریال"));
     grab(QStringLiteral("party-page-after-entry"));
 
@@ -297,6 +293,8 @@ void PartyDetailScreenTest::deletingThePartyAsksFirstAndLeavesTheStore()
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("طرف حساب با موفقیت حذف شد"));
     QCOMPARE(storeEntriesOfParty(m_partyId), 0);
+    QVERIFY(std::ranges::none_of(locate<SignedInUser>()->user()->activeBook->parties,
+        [this](const auto &p) { return p->id == m_partyId; }));
     const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
     QVERIFY(parties);
     QVERIFY(std::ranges::none_of(*parties, [this](const auto &p) { return p->id == m_partyId; }));

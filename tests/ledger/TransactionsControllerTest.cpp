@@ -13,6 +13,8 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
+#include "core/store/StoreListModel.h"
+#include "core/store/UserDataController.h"
 #include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
@@ -102,6 +104,11 @@ private Q_SLOTS:
     void deleteRemovesTheRecordedSmsLink();
     void deleteStaysDoneWhenTheLinkCannotBeRemoved();
     void failedAmountsListLoadEndsTheBusyState();
+    void acceptedChangesReachTheStoreOnce_data();
+    void acceptedChangesReachTheStoreOnce();
+    void createdStateTellsWhetherAnSmsWasAsked_data();
+    void createdStateTellsWhetherAnSmsWasAsked();
+    void loadedBanksAreShownWithTheStoresRoles();
 
 private:
     QStringList statesDuring(const std::function<void()> &send, int expected);
@@ -150,6 +157,8 @@ void TransactionsControllerTest::init()
 void TransactionsControllerTest::cleanup()
 {
     m_controller.reset();
+    SignedInUser::registered()->followStore(nullptr);
+    SignedInUser::registered()->setUser(nullptr);
     setInvoicePdfBuilder({});
     PlatformPlugins::instance().reset();
     ServiceLocator::instance().reset();
@@ -496,6 +505,136 @@ void TransactionsControllerTest::failedAmountsListLoadEndsTheBusyState()
     states = statesDuring([&] { m_controller->add(LoadAmountsListEvent { AccountPartyList { party } }); }, 2);
     QCOMPARE(states, (stateKinds<TransactionsBusyState, AmountsListLoadedState>()));
     QCOMPARE(m_controller->stateAs<AmountsListLoadedState>()->parties.size(), 1);
+}
+
+void TransactionsControllerTest::acceptedChangesReachTheStoreOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("storedCost"); // of the entry the store holds
+    QTest::addColumn<qint64>("debtSum"); // the book's, after the change
+    QTest::addColumn<int>("copies"); // of the service's entry "t1" in the book
+
+    // The service answers every change with "t1", received, 250 Rial.
+    QTest::newRow("created") << "create" << qint64(100) << qint64(350) << 1;
+    QTest::newRow("edited") << "edit" << qint64(100) << qint64(250) << 1;
+    QTest::newRow("deleted") << "delete" << qint64(250) << qint64(0) << 0;
+    QTest::newRow("refused") << "refused" << qint64(100) << qint64(100) << 0;
+}
+
+// The controller that made the call puts its accepted result in the store,
+// once, before the page hears of it; a refusal changes nothing.
+void TransactionsControllerTest::acceptedChangesReachTheStoreOnce()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, storedCost);
+    const QDateTime date(QDate(2024, 3, 1), QTime(10, 0));
+    auto party = std::make_shared<AccountParty>();
+    party->id = QStringLiteral("p1");
+    auto stored = std::make_shared<BookTransaction>();
+    stored->id = change == QLatin1String("create") || change == QLatin1String("refused") ? QStringLiteral("t0")
+                                                                                          : QStringLiteral("t1");
+    stored->cost = storedCost;
+    stored->accountParty = party->id;
+    stored->ioType = BookTransActionType::income;
+    stored->date = date;
+    auto book = std::make_shared<Book>();
+    book->id = QStringLiteral("b1");
+    book->parties = { party };
+    book->transactions = { stored };
+    book->debtSum = storedCost;
+    book->recomputeBalance();
+    auto user = std::make_shared<UserProfile>();
+    user->books = { book };
+    user->activeBook = book;
+    auto store = std::make_shared<UserDataController>(m_preferences);
+    const auto signedInUser = SignedInUser::registered();
+    signedInUser->followStore(store);
+    signedInUser->setUser(user);
+    StateRecorder storeStates(*store);
+    // What the store held when the page heard of the change.
+    qint64 heardAt = -1;
+    const auto heard = [&] { heardAt = book->debtSum; };
+    connect(m_controller.get(), &TransactionsController::transactionCreated, this, heard);
+    connect(m_controller.get(), &TransactionsController::transactionEdited, this, heard);
+    connect(m_controller.get(), &TransactionsController::transactionDeleted, this, heard);
+
+    if (change == QLatin1String("refused"))
+        m_server->script("book/transaction", { 400, R"({"message":"نه"})" });
+    StateRecorder states(*m_controller);
+    if (change == QLatin1String("create") || change == QLatin1String("refused"))
+        m_controller->add(CreateTransactionEvent { QStringLiteral("250"), party->id, std::nullopt,
+            BookTransActionType::income, std::nullopt, std::nullopt, QString(), date, std::nullopt,
+            std::nullopt });
+    else if (change == QLatin1String("edit"))
+        m_controller->add(EditTransactionEvent { QStringLiteral("t1"), QStringLiteral("250"), party->id,
+            BookTransActionType::income, std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt });
+    else
+        m_controller->deleteTransaction(QStringLiteral("t1"));
+    QTRY_COMPARE(states.size(), 2);
+
+    QTEST(book->debtSum, "debtSum");
+    QTEST(int(std::ranges::count_if(book->transactions, [](const auto &e) { return e->id == u"t1"; })),
+        "copies");
+    const QStringList applied = stateKinds<BookTransactionAddedApplied, BookTransactionEditedApplied,
+        BookTransactionDeletedApplied>();
+    const auto applies = std::ranges::count_if(storeStates.kinds(), [&](const QString &k) { return applied.contains(k); });
+    if (change == QLatin1String("refused")) {
+        QCOMPARE(applies, 0);
+        QCOMPARE(heardAt, qint64(-1));
+    } else {
+        QCOMPARE(applies, 1);
+        QCOMPARE(heardAt, book->debtSum);
+    }
+}
+
+void TransactionsControllerTest::createdStateTellsWhetherAnSmsWasAsked_data()
+{
+    QTest::addColumn<std::optional<bool>>("asked");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("not said") << std::optional<bool>() << false;
+    QTest::newRow("no") << std::optional(false) << false;
+    QTest::newRow("yes") << std::optional(true) << true;
+}
+
+void TransactionsControllerTest::createdStateTellsWhetherAnSmsWasAsked()
+{
+    QFETCH(std::optional<bool>, asked);
+    m_controller->add(CreateTransactionEvent { QStringLiteral("250"), QStringLiteral("p1"), std::nullopt,
+        BookTransActionType::income, std::nullopt, std::nullopt, QString(), QDateTime::currentDateTime(),
+        std::nullopt, asked });
+    QTRY_VERIFY(m_controller->stateAs<TransactionCreatedState>());
+    QVERIFY(m_controller->stateAs<TransactionCreatedState>()->result);
+    QTEST(m_controller->stateAs<TransactionCreatedState>()->notificationSmsSent, "sent");
+}
+
+// The edit form's bank menu: the accounts the service sent, by the names the
+// store's own bank list uses; a failure empties it and says why.
+void TransactionsControllerTest::loadedBanksAreShownWithTheStoresRoles()
+{
+    StoreListModel *banks = m_controller->banks();
+    QCOMPARE(banks->roleNames(), SignedInUser::registered()->bankAccounts()->roleNames());
+    QSignalSpy failed(m_controller.get(), &TransactionsController::failed);
+    m_server->script("bank",
+        { 200,
+            R"([{"id":"a1","name":"ملت","description":"","balance":5000},)"
+            R"({"id":"a2","name":"ملی","description":"جاری","balance":70}])" });
+    QStringList states = statesDuring([&] { m_controller->loadBanks(); }, 2);
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, BanksLoadedState>()));
+    const auto role = [banks](int row, const QByteArray &name) {
+        return banks->data(banks->index(row), banks->roleNames().key(name));
+    };
+    QCOMPARE(banks->rowCount(), 2);
+    QCOMPARE(role(0, "id").toString(), QStringLiteral("a1"));
+    QCOMPARE(role(1, "name").toString(), QStringLiteral("ملی"));
+    QCOMPARE(role(0, "balance").toLongLong(), qint64(5000));
+    QVERIFY(failed.isEmpty());
+
+    m_server->script("bank", { 500, R"({"message":"خطا"})" });
+    states = statesDuring([&] { m_controller->loadBanks(); }, 2);
+    QCOMPARE(states, (stateKinds<TransactionsBusyState, BanksLoadedState>()));
+    QCOMPARE(banks->rowCount(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("خطا"));
 }
 
 QTEST_GUILESS_MAIN(TransactionsControllerTest)

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
+#include "core/controller/Overloaded.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 
 #include <array>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
+
+template <typename Derived, typename Event, typename State>
+class Controller;
 
 // The QObject half of every controller: what QML and tests see. Named
 // first among a controller's bases, so that QML knows it as a QObject with
@@ -18,8 +27,8 @@
 class ControllerBase : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    // True while a call is under way: screens show a spinner or their
-    // waiting overlay in place of the submit button.
+    // True while the controller's busy state is the current one: screens
+    // show a spinner or their waiting overlay in place of the submit button.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
 public:
@@ -78,99 +87,138 @@ protected:
     }
 
 private:
+    template <typename, typename, typename>
+    friend class Controller;
+
     bool m_busy = false;
     std::shared_ptr<void> m_life = std::make_shared<int>(0);
 };
 
+namespace ControllerDetail {
+
+// The alternative of a state variant that derives from BusyState, or void.
+template <typename... S>
+struct BusyOf {
+    using type = void;
+};
+template <typename S, typename... Rest>
+struct BusyOf<S, Rest...> {
+    using type = std::conditional_t<std::is_base_of_v<BusyState, S>, S, typename BusyOf<Rest...>::type>;
+};
+template <typename V>
+struct BusyOfVariant;
+template <typename... S>
+struct BusyOfVariant<std::variant<S...>> {
+    static_assert((std::size_t(std::is_base_of_v<BusyState, S>) + ...) <= 1,
+        "a controller has at most one state deriving from BusyState");
+    using type = typename BusyOf<S...>::type;
+};
+
+} // namespace ControllerDetail
+
+// What present() returns. Only Controller::visitState makes one, so the one
+// way to write present() is a visit with a branch for every state.
+class Presented {
+private:
+    Presented() = default;
+
+    template <typename, typename, typename>
+    friend class Controller;
+};
+
 // The state machine half, inherited after ControllerBase (QML's tools follow
-// the first base only): one struct per event kind (alternatives of the
-// variant Event), one per state kind (alternatives of State, the first being
-// the initial state), one handler per event kind registered in the
-// constructor. Handlers start as soon as an event is added and are not
+// the first base only). The states are the controller's truth, emitted in
+// order; what a screen sees follows from them in one place, present(): typed
+// NOTIFY properties for what it shows and one typed signal per one-off
+// outcome. No screen asks which state came; tests do (stateAs<S>(),
+// StateRecorder). Handlers start as soon as an event is added and are not
 // queued behind each other: while one awaits the service, later events run.
 //
-// The states are the controller's truth, emitted in order; what a screen
-// sees follows from them in one place, the controller's present(): typed
-// NOTIFY properties for what it shows (busy, messages, data) and one typed
-// signal per one-off outcome (a result, a failure, a move), carrying the
-// state's fields. No screen ever asks which state came; tests do, with
-// stateAs<S>(). A feature's controller is three files (the example keeps
-// the bodies inline; the real ones live in the .cpp):
+// A feature's controller: `<Feature>Events.h` (one plain struct per event
+// kind, in a std::variant), `<Feature>States.h` (one per state kind, the
+// initial state first, the busy state deriving from BusyState), and the
+// controller itself. The book switcher of the home, a page with a list, a
+// form and a sheet, is the example: the list is the store's
+// (`SignedInUser.books`), the new-book form sends `createBook`, the sheet's
+// confirm sends `deleteBook` (the edit is left out here):
 //
-//   // CounterEvents.h: what the screen sends.
-//   struct CounterIncremented { int by = 1; };
-//   struct CounterReset { };
-//   using CounterEvent = std::variant<CounterIncremented, CounterReset>;
+//   // BooksStates.h
+//   struct BooksInitialState { };
+//   struct BooksBusyState : BusyState { };
+//   struct BookCreatedState { Result<Book> result; };
+//   struct BookDeletedState { Result<Book> result; };
+//   struct BookInputErrorState { QString message; };
+//   using BooksState = std::variant<BooksInitialState, BooksBusyState, BookCreatedState,
+//       BookDeletedState, BookInputErrorState>;
 //
-//   // CounterStates.h: what the controller answers, the initial state first.
-//   struct CounterInitial { };
-//   struct CounterBusy { };
-//   struct CounterValue { int value = 0; };
-//   struct CounterFailed { QString message; };
-//   using CounterState = std::variant<CounterInitial, CounterBusy, CounterValue, CounterFailed>;
-//
-//   // CounterController.h: the QML face.
-//   class CounterController : public ControllerBase,
-//                             public Controller<CounterController, CounterEvent, CounterState> {
+//   // BooksController.h
+//   class BooksController : public ControllerBase,
+//                           public Controller<BooksController, BooksEvent, BooksState> {
 //       Q_OBJECT
 //       QML_ELEMENT
-//       Q_PROPERTY(int value READ value NOTIFY valueChanged)
-//
 //   public:
-//       // QML's: the services come from the registry.
-//       explicit CounterController(QObject *parent = nullptr)
-//           : CounterController(locate<CounterService>(), parent) { }
-//       // Tests': the services are handed in.
-//       CounterController(std::shared_ptr<CounterService> service, QObject *parent = nullptr)
-//           : ControllerBase(parent), m_service(std::move(service))
-//       {
-//           on<CounterIncremented>(&CounterController::onIncremented);
-//           on<CounterReset>(&CounterController::onReset);
-//       }
-//
+//       // QML's: the services from the registry. Tests hand them in.
+//       explicit BooksController(QObject *parent = nullptr);
+//       BooksController(std::shared_ptr<BookRepository> books, std::shared_ptr<SignedInUser> user,
+//           QObject *parent = nullptr);
 //       // One invokable per event a screen sends, taking plain QML values.
-//       Q_INVOKABLE void increment(int by) { add(CounterIncremented { by }); }
-//       Q_INVOKABLE void reset() { add(CounterReset {}); }
-//       int value() const { return m_value; }
-//
+//       Q_INVOKABLE void createBook(const QString &name, const QString &description,
+//           Enums::BookCurrency currency) { add(CreateBookEvent { name, description, currency }); }
+//       Q_INVOKABLE void deleteBook(const QString &bookId) { add(DeleteBookEvent { bookId }); }
 //   Q_SIGNALS:
-//       void valueChanged();
-//       void failed(const QString &message);    // a one-off outcome
-//
+//       void bookCreated(const Book &book);   // one-off outcomes, typed
+//       void bookDeleted(const Book &book);
+//       void inputRefused(const QString &message);
+//       void failed(const QString &message);
 //   private:
-//       // The one place where properties and signals follow the states:
-//       // properties first, signals last (a screen may send the next
-//       // event from a signal handler).
-//       void present(const CounterState &state) override
-//       {
-//           setBusy(std::holds_alternative<CounterBusy>(state));
-//           if (const auto *shown = std::get_if<CounterValue>(&state))
-//               assign(m_value, shown->value, &CounterController::valueChanged);
-//           else if (const auto *failure = std::get_if<CounterFailed>(&state))
-//               Q_EMIT failed(failure->message);
-//       }
-//       QCoro::Task<> onIncremented(CounterIncremented event)
-//       {
-//           emitState(CounterBusy {});
-//           const auto guard = alive();
-//           auto service = m_service;             // kept alive by the frame
-//           const Result<int> sum = co_await service->add(event.by);
-//           if (!guard)
-//               co_return;                        // the screen went away
-//           if (sum)
-//               emitState(CounterValue { *sum });
-//           else
-//               emitState(CounterFailed { sum.error() });
-//       }
-//       QCoro::Task<> onReset(CounterReset) { emitState(CounterValue { 0 }); co_return; }
-//
-//       std::shared_ptr<CounterService> m_service;
-//       int m_value = 0;
+//       Presented present(const BooksState &state) override;
+//       QCoro::Task<> onCreateBook(CreateBookEvent event);
+//       QCoro::Task<> onDeleteBook(DeleteBookEvent event);
+//       std::shared_ptr<BookRepository> m_books;
+//       std::shared_ptr<SignedInUser> m_user;
 //   };
 //
-//   // A screen: CounterController { id: counter; onFailed: message => ... }
-//   //           Button { enabled: !counter.busy; onClicked: counter.increment(2) }
-//   // A test:   controller.increment(2); QTRY_VERIFY(controller.stateAs<CounterValue>());
+//   // BooksController.cpp: the constructor registers the handlers,
+//   //     on<CreateBookEvent>(&BooksController::onCreateBook); ...
+//   // A handler refuses bad input itself, then leaves the busy state, the
+//   // await, the check that the controller still exists and the result
+//   // state to callRepository.
+//   QCoro::Task<> BooksController::onCreateBook(CreateBookEvent event)
+//   {
+//       const QString name = event.name.trimmed();
+//       if (name.isEmpty())
+//           emitState(BookInputErrorState { BookTexts::nameMissing });
+//       else
+//           co_await callRepository<BookCreatedState>(m_books, &BookRepository::createBook,
+//               toWire(event.currency), event.description.trimmed(), name);
+//   }
+//   QCoro::Task<> BooksController::onDeleteBook(DeleteBookEvent event)
+//   {
+//       return callRepository<BookDeletedState>(m_books, &BookRepository::deleteBook, event.bookId);
+//   }
+//   // One branch per state, no catch-all: a state without a branch does not
+//   // compile. `busy` follows BooksBusyState by itself. An accepted result
+//   // goes to the store first, once, here; the signals come last (a screen
+//   // may send the next event from a handler).
+//   Presented BooksController::present(const BooksState &state)
+//   {
+//       return visitState(state,
+//           [](const BooksInitialState &) {},
+//           [](const BooksBusyState &) {},
+//           [this](const BookCreatedState &s) {
+//               if (s.result)
+//                   m_user->applyBookAdded(*s.result);
+//               emitOutcome(s.result, &BooksController::bookCreated, &BooksController::failed);
+//           },
+//           [this](const BookDeletedState &s) { ... applyBookDeleted ... },
+//           [this](const BookInputErrorState &s) { Q_EMIT inputRefused(s.message); });
+//   }
+//
+//   // The sheet: ListView { model: SignedInUser.books }, a spinner while
+//   // `controller.busy`, and for messages and navigation only:
+//   //     Connections { target: controller; function onBookDeleted(b: book) { sheet.close() } }
+//   // A test: controller.deleteBook(id); QTRY_VERIFY(controller.stateAs<BookDeletedState>());
+//   // then the store: the book is gone from SignedInUser's books.
 template <typename Derived, typename Event, typename State>
 class Controller {
 public:
@@ -200,6 +248,9 @@ public:
     }
 
 protected:
+    // The alternative of State that derives from BusyState, or void.
+    using BusyStateType = typename ControllerDetail::BusyOfVariant<State>::type;
+
     template <typename E>
     void on(QCoro::Task<> (Derived::*handler)(E))
     {
@@ -213,16 +264,83 @@ protected:
     void emitState(State state)
     {
         m_state = state;
-        Q_EMIT static_cast<ControllerBase &>(static_cast<Derived &>(*this)).stateEmitted();
+        ControllerBase &base = face();
+        Q_EMIT base.stateEmitted();
+        if constexpr (!std::is_void_v<BusyStateType>)
+            base.setBusy(std::holds_alternative<BusyStateType>(state));
         // Given its own copy: a screen reacting to a signal may send an
         // event whose handler emits the next state at once.
         present(state);
     }
 
-    // Derives the screen's properties and signals from a new state.
-    virtual void present(const State &) { }
+    // Derives the screen's properties and signals from a new state: one
+    // visitState over it. A controller that only C++ reads through its
+    // states (the store) keeps this one.
+    virtual Presented present(const State &) { return {}; }
+
+    // One branch per kind of state, each a lambda taking that kind. Without
+    // a branch for some kind, or with a catch-all (`const auto &`), the
+    // controller does not compile.
+    template <typename... Branches>
+    Presented visitState(const State &state, Branches... branches)
+    {
+        using Visitor = Overloaded<Branches...>;
+        static_assert(!std::is_invocable_v<Visitor, const NotAState &>,
+            "present(): no catch-all branch; write one branch per state");
+        constexpr bool everyState = []<std::size_t... I>(std::index_sequence<I...>) {
+            return (requireBranch<Visitor, std::variant_alternative_t<I, State>>() && ...);
+        }(std::make_index_sequence<std::variant_size_v<State>> {});
+        if constexpr (everyState)
+            std::visit(Visitor { std::move(branches)... }, state);
+        return {};
+    }
+
+    // Awaits one call of `service` (kept alive by the call) and returns its
+    // result; empty when the controller went away meanwhile, and the
+    // handler then stops without touching it.
+    template <typename Service, typename Method, typename... Args>
+    auto awaitCall(std::shared_ptr<Service> service, Method method, Args... args)
+        -> QCoro::Task<std::optional<typename std::invoke_result_t<Method, Service &, Args...>::value_type>>
+    {
+        const auto guard = face().alive();
+        ++m_callsRunning;
+        auto result = co_await std::invoke(method, *service, std::move(args)...);
+        if (!guard)
+            co_return std::nullopt;
+        --m_callsRunning;
+        co_return std::optional(std::move(result));
+    }
+
+    // The step of every call: emits the busy state (`Busy`: another one, or
+    // NoBusyState for none), awaits the call and, while the controller
+    // still exists, emits ResultState { result }.
+    template <typename ResultState, typename Busy = BusyStateType, typename Service, typename Method,
+        typename... Args>
+    QCoro::Task<> callRepository(std::shared_ptr<Service> service, Method method, Args... args)
+    {
+        static_assert(!std::is_void_v<Busy>, "callRepository: this controller has no busy state");
+        if constexpr (!std::is_same_v<Busy, NoBusyState>)
+            emitState(Busy {});
+        auto result = co_await awaitCall(std::move(service), method, std::move(args)...);
+        if (result)
+            emitState(ResultState { std::move(*result) });
+    }
+
+    // True while a call of awaitCall or callRepository has not returned.
+    [[nodiscard]] bool callRunning() const { return m_callsRunning > 0; }
 
 private:
+    struct NotAState { };
+
+    template <typename Visitor, typename S>
+    static constexpr bool requireBranch()
+    {
+        // The state without a branch is named in the instantiation of this
+        // function that the compiler reports.
+        static_assert(std::is_invocable_v<Visitor, const S &>, "present(): a state has no branch");
+        return std::is_invocable_v<Visitor, const S &>;
+    }
+
     template <typename E, typename V, std::size_t I = 0>
     static constexpr std::size_t indexOf()
     {
@@ -233,6 +351,13 @@ private:
             return indexOf<E, V, I + 1>();
     }
 
+    ControllerBase &face() { return static_cast<ControllerBase &>(static_cast<Derived &>(*this)); }
+    [[nodiscard]] const ControllerBase &face() const
+    {
+        return static_cast<const ControllerBase &>(static_cast<const Derived &>(*this));
+    }
+
     std::array<std::function<void(Event)>, std::variant_size_v<Event>> m_handlers {};
     State m_state {};
+    int m_callsRunning = 0;
 };

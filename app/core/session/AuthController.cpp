@@ -53,89 +53,75 @@ std::optional<QString> AuthController::validateSignUp(const SignUpSubmitted &for
     return std::nullopt;
 }
 
-void AuthController::present(const AuthState &state)
+Presented AuthController::present(const AuthState &state)
 {
-    setBusy(std::holds_alternative<AuthLoading>(state));
     assign(m_resendAvailable, std::holds_alternative<ResendAvailable>(state),
         &AuthController::resendAvailableChanged);
-    if (const auto *failed = std::get_if<AuthValidationFailed>(&state))
-        Q_EMIT validationFailed(failed->message);
-    else if (const auto *login = std::get_if<LoginResult>(&state))
-        emitOutcome(login->result, &AuthController::loginSucceeded, &AuthController::loginFailed);
-    else if (const auto *signUp = std::get_if<SignUpResult>(&state))
-        emitOutcome(signUp->result, &AuthController::signUpSucceeded, &AuthController::signUpFailed);
-    else if (const auto *verify = std::get_if<VerifyCodeResult>(&state))
-        emitOutcome(verify->result, &AuthController::verifyCodeSucceeded, &AuthController::verifyCodeFailed);
-    else if (const auto *resend = std::get_if<ResendCodeResult>(&state))
-        emitOutcome(resend->result, &AuthController::resendCodeSucceeded, &AuthController::resendCodeFailed);
+    return visitState(
+        state, [](const AuthInitial &) {}, [](const AuthLoading &) {}, [](const ResendAvailable &) {},
+        [this](const AuthValidationFailed &s) { Q_EMIT validationFailed(s.message); },
+        [this](const LoginResult &s) {
+            emitOutcome(s.result, &AuthController::loginSucceeded, &AuthController::loginFailed);
+        },
+        [this](const SignUpResult &s) {
+            emitOutcome(s.result, &AuthController::signUpSucceeded, &AuthController::signUpFailed);
+        },
+        [this](const VerifyCodeResult &s) {
+            emitOutcome(s.result, &AuthController::verifyCodeSucceeded, &AuthController::verifyCodeFailed);
+        },
+        [this](const ResendCodeResult &s) {
+            emitOutcome(s.result, &AuthController::resendCodeSucceeded, &AuthController::resendCodeFailed);
+        });
 }
 
-// A handler marks the call as running before it starts it, and the flag is
-// cleared before the result is emitted, so a screen reacting to the result
-// may submit again. The repository call holds what it needs itself: the
-// screen, and with it this controller, may be gone when the reply comes back.
-template <typename ResultState, typename Value>
-QCoro::Task<> AuthController::finishCall(QCoro::Task<Result<Value>> call)
-{
-    const auto guard = alive();
-    Result<Value> result = co_await std::move(call);
-    if (!guard)
-        co_return;
-    m_callRunning = false;
-    ResultState state;
-    state.result = std::move(result);
-    emitState(std::move(state));
-}
-
+// Each handler shows AuthLoading itself, before its checks; its call shows
+// no busy state of its own. The repository call holds what it needs itself:
+// the screen, and with it this controller, may be gone when the reply comes
+// back.
 QCoro::Task<> AuthController::onLogin(LoginSubmitted event)
 {
-    if (m_callRunning)
+    if (callRunning())
         co_return;
     emitState(AuthLoading {});
     if (auto failed = validateLogin(event.phoneNumber, event.password)) {
         emitState(AuthValidationFailed { *failed });
         co_return;
     }
-    m_callRunning = true;
     // Sent as typed, only the digits made ASCII: spaces around a password
     // are part of it.
-    auto call = m_repository->login(toEnglishDigits(event.phoneNumber), toEnglishDigits(event.password));
-    co_await finishCall<LoginResult>(std::move(call));
+    co_await callRepository<LoginResult, NoBusyState>(m_repository, &AuthRepository::login,
+        toEnglishDigits(event.phoneNumber), toEnglishDigits(event.password));
 }
 
 QCoro::Task<> AuthController::onSignUp(SignUpSubmitted event)
 {
-    if (m_callRunning)
+    if (callRunning())
         co_return;
     emitState(AuthLoading {});
     if (auto failed = validateSignUp(event)) {
         emitState(AuthValidationFailed { *failed });
         co_return;
     }
-    m_callRunning = true;
-    auto call = m_repository->signUp(
-        event.name, toEnglishDigits(event.phoneNumber), toEnglishDigits(event.password));
-    co_await finishCall<SignUpResult>(std::move(call));
+    co_await callRepository<SignUpResult, NoBusyState>(m_repository, &AuthRepository::signUp, event.name,
+        toEnglishDigits(event.phoneNumber), toEnglishDigits(event.password));
 }
 
 QCoro::Task<> AuthController::onVerifyCode(VerifyCodeSubmitted event)
 {
-    if (m_callRunning)
+    if (callRunning())
         co_return;
     emitState(AuthLoading {});
-    m_callRunning = true;
-    auto call = m_repository->verifyCode(toEnglishDigits(event.phoneNumber), toEnglishDigits(event.code));
-    co_await finishCall<VerifyCodeResult>(std::move(call));
+    co_await callRepository<VerifyCodeResult, NoBusyState>(m_repository, &AuthRepository::verifyCode,
+        toEnglishDigits(event.phoneNumber), toEnglishDigits(event.code));
 }
 
 QCoro::Task<> AuthController::onResendCode(ResendCodeRequested event)
 {
-    if (m_callRunning)
+    if (callRunning())
         co_return;
     emitState(AuthLoading {});
-    m_callRunning = true;
-    auto call = m_repository->resendCode(toEnglishDigits(event.phoneNumber));
-    co_await finishCall<ResendCodeResult>(std::move(call));
+    co_await callRepository<ResendCodeResult, NoBusyState>(
+        m_repository, &AuthRepository::resendCode, toEnglishDigits(event.phoneNumber));
 }
 
 QCoro::Task<> AuthController::onCountdownFinished(ResendCountdownFinished)

@@ -37,7 +37,6 @@ public:
     explicit AuthController(std::shared_ptr<AuthRepository> repository, QObject *parent = nullptr);
     ~AuthController() override;
 
-    [[nodiscard]] bool callRunning() const { return m_callRunning; }
     [[nodiscard]] bool isResendAvailable() const { return m_resendAvailable; }
 
     Q_INVOKABLE void submitLogin(const QString &phoneNumber, const QString &password)
@@ -77,18 +76,13 @@ Q_SIGNALS:
     void resendCodeFailed(const QString &message);
 
 private:
-    void present(const AuthState &state) override;
+    Presented present(const AuthState &state) override;
 
     QCoro::Task<> onLogin(LoginSubmitted event);
     QCoro::Task<> onSignUp(SignUpSubmitted event);
     QCoro::Task<> onVerifyCode(VerifyCodeSubmitted event);
     QCoro::Task<> onResendCode(ResendCodeRequested event);
     QCoro::Task<> onCountdownFinished(ResendCountdownFinished);
-    // Awaits a started repository call and emits its result state.
-    template <typename ResultState, typename Value>
-    QCoro::Task<> finishCall(QCoro::Task<Result<Value>> call);
-
     std::shared_ptr<AuthRepository> m_repository;
-    bool m_callRunning = false;
     bool m_resendAvailable = false;
 };

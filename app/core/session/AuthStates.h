@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
 #include "core/network/ApiError.h"
 #include "core/records/UserProfile.h"
 
@@ -10,7 +11,7 @@
 struct AuthInitial { };
 
 // A call is under way: the screens show a spinner in place of their button.
-struct AuthLoading { };
+struct AuthLoading : BusyState { };
 
 struct AuthValidationFailed {
     QString message;

@@ -29,21 +29,18 @@ StartupController::StartupController(std::shared_ptr<UserRepository> repository,
 
 StartupController::~StartupController() = default;
 
-void StartupController::present(const StartupState &state)
+Presented StartupController::present(const StartupState &state)
 {
-    setBusy(std::holds_alternative<StartupChecking>(state));
-    if (std::holds_alternative<StartupSignedOut>(state)) {
-        Q_EMIT signedOut();
-    } else if (const auto *fetched = std::get_if<StartupUserResult>(&state)) {
-        if (fetched->ok())
-            Q_EMIT userFetched(*fetched->result);
-        else
-            Q_EMIT userFetchFailed(fetched->message());
-    } else if (std::holds_alternative<StartupNoInternet>(state)) {
-        Q_EMIT noInternet();
-    } else if (std::holds_alternative<StartupVpnSuspected>(state)) {
-        Q_EMIT vpnSuspected();
-    }
+    return visitState(
+        state, [](const StartupChecking &) {}, [this](const StartupSignedOut &) { Q_EMIT signedOut(); },
+        [this](const StartupUserResult &s) {
+            if (s.ok())
+                Q_EMIT userFetched(*s.result);
+            else
+                Q_EMIT userFetchFailed(s.message());
+        },
+        [this](const StartupNoInternet &) { Q_EMIT noInternet(); },
+        [this](const StartupVpnSuspected &) { Q_EMIT vpnSuspected(); });
 }
 
 QCoro::Task<> StartupController::onCheckSession(CheckSession)
@@ -53,30 +50,26 @@ QCoro::Task<> StartupController::onCheckSession(CheckSession)
         co_return;
     }
     emitState(StartupChecking {});
-    const auto guard = alive();
-    auto repository = m_repository;
-    auto probe = m_probe;
-
-    UserFetchResult fetched = co_await repository->fetchUser();
-    if (!guard)
+    auto fetched = co_await awaitCall(m_repository, &UserRepository::fetchUser);
+    if (!fetched)
         co_return;
-    if (fetched) {
-        emitState(StartupUserResult { std::move(fetched) });
+    if (*fetched) {
+        emitState(StartupUserResult { std::move(*fetched) });
         co_return;
     }
     // The internet check comes first: with no network at all the fetch
     // also ends with the 503 hint, and the user should hear about the
     // connection, not about a VPN.
-    const bool online = co_await probe->hasInternet();
-    if (!guard)
+    const auto online = co_await awaitCall(m_probe, &ConnectionProbe::hasInternet);
+    if (!online)
         co_return;
-    if (!online) {
+    if (!*online) {
         emitState(StartupNoInternet {});
         co_return;
     }
-    if (fetched.error().code == 503 || probe->isVpnActive()) {
+    if (fetched->error().code == 503 || m_probe->isVpnActive()) {
         emitState(StartupVpnSuspected {});
         co_return;
     }
-    emitState(StartupUserResult { std::move(fetched) });
+    emitState(StartupUserResult { std::move(*fetched) });
 }

@@ -37,7 +37,7 @@ Q_SIGNALS:
     void vpnSuspected();
 
 private:
-    void present(const StartupState &state) override;
+    Presented present(const StartupState &state) override;
     QCoro::Task<> onCheckSession(CheckSession);
 
     std::shared_ptr<UserRepository> m_repository;

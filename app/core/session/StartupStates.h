@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
 #include "core/user/UserRepository.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 #include <variant>
 
 // Also the first state.
-struct StartupChecking { };
+struct StartupChecking : BusyState { };
 
 // No token is stored: no call was made.
 struct StartupSignedOut { };

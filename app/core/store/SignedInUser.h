@@ -77,9 +77,8 @@ public:
     // or party the user already holds is found again by id, so the store
     // keeps changing the objects it shares.
     Q_INVOKABLE void applyTransactionAdded(const BookTransaction &transaction);
-    // The same, for a create that asked for a notification SMS (which costs
-    // a credit) or not.
-    Q_INVOKABLE void applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent);
+    // An entry created with (true) or without a notification SMS.
+    void applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent);
     Q_INVOKABLE void applyTransactionEdited(
         const BookTransaction &oldTransaction, const BookTransaction &transaction);
     Q_INVOKABLE void applyTransactionDeleted(const BookTransaction &transaction);

@@ -1,6 +1,5 @@
 #include "goods/invoice/InvoiceFormController.h"
 
-#include "core/controller/Overloaded.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 
@@ -61,15 +60,12 @@ QCoro::Task<> InvoiceFormController::removeInvoiceLine(InvoiceLineRemoveRequeste
     co_return;
 }
 
-void InvoiceFormController::present(const InvoiceFormState &state)
+Presented InvoiceFormController::present(const InvoiceFormState &state)
 {
-    std::visit(Overloaded {
-                   [](const InvoiceFormInitial &) {},
-                   [this](const CardNumberAvailable &) { Q_EMIT cardNumberAvailable(); },
-                   [this](const CardNumberMissing &) { Q_EMIT cardNumberMissing(); },
-                   [this](const InvoiceLineAccepted &s) { Q_EMIT lineAccepted(s.line); },
-                   [this](const InvoiceLineInvalid &s) { Q_EMIT lineInvalid(s.message); },
-                   [this](const InvoiceLineRemoved &s) { Q_EMIT lineRemoved(s.line); },
-               },
-        state);
+    return visitState(
+        state, [](const InvoiceFormInitial &) {}, [this](const CardNumberAvailable &) { Q_EMIT cardNumberAvailable(); },
+        [this](const CardNumberMissing &) { Q_EMIT cardNumberMissing(); },
+        [this](const InvoiceLineAccepted &s) { Q_EMIT lineAccepted(s.line); },
+        [this](const InvoiceLineInvalid &s) { Q_EMIT lineInvalid(s.message); },
+        [this](const InvoiceLineRemoved &s) { Q_EMIT lineRemoved(s.line); });
 }

@@ -43,7 +43,7 @@ private:
     QCoro::Task<> removeInvoiceLine(InvoiceLineRemoveRequested event);
 
     // What QML sees of each state; the one place the signals come from.
-    void present(const InvoiceFormState &state) override;
+    Presented present(const InvoiceFormState &state) override;
 
     std::shared_ptr<PreferencesStore> m_preferences;
 };

@@ -18,8 +18,7 @@ BottomSheet {
 
     function editBook(id) {
         sheet.close()
-        const page = Routes.open("editBook", { storedBook: BookShelf.storedBook(id) })
-        page.bookEdited.connect(edited => SignedInUser.applyBookEdited(edited))
+        Routes.open("editBook", { storedBook: BookShelf.storedBook(id) })
     }
     function askDelete(id, name) {
         Ui.showConfirmDialog(sheet.contentItem,
@@ -32,7 +31,6 @@ BottomSheet {
         function onBookDeleted(deleted: book) {
             sheet.close()
             Ui.showTopMessage("دفتر با موفقیت حذف شد", Enums.MySnackbarType.success)
-            SignedInUser.applyBookDeleted(deleted)
         }
         function onFailed(message: string) {
             Ui.showTopMessage(message, Enums.MySnackbarType.error)

@@ -8,25 +8,31 @@
 #include <memory>
 
 class BookRepository;
+class SignedInUser;
 
-// Creates, edits and deletes ledger books. It keeps no books: the pages send
-// the store's apply event for each success. The registry holds one for the
-// book switcher; the new-book page and each edit page make their own.
+// Creates, edits and deletes ledger books, and puts each accepted change in
+// the store. The registry holds one for the book switcher; the new-book page
+// and each edit page make their own.
 class BooksController : public ControllerBase, public Controller<BooksController, BooksEvent, BooksState> {
     Q_OBJECT
     QML_ELEMENT
 
 public:
-    // Takes the book repository from the registry.
+    // QML's: the repository and the signed-in user from the registry.
     explicit BooksController(QObject *parent = nullptr);
-    explicit BooksController(std::shared_ptr<BookRepository> books, QObject *parent = nullptr);
-    ~BooksController() override;
+    BooksController(std::shared_ptr<BookRepository> books, std::shared_ptr<SignedInUser> user,
+        QObject *parent = nullptr);
 
-    Q_INVOKABLE void createBook(
-        const QString &name, const QString &description, Enums::BookCurrency currency);
+    Q_INVOKABLE void createBook(const QString &name, const QString &description, Enums::BookCurrency currency)
+    {
+        add(CreateBookEvent { name, description, currency });
+    }
     Q_INVOKABLE void editBook(
-        const Book &book, const QString &name, const QString &description, Enums::BookCurrency currency);
-    Q_INVOKABLE void deleteBook(const QString &bookId);
+        const Book &book, const QString &name, const QString &description, Enums::BookCurrency currency)
+    {
+        add(EditBookEvent { book, name, description, currency });
+    }
+    Q_INVOKABLE void deleteBook(const QString &bookId) { add(DeleteBookEvent { bookId }); }
 
 Q_SIGNALS:
     // The typed name was refused before any call.
@@ -40,11 +46,12 @@ Q_SIGNALS:
     void unchanged();
 
 private:
-    void present(const BooksState &state) override;
+    Presented present(const BooksState &state) override;
 
     QCoro::Task<> onCreateBook(CreateBookEvent event);
     QCoro::Task<> onEditBook(EditBookEvent event);
     QCoro::Task<> onDeleteBook(DeleteBookEvent event);
 
     std::shared_ptr<BookRepository> m_books;
+    std::shared_ptr<SignedInUser> m_user;
 };

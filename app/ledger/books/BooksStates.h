@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
 #include "core/network/ApiError.h"
 #include "core/records/Book.h"
 
@@ -9,7 +10,7 @@
 struct BooksInitialState { };
 
 // A create or delete call is under way; its result state follows.
-struct BooksBusyState { };
+struct BooksBusyState : BusyState { };
 
 struct BookCreatedState {
     Result<Book> result;

@@ -54,6 +54,7 @@ Page {
         descriptionHint: "توضیحات(اختیاری)"
         descriptionLength: 77
         submitText: "ثبت تغییرات"
+        busy: page.controller.busy
         onSubmitted: page.controller.editBook(page.storedBook, form.nameText, form.descriptionText, form.currency)
         onBackPressed: Routes.close(page)
     }

@@ -25,7 +25,6 @@ Page {
         }
         function onBookCreated(created: book) {
             Ui.showTopMessage("دفتر با موفقیت ساخته شد", Enums.MySnackbarType.success)
-            SignedInUser.applyBookAdded(created)
             form.clearTexts()
         }
     }

@@ -13,18 +13,6 @@
 
 #include <algorithm>
 
-template <typename ResultState, typename Method, typename... Args>
-QCoro::Task<> PartiesController::callRepository(Method method, Args... args)
-{
-    emitState(PartiesBusyState {});
-    const auto guard = alive();
-    auto repository = m_partyRepository;
-    auto result = co_await ((*repository).*method)(std::move(args)...);
-    if (!guard)
-        co_return;
-    emitState(ResultState { std::move(result) });
-}
-
 PartiesController::PartiesController(QObject *parent)
     : PartiesController(locate<AccountPartyRepository>(), locate<BookTransactionRepository>(),
         locate<PreferencesStore>(), SignedInUser::registered(), locate<UserDataController>(), currentClock(),
@@ -139,13 +127,13 @@ AccountParty PartiesController::partyOf(const QString &id) const
 
 // Properties first, signals last: a page may send its next event from a
 // signal handler, and that event's states must find the page up to date.
-void PartiesController::present(const PartiesState &state)
+Presented PartiesController::present(const PartiesState &state)
 {
-    setBusy(std::holds_alternative<PartiesBusyState>(state));
     presentSort(std::get_if<PartiesSortedState>(&state));
-    std::visit(
-        Overloaded {
-            [this](const PartiesLoadedState &s) { presentLoaded(s.result); },
+    return visitState(
+        state, [this](const PartiesInitialState &) { showList(std::nullopt, PartiesTexts::noParties); },
+        [this](const PartiesBusyState &) { showList(std::nullopt, PartiesTexts::noParties); },
+        [this](const PartiesLoadedState &s) { presentLoaded(s.result); },
             [this](const PartiesSortedState &s) { showList(s.parties, PartiesTexts::nothingFound, true); },
             [this](const PartiesSearchedState &s) { showList(s.parties, PartiesTexts::nothingFound); },
             [this](const PeriodSummaryState &s) {
@@ -183,11 +171,11 @@ void PartiesController::present(const PartiesState &state)
             },
             [this](const PartyCreatedState &s) {
                 showList(std::nullopt, PartiesTexts::noParties);
+                // The new party goes first in the active book.
+                if (s.result)
+                    m_signedInUser->selectParty(*s.result);
                 emitOutcome(s.result, &PartiesController::partyCreated, &PartiesController::failed);
-            },
-            [this](const auto &) { showList(std::nullopt, PartiesTexts::noParties); },
-        },
-        state);
+            });
 }
 
 void PartiesController::presentLoaded(const Result<AccountPartyList> &result)
@@ -337,7 +325,7 @@ QCoro::Task<> PartiesController::onLoadParties(LoadPartiesEvent)
         emitState(ShowPartiesTutorialState {});
         co_return;
     }
-    co_await callRepository<PartiesLoadedState>(&AccountPartyRepository::fetchBookParties);
+    co_await callRepository<PartiesLoadedState>(m_partyRepository, &AccountPartyRepository::fetchBookParties);
 }
 
 QCoro::Task<> PartiesController::onSortFilter(SortFilterPartiesEvent event)
@@ -357,12 +345,8 @@ QCoro::Task<> PartiesController::onRequestNewParty(RequestNewPartyEvent event)
 
 QCoro::Task<> PartiesController::onLoadBookTransactions(LoadBookTransactionsEvent)
 {
-    const auto guard = alive();
-    auto transactions = m_transactions;
-    auto result = co_await transactions->fetchBookTransactions();
-    if (!guard)
-        co_return;
-    emitState(BookTransactionsLoadedState { std::move(result) });
+    return callRepository<BookTransactionsLoadedState, NoBusyState>(
+        m_transactions, &BookTransactionRepository::fetchBookTransactions);
 }
 
 QCoro::Task<> PartiesController::onSearch(SearchPartiesEvent event)
@@ -379,7 +363,7 @@ QCoro::Task<> PartiesController::onCreateParty(CreatePartyEvent event)
         co_return;
     }
     co_await callRepository<PartyCreatedState>(
-        &AccountPartyRepository::createParty, name, toEnglishDigits(event.phone));
+        m_partyRepository, &AccountPartyRepository::createParty, name, toEnglishDigits(event.phone));
 }
 
 QCoro::Task<> PartiesController::onToggleSeparateSums(ToggleSeparateSumsEvent event)

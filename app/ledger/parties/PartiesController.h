@@ -114,7 +114,7 @@ Q_SIGNALS:
     void failed(const QString &message);
 
 private:
-    void present(const PartiesState &state) override;
+    Presented present(const PartiesState &state) override;
     void presentSort(const PartiesSortedState *sorted);
     void presentLoaded(const Result<AccountPartyList> &result);
     void presentSummary(const PeriodSummaryState &summary);
@@ -140,10 +140,6 @@ private:
     QCoro::Task<> onCreateParty(CreatePartyEvent event);
     QCoro::Task<> onToggleSeparateSums(ToggleSeparateSumsEvent event);
     QCoro::Task<> onSummarizePeriod(SummarizePeriodEvent event);
-
-    // Emits the busy state, awaits one party call and emits its result.
-    template <typename ResultState, typename Method, typename... Args>
-    QCoro::Task<> callRepository(Method method, Args... args);
 
     std::shared_ptr<AccountPartyRepository> m_partyRepository;
     std::shared_ptr<BookTransactionRepository> m_transactions;

@@ -19,8 +19,7 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
 
     function openParty(party: accountParty, askOpeningBalance: bool) {
-        const screen = Routes.open("partyPage", { party: party, askOpeningBalance: askOpeningBalance })
-        screen.partyDeleted.connect(deleted => SignedInUser.applyPartyDeleted(deleted))
+        Routes.open("partyPage", { party: party, askOpeningBalance: askOpeningBalance })
     }
 
     PartiesController {
@@ -36,7 +35,6 @@ Page {
             newPartySheet.close()
             list.positionViewAtBeginning()
             page.openParty(party, true)
-            SignedInUser.selectParty(party)
         }
         onFailed: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
         // The parties coach marks are not built yet: the first load of a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
 #include "core/network/ApiError.h"
 #include "core/records/AccountParty.h"
 #include "core/records/BookTransaction.h"
@@ -16,7 +17,7 @@ struct NewPartySheetRequestedState { };
 struct ShowPartiesTutorialState { };
 
 // A load or a creation is under way.
-struct PartiesBusyState { };
+struct PartiesBusyState : BusyState { };
 
 struct PartiesLoadedState {
     Result<AccountPartyList> result;

@@ -141,65 +141,60 @@ bool PartyDetailController::openPhoneAddress(const QString &scheme, const QStrin
     return (*opener)->openUrl(address);
 }
 
-// Properties first, signals last: the page may send its next event from a
-// signal handler.
-void PartyDetailController::present(const PartyDetailState &state)
+// Properties first, the store next, signals last: the page may send its
+// next event from a signal handler.
+Presented PartyDetailController::present(const PartyDetailState &state)
 {
-    setBusy(std::holds_alternative<PartyBusyState>(state));
     assign(m_noteBusy, std::holds_alternative<NoteBusyState>(state), &PartyDetailController::noteBusyChanged);
+    return visitState(
+        state, [](const PartyDetailInitialState &) {}, [](const PartyBusyState &) {},
+        [](const NoteBusyState &) {}, [this](const AskOpeningBalanceState &) { Q_EMIT askOpeningBalance(); },
+        [this](const PartyRefreshedState &s) { Q_EMIT partyRefreshed(s.party); },
+        [this](const PartyDeletedState &s) {
+            // Also a party a reload found gone: it leaves the store either way.
+            if (s.result && m_signedInUser)
+                m_signedInUser->applyPartyDeleted(*s.result);
+            emitOutcome(s.result, &PartyDetailController::partyDeleted, &PartyDetailController::failed);
+        },
+        [this](const PartyEditedState &s) {
+            if (s.result && m_signedInUser)
+                m_signedInUser->applyPartyEdited(*s.result);
+            emitOutcome(s.result, &PartyDetailController::partyEdited, &PartyDetailController::failed);
+        },
+        [this](const PartyInputErrorState &s) { Q_EMIT inputRefused(s.message); },
+        [this](const LaunchCallState &) { Q_EMIT launchCall(); },
+        [this](const LaunchSmsState &) { Q_EMIT launchSms(); },
+        [this](const NoPartyPhoneState &) { Q_EMIT noPartyPhone(); },
+        [this](const PartyReportReadyState &s) { Q_EMIT reportReady(s.file); },
+        [this](const PartyReportFailedState &s) { Q_EMIT failed(s.message); },
+        [this](const EmptyReportRangeState &) { Q_EMIT emptyReportRange(); },
+        [this](const OpenInvoiceEntryState &s) { Q_EMIT openInvoiceEntry(s.type); },
+        [this](const NoGoodsState &s) { Q_EMIT noGoods(s.type); },
+        [this](const NotesLoadedState &s) {
+            if (s.result)
+                m_notes->setNotes(*s.result);
+            showHasNotes();
+            if (!s.result)
+                Q_EMIT failed(PartyDetailTexts::notesLoadFailed);
+        },
+        [this](const NoteCreatedState &s) {
+            if (s.result)
+                m_notes->prepend(*s.result);
+            showHasNotes();
+            emitOutcome(s.result, &PartyDetailController::noteCreated, &PartyDetailController::failed);
+        },
+        [this](const NoteDeletedState &s) {
+            if (s.result)
+                m_notes->remove(s.result->id);
+            showHasNotes();
+            emitOutcome(s.result, &PartyDetailController::noteDeleted, &PartyDetailController::failed);
+        },
+        [this](const NoteInputErrorState &s) { Q_EMIT noteInputRefused(s.message); });
+}
 
-    std::optional<AccountPartyNote> created;
-    std::optional<AccountPartyNote> deleted;
-    if (const auto *loaded = std::get_if<NotesLoadedState>(&state); loaded && loaded->result)
-        m_notes->setNotes(*loaded->result);
-    else if (const auto *note = std::get_if<NoteCreatedState>(&state); note && note->result)
-        m_notes->prepend(*(created = *note->result));
-    else if (const auto *gone = std::get_if<NoteDeletedState>(&state); gone && gone->result)
-        m_notes->remove((deleted = *gone->result)->id);
+void PartyDetailController::showHasNotes()
+{
     assign(m_hasNotes, m_notes->rowCount() > 0, &PartyDetailController::hasNotesChanged);
-
-    if (std::holds_alternative<AskOpeningBalanceState>(state)) {
-        Q_EMIT askOpeningBalance();
-    } else if (const auto *refreshed = std::get_if<PartyRefreshedState>(&state)) {
-        Q_EMIT partyRefreshed(refreshed->party);
-    } else if (const auto *partyGone = std::get_if<PartyDeletedState>(&state)) {
-        emitOutcome(partyGone->result, &PartyDetailController::partyDeleted, &PartyDetailController::failed);
-    } else if (const auto *edited = std::get_if<PartyEditedState>(&state)) {
-        emitOutcome(edited->result, &PartyDetailController::partyEdited, &PartyDetailController::failed);
-    } else if (const auto *refused = std::get_if<PartyInputErrorState>(&state)) {
-        Q_EMIT inputRefused(refused->message);
-    } else if (std::holds_alternative<LaunchCallState>(state)) {
-        Q_EMIT launchCall();
-    } else if (std::holds_alternative<LaunchSmsState>(state)) {
-        Q_EMIT launchSms();
-    } else if (std::holds_alternative<NoPartyPhoneState>(state)) {
-        Q_EMIT noPartyPhone();
-    } else if (const auto *ready = std::get_if<PartyReportReadyState>(&state)) {
-        Q_EMIT reportReady(ready->file);
-    } else if (const auto *reportFailed = std::get_if<PartyReportFailedState>(&state)) {
-        Q_EMIT failed(reportFailed->message);
-    } else if (std::holds_alternative<EmptyReportRangeState>(state)) {
-        Q_EMIT emptyReportRange();
-    } else if (const auto *invoice = std::get_if<OpenInvoiceEntryState>(&state)) {
-        Q_EMIT openInvoiceEntry(invoice->type);
-    } else if (const auto *noGoodsState = std::get_if<NoGoodsState>(&state)) {
-        Q_EMIT noGoods(noGoodsState->type);
-    } else if (const auto *loadedNotes = std::get_if<NotesLoadedState>(&state);
-               loadedNotes && !loadedNotes->result) {
-        Q_EMIT failed(PartyDetailTexts::notesLoadFailed);
-    } else if (const auto *noteMade = std::get_if<NoteCreatedState>(&state)) {
-        if (created)
-            Q_EMIT noteCreated(*created);
-        else
-            Q_EMIT failed(noteMade->result.error());
-    } else if (const auto *noteGone = std::get_if<NoteDeletedState>(&state)) {
-        if (deleted)
-            Q_EMIT noteDeleted(*deleted);
-        else
-            Q_EMIT failed(noteGone->result.error());
-    } else if (const auto *noteRefused = std::get_if<NoteInputErrorState>(&state)) {
-        Q_EMIT noteInputRefused(noteRefused->message);
-    }
 }
 
 QCoro::Task<> PartyDetailController::onPartyOpened(PartyOpenedEvent)
@@ -210,15 +205,14 @@ QCoro::Task<> PartyDetailController::onPartyOpened(PartyOpenedEvent)
 
 QCoro::Task<> PartyDetailController::onRefreshParty(RefreshPartyEvent event)
 {
-    const auto guard = alive();
-    auto parties = m_parties;
-    const auto fetched = co_await parties->fetchBookParties();
+    const auto reply = co_await awaitCall(m_parties, &AccountPartyRepository::fetchBookParties);
     // A failed refresh keeps the party the page shows.
-    if (!guard || !fetched)
+    if (!reply || !*reply)
         co_return;
+    const auto &fetched = **reply;
     const auto found = std::ranges::find_if(
-        *fetched, [&event](const auto &party) { return party && party->id == event.party.id; });
-    if (found != fetched->cend())
+        fetched, [&event](const auto &party) { return party && party->id == event.party.id; });
+    if (found != fetched.cend())
         emitState(PartyRefreshedState { **found });
     else
         emitState(PartyDeletedState { event.party });
@@ -226,12 +220,7 @@ QCoro::Task<> PartyDetailController::onRefreshParty(RefreshPartyEvent event)
 
 QCoro::Task<> PartyDetailController::onDeleteParty(DeletePartyEvent event)
 {
-    emitState(PartyBusyState {});
-    const auto guard = alive();
-    auto parties = m_parties;
-    auto result = co_await parties->deleteParty(std::move(event.partyId));
-    if (guard)
-        emitState(PartyDeletedState { std::move(result) });
+    return callRepository<PartyDeletedState>(m_parties, &AccountPartyRepository::deleteParty, event.partyId);
 }
 
 QCoro::Task<> PartyDetailController::onCreateNote(CreateNoteEvent event)
@@ -241,22 +230,14 @@ QCoro::Task<> PartyDetailController::onCreateNote(CreateNoteEvent event)
         emitState(NoteInputErrorState { PartyDetailTexts::noteTextMissing });
         co_return;
     }
-    emitState(NoteBusyState {});
-    const auto guard = alive();
-    auto parties = m_parties;
-    auto result = co_await parties->createNote(std::move(event.partyId), WireDate::write(event.date), text);
-    if (guard)
-        emitState(NoteCreatedState { std::move(result) });
+    co_await callRepository<NoteCreatedState, NoteBusyState>(
+        m_parties, &AccountPartyRepository::createNote, event.partyId, WireDate::write(event.date), text);
 }
 
 QCoro::Task<> PartyDetailController::onDeleteNote(DeleteNoteEvent event)
 {
-    emitState(NoteBusyState {});
-    const auto guard = alive();
-    auto parties = m_parties;
-    auto result = co_await parties->deleteNote(std::move(event.noteId));
-    if (guard)
-        emitState(NoteDeletedState { std::move(result) });
+    return callRepository<NoteDeletedState, NoteBusyState>(
+        m_parties, &AccountPartyRepository::deleteNote, event.noteId);
 }
 
 QCoro::Task<> PartyDetailController::onCallParty(CallPartyEvent event)
@@ -294,11 +275,8 @@ QCoro::Task<> PartyDetailController::onBuildPartyReport(BuildPartyReportEvent ev
 
 QCoro::Task<> PartyDetailController::onLoadNotes(LoadNotesEvent event)
 {
-    const auto guard = alive();
-    auto parties = m_parties;
-    auto result = co_await parties->fetchNotes(std::move(event.partyId));
-    if (guard)
-        emitState(NotesLoadedState { std::move(result) });
+    return callRepository<NotesLoadedState, NoBusyState>(
+        m_parties, &AccountPartyRepository::fetchNotes, event.partyId);
 }
 
 QCoro::Task<> PartyDetailController::onMessageParty(MessagePartyEvent event)
@@ -329,11 +307,6 @@ QCoro::Task<> PartyDetailController::onEditParty(EditPartyEvent event)
         emitState(PartyInputErrorState { PartyDetailTexts::phoneInvalid });
         co_return;
     }
-    emitState(PartyBusyState {});
-    const auto guard = alive();
-    auto parties = m_parties;
-    auto result = co_await parties->editParty(
-        std::move(event.partyId), std::move(event.name), toEnglishDigits(event.phone));
-    if (guard)
-        emitState(PartyEditedState { std::move(result) });
+    co_await callRepository<PartyEditedState>(
+        m_parties, &AccountPartyRepository::editParty, event.partyId, event.name, toEnglishDigits(event.phone));
 }

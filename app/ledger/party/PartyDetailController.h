@@ -27,9 +27,9 @@ using PartyReportBuilder = std::function<QCoro::Task<Result<QString>>(QString, B
 // The controller of one opened party page: the opening-balance question,
 // the party read again after a reload, its edit and delete, the checks
 // before a call, an SMS or a goods entry, the statement's period, and the
-// party's notes. It never changes the store: the page forwards every
-// success. The notes the page lists are kept here (`notes`), following the
-// note states.
+// party's notes. A party edited or deleted goes to the store here, once.
+// The notes the page lists are kept here (`notes`), following the note
+// states.
 class PartyDetailController : public ControllerBase,
                               public Controller<PartyDetailController, PartyDetailEvent, PartyDetailState> {
     Q_OBJECT
@@ -97,7 +97,8 @@ Q_SIGNALS:
     void noteInputRefused(const QString &message);
 
 private:
-    void present(const PartyDetailState &state) override;
+    Presented present(const PartyDetailState &state) override;
+    void showHasNotes();
 
     QCoro::Task<> onPartyOpened(PartyOpenedEvent event);
     QCoro::Task<> onRefreshParty(RefreshPartyEvent event);

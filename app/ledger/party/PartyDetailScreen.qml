@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Nilar
 
 // One party of the active book: its balance, its actions, its entries (or
-// notes) and the buttons that record money and goods. Every success is
-// mirrored into the store through SignedInUser.
+// notes) and the buttons that record money and goods. Its controllers put
+// every success in the store; the page follows the store.
 Page {
     id: screen
     objectName: "PartyDetailScreen"
@@ -68,9 +68,7 @@ Page {
     }
 
     function openForm(name, direction) {
-        const form = Routes.open(name, { controller: screen.transactions, party: screen.party, direction: direction })
-        if (form)
-            form.transactionCreated.connect(transaction => SignedInUser.applyTransactionAdded(transaction))
+        Routes.open(name, { controller: screen.transactions, party: screen.party, direction: direction })
     }
     function act(action) {
         switch (action) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
 #include "core/network/ApiError.h"
 #include "core/records/AccountParty.h"
 #include "core/records/AccountPartyNote.h"
@@ -16,7 +17,7 @@ struct PartyDetailInitialState { };
 struct AskOpeningBalanceState { };
 
 // A delete, an edit or a statement is under way.
-struct PartyBusyState { };
+struct PartyBusyState : BusyState { };
 
 struct PartyRefreshedState {
     AccountParty party;

@@ -2,7 +2,8 @@ import QtQuick
 import Nilar
 
 // How the party page answers its two controllers and the store: messages,
-// the platform's phone handler, and every success mirrored into the store.
+// the platform's phone handler and navigation. The controllers have put
+// every success in the store already.
 Item {
     id: reactions
     required property var screen
@@ -42,13 +43,11 @@ Item {
         }
         function onPartyEdited(party: accountParty) {
             reactions.show("طرف حساب با موفقیت ویرایش شد", Enums.MySnackbarType.success)
-            SignedInUser.applyPartyEdited(party)
             reactions.screen.party.name = party.name
             reactions.screen.party.phoneNumber = party.phoneNumber
         }
         function onPartyDeleted(party: accountParty) {
             reactions.show("طرف حساب با موفقیت حذف شد", Enums.MySnackbarType.success)
-            SignedInUser.applyPartyDeleted(party)
             reactions.screen.partyDeleted(party)
             Routes.close(reactions.screen)
         }

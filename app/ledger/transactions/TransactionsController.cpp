@@ -6,6 +6,7 @@
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
+#include "core/store/StoreRows.h"
 #include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRepository.h"
@@ -15,6 +16,7 @@
 
 #include <QDebug>
 #include <QJsonArray>
+#include <algorithm>
 
 namespace {
 
@@ -53,18 +55,6 @@ std::expected<BookTransactionInput, QString> entryInput(const FormEvent &event)
 
 } // namespace
 
-template <typename ResultState, typename Repository, typename Method, typename... Args>
-QCoro::Task<> TransactionsController::callRepository(
-    std::shared_ptr<Repository> repository, Method method, Args... args)
-{
-    emitState(TransactionsBusyState {});
-    const auto guard = alive();
-    auto result = co_await ((*repository).*method)(std::move(args)...);
-    if (!guard)
-        co_return;
-    emitState(ResultState { std::move(result) });
-}
-
 TransactionsController::TransactionsController(QObject *parent)
     : TransactionsController(locate<BankRepository>(), locate<BookTransactionRepository>(),
         locateIfRegistered<AccountPartyRepository>(), locateIfRegistered<LocalDatabase>(),
@@ -83,6 +73,7 @@ TransactionsController::TransactionsController(std::shared_ptr<BankRepository> b
     , m_database(std::move(database))
     , m_invoiceDocuments(std::move(invoiceDocuments))
     , m_signedInUser(SignedInUser::registered())
+    , m_banksShown(new StoreListModel(StoreRows::bankAccountRoles(), this))
 {
     on<UseBankToggleEvent>(&TransactionsController::onUseBankToggle);
     on<SortFilterTransactionsEvent>(&TransactionsController::onSortFilter);
@@ -206,66 +197,86 @@ void TransactionsController::createInvoice(const QString &amountText, const QStr
     add(std::move(event));
 }
 
-// Properties first, signals last: a page may send its next event from a
-// signal handler, and that event's states must find the page up to date.
-void TransactionsController::present(const TransactionsState &state)
+// Properties first, the store next, signals last: a page may send its next
+// event from a signal handler, and that event's states must find the page
+// and the store up to date.
+Presented TransactionsController::present(const TransactionsState &state)
 {
-    setBusy(std::holds_alternative<TransactionsBusyState>(state));
     presentSort(std::get_if<TransactionsSortedState>(&state));
+    return visitState(
+        state, [](const TransactionsInitialState &) {}, [](const TransactionsBusyState &) {},
+        [this](const TransactionsSortedState &s) { showList(s.transactions); },
+        [this](const TransactionsSearchedState &s) { showList(s.transactions); },
+        [this](const AmountsSearchedState &s) { showList(s.transactions); },
+        [this](const PartyTransactionsLoadedState &s) { showLoaded(s.result); },
+        [this](const BookTransactionsReloadedState &s) { showLoaded(s.result); },
+        [this](const AmountsListLoadedState &s) {
+            if (m_model) {
+                m_model->setParties(s.parties);
+                m_model->setEntries(s.transactions);
+            }
+        },
+        [this](const AmountsListLoadFailedState &s) { Q_EMIT failed(s.message); },
+        [this](const BanksLoadedState &s) {
+            // The rows are read from a user holding just these accounts:
+            // the store's own reading, so the roles are the store's.
+            UserProfile holder;
+            holder.bankAccounts = s.result.value_or(BankAccountList {});
+            m_banksShown->update(StoreRows::bankAccounts(holder));
+            if (!s.result)
+                Q_EMIT failed(s.result.error());
+        },
+        [this](const TransactionInputErrorState &s) { Q_EMIT inputRefused(s.message); },
+        [this](const TransactionCreatedState &s) {
+            if (s.result)
+                m_signedInUser->applyTransactionAdded(*s.result, s.notificationSmsSent);
+            emitOutcome(s.result, &TransactionsController::transactionCreated, &TransactionsController::failed);
+        },
+        [this](const TransactionEditedState &s) {
+            if (s.result)
+                applyEdited(*s.result);
+            emitOutcome(s.result, &TransactionsController::transactionEdited, &TransactionsController::failed);
+        },
+        [this](const TransactionDeletedState &s) {
+            if (s.result)
+                m_signedInUser->applyTransactionDeleted(*s.result);
+            emitOutcome(s.result, &TransactionsController::transactionDeleted, &TransactionsController::failed);
+        },
+        [this](const TransactionShareReadyState &s) {
+            Q_EMIT shareReady(s.pdfFile.value_or(QString()), s.shareText.value_or(QString()));
+        },
+        [this](const TransactionShareFailedState &s) { Q_EMIT failed(s.message); },
+        [this](const SmsNotAllowedState &s) { Q_EMIT smsNotAllowed(s.message); },
+        [this](const SmsAllowedState &) { Q_EMIT smsAllowed(); },
+        [this](const NoBankAccountState &) { Q_EMIT noBankAccount(); },
+        [this](const UseBankState &s) { Q_EMIT useBankChosen(s.useBank); });
+}
 
-    const auto showLoaded = [this](const Result<BookTransactionList> &result) {
-        if (result && m_model)
-            m_model->setEntries(*result);
-        else if (!result)
-            Q_EMIT failed(result.error());
-    };
-    if (const auto *sorted = std::get_if<TransactionsSortedState>(&state)) {
-        if (m_model)
-            m_model->show(sorted->transactions);
-    } else if (const auto *searched = std::get_if<TransactionsSearchedState>(&state)) {
-        if (m_model)
-            m_model->show(searched->transactions);
-    } else if (const auto *amountsSearched = std::get_if<AmountsSearchedState>(&state)) {
-        if (m_model)
-            m_model->show(amountsSearched->transactions);
-    } else if (const auto *party = std::get_if<PartyTransactionsLoadedState>(&state)) {
-        showLoaded(party->result);
-    } else if (const auto *book = std::get_if<BookTransactionsReloadedState>(&state)) {
-        showLoaded(book->result);
-    } else if (const auto *amounts = std::get_if<AmountsListLoadedState>(&state)) {
-        if (m_model) {
-            m_model->setParties(amounts->parties);
-            m_model->setEntries(amounts->transactions);
-        }
-    } else if (const auto *amountsFailed = std::get_if<AmountsListLoadFailedState>(&state)) {
-        Q_EMIT failed(amountsFailed->message);
-    } else if (const auto *banks = std::get_if<BanksLoadedState>(&state)) {
-        if (!banks->result)
-            Q_EMIT failed(banks->result.error());
-    } else if (const auto *refused = std::get_if<TransactionInputErrorState>(&state)) {
-        Q_EMIT inputRefused(refused->message);
-    } else if (const auto *created = std::get_if<TransactionCreatedState>(&state)) {
-        emitOutcome(
-            created->result, &TransactionsController::transactionCreated, &TransactionsController::failed);
-    } else if (const auto *edited = std::get_if<TransactionEditedState>(&state)) {
-        emitOutcome(
-            edited->result, &TransactionsController::transactionEdited, &TransactionsController::failed);
-    } else if (const auto *deleted = std::get_if<TransactionDeletedState>(&state)) {
-        emitOutcome(
-            deleted->result, &TransactionsController::transactionDeleted, &TransactionsController::failed);
-    } else if (const auto *ready = std::get_if<TransactionShareReadyState>(&state)) {
-        Q_EMIT shareReady(ready->pdfFile.value_or(QString()), ready->shareText.value_or(QString()));
-    } else if (const auto *shareFailed = std::get_if<TransactionShareFailedState>(&state)) {
-        Q_EMIT failed(shareFailed->message);
-    } else if (const auto *notAllowed = std::get_if<SmsNotAllowedState>(&state)) {
-        Q_EMIT smsNotAllowed(notAllowed->message);
-    } else if (std::holds_alternative<SmsAllowedState>(state)) {
-        Q_EMIT smsAllowed();
-    } else if (std::holds_alternative<NoBankAccountState>(state)) {
-        Q_EMIT noBankAccount();
-    } else if (const auto *useBank = std::get_if<UseBankState>(&state)) {
-        Q_EMIT useBankChosen(useBank->useBank);
-    }
+void TransactionsController::showLoaded(const Result<BookTransactionList> &result)
+{
+    if (result && m_model)
+        m_model->setEntries(*result);
+    else if (!result)
+        Q_EMIT failed(result.error());
+}
+
+void TransactionsController::showList(const BookTransactionList &entries)
+{
+    if (m_model)
+        m_model->show(entries);
+}
+
+void TransactionsController::applyEdited(const BookTransaction &edited)
+{
+    // The store undoes the entry it holds and applies the edited one; an
+    // entry it never held has nothing to undo and is left to the next load.
+    const UserHandle user = m_signedInUser->user();
+    if (!user || !user->activeBook)
+        return;
+    const auto &held = user->activeBook->transactions;
+    const auto old = std::ranges::find_if(held, [&edited](const auto &e) { return e && e->id == edited.id; });
+    if (old != held.cend())
+        m_signedInUser->applyTransactionEdited(BookTransaction(**old), edited);
 }
 
 // The sort's settings stay after the list goes on to another state; only
@@ -378,8 +389,11 @@ QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
     input->sendNotificationSms = event.sendNotificationSms;
     input->transferType = event.transferType;
     input->amountInRial = event.amountInRial;
-    co_await callRepository<TransactionCreatedState>(
-        m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
+    emitState(TransactionsBusyState {});
+    auto created
+        = co_await awaitCall(m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
+    if (created)
+        emitState(TransactionCreatedState { std::move(*created), event.sendNotificationSms.value_or(false) });
 }
 
 QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
@@ -422,33 +436,30 @@ QCoro::Task<> TransactionsController::onReloadBookTransactions(ReloadBookTransac
 QCoro::Task<> TransactionsController::onLoadAmountsList(LoadAmountsListEvent event)
 {
     emitState(TransactionsBusyState {});
-    const auto guard = alive();
-    auto transactions = m_transactions;
     AccountPartyList parties = event.parties.value_or(AccountPartyList {});
     if (parties.isEmpty()) {
-        auto partyRepository = m_parties;
-        if (!partyRepository) {
+        if (!m_parties) {
             qWarning() << "loadAmountsList: no account-party repository is registered";
             emitState(AmountsListLoadFailedState { ApiTexts::unknownError });
             co_return;
         }
-        auto fetched = co_await partyRepository->fetchBookParties();
-        if (!guard)
+        auto fetched = co_await awaitCall(m_parties, &AccountPartyRepository::fetchBookParties);
+        if (!fetched)
             co_return;
-        if (!fetched) {
-            emitState(AmountsListLoadFailedState { fetched.error() });
+        if (!*fetched) {
+            emitState(AmountsListLoadFailedState { fetched->error() });
             co_return;
         }
-        parties = std::move(*fetched);
+        parties = std::move(**fetched);
     }
-    auto entries = co_await transactions->fetchBookTransactions();
-    if (!guard)
+    auto entries = co_await awaitCall(m_transactions, &BookTransactionRepository::fetchBookTransactions);
+    if (!entries)
         co_return;
-    if (!entries) {
-        emitState(AmountsListLoadFailedState { entries.error() });
+    if (!*entries) {
+        emitState(AmountsListLoadFailedState { entries->error() });
         co_return;
     }
-    emitState(AmountsListLoadedState { std::move(*entries), std::move(parties) });
+    emitState(AmountsListLoadedState { std::move(**entries), std::move(parties) });
 }
 
 QCoro::Task<> TransactionsController::onLoadPartyTransactions(LoadPartyTransactionsEvent event)

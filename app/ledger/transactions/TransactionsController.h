@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/Controller.h"
+#include "core/store/StoreListModel.h"
 #include "ledger/transactions/BookTransactionListModel.h"
 #include "ledger/transactions/TransactionsStates.h"
 
@@ -27,9 +28,10 @@ inline const QString partyPhoneMissing = QStringLiteral(
 // shares entries; the forms that page opens use the same instance. It keeps
 // no data: lists travel in the events and come back in the states. The page
 // owns the list (`model`): the invokables take the page's full list from it,
-// and loads, sorts, filters and searches come back into it. A page that
-// receives a success sends the matching apply event to the store. Every
-// handler that emits the busy state ends with one result state.
+// and loads, sorts, filters and searches come back into it. An accepted
+// create, edit or delete goes to the store here, once; the page and its
+// forms only move on and show messages. Every handler that emits the busy
+// state ends with one result state.
 class TransactionsController
     : public ControllerBase,
       public Controller<TransactionsController, TransactionsEvent, TransactionsState> {
@@ -45,6 +47,9 @@ class TransactionsController
     Q_PROPERTY(bool showPayments READ showPayments NOTIFY sortChanged)
     Q_PROPERTY(bool showSales READ showSales NOTIFY sortChanged)
     Q_PROPERTY(bool showPurchases READ showPurchases NOTIFY sortChanged)
+    // The bank accounts the last `loadBanks` fetched, with the role names of
+    // the store's bank accounts; empty until then and after a failure.
+    Q_PROPERTY(StoreListModel *banks READ banks CONSTANT)
 
 public:
     // Takes its repositories, the recorded-SMS collection and the session's
@@ -65,10 +70,13 @@ public:
     [[nodiscard]] bool showPayments() const { return m_sort.showPayments; }
     [[nodiscard]] bool showSales() const { return m_sort.showSales; }
     [[nodiscard]] bool showPurchases() const { return m_sort.showPurchases; }
+    [[nodiscard]] StoreListModel *banks() const { return m_banksShown; }
 
     Q_INVOKABLE void loadPartyTransactions(const QString &partyId);
     Q_INVOKABLE void reloadBookTransactions();
     Q_INVOKABLE void loadAmountsList();
+    // The bank accounts from the service, for an edit form's bank menu.
+    Q_INVOKABLE void loadBanks() { add(LoadBanksEvent {}); }
     Q_INVOKABLE void sortFilter(Enums::ListSortType sortType, bool showReceipts, bool showPayments,
         bool showSales, bool showPurchases);
     Q_INVOKABLE void search(const QString &query);
@@ -111,8 +119,12 @@ Q_SIGNALS:
     void useBankChosen(bool useBank);
 
 private:
-    void present(const TransactionsState &state) override;
+    Presented present(const TransactionsState &state) override;
     void presentSort(const TransactionsSortedState *sorted);
+    void showLoaded(const Result<BookTransactionList> &result);
+    void showList(const BookTransactionList &entries);
+    // An accepted edit, with the entry as the store holds it before.
+    void applyEdited(const BookTransaction &edited);
     // The page's full list, or none without a model.
     [[nodiscard]] BookTransactionList pageEntries() const;
 
@@ -130,10 +142,6 @@ private:
     QCoro::Task<> onSearch(SearchTransactionsEvent event);
     QCoro::Task<> onSearchAmountsList(SearchAmountsListEvent event);
 
-    // Emits the busy state, awaits one repository call and emits its result.
-    template <typename ResultState, typename Repository, typename Method, typename... Args>
-    QCoro::Task<> callRepository(std::shared_ptr<Repository> repository, Method method, Args... args);
-
     std::shared_ptr<BankRepository> m_banks;
     std::shared_ptr<BookTransactionRepository> m_transactions;
     // None until the parties feature registers its repository.
@@ -141,10 +149,12 @@ private:
     std::shared_ptr<LocalDatabase> m_database;
     // None where nothing keeps documents: each share builds its document.
     std::shared_ptr<InvoiceDocumentCache> m_invoiceDocuments;
-    // The session's SMS credit, which a sent notification lowers.
+    // The store's face: the session's SMS credit, the user's accounts, and
+    // where accepted changes go.
     std::shared_ptr<SignedInUser> m_signedInUser;
 
     QPointer<BookTransactionListModel> m_model;
+    StoreListModel *m_banksShown;
     bool m_sortApplied = false;
     TransactionsSortedState m_sort;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/BusyState.h"
 #include "ledger/transactions/TransactionsEvents.h"
 
 #include <variant>
@@ -7,7 +8,7 @@
 struct TransactionsInitialState { };
 
 // A call is under way; one result state always follows.
-struct TransactionsBusyState { };
+struct TransactionsBusyState : BusyState { };
 
 struct PartyTransactionsLoadedState {
     Result<BookTransactionList> result;
@@ -39,6 +40,8 @@ struct TransactionInputErrorState {
 
 struct TransactionCreatedState {
     Result<BookTransaction> result;
+    // The create asked for a notification SMS.
+    bool notificationSmsSent = false;
 };
 
 struct TransactionEditedState {
