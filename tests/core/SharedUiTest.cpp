@@ -1,3 +1,4 @@
+#include "core/controller/BusyState.h"
 #include "core/controller/Controller.h"
 #include "core/theme/Theme.h"
 #include "core/ui/LoadingOverlayHandle.h"
@@ -13,7 +14,7 @@ struct Work {
 };
 using WorkEvent = std::variant<Work>;
 struct WorkIdle { };
-struct WorkBusy { };
+struct WorkBusy : BusyState { };
 struct WorkDone { };
 struct WorkFailed { };
 using WorkState = std::variant<WorkIdle, WorkBusy, WorkDone, WorkFailed>;
@@ -24,7 +25,12 @@ public:
     void emitBusy() { emitState(WorkBusy {}); }
 
 private:
-    void present(const WorkState &state) override { setBusy(std::holds_alternative<WorkBusy>(state)); }
+    Presented present(const WorkState &state) override
+    {
+        return visitState(
+            state, [](const WorkIdle &) {}, [](const WorkBusy &) {}, [](const WorkDone &) {},
+            [](const WorkFailed &) {});
+    }
     QCoro::Task<> onWork(Work work)
     {
         emitState(WorkBusy {});

@@ -593,12 +593,10 @@ void SignedInUserTest::smsCreditHasOneHolder()
         return entryOf(
             QStringLiteral("p1"), QString::fromLatin1(id), 1000, BookTransActionType::income, day1);
     };
-    QVERIFY(QMetaObject::invokeMethod(
-        m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e1")), Q_ARG(bool, true)));
+    m_signedIn->applyTransactionAdded(entry("e1"), true);
     QCOMPARE(m_signedIn->smsCredit(), 2);
     QCOMPARE(m_user->smsCredit, 2);
-    QVERIFY(QMetaObject::invokeMethod(
-        m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e2")), Q_ARG(bool, false)));
+    m_signedIn->applyTransactionAdded(entry("e2"), false);
     QVERIFY(QMetaObject::invokeMethod(
         m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e3"))));
     QCOMPARE(m_signedIn->smsCredit(), 2);

@@ -198,13 +198,13 @@ QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
 
 std::shared_ptr<Book> NewInvoiceScreenTest::storeBook()
 {
-    const UserHandle user = SignedInUser::registered()->user();
+    const auto user = SignedInUser::registered()->user();
     return user ? user->activeBook : nullptr;
 }
 
 double NewInvoiceScreenTest::storeStock(const QString &name)
 {
-    const UserHandle user = SignedInUser::registered()->user();
+    const auto user = SignedInUser::registered()->user();
     if (!user || !user->warehouse)
         return -1;
     for (const auto &commodity : std::as_const(user->warehouse->commodities)) {
@@ -217,8 +217,9 @@ double NewInvoiceScreenTest::storeStock(const QString &name)
 int NewInvoiceScreenTest::storeCopies(const QString &entryId)
 {
     const auto book = storeBook();
-    return book ? int(std::ranges::count_if(book->transactions, [&](const auto &e) { return e->id == entryId; }))
-                : -1;
+    return book
+        ? int(std::ranges::count_if(book->transactions, [&](const auto &e) { return e->id == entryId; }))
+        : -1;
 }
 
 void NewInvoiceScreenTest::grab(const QString &name)
@@ -321,7 +322,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTRY_VERIFY(storeBook()
         && std::ranges::any_of(storeBook()->parties, [this](const auto &p) { return p->id == m_party.id; }));
     const qint64 claim = storeBook()->claimSum;
-    const double rice = storeStock(QStringLiteral("برنج"));
+    const double riceStock = storeStock(QStringLiteral("برنج"));
     m_app->click(m_app->find(QStringLiteral("storeInvoice")));
     QQuickItem *savedText = shown(QStringLiteral("invoiceSavedText"));
     QVERIFY(savedText);
@@ -368,7 +369,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     // In the store once, with the book's sums and the stock it changes.
     QCOMPARE(storeCopies(stored.id), 1);
     QCOMPARE(storeBook()->claimSum, claim + 1800);
-    QCOMPARE(storeStock(QStringLiteral("برنج")), rice - 1.5);
+    QCOMPARE(storeStock(QStringLiteral("برنج")), riceStock - 1.5);
 
     // With the builder the app has now: a document saved, or its failure shown.
     TopMessageCenter::instance().dismiss();

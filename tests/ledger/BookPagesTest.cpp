@@ -309,7 +309,8 @@ void BookPagesTest::editPageSavesOnlyAChange()
     m_app->click(m_app->find(QStringLiteral("submitBookButton")));
     m_app->click(m_app->find(QStringLiteral("submitBookButton")));
     QCOMPARE(states.kinds(), stateKinds<BooksBusyState>());
-    QVERIFY(AppWindowHarness::findUnder(m_app->currentScreen(), QStringLiteral("bookFormSpinner"))->isVisible());
+    QVERIFY(
+        AppWindowHarness::findUnder(m_app->currentScreen(), QStringLiteral("bookFormSpinner"))->isVisible());
     QTRY_COMPARE(shownMessage(), QStringLiteral("دفتر با موفقیت ویرایش شد"));
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
     QVERIFY(backHome());

@@ -211,8 +211,9 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
 
     // The home has put the party in the store by now; the book's sums are
     // what the entry must change, once.
-    const UserHandle user = locate<SignedInUser>()->user();
-    QTRY_VERIFY(std::ranges::any_of(user->activeBook->parties, [this](const auto &p) { return p->id == m_party.id; }));
+    const auto user = locate<SignedInUser>()->user();
+    QTRY_VERIFY(std::ranges::any_of(
+        user->activeBook->parties, [this](const auto &p) { return p->id == m_party.id; }));
     const qint64 bookDebt = user->activeBook->debtSum;
     click(u"saveButton"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"HomeScreen"_s, 10000);
@@ -235,7 +236,8 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     QCOMPARE(stored.constFirst()->type, std::nullopt);
 
     // The opener's controller put it in the store, once.
-    QCOMPARE(std::ranges::count_if(user->activeBook->transactions, [&](const auto &e) { return e->id == entry.id; }),
+    QCOMPARE(std::ranges::count_if(
+                 user->activeBook->transactions, [&](const auto &e) { return e->id == entry.id; }),
         1);
     QCOMPARE(user->activeBook->debtSum, bookDebt + 123450);
 }

@@ -315,7 +315,7 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     QCOMPARE(party.name, QStringLiteral("سارا"));
     QCOMPARE(party.phoneNumber, QStringLiteral("09351234567"));
     // The new party is first in the active book, once.
-    const UserHandle user = SignedInUser::registered()->user();
+    const auto user = SignedInUser::registered()->user();
     QCOMPARE(user->activeBook->parties.constFirst()->id, party.id);
     QCOMPARE(user->activeBook->parties.size(), 4);
     m_app->evaluate(QStringLiteral("Routes.navigator.pop()"));
@@ -354,7 +354,7 @@ void PartiesPageTest::aPartyDeletedOnItsPageLeavesTheStoreOnce()
     createEntry(doomed, BookTransActionType::outcome, 200);
     useActiveBook(m_bookId);
     QVERIFY(openPage(4));
-    const UserHandle user = SignedInUser::registered()->user();
+    const auto user = SignedInUser::registered()->user();
     const auto entriesOf = [&user](const QString &partyId) {
         return std::ranges::count_if(
             user->activeBook->transactions, [&partyId](const auto &e) { return e->accountParty == partyId; });
@@ -367,6 +367,11 @@ void PartiesPageTest::aPartyDeletedOnItsPageLeavesTheStoreOnce()
 
     m_app->click(row(doomed));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    // The page's first loads cover it, and a message of an earlier flow may
+    // still lie over its app bar: a tap on either would be lost.
+    QTRY_VERIFY(!m_app->currentScreen()->property("anyBusy").toBool());
+    TopMessageCenter::instance().dismiss();
+    QTRY_VERIFY(!shown(m_app->find(QStringLiteral("topMessageCard"))));
     m_app->click(m_app->find(QStringLiteral("deleteParty")));
     QTRY_VERIFY(shown(m_app->find(QStringLiteral("alertAction_بله"))));
     m_app->click(m_app->find(QStringLiteral("alertAction_بله")));

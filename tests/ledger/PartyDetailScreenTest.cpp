@@ -128,6 +128,14 @@ QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
         Q_ARG(QVariant, QStringLiteral("partyPage")), Q_ARG(QVariant, properties));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("PartyDetailScreen"); }))
         return nullptr;
+    // The page's first loads cover it, and a message of an earlier flow may
+    // still lie over its app bar: a tap on either would be lost.
+    if (!QTest::qWaitFor([this] { return !overlayShown(); }))
+        return nullptr;
+    TopMessageCenter::instance().dismiss();
+    auto *message = m_app->find(QStringLiteral("topMessageCard"));
+    if (!QTest::qWaitFor([message] { return !message || !message->isVisible(); }))
+        return nullptr;
     return m_app->currentScreen();
 }
 

@@ -531,8 +531,9 @@ void TransactionsControllerTest::acceptedChangesReachTheStoreOnce()
     auto party = std::make_shared<AccountParty>();
     party->id = QStringLiteral("p1");
     auto stored = std::make_shared<BookTransaction>();
-    stored->id = change == QLatin1String("create") || change == QLatin1String("refused") ? QStringLiteral("t0")
-                                                                                          : QStringLiteral("t1");
+    stored->id = change == QLatin1String("create") || change == QLatin1String("refused")
+        ? QStringLiteral("t0")
+        : QStringLiteral("t1");
     stored->cost = storedCost;
     stored->accountParty = party->id;
     stored->ioType = BookTransActionType::income;
@@ -577,7 +578,8 @@ void TransactionsControllerTest::acceptedChangesReachTheStoreOnce()
         "copies");
     const QStringList applied = stateKinds<BookTransactionAddedApplied, BookTransactionEditedApplied,
         BookTransactionDeletedApplied>();
-    const auto applies = std::ranges::count_if(storeStates.kinds(), [&](const QString &k) { return applied.contains(k); });
+    const auto applies
+        = std::ranges::count_if(storeStates.kinds(), [&](const QString &k) { return applied.contains(k); });
     if (change == QLatin1String("refused")) {
         QCOMPARE(applies, 0);
         QCOMPARE(heardAt, qint64(-1));
@@ -624,7 +626,7 @@ void TransactionsControllerTest::loadedBanksAreShownWithTheStoresRoles()
         return banks->data(banks->index(row), banks->roleNames().key(name));
     };
     QCOMPARE(banks->rowCount(), 2);
-    QCOMPARE(role(0, "id").toString(), QStringLiteral("a1"));
+    QCOMPARE(role(0, "accountId").toString(), QStringLiteral("a1"));
     QCOMPARE(role(1, "name").toString(), QStringLiteral("ملی"));
     QCOMPARE(role(0, "balance").toLongLong(), qint64(5000));
     QVERIFY(failed.isEmpty());

@@ -287,9 +287,11 @@ protected:
         using Visitor = Overloaded<Branches...>;
         static_assert(!std::is_invocable_v<Visitor, const NotAState &>,
             "present(): no catch-all branch; write one branch per state");
-        constexpr bool everyState = []<std::size_t... I>(std::index_sequence<I...>) {
+        constexpr bool everyState = []<std::size_t... I>(std::index_sequence<I...>)
+        {
             return (requireBranch<Visitor, std::variant_alternative_t<I, State>>() && ...);
-        }(std::make_index_sequence<std::variant_size_v<State>> {});
+        }
+        (std::make_index_sequence<std::variant_size_v<State>> {});
         if constexpr (everyState)
             std::visit(Visitor { std::move(branches)... }, state);
         return {};

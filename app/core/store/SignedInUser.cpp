@@ -109,13 +109,6 @@ void SignedInUser::applyTransactionAdded(const BookTransaction &transaction, boo
     send(ApplyBookTransactionAdded { transaction, m_user, notificationSmsSent });
 }
 
-void SignedInUser::applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent)
-{
-    // The entry call lowers the SMS credit itself for now.
-    Q_UNUSED(notificationSmsSent)
-    applyTransactionAdded(transaction);
-}
-
 void SignedInUser::applyTransactionEdited(
     const BookTransaction &oldTransaction, const BookTransaction &transaction)
 {

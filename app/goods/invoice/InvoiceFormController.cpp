@@ -63,7 +63,8 @@ QCoro::Task<> InvoiceFormController::removeInvoiceLine(InvoiceLineRemoveRequeste
 Presented InvoiceFormController::present(const InvoiceFormState &state)
 {
     return visitState(
-        state, [](const InvoiceFormInitial &) {}, [this](const CardNumberAvailable &) { Q_EMIT cardNumberAvailable(); },
+        state, [](const InvoiceFormInitial &) {},
+        [this](const CardNumberAvailable &) { Q_EMIT cardNumberAvailable(); },
         [this](const CardNumberMissing &) { Q_EMIT cardNumberMissing(); },
         [this](const InvoiceLineAccepted &s) { Q_EMIT lineAccepted(s.line); },
         [this](const InvoiceLineInvalid &s) { Q_EMIT lineInvalid(s.message); },

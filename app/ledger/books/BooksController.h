@@ -20,8 +20,8 @@ class BooksController : public ControllerBase, public Controller<BooksController
 public:
     // QML's: the repository and the signed-in user from the registry.
     explicit BooksController(QObject *parent = nullptr);
-    BooksController(std::shared_ptr<BookRepository> books, std::shared_ptr<SignedInUser> user,
-        QObject *parent = nullptr);
+    BooksController(
+        std::shared_ptr<BookRepository> books, std::shared_ptr<SignedInUser> user, QObject *parent = nullptr);
 
     Q_INVOKABLE void createBook(const QString &name, const QString &description, Enums::BookCurrency currency)
     {

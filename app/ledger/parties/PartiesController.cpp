@@ -134,48 +134,48 @@ Presented PartiesController::present(const PartiesState &state)
         state, [this](const PartiesInitialState &) { showList(std::nullopt, PartiesTexts::noParties); },
         [this](const PartiesBusyState &) { showList(std::nullopt, PartiesTexts::noParties); },
         [this](const PartiesLoadedState &s) { presentLoaded(s.result); },
-            [this](const PartiesSortedState &s) { showList(s.parties, PartiesTexts::nothingFound, true); },
-            [this](const PartiesSearchedState &s) { showList(s.parties, PartiesTexts::nothingFound); },
-            [this](const PeriodSummaryState &s) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                presentSummary(s);
-            },
-            [this](const SeparateSumsToggledState &s) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                assign(m_separateSums, s.separate, &PartiesController::separateSumsChanged);
-            },
-            [this](const BookTransactionsLoadedState &s) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                // A failed load of the entries is not shown.
-                if (s.result)
-                    m_signedInUser->appendTransactions(*s.result);
-            },
-            [this](const NewPartySheetRequestedState &) {
-                showList(std::nullopt, PartiesTexts::noParties);
+        [this](const PartiesSortedState &s) { showList(s.parties, PartiesTexts::nothingFound, true); },
+        [this](const PartiesSearchedState &s) { showList(s.parties, PartiesTexts::nothingFound); },
+        [this](const PeriodSummaryState &s) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            presentSummary(s);
+        },
+        [this](const SeparateSumsToggledState &s) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            assign(m_separateSums, s.separate, &PartiesController::separateSumsChanged);
+        },
+        [this](const BookTransactionsLoadedState &s) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            // A failed load of the entries is not shown.
+            if (s.result)
+                m_signedInUser->appendTransactions(*s.result);
+        },
+        [this](const NewPartySheetRequestedState &) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            Q_EMIT newPartySheetRequested();
+        },
+        [this](const ShowPartiesTutorialState &) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            Q_EMIT tutorialRequested();
+        },
+        [this](const NewPartyGateState &s) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            if (s.noBook)
+                Q_EMIT bookRequired();
+            else
                 Q_EMIT newPartySheetRequested();
-            },
-            [this](const ShowPartiesTutorialState &) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                Q_EMIT tutorialRequested();
-            },
-            [this](const NewPartyGateState &s) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                if (s.noBook)
-                    Q_EMIT bookRequired();
-                else
-                    Q_EMIT newPartySheetRequested();
-            },
-            [this](const NewPartyInputErrorState &s) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                Q_EMIT failed(s.message);
-            },
-            [this](const PartyCreatedState &s) {
-                showList(std::nullopt, PartiesTexts::noParties);
-                // The new party goes first in the active book.
-                if (s.result)
-                    m_signedInUser->selectParty(*s.result);
-                emitOutcome(s.result, &PartiesController::partyCreated, &PartiesController::failed);
-            });
+        },
+        [this](const NewPartyInputErrorState &s) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            Q_EMIT failed(s.message);
+        },
+        [this](const PartyCreatedState &s) {
+            showList(std::nullopt, PartiesTexts::noParties);
+            // The new party goes first in the active book.
+            if (s.result)
+                m_signedInUser->selectParty(*s.result);
+            emitOutcome(s.result, &PartiesController::partyCreated, &PartiesController::failed);
+        });
 }
 
 void PartiesController::presentLoaded(const Result<AccountPartyList> &result)

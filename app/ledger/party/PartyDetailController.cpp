@@ -307,6 +307,6 @@ QCoro::Task<> PartyDetailController::onEditParty(EditPartyEvent event)
         emitState(PartyInputErrorState { PartyDetailTexts::phoneInvalid });
         co_return;
     }
-    co_await callRepository<PartyEditedState>(
-        m_parties, &AccountPartyRepository::editParty, event.partyId, event.name, toEnglishDigits(event.phone));
+    co_await callRepository<PartyEditedState>(m_parties, &AccountPartyRepository::editParty, event.partyId,
+        event.name, toEnglishDigits(event.phone));
 }

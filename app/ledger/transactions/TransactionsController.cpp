@@ -73,7 +73,7 @@ TransactionsController::TransactionsController(std::shared_ptr<BankRepository> b
     , m_database(std::move(database))
     , m_invoiceDocuments(std::move(invoiceDocuments))
     , m_signedInUser(SignedInUser::registered())
-    , m_banksShown(new StoreListModel(StoreRows::bankAccountRoles(), this))
+    , m_banksShown(new RecordListModel<BankAccount>(StoreRows::bankAccountRoles(), this))
 {
     on<UseBankToggleEvent>(&TransactionsController::onUseBankToggle);
     on<SortFilterTransactionsEvent>(&TransactionsController::onSortFilter);
@@ -218,11 +218,8 @@ Presented TransactionsController::present(const TransactionsState &state)
         },
         [this](const AmountsListLoadFailedState &s) { Q_EMIT failed(s.message); },
         [this](const BanksLoadedState &s) {
-            // The rows are read from a user holding just these accounts:
-            // the store's own reading, so the roles are the store's.
-            UserProfile holder;
-            holder.bankAccounts = s.result.value_or(BankAccountList {});
-            m_banksShown->update(StoreRows::bankAccounts(holder));
+            // The store's roles, so a bank row reads the same everywhere.
+            m_banksShown->reset(s.result.value_or(BankAccountList {}));
             if (!s.result)
                 Q_EMIT failed(s.result.error());
         },
@@ -230,17 +227,20 @@ Presented TransactionsController::present(const TransactionsState &state)
         [this](const TransactionCreatedState &s) {
             if (s.result)
                 m_signedInUser->applyTransactionAdded(*s.result, s.notificationSmsSent);
-            emitOutcome(s.result, &TransactionsController::transactionCreated, &TransactionsController::failed);
+            emitOutcome(
+                s.result, &TransactionsController::transactionCreated, &TransactionsController::failed);
         },
         [this](const TransactionEditedState &s) {
             if (s.result)
                 applyEdited(*s.result);
-            emitOutcome(s.result, &TransactionsController::transactionEdited, &TransactionsController::failed);
+            emitOutcome(
+                s.result, &TransactionsController::transactionEdited, &TransactionsController::failed);
         },
         [this](const TransactionDeletedState &s) {
             if (s.result)
                 m_signedInUser->applyTransactionDeleted(*s.result);
-            emitOutcome(s.result, &TransactionsController::transactionDeleted, &TransactionsController::failed);
+            emitOutcome(
+                s.result, &TransactionsController::transactionDeleted, &TransactionsController::failed);
         },
         [this](const TransactionShareReadyState &s) {
             Q_EMIT shareReady(s.pdfFile.value_or(QString()), s.shareText.value_or(QString()));
@@ -270,7 +270,7 @@ void TransactionsController::applyEdited(const BookTransaction &edited)
 {
     // The store undoes the entry it holds and applies the edited one; an
     // entry it never held has nothing to undo and is left to the next load.
-    const UserHandle user = m_signedInUser->user();
+    const auto user = m_signedInUser->user();
     if (!user || !user->activeBook)
         return;
     const auto &held = user->activeBook->transactions;
@@ -390,8 +390,8 @@ QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
     input->transferType = event.transferType;
     input->amountInRial = event.amountInRial;
     emitState(TransactionsBusyState {});
-    auto created
-        = co_await awaitCall(m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
+    auto created = co_await awaitCall(
+        m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
     if (created)
         emitState(TransactionCreatedState { std::move(*created), event.sendNotificationSms.value_or(false) });
 }

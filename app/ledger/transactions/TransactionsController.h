@@ -154,7 +154,7 @@ private:
     std::shared_ptr<SignedInUser> m_signedInUser;
 
     QPointer<BookTransactionListModel> m_model;
-    StoreListModel *m_banksShown;
+    RecordListModel<BankAccount> *m_banksShown;
     bool m_sortApplied = false;
     TransactionsSortedState m_sort;
 };

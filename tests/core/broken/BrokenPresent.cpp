@@ -19,7 +19,8 @@ private:
 #if BROKEN_RULE == 1 // a state without a branch
         return visitState(state, [](const PingIdle &) {}, [](const PingBusy &) {});
 #else // a catch-all branch
-        return visitState(state, [](const PingIdle &) {}, [](const auto &) {});
+        return visitState(
+            state, [](const PingIdle &) {}, [](const auto &) {});
 #endif
     }
 };
