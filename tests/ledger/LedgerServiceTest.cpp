@@ -16,6 +16,7 @@
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
+#include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 #include "ledger/transactions/TransactionsController.h"

@@ -3,6 +3,7 @@
 #include "core/controller/Overloaded.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "goods/invoice/InvoiceLineRules.h"
 
 InvoiceFormController::InvoiceFormController()
     : InvoiceFormController(locate<PreferencesStore>())

@@ -8,6 +8,7 @@
 #include "core/store/SignedInUser.h"
 #include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfBuilder.h"
+#include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/EntryAmount.h"
 #include "ledger/transactions/TransactionListQuery.h"
@@ -63,6 +64,21 @@ QCoro::Task<> TransactionsController::callRepository(
     if (!guard)
         co_return;
     emitState(ResultState { std::move(result) });
+}
+
+template <typename ResultState, typename Method, typename... Args>
+QCoro::Task<> TransactionsController::changeEntry(
+    ResultState state, EntryOutcome outcome, Method method, Args... args)
+{
+    emitState(TransactionsBusyState {});
+    const auto guard = alive();
+    auto transactions = m_transactions;
+    state.result = co_await ((*transactions).*method)(std::move(args)...);
+    if (guard)
+        emitState(state);
+    // Told even when the page went away: the form that asked may still wait.
+    if (outcome)
+        outcome(state.result);
 }
 
 TransactionsController::TransactionsController(QObject *parent)
@@ -164,46 +180,14 @@ void TransactionsController::toggleUseBank(bool useBank)
     add(UseBankToggleEvent { useBank, user ? user->bankAccounts : BankAccountList {} });
 }
 
-QString TransactionsController::transferTitle(BookTransActionType direction, const QString &partyName)
+void TransactionsController::createEntry(NewEntry entry, EntryOutcome outcome)
 {
-    return ::transferTitle(direction, partyName);
+    add(CreateTransactionEvent { std::move(entry), std::move(outcome) });
 }
 
-void TransactionsController::createAmountEntry(const QString &amountText, const QString &partyId,
-    BookTransActionType direction, const QString &bankId, const QString &transferType,
-    const QString &description, const QDateTime &date, const QString &imageFile, bool sendNotificationSms,
-    bool amountInRial)
+void TransactionsController::editEntry(EditedEntry entry, EntryOutcome outcome)
 {
-    const auto unlessEmpty
-        = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
-    CreateTransactionEvent event;
-    event.amountText = amountText;
-    event.partyId = partyId;
-    event.transferType = unlessEmpty(transferType);
-    event.direction = direction;
-    event.bankId = unlessEmpty(bankId);
-    event.description = description;
-    event.date = date;
-    event.imageFile = unlessEmpty(imageFile);
-    event.sendNotificationSms = sendNotificationSms;
-    event.amountInRial = amountInRial;
-    add(std::move(event));
-}
-
-void TransactionsController::createInvoice(const QString &amountText, const QString &partyId,
-    BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
-    const QDateTime &date, const QString &imageFile, bool sendNotificationSms)
-{
-    CreateTransactionEvent event;
-    event.amountText = amountText;
-    event.partyId = partyId;
-    event.direction = direction;
-    event.invoiceLines = lines;
-    event.description = description;
-    event.date = date;
-    event.imageFile = imageFile.isEmpty() ? std::nullopt : std::optional(imageFile);
-    event.sendNotificationSms = sendNotificationSms;
-    add(std::move(event));
+    add(EditTransactionEvent { std::move(entry), std::move(outcome) });
 }
 
 // Properties first, signals last: a page may send its next event from a
@@ -372,25 +356,33 @@ QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
 {
     auto input = entryInput(event);
     if (!input) {
-        emitState(TransactionInputErrorState { input.error() });
+        refuseInput(input.error(), event.outcome);
         co_return;
     }
     input->sendNotificationSms = event.sendNotificationSms;
     input->transferType = event.transferType;
     input->amountInRial = event.amountInRial;
-    co_await callRepository<TransactionCreatedState>(
-        m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
+    const TransactionCreatedState created { {}, event.sendNotificationSms.value_or(false) };
+    co_await changeEntry(
+        created, std::move(event.outcome), &BookTransactionRepository::createTransaction, std::move(*input));
 }
 
 QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
 {
     auto input = entryInput(event);
     if (!input) {
-        emitState(TransactionInputErrorState { input.error() });
+        refuseInput(input.error(), event.outcome);
         co_return;
     }
-    co_await callRepository<TransactionEditedState>(m_transactions,
+    co_await changeEntry(TransactionEditedState {}, std::move(event.outcome),
         &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(*input));
+}
+
+void TransactionsController::refuseInput(const QString &message, const EntryOutcome &outcome)
+{
+    emitState(TransactionInputErrorState { message });
+    if (outcome)
+        outcome(std::unexpected(message));
 }
 
 QCoro::Task<> TransactionsController::onDelete(DeleteTransactionEvent event)
