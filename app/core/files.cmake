@@ -38,6 +38,10 @@ list(APPEND APP_SOURCES
     core/format/PersianFormat.h core/format/PersianFormat.cpp
     core/format/Format.h core/format/Format.cpp
     core/format/WholeNumber.h core/format/WholeNumber.cpp
+    core/format/DigitsField.h core/format/DigitsField.cpp
+    core/entries/InvoiceLine.h core/entries/InvoiceLine.cpp
+    core/entries/EntryRecorder.h
+    core/entries/EntryForm.h core/entries/EntryForm.cpp
     core/attachments/AttachmentCopy.h core/attachments/AttachmentCopy.cpp
     core/attachments/AttachmentDownload.h core/attachments/AttachmentDownload.cpp
     core/attachments/AttachmentImageProvider.h core/attachments/AttachmentImageProvider.cpp
@@ -59,7 +63,6 @@ list(APPEND APP_SOURCES
     core/ui/TimeWheels.h core/ui/TimeWheels.cpp
     core/ui/PickerSheets.h core/ui/PickerSheets.cpp
     core/ui/TopMessageCenter.h core/ui/TopMessageCenter.cpp
-    core/ui/LoadingOverlayHandle.h core/ui/LoadingOverlayHandle.cpp
     core/user/UserRemoteDataSource.h
     core/user/UserRemoteDataSourceImpl.h core/user/UserRemoteDataSourceImpl.cpp
     core/user/UserRepository.h

@@ -1,6 +1,6 @@
 # goods subsystem files (paths relative to app/).
 list(APPEND APP_SOURCES
-    goods/invoice/InvoiceLine.h goods/invoice/InvoiceLine.cpp
+    goods/invoice/InvoiceLineRules.h goods/invoice/InvoiceLineRules.cpp
     goods/invoice/InvoiceFormEvents.h goods/invoice/InvoiceFormStates.h
     goods/invoice/InvoiceFormController.h goods/invoice/InvoiceFormController.cpp
     goods/documents/InvoicePdfBuilder.h goods/documents/InvoicePdfBuilder.cpp

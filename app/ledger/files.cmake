@@ -32,6 +32,7 @@ list(APPEND APP_SOURCES
     ledger/party/PartyDetailController.h ledger/party/PartyDetailController.cpp
     ledger/party/PartyPageEntries.h ledger/party/PartyPageEntries.cpp
     ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
+    ledger/transactions/AmountForm.h ledger/transactions/AmountForm.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml

@@ -72,8 +72,7 @@ Page {
         LinkButton { text: "انصراف" }
         Item { Layout.fillHeight: true }
     }
-    LoadingOverlay { id: overlay }
-    Component.onCompleted: overlay.handle.show()
+    LoadingOverlay { busy: true }
 }
 )";
 // The photo field empty and with a photo, as the entry forms will hold it.

@@ -1,9 +1,10 @@
 #include "core/controller/BusyState.h"
 #include "core/controller/Controller.h"
 #include "core/theme/Theme.h"
-#include "core/ui/LoadingOverlayHandle.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +24,7 @@ class WorkController : public ControllerBase, public Controller<WorkController, 
 public:
     WorkController() { on<Work>(&WorkController::onWork); }
     void emitBusy() { emitState(WorkBusy {}); }
+    void emitDone() { emitState(WorkDone {}); }
 
 private:
     Presented present(const WorkState &state) override
@@ -41,6 +43,40 @@ private:
         co_return;
     }
 };
+
+// A window with a screen's waiting overlay bound to a controller's busy flag.
+const char *const overlayWindowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import Nilar
+
+ApplicationWindow {
+    required property QtObject work
+    width: 412
+    height: 915
+    visible: true
+    LoadingOverlay { objectName: "overlay"; busy: work.busy }
+}
+)";
+
+// The overlay of a window built around `work`, or null.
+QObject *overlayOver(QQmlApplicationEngine &engine, WorkController &work)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({ { QStringLiteral("work"), QVariant::fromValue<QObject *>(&work) } });
+    engine.loadData(overlayWindowQml);
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window->findChild<QObject *>(QStringLiteral("overlay"));
+}
+
+bool shown(const QObject *overlay)
+{
+    return overlay->property("opened").toBool();
+}
 } // namespace
 
 class SharedUiTest : public QObject {
@@ -106,30 +142,35 @@ void SharedUiTest::overlayFollowsTheControllersBusyState()
 {
     QFETCH(bool, fail);
     WorkController controller;
-    LoadingOverlayHandle handle;
-    handle.setController(&controller);
-    QSignalSpy shown(&handle, &LoadingOverlayHandle::shownChanged);
-    controller.add(Work { fail });
+    QQmlApplicationEngine engine;
+    QObject *overlay = overlayOver(engine, controller);
+    QVERIFY(overlay);
+    QVERIFY(!shown(overlay));
     // Shown for the busy state, removed by the outcome, whichever it is.
-    QCOMPARE(shown.size(), 2);
-    QVERIFY(!handle.isShown());
+    controller.emitBusy();
+    QTRY_VERIFY(shown(overlay));
+    controller.add(Work { fail });
+    QTRY_VERIFY(!overlay->property("visible").toBool());
 }
 
 void SharedUiTest::overlayIsNeverStackedAndHidingNothingDoesNothing()
 {
     WorkController controller;
-    LoadingOverlayHandle handle;
-    QSignalSpy shown(&handle, &LoadingOverlayHandle::shownChanged);
-    handle.hide();
-    QCOMPARE(shown.size(), 0);
-    handle.setController(&controller);
+    QQmlApplicationEngine engine;
+    QObject *overlay = overlayOver(engine, controller);
+    QVERIFY(overlay);
+    QSignalSpy opened(overlay, SIGNAL(opened()));
+    QSignalSpy closed(overlay, SIGNAL(closed()));
+    // An outcome with nothing shown leaves nothing to remove.
+    controller.emitDone();
     controller.emitBusy();
     controller.emitBusy();
-    QVERIFY(handle.isShown());
-    QCOMPARE(shown.size(), 1);
-    handle.hide();
-    QVERIFY(!handle.isShown());
-    QCOMPARE(shown.size(), 2);
+    QTRY_VERIFY(shown(overlay));
+    controller.emitDone();
+    QTRY_COMPARE(closed.size(), 1);
+    // Two busy states in a row opened one overlay, which one outcome removed.
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(!overlay->property("visible").toBool());
 }
 
 void SharedUiTest::themeStyles()

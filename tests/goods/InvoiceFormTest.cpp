@@ -2,6 +2,7 @@
 
 #include "FixedClock.h"
 #include "ScriptedServer.h"
+#include "core/format/DigitsField.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/store/SignedInUser.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void pageTexts();
     // What leaves the app: the invoice as one entry with commodity lines.
     void storeSendsTheInvoiceOnce();
+    void aLoadFailingDuringTheStoreIsNotItsOutcome_data();
+    void aLoadFailingDuringTheStoreIsNotItsOutcome();
 
 private:
     std::shared_ptr<FixedClock> m_clock
@@ -224,7 +227,8 @@ void InvoiceFormTest::typedNumbersAreRegrouped()
     QFETCH(QString, quantity);
     QFETCH(QString, price);
     QCOMPARE(InvoiceForm::groupedQuantityText(typed), quantity);
-    QCOMPARE(InvoiceForm::groupedPriceText(typed), price);
+    // The price field takes the amount field's rule.
+    QCOMPARE(rewriteDigitsField(typed, int(typed.size())).text, price);
 }
 
 void InvoiceFormTest::pageTexts()
@@ -283,8 +287,11 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
     QSignalSpy refused(&form, &InvoiceForm::refused);
     QSignalSpy busy(&controller, &ControllerBase::busyChanged);
 
+    // Without the opener's controller nothing is sent.
+    QVERIFY(!form.submit());
+    form.setController(&controller);
     // No lines: the total 0 is refused before any call.
-    QVERIFY(form.store(&controller));
+    QVERIFY(form.submit());
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("مبلغ معتبر نیست"));
     QCOMPARE(busy.size(), 0);
@@ -296,13 +303,15 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
     form.acceptLine(InvoiceLine::make(goods.at(1), 2, 40, 80));
     form.setProperty("description", QStringLiteral(" تحویل فوری "));
     form.setDate(QDateTime(QDate(2024, 3, 21), QTime(17, 30)));
-    QVERIFY(form.store(&controller));
+    QVERIFY(form.submit());
+    QVERIFY(form.isBusy());
     // A second press while the first store is under way sends nothing.
-    QVERIFY(!form.store(&controller));
+    QVERIFY(!form.submit());
     QTRY_COMPARE(created.size(), 1);
     QCOMPARE(created.at(0).at(0).value<BookTransaction>().id, QStringLiteral("t9"));
     QVERIFY(form.isStored());
-    QVERIFY(!form.store(&controller));
+    QVERIFY(!form.isBusy());
+    QVERIFY(!form.submit());
     QTest::qWait(50);
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(refused.size(), 1);
@@ -322,6 +331,74 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).toObject(), (QJsonObject { { "id", "c1" }, { "amount", 1.5 }, { "price", 10 } }));
     QCOMPARE(lines.at(1).toObject(), (QJsonObject { { "id", "c2" }, { "amount", 2 }, { "price", 40 } }));
+}
+
+void InvoiceFormTest::aLoadFailingDuringTheStoreIsNotItsOutcome_data()
+{
+    QTest::addColumn<int>("status"); // the service's answer to the store
+    QTest::addColumn<QString>("message"); // empty: stored
+
+    QTest::newRow("stored") << 200 << QString();
+    QTest::newRow("refused by the service") << 400 << QStringLiteral("دفتر پیدا نشد");
+}
+
+// The opener's controller also loads the party page: a load that fails
+// while the invoice is being stored is the page's, and the store's own
+// outcome still comes, once.
+void InvoiceFormTest::aLoadFailingDuringTheStoreIsNotItsOutcome()
+{
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("NILAR_TOKEN_STORE", "file");
+    QTemporaryDir dir;
+    ScriptedServer server;
+    server.script("book/transaction",
+        { status,
+            status == 200 ? R"({"id":"t9","cost":950,"accountParty":"p1","book":"b1","ioType":"out"})"
+                          : R"({"message":"دفتر پیدا نشد"})" });
+    server.script("accountParty/transactions", { 500, R"({"message":"فهرست طرف حساب نیامد"})" });
+    const auto preferences = QCoro::waitFor(PreferencesStore::load(dir.filePath(QStringLiteral("p.ini"))));
+    preferences->saveActiveBookId(QStringLiteral("b1"));
+    const auto client = std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), QStringLiteral("tok"));
+    TransactionsController controller(nullptr,
+        std::make_shared<BookTransactionRepositoryImpl>(
+            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences,
+            SignedInUser::registered()),
+        nullptr, nullptr, nullptr);
+    InvoiceForm form(warehouse(), BookCurrency::toman, m_clock);
+    AccountParty party;
+    party.id = QStringLiteral("p1");
+    form.setParty(party);
+    form.setController(&controller);
+    form.acceptLine(InvoiceLine::make(warehouse().at(1), 2, 40, 80));
+    QSignalSpy created(&form, &InvoiceForm::created);
+    QSignalSpy refused(&form, &InvoiceForm::refused);
+    QSignalSpy pageFailed(&controller, &TransactionsController::failed);
+
+    server.hold("book/transaction");
+    QVERIFY(form.submit());
+    QTRY_COMPARE(server.requests().size(), 1);
+    controller.loadPartyTransactions(party.id);
+    QTRY_COMPARE(pageFailed.size(), 1);
+    QCOMPARE(pageFailed.at(0).at(0).toString(), QStringLiteral("فهرست طرف حساب نیامد"));
+    // Still this form's call: no outcome yet, and no second store.
+    QVERIFY(refused.isEmpty());
+    QVERIFY(created.isEmpty());
+    QVERIFY(form.isBusy());
+    QVERIFY(!form.submit());
+
+    server.release("book/transaction");
+    QTRY_VERIFY(!form.isBusy());
+    QCOMPARE(created.size(), message.isEmpty() ? 1 : 0);
+    QCOMPARE(refused.size(), message.isEmpty() ? 0 : 1);
+    QCOMPARE(form.isStored(), message.isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(refused.at(0).at(0).toString(), message);
+    // The invoice went to the service once.
+    const auto posts = std::ranges::count_if(
+        server.requests(), [](const ScriptedServer::Request &request) { return request.method == "POST"; });
+    QCOMPARE(posts, 1);
 }
 
 QTEST_GUILESS_MAIN(InvoiceFormTest)

@@ -1,4 +1,4 @@
-#include "goods/invoice/InvoiceLine.h"
+#include "goods/invoice/InvoiceLineRules.h"
 
 #include "core/preferences/PreferencesStore.h"
 #include "goods/invoice/InvoiceFormController.h"

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void storingWithoutLinesIsRefused();
     void saleIsStoredOnceAndShared();
     void purchaseReturnsFromTheSuccessDialog();
+    void priceTakesDigitsOnly_data();
+    void priceTakesDigitsOnly();
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
@@ -332,7 +334,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QTest::qWait(200);
     QVERIFY(!hidden(QStringLiteral("invoiceSavedText")));
-    QVERIFY(!m_form->store(m_controller.get()));
+    QVERIFY(!m_form->submit());
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
 
     m_app->click(m_app->find(QStringLiteral("alertAction_صدور فاکتور")));
@@ -489,6 +491,37 @@ void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
     QCOMPARE(storeCopies(entry.id), 1);
     QCOMPARE(storeBook()->debtSum, debt + 16500);
     QCOMPARE(storeStock(QStringLiteral("چای")), tea + 3);
+}
+
+void NewInvoiceScreenTest::priceTakesDigitsOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("total"); // of one unit, in this Rial book
+
+    QTest::newRow("letters and a minus sign are dropped")
+        << QStringLiteral("-۸a5b0000") << QStringLiteral("۸۵۰,۰۰۰") << QStringLiteral("۸۵۰,۰۰۰");
+    QTest::newRow("Persian and ASCII digits, a point joins them")
+        << QStringLiteral("12۳4.5") << QStringLiteral("۱۲,۳۴۵") << QStringLiteral("۱۲,۳۴۰");
+}
+
+void NewInvoiceScreenTest::priceTakesDigitsOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, total);
+    QVERIFY(openScreen(BookTransActionType::outcome));
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(this->shown(QStringLiteral("commodity_برنج")));
+    m_app->type(this->shown(QStringLiteral("lineQuantity")), QStringLiteral("1"));
+    QQuickItem *price = m_app->find(QStringLiteral("linePrice"));
+    price->setProperty("text", QString());
+    m_app->type(price, typed);
+    QCOMPARE(price->property("text").toString(), shown);
+    grab(QStringLiteral("invoice-price-digits-only"));
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_برنج")));
+    QCOMPARE(m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), total);
 }
 
 QTEST_MAIN(NewInvoiceScreenTest)

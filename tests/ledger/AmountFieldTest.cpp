@@ -1,5 +1,7 @@
 #include "ledger/transactions/AmountField.h"
 
+#include "core/format/DigitsField.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -50,11 +52,11 @@ void AmountFieldTest::rewritesEachChange()
     QFETCH(int, cursor);
     QFETCH(QString, shown);
     QFETCH(int, shownCursor);
-    const AmountFieldEdit edit = rewriteAmountField(typed, cursor);
+    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
     QCOMPARE(edit.text, shown);
     QCOMPARE(edit.cursor, shownCursor);
     // What the field shows is already in its final form.
-    QCOMPARE(rewriteAmountField(edit.text, edit.cursor), edit);
+    QCOMPARE(rewriteDigitsField(edit.text, edit.cursor), edit);
 }
 
 void AmountFieldTest::startsFromThePrefilledAmount_data()

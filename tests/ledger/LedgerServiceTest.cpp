@@ -19,6 +19,7 @@
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
+#include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/books/BookRemoteDataSourceImpl.h"
 #include "ledger/books/BookRepositoryImpl.h"
 #include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"

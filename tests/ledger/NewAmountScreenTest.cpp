@@ -40,6 +40,7 @@ private Q_SLOTS:
     void prefilledRialAmountIsNeverCut();
     void bankSwitchFollowsTheUsersAccounts();
     void notificationSwitchFlipsOnlyWhenAllowed();
+    void savedFromThePartyPageReachesTheStoreOnce();
 
 private:
     // Pushes the screen with a new controller over the home.
@@ -52,6 +53,13 @@ private:
     static void settle() { QTest::qWait(400); }
     [[nodiscard]] QList<std::shared_ptr<BookTransaction>> storedEntries(const QString &partyId) const;
     [[nodiscard]] AccountParty createParty(const QString &name, const QString &phone) const;
+    // The store's copy of a party of the active book, and its entries there.
+    [[nodiscard]] std::shared_ptr<AccountParty> storedParty(const QString &partyId) const;
+    [[nodiscard]] QStringList storedEntryIds(const QString &partyId) const;
+    [[nodiscard]] static QObject *formOf(QQuickItem *screen)
+    {
+        return screen->property("form").value<QObject *>();
+    }
 
     ServiceFixture m_service;
     QString m_token;
@@ -147,6 +155,29 @@ void NewAmountScreenTest::key(Qt::Key key) const
     QTest::keyClick(m_app->window(), key);
 }
 
+std::shared_ptr<AccountParty> NewAmountScreenTest::storedParty(const QString &partyId) const
+{
+    const UserHandle user = locate<SignedInUser>()->user();
+    if (!user || !user->activeBook)
+        return nullptr;
+    const auto &parties = user->activeBook->parties;
+    const auto found = std::ranges::find_if(parties, [&](const auto &p) { return p && p->id == partyId; });
+    return found == parties.cend() ? nullptr : *found;
+}
+
+QStringList NewAmountScreenTest::storedEntryIds(const QString &partyId) const
+{
+    QStringList ids;
+    const UserHandle user = locate<SignedInUser>()->user();
+    if (!user || !user->activeBook)
+        return ids;
+    for (const auto &entry : std::as_const(user->activeBook->transactions)) {
+        if (entry && entry->accountParty == partyId)
+            ids << entry->id;
+    }
+    return ids;
+}
+
 QList<std::shared_ptr<BookTransaction>> NewAmountScreenTest::storedEntries(const QString &partyId) const
 {
     const auto entries = QCoro::waitFor(locate<BookTransactionRepository>()->fetchPartyTransactions(partyId));
@@ -174,10 +205,20 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     QTRY_VERIFY(amount->hasActiveFocus());
     m_app->type(amount, u"12۳4.5"_s);
     QCOMPARE(shown(u"amountField"_s), u"۱۲,۳۴۵"_s);
-    m_app->type(m_app->find(u"descriptionField"_s), u"  بابت اجاره  "_s);
+    // The description and its hint start at the right, as Persian reads.
+    QQuickItem *description = m_app->find(u"descriptionField"_s);
+    QCOMPARE(description->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    const auto hints = description->findChildren<QQuickItem *>();
+    const auto hint = std::ranges::find_if(
+        hints, [](QQuickItem *item) { return item->property("text").toString() == u"شرح (اختیاری)"_s; });
+    QVERIFY(hint != hints.cend());
+    QVERIFY((*hint)->isVisible());
+    QCOMPARE((*hint)->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    m_app->type(description, u"  بابت اجاره  "_s);
+    QCOMPARE(description->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
 
     // A day back on the date sheet, which opens on today.
-    const QDateTime opened = screen->property("formDate").toDateTime();
+    const QDateTime opened = formOf(screen)->property("date").toDateTime();
     click(u"changeDate"_s);
     settle();
     QQuickItem *day = m_app->find(u"dayWheel"_s);
@@ -190,7 +231,7 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
     const QDate pickedDay = QDate::currentDate().addDays(today > 0 ? -1 : 1);
-    QCOMPARE(screen->property("formDate").toDateTime().date(), pickedDay);
+    QCOMPARE(formOf(screen)->property("date").toDateTime().date(), pickedDay);
 
     // An hour on on the time sheet, which opens on the form's time.
     click(u"changeTime"_s);
@@ -204,7 +245,7 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     settle();
     click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
-    const QDateTime formDate = screen->property("formDate").toDateTime();
+    const QDateTime formDate = formOf(screen)->property("date").toDateTime();
     QCOMPARE(formDate.date(), pickedDay);
     QCOMPARE(formDate.time(), QTime(opened.time().hour() + (earlier ? -1 : 1), opened.time().minute()));
     QVERIFY(shown(u"timeText"_s).startsWith(u"ساعت: "_s));
@@ -408,6 +449,49 @@ void NewAmountScreenTest::notificationSwitchFlipsOnlyWhenAllowed()
     QCOMPARE(TopMessageCenter::instance().text(),
         u"شماره همراه طرف حساب وارد نشده، ابتدا از قسمت ویرایش طرف حساب شماره همراه را وارد کنید"_s);
     QVERIFY(!sms->property("checked").toBool());
+}
+
+// The way the form is used: from the party page, with the page's
+// controller. The saved entry is in the store once, with the party's sums.
+void NewAmountScreenTest::savedFromThePartyPageReachesTheStoreOnce()
+{
+    const std::shared_ptr<AccountParty> before = storedParty(m_party.id);
+    QVERIFY(before);
+    const qint64 sumsBefore = before->debtSum + before->claimSum;
+    const QStringList idsBefore = storedEntryIds(m_party.id);
+    auto *routes = m_app->evaluate(u"Routes"_s).value<QObject *>();
+    QVariant page;
+    QVERIFY(QMetaObject::invokeMethod(routes, "openPartyPage", Q_RETURN_ARG(QVariant, page),
+        Q_ARG(QVariant, QVariant::fromValue(*before)), Q_ARG(QVariant, false)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"PartyDetailScreen"_s, 10000);
+
+    click(u"moneyPaid"_s);
+    QTRY_COMPARE(m_app->settledScreenName(), u"NewAmountScreen"_s);
+    QCOMPARE(shown(u"screenTitle"_s), u"پرداخت به  (علی)"_s);
+    m_app->type(m_app->find(u"amountField"_s), u"2500"_s);
+    QCOMPARE(shown(u"amountField"_s), u"۲,۵۰۰"_s);
+    click(u"saveButton"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"PartyDetailScreen"_s, 10000);
+    QCOMPARE(TopMessageCenter::instance().text(), u"با موفقیت ثبت شد"_s);
+
+    // One new entry in the store and on the service, the same one.
+    const QStringList idsAfter = storedEntryIds(m_party.id);
+    QCOMPARE(idsAfter.size(), idsBefore.size() + 1);
+    QString added;
+    for (const QString &id : idsAfter) {
+        if (!idsBefore.contains(id))
+            added = id;
+    }
+    QVERIFY(!added.isEmpty());
+    const auto onService = storedEntries(m_party.id);
+    QCOMPARE(onService.size(), idsAfter.size());
+    QVERIFY(
+        std::ranges::any_of(onService, [&](const auto &e) { return e->id == added && e->cost == 25000; }));
+    // The party's sums moved by the entry's Rial amount, once.
+    const std::shared_ptr<AccountParty> after = storedParty(m_party.id);
+    QVERIFY(after);
+    QCOMPARE(after->debtSum + after->claimSum, sumsBefore + 25000);
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/new-amount-saved-party-page.png")));
 }
 
 QTEST_MAIN(NewAmountScreenTest)

@@ -92,6 +92,9 @@ private Q_SLOTS:
 
     void amountRule_data();
     void amountRule();
+    void eachChangeTellsItsCallerOnce_data();
+    void eachChangeTellsItsCallerOnce();
+    void aCallsOutcomeNeverReachesAnotherCaller();
     void sortAndFilter_data();
     void sortAndFilter();
     void search_data();
@@ -245,6 +248,107 @@ void TransactionsControllerTest::amountRule()
     const QString done = edit ? stateKind<TransactionEditedState>() : stateKind<TransactionCreatedState>();
     QCOMPARE(states, (QStringList { stateKind<TransactionsBusyState>(), done }));
     QTEST(partText(m_server->lastRequest(), "cost"), "cost");
+}
+
+void TransactionsControllerTest::eachChangeTellsItsCallerOnce_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status"); // the service's answer
+    QTest::addColumn<QString>("message"); // empty: the entry is stored
+    QTest::addColumn<QStringList>("states"); // emitted when the caller is told
+
+    const QStringList created = stateKinds<TransactionsBusyState, TransactionCreatedState>();
+    const QStringList edited = stateKinds<TransactionsBusyState, TransactionEditedState>();
+    const QStringList refused = stateKinds<TransactionInputErrorState>();
+    QTest::newRow("create stored") << false << "25" << 200 << "" << created;
+    QTest::newRow("create refused by the service") << false << "25" << 400 << "دفتر پیدا نشد" << created;
+    QTest::newRow("create refused before any call") << false << "" << 200 << "مبلغ را وارد کنید" << refused;
+    QTest::newRow("edit stored") << true << "25" << 200 << "" << edited;
+    QTest::newRow("edit refused by the service") << true << "25" << 400 << "دفتر پیدا نشد" << edited;
+    QTest::newRow("edit refused before any call") << true << "0" << 200 << "مبلغ معتبر نیست" << refused;
+}
+
+// A form's call through the controller's recorder face: its outcome comes
+// once, after the page's own result state.
+void TransactionsControllerTest::eachChangeTellsItsCallerOnce()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QStringList, states);
+    m_server->script(
+        "book/transaction", { status, status == 200 ? entryReply : R"({"message":"دفتر پیدا نشد"})" });
+    auto *recorder = qobject_cast<EntryRecorder *>(m_controller.get());
+    QVERIFY(recorder);
+    StateRecorder recorded(*m_controller);
+    QList<Result<BookTransaction>> outcomes;
+    QStringList statesWhenTold;
+    const EntryOutcome outcome = [&](const Result<BookTransaction> &result) {
+        outcomes.append(result);
+        statesWhenTold = recorded.kinds();
+    };
+    if (edit) {
+        EditedEntry entry;
+        entry.transactionId = QStringLiteral("t1");
+        entry.amountText = typed;
+        entry.partyId = QStringLiteral("p1");
+        recorder->editEntry(entry, outcome);
+    } else {
+        NewEntry entry;
+        entry.amountText = typed;
+        entry.partyId = QStringLiteral("p1");
+        entry.date = QDateTime::currentDateTime();
+        recorder->createEntry(entry, outcome);
+    }
+    QTRY_COMPARE(outcomes.size(), 1);
+    QCOMPARE(statesWhenTold, states);
+    if (message.isEmpty()) {
+        QVERIFY(outcomes.at(0));
+        QCOMPARE(outcomes.at(0)->id, QStringLiteral("t1"));
+    } else {
+        QCOMPARE(outcomes.at(0).error(), message);
+    }
+    // The controller is idle again and nothing more is told.
+    QVERIFY(!m_controller->isBusy());
+    QCOMPARE(recorded.kinds(), states);
+    QCOMPARE(outcomes.size(), 1);
+}
+
+// Two forms' calls (or a form's and the page's) at once through one
+// controller: each hears its own outcome only.
+void TransactionsControllerTest::aCallsOutcomeNeverReachesAnotherCaller()
+{
+    auto *recorder = qobject_cast<EntryRecorder *>(m_controller.get());
+    QVERIFY(recorder);
+    m_server->hold("book/transaction");
+    QList<Result<BookTransaction>> first;
+    QList<Result<BookTransaction>> second;
+    NewEntry entry;
+    entry.amountText = QStringLiteral("25");
+    entry.partyId = QStringLiteral("p1");
+    entry.date = QDateTime::currentDateTime();
+    recorder->createEntry(entry, [&](const Result<BookTransaction> &result) { first.append(result); });
+    QTRY_COMPARE(m_server->requests().size(), 1);
+
+    // Another caller's amount is refused while the first call is under way;
+    // the page's load fails as well.
+    entry.amountText = QStringLiteral("abc");
+    recorder->createEntry(entry, [&](const Result<BookTransaction> &result) { second.append(result); });
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(second.at(0).error(), QStringLiteral("مبلغ معتبر نیست"));
+    QSignalSpy failed(m_controller.get(), &TransactionsController::failed);
+    m_server->script("book/transactions", { 500, R"({"message":"فهرست نیامد"})" });
+    m_controller->reloadBookTransactions();
+    QTRY_COMPARE(failed.size(), 1);
+    QVERIFY(first.isEmpty());
+
+    m_server->release("book/transaction");
+    QTRY_COMPARE(first.size(), 1);
+    QVERIFY(first.at(0));
+    QCOMPARE(first.at(0)->id, QStringLiteral("t1"));
+    QCOMPARE(second.size(), 1);
 }
 
 void TransactionsControllerTest::sortAndFilter_data()

@@ -23,6 +23,7 @@ nilar_add_test(PartyDetailControllerTest SOURCES ledger/PartyDetailControllerTes
 nilar_add_test(PartyDetailScreenTest SOURCES ledger/PartyDetailScreenTest.cpp)
 target_compile_definitions(PartyDetailScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
+nilar_add_test(AmountFormTest SOURCES ledger/AmountFormTest.cpp)
 # The new-amount screen in the app's window, against the reference service.
 nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
 target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -27,6 +27,8 @@ ScriptedServer::ScriptedServer()
             m_requests.append(seen);
             const QByteArray key = seen.path.startsWith("/ac/") ? seen.path.mid(4) : seen.path;
             reply = m_replies.value(key, Reply { 404, R"({"message":"not scripted"})", "application/json" });
+            while (m_held.contains(key))
+                m_released.wait(&m_mutex);
         }
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
@@ -75,6 +77,11 @@ ScriptedServer::ScriptedServer()
 
 ScriptedServer::~ScriptedServer()
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held.clear();
+        m_released.wakeAll();
+    }
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
@@ -101,4 +108,17 @@ ScriptedServer::Request ScriptedServer::lastRequest() const
 {
     QMutexLocker lock(&m_mutex);
     return m_requests.isEmpty() ? Request {} : m_requests.constLast();
+}
+
+void ScriptedServer::hold(const QByteArray &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_held.insert(path);
+}
+
+void ScriptedServer::release(const QByteArray &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_held.remove(path);
+    m_released.wakeAll();
 }

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
+#include <QWaitCondition>
 
 #include <memory>
 #include <thread>
@@ -53,6 +55,10 @@ public:
     void script(const QByteArray &path, Reply reply);
     [[nodiscard]] QList<Request> requests() const;
     [[nodiscard]] Request lastRequest() const;
+    // Replies to `path` wait (the request is already recorded) until it is
+    // released: a call kept under way while other calls finish.
+    void hold(const QByteArray &path);
+    void release(const QByteArray &path);
 
 private:
     std::unique_ptr<httplib::Server> m_server;
@@ -61,4 +67,6 @@ private:
     mutable QMutex m_mutex;
     QHash<QByteArray, Reply> m_replies;
     QList<Request> m_requests;
+    QSet<QByteArray> m_held;
+    QWaitCondition m_released;
 };

@@ -57,6 +57,11 @@ QString Format::groupCardNumber(const QString &text)
     return ::groupCardNumber(text);
 }
 
+DigitsFieldEdit Format::rewriteDigitsField(const QString &typed, int cursor)
+{
+    return ::rewriteDigitsField(typed, cursor);
+}
+
 JalaliDate Format::jalaliOf(const QDateTime &dateTime)
 {
     return JalaliDate::fromGregorian(dateTime.date());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/format/DigitsField.h"
 #include "core/format/JalaliDate.h"
 #include "core/records/Enums.h"
 
@@ -29,6 +30,8 @@ public:
     Q_INVOKABLE static QString formatJalaliLongDate(const QDateTime &dateTime);
     Q_INVOKABLE static QString formatTime(const QDateTime &dateTime);
     Q_INVOKABLE static QString groupCardNumber(const QString &text);
+    // A digits-only field's text after one change (an amount, a price).
+    Q_INVOKABLE static DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor);
 
     // For the date sheets: the Jalali day of a date, the Gregorian day of a
     // Jalali day, month lengths and names.

@@ -5,17 +5,17 @@ import QtQuick.Layouts
 import Nilar
 
 // A screen's waiting overlay: the whole window dimmed and "چند لحظه صبر
-// کنید" in the middle while the handle says so. Declared inside the screen,
-// it goes away with it; the back action still closes the screen under it.
+// کنید" in the middle while `busy`, which the screen binds to the busy flag
+// of its call (a controller's, a form's). Bound, it shows once however many
+// busy states come in a row, and every outcome removes it. Declared inside
+// the screen, it goes away with it; the back action still closes the screen
+// under it.
 AlertBox {
     id: overlay
     objectName: "loadingOverlay"
-    property alias controller: overlayHandle.controller
-    readonly property LoadingOverlayHandle handle: overlayHandle
+    property bool busy: false
 
-    LoadingOverlayHandle { id: overlayHandle }
-
-    visible: overlayHandle.shown
+    visible: busy
     width: implicitWidth
     Overlay.modal: Rectangle { color: Theme.loadingScrim }
 

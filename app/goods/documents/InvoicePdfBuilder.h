@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/entries/InvoiceLine.h"
 #include "core/records/AccountParty.h"
 #include "core/records/Enums.h"
-#include "goods/invoice/InvoiceLine.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

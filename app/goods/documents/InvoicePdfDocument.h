@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/entries/InvoiceLine.h"
 #include "core/records/AccountParty.h"
 #include "core/records/Enums.h"
 #include "goods/documents/InvoicePdfBuilder.h"
-#include "goods/invoice/InvoiceLine.h"
 
 #include <QImage>
 #include <QList>

@@ -11,7 +11,6 @@
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "goods/invoice/CommodityPickerModel.h"
 #include "goods/invoice/InvoiceLineListModel.h"
-#include "ledger/transactions/TransactionsController.h"
 
 namespace {
 
@@ -43,34 +42,12 @@ InvoiceForm::InvoiceForm(QObject *parent)
 
 InvoiceForm::InvoiceForm(
     QList<Commodity> commodities, BookCurrency currency, std::shared_ptr<Clock> clock, QObject *parent)
-    : QObject(parent)
+    : EntryForm(clock->now(), parent)
     , m_currency(currency)
-    , m_clock(std::move(clock))
     , m_lines(new InvoiceLineListModel(currency, this))
     , m_picker(new CommodityPickerModel(this))
-    , m_date(m_clock->now())
 {
     m_picker->setCommodities(std::move(commodities));
-}
-
-InvoiceForm::~InvoiceForm()
-{
-    for (const auto &connection : std::as_const(m_storeConnections))
-        disconnect(connection);
-}
-
-void InvoiceForm::setParty(const AccountParty &party)
-{
-    m_party = party;
-    Q_EMIT partyChanged();
-}
-
-void InvoiceForm::setDirection(BookTransActionType direction)
-{
-    if (m_direction == direction)
-        return;
-    m_direction = direction;
-    Q_EMIT partyChanged();
 }
 
 QString InvoiceForm::currencyWord() const
@@ -99,14 +76,6 @@ QColor InvoiceForm::balanceColor() const
 QString InvoiceForm::totalText() const
 {
     return formatAmount(m_total);
-}
-
-void InvoiceForm::setDate(const QDateTime &date)
-{
-    if (m_date == date || !date.isValid())
-        return;
-    m_date = date;
-    Q_EMIT dateChanged();
 }
 
 QString InvoiceForm::dateText() const
@@ -182,48 +151,25 @@ QString InvoiceForm::groupedQuantityText(const QString &typed)
     return toPersianDigits(groupNumberText(typed));
 }
 
-QString InvoiceForm::groupedPriceText(const QString &typed)
+NewEntry InvoiceForm::entry() const
 {
-    return toPersianDigits(groupNumberText(QString(typed).remove(QLatin1Char('.'))));
+    NewEntry entry;
+    entry.amountText = amountText();
+    entry.partyId = m_party.id;
+    entry.direction = m_direction;
+    entry.invoiceLines = m_lines->lines();
+    entry.description = m_description;
+    entry.date = m_date;
+    if (!m_photo.isEmpty())
+        entry.imageFile = m_photo;
+    entry.sendNotificationSms = m_sendSms;
+    return entry;
 }
 
-bool InvoiceForm::store(TransactionsController *controller)
+void InvoiceForm::entryStored(const BookTransaction &entry)
 {
-    if (!controller || m_storingWith || isStored())
-        return false;
-    m_storingWith = controller;
-    // The opener's controller also serves the opener: only the outcome of
-    // this store, which comes before any other, is taken.
-    m_storeConnections = {
-        connect(controller, &TransactionsController::transactionCreated, this,
-            [this](const BookTransaction &entry) {
-                finishStore();
-                m_entry = entry;
-                Q_EMIT storedChanged();
-                Q_EMIT created(entry);
-            }),
-        connect(controller, &TransactionsController::inputRefused, this,
-            [this](const QString &message) {
-                finishStore();
-                Q_EMIT refused(message);
-            }),
-        connect(controller, &TransactionsController::failed, this,
-            [this](const QString &message) {
-                finishStore();
-                Q_EMIT refused(message);
-            }),
-    };
-    controller->createInvoice(
-        amountText(), m_party.id, m_direction, m_lines->lines(), m_description, m_date, m_photo, m_sendSms);
-    return true;
-}
-
-void InvoiceForm::finishStore()
-{
-    for (const auto &connection : std::as_const(m_storeConnections))
-        disconnect(connection);
-    m_storeConnections.clear();
-    m_storingWith.clear();
+    m_entry = entry;
+    Q_EMIT storedChanged();
 }
 
 void InvoiceForm::share(bool includeCard, bool includeBalance, const QString &note)

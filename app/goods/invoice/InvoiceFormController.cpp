@@ -2,6 +2,7 @@
 
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "goods/invoice/InvoiceLineRules.h"
 
 InvoiceFormController::InvoiceFormController()
     : InvoiceFormController(locate<PreferencesStore>())

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/entries/InvoiceLine.h"
 #include "core/records/Commodity.h"
 #include "core/records/Enums.h"
-#include "goods/invoice/InvoiceLine.h"
 
 #include <QString>
 #include <variant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/invoice/InvoiceLine.h"
+#include "core/entries/InvoiceLine.h"
 
 #include <QString>
 #include <variant>

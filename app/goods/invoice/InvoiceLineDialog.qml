@@ -45,7 +45,13 @@ BottomSheet {
         Layout.fillWidth: true
         label: "قیمت به " + dialog.form.currencyWord
         suffix: dialog.form.currencyWord
-        onTextEdited: text = dialog.form.groupedPriceText(text)
+        // Digits only, as the amount field takes them.
+        onTextEdited: {
+            const edit = Format.rewriteDigitsField(text, cursorPosition)
+            if (edit.text !== text)
+                text = edit.text
+            cursorPosition = edit.cursor
+        }
     }
     FilledButton {
         objectName: "addLine"

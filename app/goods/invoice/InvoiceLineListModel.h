@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/entries/InvoiceLine.h"
 #include "core/records/Enums.h"
-#include "goods/invoice/InvoiceLine.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -24,7 +24,7 @@ Page {
     // Before storing the back action leaves without an entry; once stored
     // only the dialog's and the sheet's buttons close the page.
     function leave() {
-        if (!invoiceForm.stored && !(controller && controller.busy))
+        if (!invoiceForm.stored && !invoiceForm.busy)
             Routes.close(screen)
     }
     function finish(entry) {
@@ -43,11 +43,11 @@ Page {
 
     InvoiceForm {
         id: invoiceForm
+        controller: screen.controller
         party: screen.party
         direction: screen.direction
         onCreated: entry => savedDialog.show(entry)
         onRefused: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
-        onSharingChanged: building ? overlay.handle.show() : overlay.handle.hide()
         onShareFailed: message => {
             if (message.length > 0)
                 Ui.showTopMessage(message, Enums.MySnackbarType.error)
@@ -111,16 +111,16 @@ Page {
             objectName: "storeInvoice"
             anchors.fill: parent
             anchors.margins: 12
-            visible: !(screen.controller && screen.controller.busy)
+            visible: !invoiceForm.busy
             enabled: !invoiceForm.stored
             text: "ثبت فاکتور"
-            onClicked: invoiceForm.store(screen.controller)
+            onClicked: invoiceForm.submit()
         }
         BusyIndicator {
             objectName: "storeProgress"
             anchors.centerIn: parent
             running: visible
-            visible: !!screen.controller && screen.controller.busy
+            visible: invoiceForm.busy
         }
     }
 
@@ -146,5 +146,5 @@ Page {
         lineController: lineController
         onDone: entry => screen.finish(entry)
     }
-    LoadingOverlay { id: overlay }
+    LoadingOverlay { busy: invoiceForm.building }
 }

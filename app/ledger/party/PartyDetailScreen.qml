@@ -46,9 +46,8 @@ Page {
 
     // One overlay for both controllers: it stays while either is busy, so the
     // end of one call never uncovers the page while the other still runs.
-    LoadingOverlay { id: overlay }
     readonly property bool anyBusy: controller.busy || transactions.busy
-    onAnyBusyChanged: anyBusy ? overlay.handle.show() : overlay.handle.hide()
+    LoadingOverlay { busy: screen.anyBusy }
 
     Component.onCompleted: {
         if (!shown.takeFromStore())

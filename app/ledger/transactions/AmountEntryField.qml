@@ -3,29 +3,22 @@ import Nilar
 
 // The amount of an entry form: digits of any script, shown in Persian
 // digits grouped by thousands as they are typed, with the currency after.
+// The form holds the amount; the field shows it.
 FormTextField {
     id: field
     objectName: "amountField"
-    // Whole Rial, or undefined.
-    property var prefilledAmount
-    // The text is Rial whatever the book's currency.
-    property bool inRial: false
+    required property AmountForm form
 
     label: "مبلغ"
+    text: form.amountText
     horizontalAlignment: TextInput.AlignHCenter
     maximumLength: 18
     inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
     leftPadding: currency.implicitWidth + 2 * Theme.fieldPadding
     rightPadding: leftPadding
 
-    onTextEdited: {
-        const edit = AmountField.rewrite(field.text, field.cursorPosition)
-        if (edit.text !== field.text)
-            field.text = edit.text
-        field.cursorPosition = edit.cursor
-    }
+    onTextEdited: field.cursorPosition = field.form.typeAmount(field.text, field.cursorPosition)
     Component.onCompleted: {
-        field.text = AmountField.startText(field.prefilledAmount, SignedInUser.activeBookCurrencyKind)
         if (field.text.length === 0)
             field.forceActiveFocus()
     }
@@ -36,7 +29,7 @@ FormTextField {
         anchors.left: parent.left
         anchors.leftMargin: Theme.fieldPadding
         anchors.verticalCenter: parent.verticalCenter
-        text: field.inRial ? "ریال" : SignedInUser.activeBookCurrency
+        text: field.form.amountInRial ? "ریال" : SignedInUser.activeBookCurrency
         font: Theme.mediumBody
         color: Theme.surfaceTextVariant
     }

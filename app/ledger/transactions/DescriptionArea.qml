@@ -29,6 +29,10 @@ ColumnLayout {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.scaled(14)
         color: Theme.bodyColor
+        // Right-aligned, the hint too, whatever the script typed: the
+        // window's mirroring would turn the alignment to the left.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         horizontalAlignment: TextEdit.AlignRight
         inputMethodHints: Qt.ImhMultiLine
         padding: Theme.fieldPadding

@@ -18,39 +18,35 @@ Page {
     // Sent with the stored entry just before the screen closes.
     signal transactionCreated(bookTransaction transaction)
 
-    // The form, as the controller's states leave it.
-    property date formDate: new Date()
-    property string imageFile
-    property bool useBank: false
-    property string bankId
-    property string transferType
-    property bool sendNotificationSms: false
-    // A prefilled amount that is no whole number of Toman stays in Rial.
-    readonly property bool amountInRial: AmountField.startsInRial(prefilledAmount,
-                                                                   SignedInUser.activeBookCurrencyKind)
+    readonly property AmountForm form: amountForm
 
-    background: Rectangle { color: Theme.pageBackground }
-
-    header: AppBar {
-        title: screen.controller ? screen.controller.transferTitle(screen.direction, screen.party.name) : ""
-        onBack: Routes.close(screen)
-    }
-
-    Connections {
-        target: screen.controller
-        function onInputRefused(message: string) {
-            Ui.showTopMessage(message, Enums.MySnackbarType.error)
-        }
-        function onFailed(message: string) {
-            Ui.showTopMessage(message, Enums.MySnackbarType.error)
-        }
-        function onTransactionCreated(entry: bookTransaction) {
+    AmountForm {
+        id: amountForm
+        controller: screen.controller
+        party: screen.party
+        direction: screen.direction
+        prefilledAmount: screen.prefilledAmount
+        description: screen.prefilledDescription
+        onRefused: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        onCreated: entry => {
             screen.transactionCreated(entry)
             Routes.close(screen)
             Ui.showTopMessage("با موفقیت ثبت شد", Enums.MySnackbarType.success)
         }
+    }
+
+    background: Rectangle { color: Theme.pageBackground }
+
+    header: AppBar {
+        title: amountForm.title
+        onBack: Routes.close(screen)
+    }
+
+    // The checks the form asks of the controller; they answer at once.
+    Connections {
+        target: screen.controller
         function onSmsAllowed() {
-            screen.sendNotificationSms = !screen.sendNotificationSms
+            amountForm.sendSms = !amountForm.sendSms
         }
         function onSmsNotAllowed(message: string) {
             Ui.showTopMessage(message, Enums.MySnackbarType.info)
@@ -60,19 +56,8 @@ Page {
                               Enums.MySnackbarType.info)
         }
         function onUseBankChosen(useBank: bool) {
-            screen.useBank = useBank
-            if (!useBank) {
-                screen.bankId = ""
-                screen.transferType = ""
-            }
+            amountForm.useBank = useBank
         }
-    }
-
-    function save() {
-        screen.controller.createAmountEntry(amountField.text, screen.party.id, screen.direction,
-                                            screen.bankId, screen.transferType, descriptionField.text,
-                                            screen.formDate, screen.imageFile,
-                                            screen.sendNotificationSms, screen.amountInRial)
     }
 
     // Stays in sight below the form, whatever its length.
@@ -81,7 +66,7 @@ Page {
         BusyIndicator {
             objectName: "savingIndicator"
             anchors.centerIn: parent
-            visible: screen.controller.busy
+            visible: amountForm.busy
             running: visible
         }
         FilledButton {
@@ -91,30 +76,28 @@ Page {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 14
-            visible: !screen.controller.busy
+            visible: !amountForm.busy
             text: "ثبت مبلغ"
-            onClicked: screen.save()
+            onClicked: amountForm.submit()
         }
     }
 
     Flickable {
         id: flick
         anchors.fill: parent
-        contentHeight: form.implicitHeight + 32
+        contentHeight: fields.implicitHeight + 32
         clip: true
 
         ColumnLayout {
-            id: form
+            id: fields
             x: 14
             y: 16
             width: flick.width - 28
             spacing: 14
 
             AmountEntryField {
-                id: amountField
                 Layout.fillWidth: true
-                prefilledAmount: screen.prefilledAmount
-                inRial: screen.amountInRial
+                form: amountForm
             }
             Text {
                 objectName: "balanceLine"
@@ -128,22 +111,22 @@ Page {
             EntryBankChoice {
                 Layout.fillWidth: true
                 direction: screen.direction
-                useBank: screen.useBank
+                useBank: amountForm.useBank
                 onToggleRequested: wanted => screen.controller.toggleUseBank(wanted)
-                onBankChosen: id => screen.bankId = id
-                onTransferTypeChosen: type => screen.transferType = type
+                onBankChosen: id => amountForm.bankId = id
+                onTransferTypeChosen: type => amountForm.transferType = type
             }
             DescriptionArea {
-                id: descriptionField
                 Layout.fillWidth: true
-                Component.onCompleted: text = screen.prefilledDescription
+                text: amountForm.description
+                onTextChanged: amountForm.description = text
             }
             EntryDetailsCard {
                 Layout.fillWidth: true
-                formDate: screen.formDate
-                sendNotificationSms: screen.sendNotificationSms
-                onFormDatePicked: value => screen.formDate = value
-                onImagePicked: file => screen.imageFile = file
+                formDate: amountForm.date
+                sendNotificationSms: amountForm.sendSms
+                onFormDatePicked: value => amountForm.date = value
+                onImagePicked: file => amountForm.photo = file
                 onNotificationTapped: screen.controller.checkNotificationSms(screen.party.phoneNumber)
             }
         }

@@ -9,6 +9,7 @@
 #include "core/store/StoreRows.h"
 #include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfBuilder.h"
+#include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/EntryAmount.h"
 #include "ledger/transactions/TransactionListQuery.h"
@@ -54,6 +55,22 @@ std::expected<BookTransactionInput, QString> entryInput(const FormEvent &event)
 }
 
 } // namespace
+
+template <typename ResultState, typename Method, typename... Args>
+QCoro::Task<> TransactionsController::changeEntry(
+    ResultState state, EntryOutcome outcome, Method method, Args... args)
+{
+    emitState(TransactionsBusyState {});
+    auto result = co_await awaitCall(m_transactions, method, std::move(args)...);
+    if (!result)
+        co_return;
+    state.result = std::move(*result);
+    // The store first (present() applies an accepted change), then the form
+    // that asked, and only that form, hears how its own call ended.
+    emitState(state);
+    if (outcome)
+        outcome(state.result);
+}
 
 TransactionsController::TransactionsController(QObject *parent)
     : TransactionsController(locate<BankRepository>(), locate<BookTransactionRepository>(),
@@ -155,46 +172,14 @@ void TransactionsController::toggleUseBank(bool useBank)
     add(UseBankToggleEvent { useBank, user ? user->bankAccounts : BankAccountList {} });
 }
 
-QString TransactionsController::transferTitle(BookTransActionType direction, const QString &partyName)
+void TransactionsController::createEntry(NewEntry entry, EntryOutcome outcome)
 {
-    return ::transferTitle(direction, partyName);
+    add(CreateTransactionEvent { std::move(entry), std::move(outcome) });
 }
 
-void TransactionsController::createAmountEntry(const QString &amountText, const QString &partyId,
-    BookTransActionType direction, const QString &bankId, const QString &transferType,
-    const QString &description, const QDateTime &date, const QString &imageFile, bool sendNotificationSms,
-    bool amountInRial)
+void TransactionsController::editEntry(EditedEntry entry, EntryOutcome outcome)
 {
-    const auto unlessEmpty
-        = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
-    CreateTransactionEvent event;
-    event.amountText = amountText;
-    event.partyId = partyId;
-    event.transferType = unlessEmpty(transferType);
-    event.direction = direction;
-    event.bankId = unlessEmpty(bankId);
-    event.description = description;
-    event.date = date;
-    event.imageFile = unlessEmpty(imageFile);
-    event.sendNotificationSms = sendNotificationSms;
-    event.amountInRial = amountInRial;
-    add(std::move(event));
-}
-
-void TransactionsController::createInvoice(const QString &amountText, const QString &partyId,
-    BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
-    const QDateTime &date, const QString &imageFile, bool sendNotificationSms)
-{
-    CreateTransactionEvent event;
-    event.amountText = amountText;
-    event.partyId = partyId;
-    event.direction = direction;
-    event.invoiceLines = lines;
-    event.description = description;
-    event.date = date;
-    event.imageFile = imageFile.isEmpty() ? std::nullopt : std::optional(imageFile);
-    event.sendNotificationSms = sendNotificationSms;
-    add(std::move(event));
+    add(EditTransactionEvent { std::move(entry), std::move(outcome) });
 }
 
 // Properties first, the store next, signals last: a page may send its next
@@ -383,28 +368,33 @@ QCoro::Task<> TransactionsController::onCreate(CreateTransactionEvent event)
 {
     auto input = entryInput(event);
     if (!input) {
-        emitState(TransactionInputErrorState { input.error() });
+        refuseInput(input.error(), event.outcome);
         co_return;
     }
     input->sendNotificationSms = event.sendNotificationSms;
     input->transferType = event.transferType;
     input->amountInRial = event.amountInRial;
-    emitState(TransactionsBusyState {});
-    auto created = co_await awaitCall(
-        m_transactions, &BookTransactionRepository::createTransaction, std::move(*input));
-    if (created)
-        emitState(TransactionCreatedState { std::move(*created), event.sendNotificationSms.value_or(false) });
+    const TransactionCreatedState created { {}, event.sendNotificationSms.value_or(false) };
+    co_await changeEntry(
+        created, std::move(event.outcome), &BookTransactionRepository::createTransaction, std::move(*input));
 }
 
 QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
 {
     auto input = entryInput(event);
     if (!input) {
-        emitState(TransactionInputErrorState { input.error() });
+        refuseInput(input.error(), event.outcome);
         co_return;
     }
-    co_await callRepository<TransactionEditedState>(m_transactions,
+    co_await changeEntry(TransactionEditedState {}, std::move(event.outcome),
         &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(*input));
+}
+
+void TransactionsController::refuseInput(const QString &message, const EntryOutcome &outcome)
+{
+    emitState(TransactionInputErrorState { message });
+    if (outcome)
+        outcome(std::unexpected(message));
 }
 
 QCoro::Task<> TransactionsController::onDelete(DeleteTransactionEvent event)

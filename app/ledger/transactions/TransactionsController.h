@@ -34,9 +34,11 @@ inline const QString partyPhoneMissing = QStringLiteral(
 // state ends with one result state.
 class TransactionsController
     : public ControllerBase,
-      public Controller<TransactionsController, TransactionsEvent, TransactionsState> {
+      public Controller<TransactionsController, TransactionsEvent, TransactionsState>,
+      public EntryRecorder {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(EntryRecorder)
     Q_PROPERTY(BookTransactionListModel *model READ model WRITE setModel NOTIFY modelChanged)
     // The last sort and filters, for the page's chips; `sortApplied` while
     // the latest state is the sorted list.
@@ -85,20 +87,10 @@ public:
     Q_INVOKABLE void checkNotificationSms(const QString &phoneNumber);
     // The signed-in user's bank accounts decide whether the switch may turn on.
     Q_INVOKABLE void toggleUseBank(bool useBank);
-    // The title of an entry's form, row and receipt.
-    Q_INVOKABLE static QString transferTitle(Enums::BookTransActionType direction, const QString &partyName);
-    // The new-amount form's entry: an empty bank, transfer kind or photo is
-    // none. `amountInRial`: the text is Rial whatever the book's currency.
-    Q_INVOKABLE void createAmountEntry(const QString &amountText, const QString &partyId,
-        Enums::BookTransActionType direction, const QString &bankId, const QString &transferType,
-        const QString &description, const QDateTime &date, const QString &imageFile, bool sendNotificationSms,
-        bool amountInRial);
-    // An invoice: the amount is its total in the book's currency (plain
-    // digits), its lines travel as the entry's commodities; no bank and no
-    // transfer kind. An empty `imageFile` is no photo.
-    Q_INVOKABLE void createInvoice(const QString &amountText, const QString &partyId,
-        Enums::BookTransActionType direction, const QList<InvoiceLine> &lines, const QString &description,
-        const QDateTime &date, const QString &imageFile, bool sendNotificationSms);
+
+    // The forms' calls: each outcome goes to its own caller only.
+    void createEntry(NewEntry entry, EntryOutcome outcome) override;
+    void editEntry(EditedEntry entry, EntryOutcome outcome) override;
 
 Q_SIGNALS:
     void modelChanged();
@@ -141,6 +133,13 @@ private:
     QCoro::Task<> onLoadPartyTransactions(LoadPartyTransactionsEvent event);
     QCoro::Task<> onSearch(SearchTransactionsEvent event);
     QCoro::Task<> onSearchAmountsList(SearchAmountsListEvent event);
+
+    // Emits the busy state, awaits one create or edit and emits its result;
+    // `state` gets the call's result, which then goes to the caller too.
+    template <typename ResultState, typename Method, typename... Args>
+    QCoro::Task<> changeEntry(ResultState state, EntryOutcome outcome, Method method, Args... args);
+    // The amount rule refused a create or an edit before any call.
+    void refuseInput(const QString &message, const EntryOutcome &outcome);
 
     std::shared_ptr<BankRepository> m_banks;
     std::shared_ptr<BookTransactionRepository> m_transactions;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "banking/accounts/BankRemoteDataSource.h"
+#include "core/entries/EntryRecorder.h"
 #include "core/records/AccountParty.h"
 #include "core/records/BookTransaction.h"
 #include "core/records/Commodity.h"
 #include "core/records/Enums.h"
-#include "goods/invoice/InvoiceLine.h"
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionRemoteDataSource.h"
 
@@ -28,34 +28,15 @@ struct ReloadBookTransactionsEvent { };
 
 struct LoadBanksEvent { };
 
-struct CreateTransactionEvent {
-    QString amountText; // as typed
-    QString partyId;
-    std::optional<QString> transferType;
-    BookTransActionType direction = BookTransActionType::outcome;
-    std::optional<QString> bankId;
-    // Present (even empty) for an invoice: its amount may not be left empty.
-    std::optional<QList<InvoiceLine>> invoiceLines;
-    QString description;
-    QDateTime date;
-    std::optional<QString> imageFile;
-    std::optional<bool> sendNotificationSms;
-    // The text is Rial whatever the book's currency (a prefilled amount that
-    // is no whole number of Toman).
-    bool amountInRial = false;
+// Each create or edit tells its own outcome to the one who sent it: once,
+// after the result state (or the input error). The opener's other calls
+// never reach it.
+struct CreateTransactionEvent : NewEntry {
+    EntryOutcome outcome; // may be empty: the states alone tell the page
 };
 
-// The forms pass the entry's stored party and direction: neither changes.
-struct EditTransactionEvent {
-    QString transactionId;
-    QString amountText;
-    QString partyId;
-    BookTransActionType direction = BookTransActionType::outcome;
-    std::optional<QString> bankId;
-    std::optional<QList<InvoiceLine>> invoiceLines;
-    QString description;
-    std::optional<QDateTime> date;
-    std::optional<QString> imageFile;
+struct EditTransactionEvent : EditedEntry {
+    EntryOutcome outcome;
 };
 
 struct DeleteTransactionEvent {

@@ -40,7 +40,8 @@ struct TransactionInputErrorState {
 
 struct TransactionCreatedState {
     Result<BookTransaction> result;
-    // The create asked for a notification SMS.
+    // The create asked the service to send the party a notification SMS,
+    // which a stored entry has spent from the user's credit.
     bool notificationSmsSent = false;
 };
 

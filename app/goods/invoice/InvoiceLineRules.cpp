@@ -1,4 +1,4 @@
-#include "goods/invoice/InvoiceLine.h"
+#include "goods/invoice/InvoiceLineRules.h"
 
 #include "core/format/PersianFormat.h"
 #include "core/format/WholeNumber.h"
@@ -6,14 +6,11 @@
 #include "core/records/Money.h"
 
 #include <QRegularExpression>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace {
-
-std::atomic<quint64> g_nextLineId { 1 };
 
 // A typed number after the dialog's clean-up: Persian digits to ASCII, every
 // "," removed, surrounding blanks dropped.
@@ -59,19 +56,6 @@ InvoiceLine storedLine(const WarehouseIO &line, Commodity commodity)
 
 } // namespace
 
-InvoiceLine InvoiceLine::make(Commodity commodity, double quantity, qint64 unitPrice, qint64 total)
-{
-    InvoiceLine line;
-    line.commodity = std::move(commodity);
-    line.quantity = quantity;
-    line.unitPrice = unitPrice;
-    line.unitPriceRial = unitPrice * 10;
-    line.total = total;
-    line.totalRial = total * 10;
-    line.lineId = g_nextLineId.fetch_add(1, std::memory_order_relaxed);
-    return line;
-}
-
 std::expected<InvoiceLine, QString> validateInvoiceLine(
     const QString &quantityText, const QString &priceText, const Commodity &commodity, BookCurrency currency)
 {
@@ -111,15 +95,6 @@ bool checkCardNumber(const PreferencesStore &preferences)
 bool removeInvoiceLine(QList<InvoiceLine> &lines, const InvoiceLine &line)
 {
     return lines.removeIf([&line](const InvoiceLine &l) { return l.isSameLine(line); }) > 0;
-}
-
-QJsonObject invoiceLineToJson(const InvoiceLine &line)
-{
-    return QJsonObject {
-        { QStringLiteral("id"), line.commodity.id },
-        { QStringLiteral("amount"), line.quantity },
-        { QStringLiteral("price"), line.unitPrice },
-    };
 }
 
 InvoiceLine warehouseIOToInvoiceLine(

@@ -1,0 +1,97 @@
+#include "ledger/transactions/AmountForm.h"
+
+#include "core/format/DigitsField.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/Clock.h"
+#include "ledger/transactions/AmountField.h"
+#include "ledger/transactions/TransactionShareText.h"
+
+namespace {
+
+std::optional<QString> unlessEmpty(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+} // namespace
+
+AmountForm::AmountForm(QObject *parent)
+    : AmountForm(SignedInUser::registered()->activeBookCurrencyKind(), currentClock(), parent)
+{
+}
+
+AmountForm::AmountForm(BookCurrency currency, std::shared_ptr<Clock> clock, QObject *parent)
+    : EntryForm(clock->now(), parent)
+    , m_currency(currency)
+{
+}
+
+QString AmountForm::title() const
+{
+    return transferTitle(m_direction, m_party.name);
+}
+
+void AmountForm::setPrefilledAmount(const QVariant &rial)
+{
+    m_prefilledAmount = rial;
+    const AmountFieldStart start = amountFieldStart(rial, m_currency);
+    m_amountText = start.text;
+    m_amountInRial = start.inRial;
+    Q_EMIT amountTextChanged();
+}
+
+int AmountForm::typeAmount(const QString &typed, int cursor)
+{
+    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
+    // Also when the amount stays as it was: the field still shows what was
+    // typed, and follows the amount back.
+    if (edit.text != m_amountText || edit.text != typed) {
+        m_amountText = edit.text;
+        Q_EMIT amountTextChanged();
+    }
+    return edit.cursor;
+}
+
+void AmountForm::setUseBank(bool useBank)
+{
+    if (m_useBank == useBank)
+        return;
+    m_useBank = useBank;
+    if (!useBank) {
+        m_bankId.clear();
+        m_transferType.clear();
+    }
+    Q_EMIT bankChanged();
+}
+
+void AmountForm::setBankId(const QString &bankId)
+{
+    if (m_bankId == bankId)
+        return;
+    m_bankId = bankId;
+    Q_EMIT bankChanged();
+}
+
+void AmountForm::setTransferType(const QString &transferType)
+{
+    if (m_transferType == transferType)
+        return;
+    m_transferType = transferType;
+    Q_EMIT bankChanged();
+}
+
+NewEntry AmountForm::entry() const
+{
+    NewEntry entry;
+    entry.amountText = m_amountText;
+    entry.partyId = m_party.id;
+    entry.transferType = unlessEmpty(m_transferType);
+    entry.direction = m_direction;
+    entry.bankId = unlessEmpty(m_bankId);
+    entry.description = m_description;
+    entry.date = m_date;
+    entry.imageFile = unlessEmpty(m_photo);
+    entry.sendNotificationSms = m_sendSms;
+    entry.amountInRial = m_amountInRial;
+    return entry;
+}
