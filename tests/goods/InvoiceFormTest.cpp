@@ -1,4 +1,5 @@
 #include "goods/invoice/InvoiceForm.h"
+#include "goods/invoice/InvoiceLineRules.h"
 
 #include "FixedClock.h"
 #include "ScriptedServer.h"
@@ -355,16 +356,16 @@ void InvoiceFormTest::aLoadFailingDuringTheStoreIsNotItsOutcome()
     ScriptedServer server;
     server.script("book/transaction",
         { status,
-            status == 200 ? R"({"id":"t9","cost":950,"accountParty":"p1","book":"b1","ioType":"out"})"
-                          : R"({"message":"دفتر پیدا نشد"})" });
+            status == 200
+                ? R"({"id":"t9","cost":950,"accountParty":"p1","book":"b1","date":"2024-03-20T09:05:00.000","ioType":"out"})"
+                : R"({"message":"دفتر پیدا نشد"})" });
     server.script("accountParty/transactions", { 500, R"({"message":"فهرست طرف حساب نیامد"})" });
     const auto preferences = QCoro::waitFor(PreferencesStore::load(dir.filePath(QStringLiteral("p.ini"))));
     preferences->saveActiveBookId(QStringLiteral("b1"));
     const auto client = std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), QStringLiteral("tok"));
     TransactionsController controller(nullptr,
         std::make_shared<BookTransactionRepositoryImpl>(
-            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences,
-            SignedInUser::registered()),
+            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences),
         nullptr, nullptr, nullptr);
     InvoiceForm form(warehouse(), BookCurrency::toman, m_clock);
     AccountParty party;

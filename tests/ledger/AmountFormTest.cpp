@@ -135,7 +135,9 @@ void AmountFormTest::submitSendsTheFormOnce()
     QFETCH(QByteArray, cost);
     ScriptedServer server;
     server.script("book/transaction",
-        { 200, R"({"id":"t5","cost":123450,"accountParty":"p1","book":"b1","ioType":"in"})" });
+        { 200,
+            R"({"id":"t5","cost":123450,"accountParty":"p1","book":"b1","date":"2024-03-01T10:00:00.000",)"
+            R"("ioType":"in","imageId":"img7"})" });
     const auto preferences = QCoro::waitFor(PreferencesStore::load(
         m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".ini"))));
     preferences->saveActiveBookId(u"b1"_s);
@@ -143,8 +145,7 @@ void AmountFormTest::submitSendsTheFormOnce()
     const auto client = std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), u"tok"_s);
     TransactionsController controller(nullptr,
         std::make_shared<BookTransactionRepositoryImpl>(
-            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences,
-            SignedInUser::registered()),
+            std::make_shared<BookTransactionRemoteDataSourceImpl>(client), preferences),
         nullptr, nullptr, nullptr);
 
     AmountForm form(BookCurrency::toman, m_clock);
@@ -156,7 +157,8 @@ void AmountFormTest::submitSendsTheFormOnce()
     QCOMPARE(form.title(), u"دریافت از  (علی)"_s);
     form.setController(&controller);
     form.setPrefilledAmount(prefilled);
-    form.typeAmount(typed, int(typed.size()));
+    if (!typed.isEmpty())
+        form.typeAmount(typed, int(typed.size()));
     form.setUseBank(true);
     form.setBankId(u"b7"_s);
     form.setTransferType(u"کارت به کارت"_s);

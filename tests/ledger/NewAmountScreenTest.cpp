@@ -157,7 +157,7 @@ void NewAmountScreenTest::key(Qt::Key key) const
 
 std::shared_ptr<AccountParty> NewAmountScreenTest::storedParty(const QString &partyId) const
 {
-    const UserHandle user = locate<SignedInUser>()->user();
+    const auto user = locate<SignedInUser>()->user();
     if (!user || !user->activeBook)
         return nullptr;
     const auto &parties = user->activeBook->parties;
@@ -168,7 +168,7 @@ std::shared_ptr<AccountParty> NewAmountScreenTest::storedParty(const QString &pa
 QStringList NewAmountScreenTest::storedEntryIds(const QString &partyId) const
 {
     QStringList ids;
-    const UserHandle user = locate<SignedInUser>()->user();
+    const auto user = locate<SignedInUser>()->user();
     if (!user || !user->activeBook)
         return ids;
     for (const auto &entry : std::as_const(user->activeBook->transactions)) {
@@ -461,13 +461,15 @@ void NewAmountScreenTest::savedFromThePartyPageReachesTheStoreOnce()
     const QStringList idsBefore = storedEntryIds(m_party.id);
     auto *routes = m_app->evaluate(u"Routes"_s).value<QObject *>();
     QVariant page;
-    QVERIFY(QMetaObject::invokeMethod(routes, "openPartyPage", Q_RETURN_ARG(QVariant, page),
-        Q_ARG(QVariant, QVariant::fromValue(*before)), Q_ARG(QVariant, false)));
+    const QVariantMap properties { { u"party"_s, QVariant::fromValue(*before) },
+        { u"askOpeningBalance"_s, false } };
+    QVERIFY(QMetaObject::invokeMethod(routes, "open", Q_RETURN_ARG(QVariant, page),
+        Q_ARG(QVariant, u"partyPage"_s), Q_ARG(QVariant, properties)));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"PartyDetailScreen"_s, 10000);
 
     click(u"moneyPaid"_s);
     QTRY_COMPARE(m_app->settledScreenName(), u"NewAmountScreen"_s);
-    QCOMPARE(shown(u"screenTitle"_s), u"پرداخت به  (علی)"_s);
+    QCOMPARE(shown(u"appBarTitle"_s), u"پرداخت به  (علی)"_s);
     m_app->type(m_app->find(u"amountField"_s), u"2500"_s);
     QCOMPARE(shown(u"amountField"_s), u"۲,۵۰۰"_s);
     click(u"saveButton"_s);
