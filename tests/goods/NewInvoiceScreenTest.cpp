@@ -1,9 +1,8 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "FixedDirectories.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/format/PersianFormat.h"
-#include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -15,7 +14,6 @@
 #include "ledger/transactions/TransactionsController.h"
 
 #include <QFile>
-#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -74,7 +72,7 @@ private:
     void grab(const QString &name);
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     std::unique_ptr<TransactionsController> m_controller;
     std::shared_ptr<RecordingSaver> m_saver = std::make_shared<RecordingSaver>();
@@ -86,26 +84,12 @@ private:
 void NewInvoiceScreenTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000007"), QStringLiteral("secret1"), QStringLiteral("سارا"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-
-    const auto client = locate<ApiHttpClient>();
-    const QString bookId
-        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر فروش"), QStringLiteral("ریال"));
-    QVERIFY(!bookId.isEmpty());
-    locate<PreferencesStore>()->markIntroSeen();
-    const auto party = QCoro::waitFor(client->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
-    QVERIFY(party);
-    m_party = *AccountParty::fromJson(party->json);
-    for (const QJsonObject &commodity : { QJsonObject { { "name", "برنج" }, { "unit", "کیلو" },
-                                              { "amount", 10 }, { "buyPrice", 90 }, { "sellPrice", 120 } },
-             QJsonObject { { "name", "چای" }, { "unit", "بسته" }, { "sellPrice", 400 } } })
-        QVERIFY(QCoro::waitFor(client->post(QStringLiteral("commodity"), commodity)));
+    QVERIFY(m_world.create({ .name = QStringLiteral("سارا"),
+        .books = { { QStringLiteral("دفتر فروش") } },
+        .parties = { { QStringLiteral("علی"), QStringLiteral("09121111111") } },
+        .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 },
+            { QStringLiteral("چای"), QStringLiteral("بسته"), 0, std::nullopt, 400 } } }));
+    m_party = m_world.parties().constFirst();
 
     QVERIFY(m_documents.isValid());
 }

@@ -4,6 +4,7 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/IncomingLinks.h"
 #include "core/platform/PlatformInterfaces.h"
@@ -92,8 +93,8 @@ private:
     std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
     std::unique_ptr<AppRegistryFixture> m_registry;
     std::unique_ptr<AppWindowHarness> m_app;
-    QString m_token;
-    int m_users = 0;
+    // The users this test signs up: it signs each in through the login screen.
+    SignedInWorld m_world { m_service };
 };
 
 void HomeScreenTest::initTestCase()
@@ -121,25 +122,18 @@ void HomeScreenTest::cleanup()
 
 bool HomeScreenTest::signIn(bool withBook)
 {
-    const QString phone = QStringLiteral("0913%1").arg(1000000 + ++m_users);
-    m_token = m_service.createUser(phone, QStringLiteral("secret1"), QStringLiteral("مریم احمدی"));
-    if (m_token.isEmpty())
-        return false;
-    if (withBook
-        && m_service
-               .postJson(QStringLiteral("book"),
-                   { { "name", bookName }, { "description", "" }, { "currency", "ریال" } }, m_token)
-               .json.value("id")
-               .toString()
-               .isEmpty())
+    SignedInWorld::Plan plan { .name = QStringLiteral("مریم احمدی"), .books = { { bookName } } };
+    if (!withBook)
+        plan.books.clear();
+    if (!m_world.signUp(plan))
         return false;
     m_app = std::make_unique<AppWindowHarness>();
     if (!m_app->load())
         return false;
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("LoginScreen"); }))
         return false;
-    m_app->type(m_app->find(QStringLiteral("phoneField")), phone);
-    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), m_world.phone());
+    m_app->type(m_app->find(QStringLiteral("passwordField")), m_world.password());
     m_app->click(m_app->find(QStringLiteral("loginButton")));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("HomeScreen"); }))
         return false;
@@ -344,11 +338,7 @@ void HomeScreenTest::updateReloadsAndSaysSo()
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.parties.rowCount()")).toInt(), 0);
     // A party made elsewhere (another device) arrives with the reload.
     const QString bookId = locate<PreferencesStore>()->readActiveBookId();
-    QVERIFY(m_service
-                .postJson(QStringLiteral("accountParty"),
-                    { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "0912" } }, m_token)
-                .status
-        < 300);
+    QVERIFY(!m_world.addParty(QStringLiteral("علی"), QStringLiteral("0912"), bookId).id.isEmpty());
     openDrawerItem(7);
     QTRY_VERIFY(TopMessageCenter::instance().isShown());
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("اطلاعات با موفقیت بروز شد"));

@@ -2,6 +2,7 @@
 // and books are changed through the real calls, the in-memory data the store
 // kept up to date equals, field by field, what a fresh fetch of the user reads.
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
@@ -91,7 +92,6 @@ private:
     // One user with a book, two parties, two bank accounts, tea (with a buy
     // price) and rice (without one).
     bool setUp(BookCurrency currency);
-    QString createBook(const QString &name, BookCurrency currency);
     // A typed amount or price in the book's currency, from Toman.
     QString typed(qint64 toman) const;
     InvoiceLine line(const QString &commodityId, const QString &quantity, qint64 priceToman);
@@ -115,6 +115,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<ServiceFixture> m_service;
+    std::unique_ptr<SignedInWorld> m_world;
     int m_users = 0;
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
@@ -136,6 +137,7 @@ void LedgerServiceTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_service = std::make_unique<ServiceFixture>();
     QVERIFY(m_service->start());
+    m_world = std::make_unique<SignedInWorld>(*m_service);
 }
 
 void LedgerServiceTest::init()
@@ -212,24 +214,19 @@ S LedgerServiceTest::resultOf(TransactionsEvent event)
     return state ? *state : S {};
 }
 
-QString LedgerServiceTest::createBook(const QString &name, BookCurrency currency)
-{
-    const QJsonObject book
-        = call(m_client->post(QStringLiteral("book"),
-                   QJsonObject { { "name", name }, { "description", "" },
-                       { "currency", currency == BookCurrency::toman ? "تومان" : "ریال" } }))
-              .toObject();
-    return book.value("id").toString();
-}
-
 bool LedgerServiceTest::setUp(BookCurrency currency)
 {
     m_currency = currency;
-    const QString phone = QStringLiteral("0912%1").arg(5000000 + ++m_users);
-    const QString token = m_service->createUser(phone, QStringLiteral("secret-pass"), QStringLiteral("نگار"));
-    if (token.isEmpty())
+    if (!m_world->signUp({ .password = QStringLiteral("secret-pass"),
+            .books = { { QStringLiteral("دفتر اصلی"), currency } },
+            .parties = { { QStringLiteral("علی"), QStringLiteral("0912") },
+                { QStringLiteral("مینا"), QStringLiteral("0912") } },
+            .commodities = { { QStringLiteral("چای"), QStringLiteral("بسته"), 10, 100, 150 },
+                { QStringLiteral("برنج"), QStringLiteral("کیسه"), 10, std::nullopt, 150 } },
+            .bankAccounts = { { QStringLiteral("ملت"), 100000 }, { QStringLiteral("ملی"), 100000 } } }))
         return false;
-    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), token);
+    ++m_users;
+    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), m_world->token());
     m_preferences
         = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(m_users))));
 
@@ -244,38 +241,14 @@ bool LedgerServiceTest::setUp(BookCurrency currency)
     m_transactions = std::make_unique<TransactionsController>();
     m_store = std::make_shared<UserDataController>(m_preferences);
 
-    const QString bookId = createBook(QStringLiteral("دفتر اصلی"), currency);
-    if (bookId.isEmpty())
-        return false;
-    m_preferences->saveActiveBookId(bookId);
+    m_preferences->saveActiveBookId(m_world->bookId());
     m_preferences->saveBookCurrency(currency);
-    for (const char *name : { "علی", "مینا" }) {
-        const QJsonObject party = call(
-            m_client->post(QStringLiteral("accountParty"),
-                QJsonObject { { "name", QString::fromUtf8(name) }, { "bookId", bookId },
-                    { "phoneNumber",
-                        "0912" } })).toObject();
-        m_parties << party.value("id").toString();
-    }
-    for (const char *name : { "ملت", "ملی" }) {
-        const QJsonObject bank = call(
-            m_client->post(QStringLiteral("bank"),
-                QJsonObject { { "name", QString::fromUtf8(name) }, { "description", "" },
-                    { "balance",
-                        100000 } })).toObject();
-        m_banks << bank.value("id").toString();
-    }
-    MultipartBody tea { { "image", QVariant() }, { "name", QStringLiteral("چای") },
-        { "description", QVariant() }, { "unit", QStringLiteral("بسته") }, { "amount", 10 },
-        { "sellPrice", 150 }, { "buyPrice", 100 } };
-    MultipartBody rice { { "image", QVariant() }, { "name", QStringLiteral("برنج") },
-        { "description", QVariant() }, { "unit", QStringLiteral("کیسه") }, { "amount", 10 },
-        { "sellPrice", 150 } };
-    m_tea = call(m_client->post(QStringLiteral("commodity"), tea)).toObject().value("id").toString();
-    m_rice = call(m_client->post(QStringLiteral("commodity"), rice)).toObject().value("id").toString();
+    m_parties = m_world->partyIds();
+    m_banks = m_world->bankAccountIds();
+    m_tea = m_world->commodityIds().at(0);
+    m_rice = m_world->commodityIds().at(1);
     m_user = fetchUser();
-    return m_user && m_user->activeBook && !m_tea.isEmpty() && !m_rice.isEmpty()
-        && !m_parties.contains(QString()) && !m_banks.contains(QString());
+    return m_user && m_user->activeBook;
 }
 
 QString LedgerServiceTest::typed(qint64 toman) const
@@ -401,7 +374,7 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
     }
     case Story::bookDeleted: {
         // The book that stays once the active one is gone.
-        QVERIFY(!createBook(QStringLiteral("دفتر دوم"), BookCurrency::rial).isEmpty());
+        QVERIFY(!m_world->addBook(QStringLiteral("دفتر دوم"), BookCurrency::rial).id.isEmpty());
         m_user = fetchUser();
         create(m_parties[0], in, 900, m_banks[0], Lines { line(m_tea, "3", 120) });
         create(m_parties[1], out, 250, m_banks[1], Lines { line(m_rice, "1", 250) });

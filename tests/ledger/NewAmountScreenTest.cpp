@@ -1,8 +1,7 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
-#include "core/preferences/PreferencesStore.h"
 #include "core/records/AccountParty.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
@@ -49,12 +48,9 @@ private:
     // The popup's transition and the wheels' moves.
     static void settle() { QTest::qWait(400); }
     [[nodiscard]] QList<std::shared_ptr<BookTransaction>> storedEntries(const QString &partyId) const;
-    [[nodiscard]] AccountParty createParty(const QString &name, const QString &phone) const;
 
     ServiceFixture m_service;
-    QString m_token;
-    QString m_bookId;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     AccountParty m_party;
 };
@@ -62,29 +58,17 @@ private:
 void NewAmountScreenTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    m_token = m_service.createUser(u"09120000007"_s, u"secret1"_s, u"سارا"_s);
-    QVERIFY(!m_token.isEmpty());
-    AppRegistryFixture registry(m_service.baseAddress().toString());
-    QVERIFY(registry.registerAll());
-    QVERIFY(registry.signInWithToken(m_token));
-    const auto book = QCoro::waitFor(locate<ApiHttpClient>()->post(u"book"_s,
-        QJsonObject { { "name", "دفتر فروشگاه" }, { "description", "" }, { "currency", "تومان" } }));
-    QVERIFY(book);
-    m_bookId = book->json.toObject().value("id").toString();
+    QVERIFY(m_world.signUp({ .name = u"سارا"_s,
+        .books = { { u"دفتر فروشگاه"_s, BookCurrency::toman } },
+        .parties = { { u"علی"_s, u"09121111111"_s } } }));
+    m_party = m_world.parties().constFirst();
 }
 
 void NewAmountScreenTest::init()
 {
     QTest::failOnWarning(QRegularExpression(u".+"_s));
     TopMessageCenter::instance().dismiss();
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(m_token));
-    locate<PreferencesStore>()->markIntroSeen();
-    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
-    if (m_party.id.isEmpty())
-        m_party = createParty(u"علی"_s, u"09121111111"_s);
-    QVERIFY(!m_party.id.isEmpty());
+    QVERIFY(m_world.signIn());
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"HomeScreen"_s, 10000);
@@ -94,16 +78,6 @@ void NewAmountScreenTest::init()
 void NewAmountScreenTest::cleanup()
 {
     m_app.reset();
-    m_registry.reset();
-}
-
-AccountParty NewAmountScreenTest::createParty(const QString &name, const QString &phone) const
-{
-    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(u"accountParty"_s,
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", phone } }));
-    if (!reply)
-        return {};
-    return AccountParty::fromJson(reply->json).value_or(AccountParty {});
 }
 
 QQuickItem *NewAmountScreenTest::openScreen(const AccountParty &party, BookTransActionType direction,
@@ -239,7 +213,7 @@ void NewAmountScreenTest::refusedAmountsKeepTheForm()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    const AccountParty party = createParty(u"بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()), {});
+    const AccountParty party = m_world.addParty(u"بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()));
     QQuickItem *screen = openScreen(party, BookTransActionType::outcome);
     QVERIFY(screen);
     QCOMPARE(shown(u"screenTitle"_s),
@@ -275,7 +249,7 @@ void NewAmountScreenTest::prefilledRialAmountIsNeverCut()
     QFETCH(QString, text);
     QFETCH(QString, currency);
     QFETCH(qint64, stored);
-    const AccountParty party = createParty(u"پیامک "_s + QString::fromLatin1(QTest::currentDataTag()), {});
+    const AccountParty party = m_world.addParty(u"پیامک "_s + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(openScreen(party, BookTransActionType::income, double(prefilled), u"واریز بانک"_s));
     QCOMPARE(shown(u"amountField"_s), text);
     QCOMPARE(shown(u"amountCurrency"_s), currency);
@@ -289,7 +263,7 @@ void NewAmountScreenTest::prefilledRialAmountIsNeverCut()
 
 void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
 {
-    const AccountParty party = createParty(u"حسن"_s, u"09122222222"_s);
+    const AccountParty party = m_world.addParty(u"حسن"_s, u"09122222222"_s);
     QVERIFY(openScreen(party, BookTransActionType::outcome));
     QQuickItem *bankSwitch = m_app->find(u"useBankSwitch"_s);
     QVERIFY(bankSwitch);
@@ -364,7 +338,7 @@ void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
 
 void NewAmountScreenTest::notificationSwitchFlipsOnlyWhenAllowed()
 {
-    const AccountParty noPhone = createParty(u"بی شماره"_s, {});
+    const AccountParty noPhone = m_world.addParty(u"بی شماره"_s);
     locate<SignedInUser>()->setSmsCredit(0);
     QVERIFY(openScreen(m_party, BookTransActionType::income));
     QQuickItem *sms = m_app->find(u"notificationSwitch"_s);

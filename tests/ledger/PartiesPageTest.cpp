@@ -1,16 +1,14 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
-#include "core/user/UserRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -53,7 +51,6 @@ private Q_SLOTS:
     void withoutABookTheBookFirstDialogShows();
 
 private:
-    QString createParty(const QString &name, const QString &phone);
     void createEntry(const QString &partyId, BookTransActionType direction, qint64 amount);
     void useActiveBook(const QString &bookId);
     // Puts the page on the app's navigator and waits for its list.
@@ -63,7 +60,7 @@ private:
     void shoot(const QString &name) const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     QString m_bookId;
     QString m_ali;
@@ -74,20 +71,14 @@ private:
 void PartiesPageTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("ترانه"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-    const auto book = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("book"),
-        QJsonObject { { "name", "بازار" }, { "description", "" }, { "currency", "تومان" } }));
-    QVERIFY(book);
-    m_bookId = book->json.toObject().value("id").toString();
-    useActiveBook(m_bookId);
-    m_ali = createParty(QStringLiteral("علی"), QStringLiteral("09121111111"));
-    m_bahram = createParty(QStringLiteral("بهرام"), QString());
-    m_pouya = createParty(QStringLiteral("پویا"), QStringLiteral("09350000000"));
+    QVERIFY(m_world.create({ .name = QStringLiteral("ترانه"),
+        .books = { { QStringLiteral("بازار"), BookCurrency::toman } },
+        .parties = { { QStringLiteral("علی"), QStringLiteral("09121111111") }, { QStringLiteral("بهرام") },
+            { QStringLiteral("پویا"), QStringLiteral("09350000000") } } }));
+    m_bookId = m_world.bookId();
+    m_ali = m_world.partyIds().at(0);
+    m_bahram = m_world.partyIds().at(1);
+    m_pouya = m_world.partyIds().at(2);
     // Amounts are typed in Toman in this book: علی gave 30,000 Rial (the
     // user owes him 3,000 Toman); بهرام took 5,000 Rial (he owes 500 Toman).
     createEntry(m_ali, BookTransActionType::income, 3000);
@@ -107,13 +98,6 @@ void PartiesPageTest::cleanup()
     m_app.reset();
 }
 
-QString PartiesPageTest::createParty(const QString &name, const QString &phone)
-{
-    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", phone } }));
-    return reply ? reply->json.toObject().value("id").toString() : QString();
-}
-
 void PartiesPageTest::createEntry(const QString &partyId, BookTransActionType direction, qint64 amount)
 {
     BookTransactionInput input;
@@ -127,9 +111,7 @@ void PartiesPageTest::createEntry(const QString &partyId, BookTransActionType di
 void PartiesPageTest::useActiveBook(const QString &bookId)
 {
     locate<PreferencesStore>()->saveActiveBookId(bookId);
-    const auto user = QCoro::waitFor(locate<UserRepository>()->fetchUser());
-    QVERIFY(user);
-    SignedInUser::registered()->setUser(std::make_shared<UserProfile>(*user));
+    QVERIFY(m_world.readUser());
 }
 
 QQuickItem *PartiesPageTest::openPage(int rows)

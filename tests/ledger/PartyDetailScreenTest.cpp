@@ -1,17 +1,14 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
-#include "core/network/ApiHttpClient.h"
+#include "SignedInWorld.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
-#include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -44,7 +41,6 @@ private Q_SLOTS:
     void deletingThePartyAsksFirstAndLeavesTheStore();
 
 private:
-    QString createParty(const QString &name) const;
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
         const QString &description);
     QQuickItem *openPartyPage(const QString &partyId);
@@ -57,30 +53,19 @@ private:
     [[nodiscard]] bool waitForAction(const QString &action) const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
-    QString m_bookId;
     QString m_partyId;
 };
 
 void PartyDetailScreenTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000008"), QStringLiteral("secret1"), QStringLiteral("نگار"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-    locate<PreferencesStore>()->markIntroSeen();
+    QVERIFY(
+        m_world.create({ .parties = { { QStringLiteral("علی رضایی"), QStringLiteral("09121111111") } } }));
     PlatformPlugins::instance().registerPlugin<UrlOpener>(QStringLiteral("url opening"), m_opener);
-
-    const auto client = locate<ApiHttpClient>();
-    m_bookId = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
-    QVERIFY(!m_bookId.isEmpty());
-    m_partyId = createParty(QStringLiteral("علی رضایی"));
-    QVERIFY(!m_partyId.isEmpty());
+    m_partyId = m_world.partyIds().constFirst();
     // Received 5,000 and 250; paid 1,200: the user owes the party 4,050.
     QVERIFY(!createEntry(m_partyId, "5000", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
     QVERIFY(!createEntry(m_partyId, "1200", BookTransActionType::outcome, QStringLiteral("اجاره")).isEmpty());
@@ -90,13 +75,6 @@ void PartyDetailScreenTest::initTestCase()
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
-}
-
-QString PartyDetailScreenTest::createParty(const QString &name) const
-{
-    const auto party = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", "09121111111" } }));
-    return party ? party->json.toObject().value("id").toString() : QString();
 }
 
 QString PartyDetailScreenTest::createEntry(
@@ -179,7 +157,7 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
 {
     // A party whose entries were made after the store was filled: the
     // store holds none, so they come from the service and go into the store.
-    const QString late = createParty(QStringLiteral("بهرام"));
+    const QString late = m_world.addParty(QStringLiteral("بهرام"), QStringLiteral("09121111111")).id;
     QVERIFY(!createEntry(late, "2500", BookTransActionType::outcome, QStringLiteral("قسط")).isEmpty());
     QVERIFY(!createEntry(late, "900", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
     QVERIFY(!createEntry(late, "125", BookTransActionType::income, QStringLiteral("خرید نان")).isEmpty());
