@@ -1,6 +1,7 @@
 #include "goods/invoice/InvoiceForm.h"
 
 #include "FixedClock.h"
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
@@ -304,7 +305,7 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
     QCOMPARE(created.at(0).at(0).value<BookTransaction>().id, QStringLiteral("t9"));
     QVERIFY(form.isStored());
     QVERIFY(!form.store(&controller));
-    QTest::qWait(50);
+    waitForALaterCall(*client);
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(refused.size(), 1);
 

@@ -1,5 +1,6 @@
 #include "ledger/books/BooksController.h"
 
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
@@ -92,6 +93,7 @@ private:
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
     std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<RecordingBookRepository> m_repository;
 };
 
@@ -117,9 +119,9 @@ void BooksControllerTest::init()
 
 std::unique_ptr<BooksController> BooksControllerTest::controllerFor(const QString &baseAddress)
 {
-    auto client = std::make_shared<ApiHttpClient>(QUrl(baseAddress), m_world.token());
+    m_client = std::make_shared<ApiHttpClient>(QUrl(baseAddress), m_world.token());
     m_repository = std::make_shared<RecordingBookRepository>(std::make_shared<BookRepositoryImpl>(
-        std::make_shared<BookRemoteDataSourceImpl>(client), m_preferences));
+        std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
     return std::make_unique<BooksController>(m_repository);
 }
 
@@ -127,7 +129,7 @@ void BooksControllerTest::waitForStates(const StateRecorder<BooksController> &st
 {
     QVERIFY(QTest::qWaitFor([&] { return states.size() >= count; }, 10000));
     // Nothing more comes after the result.
-    QTest::qWait(20);
+    waitForALaterCall(*m_client);
     QCOMPARE(states.size(), count);
 }
 

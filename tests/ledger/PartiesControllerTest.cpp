@@ -1,8 +1,10 @@
 #include "ledger/parties/PartiesController.h"
 #include "FixedClock.h"
+#include "LaterCall.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
+#include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
@@ -165,7 +167,7 @@ void PartiesControllerTest::failingRefreshShowsTheLoadFailure()
     QVERIFY(!result.error().isEmpty());
     QCOMPARE(controller.listMessage(), PartiesTexts::loadFailed);
     // No entries are asked for after a failed load, and the store's list stays.
-    QTest::qWait(200);
+    waitForALaterCall(*locate<ApiHttpClient>());
     QCOMPARE(states.size(), 2);
 }
 

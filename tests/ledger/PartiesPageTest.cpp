@@ -268,9 +268,9 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     QVERIFY(sheet->isVisible());
 
     m_app->type(name, QStringLiteral("سارا"));
-    // This host has no contact picker: the typed name stays.
+    // This host has no contact picker: the typed name stays, and the party
+    // made below has it.
     m_app->click(m_app->find(QStringLiteral("contactButton")));
-    QTest::qWait(100);
     QCOMPARE(textOf(name), QStringLiteral("سارا"));
     m_app->type(phone, QStringLiteral("09351234567"));
     QCOMPARE(textOf(phone), QStringLiteral("۰۹۳۵۱۲۳۴۵۶۷"));

@@ -1,5 +1,6 @@
 #include "ledger/party/PartyDetailController.h"
 
+#include "LaterCall.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
@@ -213,7 +214,7 @@ void PartyDetailControllerTest::refreshWithoutAConnectionEmitsNothing()
     // over the same dead address: by then the refresh is over too.
     controller.loadNotes(shown.id);
     QVERIFY(waitFor<NotesLoadedState>(controller));
-    QTest::qWait(100);
+    waitForALaterCall(*client);
     QCOMPARE(states.kinds(), stateKinds<NotesLoadedState>());
 }
 
