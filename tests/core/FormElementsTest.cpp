@@ -1,3 +1,4 @@
+#include "AppWindowHarness.h"
 #include "FixedClock.h"
 #include "FixedDirectories.h"
 #include "PickedValues.h"
@@ -179,14 +180,17 @@ std::unique_ptr<QSignalSpy> FormElementsTest::watch(QObject *sheet) const
     if (!sheet)
         return nullptr;
     auto spy = std::make_unique<QSignalSpy>(sheet, SIGNAL(finished(QVariant)));
-    settle();
+    // A press during the sheet's entrance lands beside it.
+    if (!QTest::qWaitFor([sheet] { return sheet->property("opened").toBool(); }))
+        return nullptr;
     return spy;
 }
 
 void FormElementsTest::settle() const
 {
-    // The popup's enter transition and the wheels' moves.
-    QTest::qWait(400);
+    // A popup's entrance, the wheels' glide to their items and what they
+    // set once their lists changed.
+    QVERIFY(QTest::qWaitFor([this] { return AppWindowHarness::isStill(m_window); }));
 }
 
 void FormElementsTest::dateSheetConfirmedAtOnceGivesToday()
@@ -217,9 +221,9 @@ void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
     QTest::mousePress(m_window, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 20; ++i)
         QTest::mouseMove(m_window, from - QPoint(0, int(step * 0.7 * i / 20)), 30);
-    // Held still before lifting: no flick, the wheel snaps to the next item.
-    QTest::qWait(300);
-    QTest::mouseRelease(m_window, Qt::LeftButton, {}, from - QPoint(0, int(step * 0.7)));
+    // Held still for 300 ms before lifting: no flick, the wheel snaps to the
+    // next item.
+    QTest::mouseRelease(m_window, Qt::LeftButton, {}, from - QPoint(0, int(step * 0.7)), 300);
     QTRY_VERIFY(!month->property("moving").toBool());
     settle();
     QCOMPARE(month->property("currentIndex").toInt(), 6);

@@ -274,8 +274,8 @@ void ScreenshotsTest::render()
         m_app->click(m_app->find(QStringLiteral("termsLink")));
     if (!after.isEmpty())
         m_app->evaluate(after);
-    // Let the entrance animations finish.
-    QTest::qWait(1500);
+    // The entrance animations over.
+    QVERIFY(m_app->waitForStill());
     const QString path
         = QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(QTest::currentDataTag()));
     QVERIFY(m_app->grabTo(path));

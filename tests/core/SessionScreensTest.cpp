@@ -284,7 +284,8 @@ void SessionScreensTest::everyScreenLoads()
     QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
     m_app->evaluate(script);
     QTRY_COMPARE(screenName(), name);
-    QTest::qWait(300);
+    // Settled, with what it runs once shown over (a warning there fails too).
+    QVERIFY(m_app->waitForStill());
 }
 
 QTEST_MAIN(SessionScreensTest)

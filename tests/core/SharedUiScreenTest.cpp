@@ -5,7 +5,6 @@
 #include "core/registry/ServiceLocator.h"
 #include "core/ui/TopMessageCenter.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -79,9 +78,8 @@ void SharedUiScreenTest::openDialog(const QString &kind)
     m_dialog = dialog.value<QObject *>();
     QVERIFY(m_dialog);
     QCOMPARE(m_dialog->objectName(), kind);
-    QTRY_VERIFY(m_dialog->property("opened").toBool());
     // The popup's own entrance must be over before it takes a press.
-    QTest::qWait(300);
+    QTRY_VERIFY(m_dialog->property("opened").toBool());
 }
 
 void SharedUiScreenTest::eachAnswerRunsItsOwnAction_data()
@@ -125,7 +123,8 @@ void SharedUiScreenTest::aTapOutsideLeavesTheDialogOpen()
     if (QTest::currentTestFailed())
         return;
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, m_app->window()->height() - 10));
-    QTest::qWait(300);
+    // A close would have begun at the tap: the dialog would no longer be opened.
+    QVERIFY(m_dialog->property("opened").toBool());
     QVERIFY(dialogShown());
     QVERIFY(!TopMessageCenter::instance().isShown());
 }
@@ -139,7 +138,8 @@ void SharedUiScreenTest::theTopMessageShowsAboveDialogs()
     auto *card = m_app->find(QStringLiteral("topMessageCard"));
     QVERIFY(card);
     QTRY_COMPARE(card->y(), 16.0);
-    QTest::qWait(TopMessageCenter::entranceDuration());
+    // Its entrance bounces about that place before it rests there.
+    QVERIFY(m_app->waitForStill());
     // A point of the card beside its text shows the message's own red, not
     // the dialog's dimmed backdrop.
     const QPointF at = card->mapToScene(QPointF(10, card->height() / 2));
@@ -198,13 +198,27 @@ void SharedUiScreenTest::theLogoShimmerStaysInsideTheLogo()
     auto *logo = m_app->find(QStringLiteral("logoImage"));
     QVERIFY(logo);
     QTRY_COMPARE(logo->opacity(), 1.0);
-    // A corner of the logo's frame lies outside its rounded square: through a
-    // whole shimmer cycle it keeps the page's colour.
+    // A corner of the logo's frame lies outside its rounded square: at each
+    // step of one whole pass of the shimmer it keeps the page's colour.
     const QPointF corner = logo->mapToScene(QPointF(2, 2));
     const QPointF beside = logo->mapToScene(QPointF(-10, 2));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3300) {
+    QQuickItem *shimmer = nullptr;
+    for (QQuickItem *sibling : logo->parentItem()->childItems()) {
+        if (sibling->property("sweep").isValid())
+            shimmer = sibling;
+    }
+    QVERIFY(shimmer);
+    const auto sweep = [shimmer] { return shimmer->property("sweep").toReal(); };
+    const qreal start = -2 * shimmer->property("band").toReal();
+    const qreal end = shimmer->width() + shimmer->property("band").toReal();
+    bool passing = false;
+    bool passed = false;
+    while (!passed) {
+        // The next step of the shimmer.
+        const qreal last = sweep();
+        QVERIFY(QTest::qWaitFor([&] { return sweep() != last; }));
+        passing = passing || (sweep() > start && sweep() < end);
+        passed = passing && sweep() >= end;
         const QImage shot = m_app->window()->grabWindow();
         const qreal ratio = shot.devicePixelRatio();
         const QColor seen = shot.pixelColor(QPoint(int(corner.x() * ratio), int(corner.y() * ratio)));
@@ -213,7 +227,6 @@ void SharedUiScreenTest::theLogoShimmerStaysInsideTheLogo()
                     + qAbs(seen.blue() - page.blue())
                 < 12,
             qPrintable(seen.name() + QStringLiteral(" over ") + page.name()));
-        QTest::qWait(40);
     }
 }
 
@@ -225,7 +238,8 @@ void SharedUiScreenTest::anActionTileDrawsInItsItemsColour()
         "navigator.currentItem)"));
     auto *tile = m_app->find(QStringLiteral("tileUnderTest"));
     QVERIFY(tile);
-    QTest::qWait(100);
+    // Its icon and glow drawn.
+    QVERIFY(m_app->waitForStill());
     const QImage shot = m_app->window()->grabWindow();
     const qreal ratio = shot.devicePixelRatio();
     const QPointF origin = tile->mapToScene(QPointF((tile->width() - 40) / 2, 0));

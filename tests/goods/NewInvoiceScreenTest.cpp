@@ -58,8 +58,8 @@ private Q_SLOTS:
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
-    // Waits for an item (of a popup too) to be shown and its popup to settle.
-    QQuickItem *shown(const QString &objectName);
+    // Waits for an item (of a popup too) to be shown and its popup to have opened.
+    QQuickItem *shown(const QString &objectName) { return m_app->waitForShown(objectName); }
     void pickAndAdd(const QString &commodity, const QString &quantity, const QString &price);
     // Not shown: a closed popup leaves the window's tree.
     [[nodiscard]] bool hidden(const QString &objectName) const
@@ -131,19 +131,6 @@ QQuickItem *NewInvoiceScreenTest::openScreen(BookTransActionType direction)
     return m_form ? screen : nullptr;
 }
 
-QQuickItem *NewInvoiceScreenTest::shown(const QString &objectName)
-{
-    QQuickItem *item = nullptr;
-    // The caller's next step fails on a missing item.
-    static_cast<void>(QTest::qWaitFor([&] {
-        item = m_app->find(objectName);
-        return item && item->isVisible();
-    }));
-    // Popups slide in: let them stop before they are pressed.
-    QTest::qWait(400);
-    return item;
-}
-
 void NewInvoiceScreenTest::pickAndAdd(const QString &commodity, const QString &quantity, const QString &price)
 {
     m_app->click(m_app->find(QStringLiteral("addCommodity")));
@@ -176,7 +163,7 @@ QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
 
 void NewInvoiceScreenTest::grab(const QString &name)
 {
-    QTest::qWait(300);
+    QVERIFY(m_app->waitForStill());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
@@ -242,7 +229,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱,۸۰۰"));
 
     // The picked commodity left the picker; a second line with a typed price.
-    QTest::qWait(300);
+    QVERIFY(m_app->waitForStill());
     pickAndAdd(QStringLiteral("چای"), QStringLiteral("2"), QStringLiteral("4500"));
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱۰,۸۰۰"));
@@ -273,9 +260,10 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QVERIFY(savedText);
     QCOMPARE(savedText->property("text").toString(), QStringLiteral("فروش کالا با موفقیت ثبت شد"));
     grab(QStringLiteral("invoice-saved-dialog"));
-    // Escape neither closes the dialog nor lets the invoice be stored again.
+    // Escape neither closes the dialog nor lets the invoice be stored again:
+    // a close would have begun at the key, and the dialog no longer be opened.
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
-    QTest::qWait(200);
+    QVERIFY(AppWindowHarness::popupOf(savedText)->property("opened").toBool());
     QVERIFY(!hidden(QStringLiteral("invoiceSavedText")));
     QVERIFY(!m_form->store(m_controller.get()));
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
@@ -314,7 +302,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     }
     QVERIFY(!m_form->isBuilding());
     // The waiting overlay fades out before the sheet takes input again.
-    QTest::qWait(600);
+    QVERIFY(m_app->waitForStill());
 
     // The document is asked for with what the sheet and the page hold.
     QList<InvoicePdfRequest> requests;
@@ -342,7 +330,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(requests.at(0).lines.at(0).commodity.name, QStringLiteral("برنج"));
     QCOMPARE(m_saver->calls.last().file, *invoicePdfPath(stored.id));
     QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
-    QTest::qWait(600);
+    QVERIFY(m_app->waitForStill());
 
     // A failed build shows its message and leaves the sheet usable.
     setInvoicePdfBuilder([](InvoicePdfRequest) -> QCoro::Task<InvoicePdfResult> {
@@ -352,7 +340,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTRY_COMPARE(topMessage(), QStringLiteral("ساخت فاکتور ممکن نشد"));
     QVERIFY(!m_form->isSharing());
     QVERIFY(m_app->find(QStringLiteral("shareInvoice"))->isEnabled());
-    QTest::qWait(600);
+    QVERIFY(m_app->waitForStill());
 
     m_app->click(m_app->find(QStringLiteral("shareBack")));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));

@@ -423,7 +423,7 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
 {
     QVERIFY(signIn(true));
     const QString dir = QStringLiteral(NILAR_SCREENSHOT_DIR);
-    QTest::qWait(800);
+    QVERIFY(m_app->waitForStill());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home.png")));
     m_app->click(m_app->find(QStringLiteral("menuButton")));
     QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.opened")).toBool());
@@ -432,7 +432,7 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
     pressBack();
     QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
-    QTest::qWait(500);
+    QVERIFY(m_app->waitForStill());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-exit-question.png")));
 }
 

@@ -46,7 +46,7 @@ private:
     void click(const QString &objectName) const;
     void key(Qt::Key key) const;
     // The popup's transition and the wheels' moves.
-    static void settle() { QTest::qWait(400); }
+    void settle() const { QVERIFY(m_app->waitForStill()); }
     [[nodiscard]] QList<std::shared_ptr<BookTransaction>> storedEntries(const QString &partyId) const;
 
     ServiceFixture m_service;

@@ -142,10 +142,7 @@ bool PartyDetailScreenTest::actionShown(const QString &action) const
 
 bool PartyDetailScreenTest::waitForAction(const QString &action) const
 {
-    if (!QTest::qWaitFor([&] { return actionShown(action); }))
-        return false;
-    QTest::qWait(300);
-    return true;
+    return m_app->waitForShown(QStringLiteral("alertAction_") + action) != nullptr;
 }
 
 void PartyDetailScreenTest::grab(const QString &name) const

@@ -9,9 +9,12 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
 
 AppWindowHarness::AppWindowHarness()
     : m_engine(std::make_unique<QQmlApplicationEngine>())
@@ -107,6 +110,100 @@ QQuickItem *AppWindowHarness::find(const QString &objectName) const
     if (QQuickItem *shown = findShown(m_window->contentItem(), objectName))
         return shown;
     return findUnder(m_window->contentItem(), objectName);
+}
+
+QObject *AppWindowHarness::popupOf(const QQuickItem *item)
+{
+    // A popup shows its items on an item of its own, which it owns.
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->inherits("QQuickPopupItem") && at->parent() && at->parent()->inherits("QQuickPopup"))
+            return at->parent();
+    }
+    return nullptr;
+}
+
+QQuickItem *AppWindowHarness::waitForShown(const QString &objectName) const
+{
+    QQuickItem *item = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        item = find(objectName);
+        if (!item || !item->isVisible())
+            return false;
+        const QObject *popup = popupOf(item);
+        return !popup || popup->property("opened").toBool();
+    });
+    return shown ? item : nullptr;
+}
+
+namespace {
+
+// Animations, Behaviors and Timers are objects of the item they are declared in.
+bool objectsStill(const QQuickItem *item)
+{
+    const auto objects = item->children();
+    for (const QObject *object : objects) {
+        if (object->inherits("QQuickAbstractAnimation")) {
+            constexpr int forEver = -2; // Animation.Infinite
+            if (object->property("running").toBool() && object->property("loops").toInt() != forEver)
+                return false;
+        } else if (object->inherits("QQmlTimer")) {
+            // A single shot still to come, such as a deferred call.
+            if (object->property("running").toBool() && !object->property("repeat").toBool())
+                return false;
+        } else if (object->inherits("QQuickBehavior")) {
+            // An animated value has reached the value it was set to.
+            const QVariant target = object->property("targetValue");
+            const auto property = object->property("targetProperty").value<QQmlProperty>();
+            if (target.isValid() && property.isValid() && property.read() != target)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool stillUnder(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return true;
+    if (item->inherits("QQuickPopupItem")) {
+        // Shown while it opens and while it closes; opened only in between.
+        const QObject *popup = item->parent();
+        if (popup && !popup->property("opened").toBool())
+            return false;
+    }
+    if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+        return false;
+    // An image still loading, a shape still being laid out (status 2: Image.Loading, Shape.Processing).
+    if ((item->inherits("QQuickImageBase") || item->inherits("QQuickShape"))
+        && item->property("status").toInt() == 2)
+        return false;
+    if (item->inherits("QQuickFlickable") && item->property("moving").toBool())
+        return false;
+    if (item->inherits("QQuickTumbler")) {
+        // A wheel turned by keys glides to its item after the index changed.
+        const auto *current = item->property("currentItem").value<QQuickItem *>();
+        if (current) {
+            const QPointF centre = current->mapToItem(item, QPointF(0, current->height() / 2));
+            if (qAbs(centre.y() - item->height() / 2) > 0.5)
+                return false;
+        }
+    }
+    if (!objectsStill(item))
+        return false;
+    const auto children = item->childItems();
+    return std::ranges::all_of(children, [](const QQuickItem *child) { return stillUnder(child); });
+}
+
+} // namespace
+
+bool AppWindowHarness::isStill(QQuickWindow *window)
+{
+    return window && stillUnder(window->contentItem());
+}
+
+bool AppWindowHarness::waitForStill() const
+{
+    return QTest::qWaitFor([this] { return isStill(m_window); });
 }
 
 QVariant AppWindowHarness::evaluate(const QString &script) const

@@ -36,6 +36,22 @@ public:
     // list, one field of a popup.
     [[nodiscard]] static QQuickItem *findUnder(QQuickItem *item, const QString &objectName);
 
+    // The popup (a Popup, Dialog or Drawer) that shows `item`; null when no
+    // popup holds it.
+    [[nodiscard]] static QObject *popupOf(const QQuickItem *item);
+    // Waits for an item of the window or its popups to be shown, and for its
+    // popup, if any, to have opened: during a popup's entrance a press lands
+    // beside it. The item, or null when it did not come.
+    [[nodiscard]] QQuickItem *waitForShown(const QString &objectName) const;
+    // Whether nothing on `window` moves but what moves for ever (a spinner,
+    // a shimmer): every navigator at rest, no popup opening or closing, every
+    // Behavior at its value, no finite animation running, no single-shot
+    // timer pending, every wheel on its item and every image loaded.
+    [[nodiscard]] static bool isStill(QQuickWindow *window);
+    // Waits until isStill(): before a picture, or a press that must land
+    // where an item ends up.
+    [[nodiscard]] bool waitForStill() const;
+
     // Runs `script` in RootApp's scope, where `navigator` and the app's
     // singletons are known.
     QVariant evaluate(const QString &script) const;
