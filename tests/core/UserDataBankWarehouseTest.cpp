@@ -1,5 +1,6 @@
 // The store's bank, warehouse, session and page events on a user held in
 // memory: the tables of changes, and the events that change nothing.
+#include "SampleUser.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/preferences/TokenVault.h"
 #include "core/store/SignedInUser.h"
