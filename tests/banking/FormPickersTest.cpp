@@ -35,7 +35,7 @@ QQuickItem *entryShowing(QQuickItem *item, const QString &text)
 {
     if (!item || !item->isVisible())
         return nullptr;
-    if (item->inherits("QQuickItemDelegate") && item->property("text").toString() == text)
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
         return item;
     for (QQuickItem *child : item->childItems()) {
         if (QQuickItem *found = entryShowing(child, text))

@@ -274,8 +274,8 @@ void ScreenshotsTest::render()
         m_app->click(m_app->find(QStringLiteral("termsLink")));
     if (!after.isEmpty())
         m_app->evaluate(after);
-    // The entrance animations over.
-    QVERIFY(m_app->waitForStill());
+    // The entrances over.
+    QVERIFY(m_app->waitForPicture());
     const QString path
         = QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(QTest::currentDataTag()));
     QVERIFY(m_app->grabTo(path));

@@ -284,8 +284,9 @@ void SessionScreensTest::everyScreenLoads()
     QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
     m_app->evaluate(script);
     QTRY_COMPARE(screenName(), name);
-    // Settled, with what it runs once shown over (a warning there fails too).
-    QVERIFY(m_app->waitForStill());
+    // What it runs once shown has run by its next frame (a warning there
+    // fails too).
+    QVERIFY(m_app->waitForNextFrame());
 }
 
 QTEST_MAIN(SessionScreensTest)

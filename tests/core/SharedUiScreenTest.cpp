@@ -6,11 +6,14 @@
 #include "core/ui/TopMessageCenter.h"
 
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 // The shared dialogs, the top message and the sign-in screens' own pieces in
 // the app's own window, pressed and looked at as a user would.
@@ -139,7 +142,7 @@ void SharedUiScreenTest::theTopMessageShowsAboveDialogs()
     QVERIFY(card);
     QTRY_COMPARE(card->y(), 16.0);
     // Its entrance bounces about that place before it rests there.
-    QVERIFY(m_app->waitForStill());
+    QTRY_VERIFY(m_app->topMessageInPlace());
     // A point of the card beside its text shows the message's own red, not
     // the dialog's dimmed backdrop.
     const QPointF at = card->mapToScene(QPointF(10, card->height() / 2));
@@ -238,8 +241,12 @@ void SharedUiScreenTest::anActionTileDrawsInItsItemsColour()
         "navigator.currentItem)"));
     auto *tile = m_app->find(QStringLiteral("tileUnderTest"));
     QVERIFY(tile);
-    // Its icon and glow drawn.
-    QVERIFY(m_app->waitForStill());
+    // Its icon loaded.
+    const QList<QQuickItem *> parts = tile->findChildren<QQuickItem *>();
+    const auto icon = std::ranges::find_if(
+        parts, [](const QQuickItem *item) { return item->inherits("QQuickImageBase"); });
+    QVERIFY(icon != parts.end());
+    QTRY_COMPARE((*icon)->property("status").toInt(), 1); // Image.Ready
     const QImage shot = m_app->window()->grabWindow();
     const qreal ratio = shot.devicePixelRatio();
     const QPointF origin = tile->mapToScene(QPointF((tile->width() - 40) / 2, 0));

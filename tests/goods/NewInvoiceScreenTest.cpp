@@ -70,6 +70,9 @@ private:
     [[nodiscard]] QString topMessage() const { return TopMessageCenter::instance().text(); }
     [[nodiscard]] QList<BookTransaction> partyEntries() const;
     void grab(const QString &name);
+    // Waits for the screen's waiting overlay to have closed: until then the
+    // sheet under it takes no press.
+    [[nodiscard]] bool waitForOverlayClosed() const;
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -162,9 +165,15 @@ QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
     return entries;
 }
 
+bool NewInvoiceScreenTest::waitForOverlayClosed() const
+{
+    const QObject *overlay = m_app->currentScreen()->findChild<QObject *>(QStringLiteral("loadingOverlay"));
+    return overlay && QTest::qWaitFor([overlay] { return AppWindowHarness::popupClosed(overlay); });
+}
+
 void NewInvoiceScreenTest::grab(const QString &name)
 {
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
@@ -231,8 +240,9 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱,۸۰۰"));
 
-    // The picked commodity left the picker; a second line with a typed price.
-    QVERIFY(m_app->waitForStill());
+    // The picked commodity left the picker; a second line with a typed price,
+    // once the line's dialog has gone.
+    QTRY_VERIFY(AppWindowHarness::popupsOpened(m_app->window()));
     pickAndAdd(QStringLiteral("چای"), QStringLiteral("2"), QStringLiteral("4500"));
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱۰,۸۰۰"));
@@ -314,8 +324,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
         QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
     }
     QVERIFY(!m_form->isBuilding());
-    // The waiting overlay fades out before the sheet takes input again.
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(waitForOverlayClosed());
 
     // The document is asked for with what the sheet and the page hold.
     QList<InvoicePdfRequest> requests;
@@ -343,7 +352,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(requests.at(0).lines.at(0).commodity.name, QStringLiteral("برنج"));
     QCOMPARE(m_saver->calls.last().file, *invoicePdfPath(stored.id));
     QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(waitForOverlayClosed());
 
     // A failed build shows its message and leaves the sheet usable.
     setInvoicePdfBuilder([](InvoicePdfRequest) -> QCoro::Task<InvoicePdfResult> {
@@ -353,7 +362,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTRY_COMPARE(topMessage(), QStringLiteral("ساخت فاکتور ممکن نشد"));
     QVERIFY(!m_form->isSharing());
     QVERIFY(m_app->find(QStringLiteral("shareInvoice"))->isEnabled());
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(waitForOverlayClosed());
 
     m_app->click(m_app->find(QStringLiteral("shareBack")));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));

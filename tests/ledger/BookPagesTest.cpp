@@ -129,7 +129,7 @@ void BookPagesTest::clearField(QQuickItem *field) const
 
 void BookPagesTest::grab(const QString &name) const
 {
-    QVERIFY(m_app->waitForStill()); // transitions and the message's entrance settle
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 

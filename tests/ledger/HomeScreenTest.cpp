@@ -454,7 +454,7 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
 {
     QVERIFY(signIn(true));
     const QString dir = QStringLiteral(NILAR_SCREENSHOT_DIR);
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home.png")));
     m_app->click(m_app->find(QStringLiteral("menuButton")));
     QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.opened")).toBool());
@@ -462,8 +462,8 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
     m_app->click(m_app->find(QStringLiteral("drawerItem4")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
     pressBack();
-    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(m_app->waitForShown(QStringLiteral("yesNoQuestion")));
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-exit-question.png")));
 }
 

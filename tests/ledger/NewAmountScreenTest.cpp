@@ -45,8 +45,6 @@ private:
     [[nodiscard]] QString shown(const QString &objectName) const;
     void click(const QString &objectName) const;
     void key(Qt::Key key) const;
-    // The popup's transition and the wheels' moves.
-    void settle() const { QVERIFY(m_app->waitForStill()); }
     [[nodiscard]] QList<std::shared_ptr<BookTransaction>> storedEntries(const QString &partyId) const;
 
     ServiceFixture m_service;
@@ -151,13 +149,12 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     // A day back on the date sheet, which opens on today.
     const QDateTime opened = screen->property("formDate").toDateTime();
     click(u"changeDate"_s);
-    settle();
-    QQuickItem *day = m_app->find(u"dayWheel"_s);
+    QQuickItem *day = m_app->waitForShown(u"dayWheel"_s);
     QVERIFY(day);
     const int today = day->property("currentIndex").toInt();
     day->forceActiveFocus();
     key(today > 0 ? Qt::Key_Up : Qt::Key_Down);
-    settle();
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/new-amount-date-sheet.png")));
     click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
@@ -166,14 +163,13 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
 
     // An hour on on the time sheet, which opens on the form's time.
     click(u"changeTime"_s);
-    settle();
-    QQuickItem *hour = m_app->find(u"hourWheel"_s);
+    QQuickItem *hour = m_app->waitForShown(u"hourWheel"_s);
     QVERIFY(hour);
     QCOMPARE(hour->property("currentIndex").toInt(), opened.time().hour());
     hour->forceActiveFocus();
     const bool earlier = opened.time().hour() > 0;
     key(earlier ? Qt::Key_Up : Qt::Key_Down);
-    settle();
+    QTRY_VERIFY(AppWindowHarness::wheelAtRest(hour));
     click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
     const QDateTime formDate = screen->property("formDate").toDateTime();

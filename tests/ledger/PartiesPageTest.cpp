@@ -148,7 +148,7 @@ QStringList PartiesPageTest::shownRows() const
 
 void PartiesPageTest::shoot(const QString &name) const
 {
-    QVERIFY(m_app->waitForStill());
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(name)));
 }
 

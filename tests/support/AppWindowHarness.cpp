@@ -12,6 +12,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -137,31 +138,7 @@ QQuickItem *AppWindowHarness::waitForShown(const QString &objectName) const
 
 namespace {
 
-// Animations, Behaviors and Timers are objects of the item they are declared in.
-bool objectsStill(const QQuickItem *item)
-{
-    const auto objects = item->children();
-    for (const QObject *object : objects) {
-        if (object->inherits("QQuickAbstractAnimation")) {
-            constexpr int forEver = -2; // Animation.Infinite
-            if (object->property("running").toBool() && object->property("loops").toInt() != forEver)
-                return false;
-        } else if (object->inherits("QQmlTimer")) {
-            // A single shot still to come, such as a deferred call.
-            if (object->property("running").toBool() && !object->property("repeat").toBool())
-                return false;
-        } else if (object->inherits("QQuickBehavior")) {
-            // An animated value has reached the value it was set to.
-            const QVariant target = object->property("targetValue");
-            const auto property = object->property("targetProperty").value<QQmlProperty>();
-            if (target.isValid() && property.isValid() && property.read() != target)
-                return false;
-        }
-    }
-    return true;
-}
-
-bool stillUnder(const QQuickItem *item)
+bool popupsOpenedUnder(const QQuickItem *item)
 {
     if (!item->isVisible())
         return true;
@@ -171,39 +148,87 @@ bool stillUnder(const QQuickItem *item)
         if (popup && !popup->property("opened").toBool())
             return false;
     }
-    if (item->inherits("QQuickStackView") && item->property("busy").toBool())
-        return false;
-    // An image still loading, a shape still being laid out (status 2: Image.Loading, Shape.Processing).
-    if ((item->inherits("QQuickImageBase") || item->inherits("QQuickShape"))
-        && item->property("status").toInt() == 2)
-        return false;
-    if (item->inherits("QQuickFlickable") && item->property("moving").toBool())
-        return false;
-    if (item->inherits("QQuickTumbler")) {
-        // A wheel turned by keys glides to its item after the index changed.
-        const auto *current = item->property("currentItem").value<QQuickItem *>();
-        if (current) {
-            const QPointF centre = current->mapToItem(item, QPointF(0, current->height() / 2));
-            if (qAbs(centre.y() - item->height() / 2) > 0.5)
-                return false;
-        }
-    }
-    if (!objectsStill(item))
+    const auto children = item->childItems();
+    return std::ranges::all_of(children, [](const QQuickItem *child) { return popupsOpenedUnder(child); });
+}
+
+// Whether each Behavior of `item` has brought its property to the value it
+// was set to. Compared exactly: an elastic entrance passes near its place.
+bool behaviorsDone(const QQuickItem *item)
+{
+    const auto objects = item->children();
+    return std::ranges::none_of(objects, [](const QObject *object) {
+        if (!object->inherits("QQuickBehavior"))
+            return false;
+        const QVariant target = object->property("targetValue");
+        const auto property = object->property("targetProperty").value<QQmlProperty>();
+        if (!target.isValid() || !property.isValid())
+            return false;
+        const QVariant now = property.read();
+        bool numeric = false;
+        const double wanted = target.toDouble(&numeric);
+        return numeric ? now.toDouble() != wanted : now != target;
+    });
+}
+
+bool valuesAtRestUnder(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return true;
+    if (item->inherits("QQuickTumbler") && !AppWindowHarness::wheelAtRest(item))
         return false;
     const auto children = item->childItems();
-    return std::ranges::all_of(children, [](const QQuickItem *child) { return stillUnder(child); });
+    return behaviorsDone(item)
+        && std::ranges::all_of(children, [](const QQuickItem *child) { return valuesAtRestUnder(child); });
 }
 
 } // namespace
 
-bool AppWindowHarness::isStill(QQuickWindow *window)
+bool AppWindowHarness::popupsOpened(QQuickWindow *window)
 {
-    return window && stillUnder(window->contentItem());
+    return window && popupsOpenedUnder(window->contentItem());
 }
 
-bool AppWindowHarness::waitForStill() const
+bool AppWindowHarness::popupClosed(const QObject *popup)
 {
-    return QTest::qWaitFor([this] { return isStill(m_window); });
+    // The popup's own item stays shown until its exit is over.
+    const auto *content = popup->property("contentItem").value<QQuickItem *>();
+    const QQuickItem *shownItem = content ? content->parentItem() : nullptr;
+    return !popup->property("opened").toBool() && (!shownItem || !shownItem->isVisible());
+}
+
+bool AppWindowHarness::wheelAtRest(const QQuickItem *wheel)
+{
+    const auto *current = wheel ? wheel->property("currentItem").value<QQuickItem *>() : nullptr;
+    if (!current)
+        return false;
+    const QPointF centre = current->mapToItem(wheel, QPointF(0, current->height() / 2));
+    return qAbs(centre.y() - wheel->height() / 2) <= 0.5;
+}
+
+bool AppWindowHarness::topMessageInPlace() const
+{
+    const QQuickItem *card = findUnder(m_window->contentItem(), QStringLiteral("topMessageCard"));
+    return !card || behaviorsDone(card);
+}
+
+bool AppWindowHarness::waitForPicture() const
+{
+    return QTest::qWaitFor([this] {
+        if (settledScreenName().isEmpty() || !popupsOpened(m_window))
+            return false;
+        const QQuickItem *logo = find(QStringLiteral("logoImage"));
+        if (logo && logo->isVisible() && logo->opacity() < 1.0)
+            return false;
+        return valuesAtRestUnder(m_window->contentItem());
+    });
+}
+
+bool AppWindowHarness::waitForNextFrame() const
+{
+    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+    m_window->update();
+    return drawn.wait();
 }
 
 QVariant AppWindowHarness::evaluate(const QString &script) const

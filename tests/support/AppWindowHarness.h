@@ -43,14 +43,26 @@ public:
     // popup, if any, to have opened: during a popup's entrance a press lands
     // beside it. The item, or null when it did not come.
     [[nodiscard]] QQuickItem *waitForShown(const QString &objectName) const;
-    // Whether nothing on `window` moves but what moves for ever (a spinner,
-    // a shimmer): every navigator at rest, no popup opening or closing, every
-    // Behavior at its value, no finite animation running, no single-shot
-    // timer pending, every wheel on its item and every image loaded.
-    [[nodiscard]] static bool isStill(QQuickWindow *window);
-    // Waits until isStill(): before a picture, or a press that must land
-    // where an item ends up.
-    [[nodiscard]] bool waitForStill() const;
+    // Whether every popup shown on `window` has opened: none is on its way
+    // in or out (a closed one has left the window's tree).
+    [[nodiscard]] static bool popupsOpened(QQuickWindow *window);
+    // Whether `popup` has closed: its exit over, not only begun.
+    [[nodiscard]] static bool popupClosed(const QObject *popup);
+    // Whether `wheel` (a Tumbler) has glided to its current item: its index
+    // changes at once, the item comes to the middle after.
+    [[nodiscard]] static bool wheelAtRest(const QQuickItem *wheel);
+    // Whether the top message, when there is one, has come to rest in its
+    // place: its entrance bounces about that place before.
+    [[nodiscard]] bool topMessageInPlace() const;
+    // Waits for what a picture must not catch half way: the navigator
+    // moving, a popup coming or going, the top message on its way, the
+    // sign-in logo fading in, a value of a Behavior (a typed code digit, a
+    // tab's marker) or a wheel on its way. Endless animations (a spinner, a
+    // shimmer) are no part of it.
+    [[nodiscard]] bool waitForPicture() const;
+    // Waits for the window to draw one more frame: what a shown screen runs
+    // once, a deferred call included, has run by then.
+    [[nodiscard]] bool waitForNextFrame() const;
 
     // Runs `script` in RootApp's scope, where `navigator` and the app's
     // singletons are known.
