@@ -90,7 +90,8 @@ void PartiesPageTest::init()
     useActiveBook(m_bookId);
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
-    QTRY_VERIFY(!m_app->settledScreenName().isEmpty());
+    // The start's own moves over: a page pushed on the splash would go with it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
 }
 
 void PartiesPageTest::cleanup()

@@ -49,7 +49,7 @@ Item {
         // How far one pass has gone, 0 to 1. The band's place follows the
         // size as it is now: an animation's ends are taken when it starts,
         // before the logo is laid out, and would sweep nothing.
-        property real pass: 0
+        property real pass
         readonly property real sweep: -band * 2 + pass * (width + band * 3)
         ShapePath {
             strokeColor: "transparent"
