@@ -190,16 +190,17 @@ void PartiesPageTest::listSearchSortAndChips()
 
     // The sort sheet: Escape sends nothing; "تایید" sends the choices.
     m_app->click(m_app->find(QStringLiteral("sortKey")));
-    // A popup is known by an item of its own.
-    auto *sheet = m_app->find(QStringLiteral("sortConfirm"));
-    QTRY_VERIFY(shown(sheet));
+    // A popup is known by an item of its own; a press during its entrance
+    // lands beside it.
+    auto *sheet = m_app->waitForShown(QStringLiteral("sortConfirm"));
+    QVERIFY(sheet);
     m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QTRY_VERIFY(!sheet->isVisible());
     QVERIFY(!shown(m_app->find(QStringLiteral("removeSort"))));
 
     m_app->click(m_app->find(QStringLiteral("sortKey")));
-    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(m_app->waitForShown(QStringLiteral("sortConfirm")), sheet);
     // The copies start from the last sort again.
     QVERIFY(m_app->find(QStringLiteral("sortNewest"))->property("checked").toBool());
     m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
