@@ -2,6 +2,7 @@
 
 #include "composition/AppMain.h"
 #include "core/attachments/AttachmentImageProvider.h"
+#include "core/ui/TopMessageCenter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -152,34 +152,26 @@ bool popupsOpenedUnder(const QQuickItem *item)
     return std::ranges::all_of(children, [](const QQuickItem *child) { return popupsOpenedUnder(child); });
 }
 
-// Whether each Behavior of `item` has brought its property to the value it
-// was set to. Compared exactly: an elastic entrance passes near its place.
-bool behaviorsDone(const QQuickItem *item)
-{
-    const auto objects = item->children();
-    return std::ranges::none_of(objects, [](const QObject *object) {
-        if (!object->inherits("QQuickBehavior"))
-            return false;
-        const QVariant target = object->property("targetValue");
-        const auto property = object->property("targetProperty").value<QQmlProperty>();
-        if (!target.isValid() || !property.isValid())
-            return false;
-        const QVariant now = property.read();
-        bool numeric = false;
-        const double wanted = target.toDouble(&numeric);
-        return numeric ? now.toDouble() != wanted : now != target;
-    });
-}
-
-bool valuesAtRestUnder(const QQuickItem *item)
+bool wheelsAtRestUnder(const QQuickItem *item)
 {
     if (!item->isVisible())
         return true;
     if (item->inherits("QQuickTumbler") && !AppWindowHarness::wheelAtRest(item))
         return false;
     const auto children = item->childItems();
-    return behaviorsDone(item)
-        && std::ranges::all_of(children, [](const QQuickItem *child) { return valuesAtRestUnder(child); });
+    return std::ranges::all_of(children, [](const QQuickItem *child) { return wheelsAtRestUnder(child); });
+}
+
+// Whether each shown item named `objectName` has faded all the way in or out.
+bool fadedUnder(const QQuickItem *item, const QString &objectName)
+{
+    if (!item->isVisible())
+        return true;
+    if (item->objectName() == objectName && item->opacity() != 0.0 && item->opacity() != 1.0)
+        return false;
+    const auto children = item->childItems();
+    return std::ranges::all_of(
+        children, [&](const QQuickItem *child) { return fadedUnder(child, objectName); });
 }
 
 } // namespace
@@ -209,18 +201,25 @@ bool AppWindowHarness::wheelAtRest(const QQuickItem *wheel)
 bool AppWindowHarness::topMessageInPlace() const
 {
     const QQuickItem *card = findUnder(m_window->contentItem(), QStringLiteral("topMessageCard"));
-    return !card || behaviorsDone(card);
+    if (!card)
+        return true;
+    // Shown, it rests 16 below the top; its elastic entrance only passes
+    // there on its way. Put away, it is hidden once above the window.
+    if (TopMessageCenter::instance().isShown())
+        return card->y() == 16.0;
+    return !card->isVisible();
 }
 
 bool AppWindowHarness::waitForPicture() const
 {
     return QTest::qWaitFor([this] {
-        if (settledScreenName().isEmpty() || !popupsOpened(m_window))
+        if (settledScreenName().isEmpty() || !popupsOpened(m_window) || !topMessageInPlace())
             return false;
         const QQuickItem *logo = find(QStringLiteral("logoImage"));
         if (logo && logo->isVisible() && logo->opacity() < 1.0)
             return false;
-        return valuesAtRestUnder(m_window->contentItem());
+        return fadedUnder(m_window->contentItem(), QStringLiteral("codeDigit"))
+            && wheelsAtRestUnder(m_window->contentItem());
     });
 }
 

@@ -56,9 +56,8 @@ public:
     [[nodiscard]] bool topMessageInPlace() const;
     // Waits for what a picture must not catch half way: the navigator
     // moving, a popup coming or going, the top message on its way, the
-    // sign-in logo fading in, a value of a Behavior (a typed code digit, a
-    // tab's marker) or a wheel on its way. Endless animations (a spinner, a
-    // shimmer) are no part of it.
+    // sign-in logo or a typed code digit fading in, a wheel gliding. Endless
+    // animations (a spinner, a shimmer) are no part of it.
     [[nodiscard]] bool waitForPicture() const;
     // Waits for the window to draw one more frame: what a shown screen runs
     // once, a deferred call included, has run by then.
