@@ -454,7 +454,11 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     click(QStringLiteral("source_gallery"));
     QTRY_VERIFY(gallery->property("visible").toBool());
     QVERIFY(waitForPopupOf(QStringLiteral("fileDialogDelegate0")));
+    // The folder is read in the background: its row comes once it is read.
+    QTRY_COMPARE(find(QStringLiteral("fileDialogDelegate0"))->property("fileName").toString(),
+        QStringLiteral("holiday.png"));
     click(QStringLiteral("fileDialogDelegate0"));
+    QTRY_COMPARE(gallery->property("selectedFile").toUrl(), QUrl::fromLocalFile(chosen));
     QQuickItem *open = findText(m_window->contentItem(), buttonText("Open"));
     QVERIFY(open);
     QTest::mouseClick(m_window, Qt::LeftButton, {},

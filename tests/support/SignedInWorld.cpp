@@ -19,6 +19,20 @@ QString nextPhone()
     return QStringLiteral("0912%1").arg(7000000 + ++users);
 }
 
+// The record the service made and sent back, or an empty one with a warning.
+template <typename Record>
+Record madeRecord(ServiceFixture &service, const QString &token, const char *what, const QString &path,
+    const QJsonObject &body)
+{
+    const auto reply = service.postJson(path, body, token);
+    const auto record = Record::fromJson(reply.json);
+    if (reply.status != 200 || !record) {
+        qWarning() << "SignedInWorld: no" << what << body << reply.status << reply.json;
+        return {};
+    }
+    return *record;
+}
+
 } // namespace
 
 SignedInWorld::SignedInWorld(ServiceFixture &service)
@@ -102,31 +116,17 @@ std::shared_ptr<UserProfile> SignedInWorld::user() const
 
 Book SignedInWorld::addBook(const QString &name, BookCurrency currency, const QString &description)
 {
-    const auto reply = m_service.postJson(QStringLiteral("book"),
+    return madeRecord<Book>(m_service, m_token, "book", QStringLiteral("book"),
         { { QStringLiteral("name"), name }, { QStringLiteral("description"), description },
-            { QStringLiteral("currency"), toWire(currency) } },
-        m_token);
-    const auto book = Book::fromJson(reply.json);
-    if (reply.status != 200 || !book) {
-        qWarning() << "SignedInWorld: no book" << name << reply.status << reply.json;
-        return {};
-    }
-    return *book;
+            { QStringLiteral("currency"), toWire(currency) } });
 }
 
 AccountParty SignedInWorld::addParty(const QString &name, const QString &phone, const QString &bookId)
 {
-    const auto reply = m_service.postJson(QStringLiteral("accountParty"),
+    return madeRecord<AccountParty>(m_service, m_token, "party", QStringLiteral("accountParty"),
         { { QStringLiteral("name"), name },
             { QStringLiteral("bookId"), bookId.isEmpty() ? this->bookId() : bookId },
-            { QStringLiteral("phoneNumber"), phone } },
-        m_token);
-    const auto party = AccountParty::fromJson(reply.json);
-    if (reply.status != 200 || !party) {
-        qWarning() << "SignedInWorld: no party" << name << reply.status << reply.json;
-        return {};
-    }
-    return *party;
+            { QStringLiteral("phoneNumber"), phone } });
 }
 
 QStringList SignedInWorld::partyIds() const
