@@ -413,11 +413,14 @@ void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
     QVERIFY(text && text->isVisible());
     QCOMPARE(text->property("text").toString(),
         QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/home-book-first.png")));
 
-    // Tapping outside leaves it open; its button closes it, and no
+    // Tapping outside leaves it open (a close would have begun at the tap,
+    // and it would no longer be opened); its button closes it, and no
     // new-party sheet follows.
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
     QVERIFY(text->isVisible());
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
