@@ -300,6 +300,7 @@ void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
     QCOMPARE(m_app->find(u"bankMenu"_s)->property("displayText").toString(), u"ملت"_s);
     QCOMPARE(m_app->find(u"transferTypeMenu"_s)->property("displayText").toString(), u"کارت به کارت"_s);
     m_app->type(m_app->find(u"amountField"_s), u"7000"_s);
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/new-amount-bank.png")));
 
     // Off and on again: the menus start over, and nothing chosen is sent.

@@ -149,6 +149,7 @@ bool PartyDetailScreenTest::waitForAction(const QString &action) const
 
 void PartyDetailScreenTest::grab(const QString &name) const
 {
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
