@@ -19,8 +19,9 @@ public:
     ServiceFixture(const ServiceFixture &) = delete;
     ServiceFixture &operator=(const ServiceFixture &) = delete;
 
-    // Starts the service; false (with a warning) when it did not come up.
-    bool start();
+    // Starts the service, on `port` or a free one; false (with a warning)
+    // when it did not come up.
+    bool start(int port = 0);
     // Stops the service; the database stays for restart().
     void stop();
     // Stops and starts again on the same database (a new port).
@@ -28,6 +29,8 @@ public:
 
     // "http://127.0.0.1:PORT/ac/"
     [[nodiscard]] QUrl baseAddress() const;
+    // The running service's process id; 0 when it is not running.
+    [[nodiscard]] qint64 processId() const;
     [[nodiscard]] QString databasePath() const;
     // Where the service keeps attachment files.
     [[nodiscard]] QString dataDirectory() const;
