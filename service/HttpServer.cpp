@@ -277,13 +277,16 @@ public:
 
     // Closes the connection from outside (to make room); only while it
     // waits for a request or for its client to read, never while a worker
-    // uses the socket. What is pending on it ends with an error.
+    // uses the socket. What is pending on it ends with an error; its
+    // deadline goes too, so that nothing keeps the connection (and the
+    // reply it holds) alive after that.
     void close()
     {
         const bool writing = m_writingAt.has_value();
         release();
         if (writing)
             abort();
+        m_timer.cancel();
         beast::error_code ignored;
         m_socket.close(ignored);
     }

@@ -49,17 +49,10 @@ void RequestFields::requirePositive(double value, const QString &message)
         throw ApiException(400, message);
 }
 
-double RequestFields::toQuantityStep(double quantity)
+void RequestFields::requireMovedQuantity(double quantity)
 {
-    return std::round(quantity * stepsPerUnit) / stepsPerUnit;
-}
-
-double RequestFields::movedQuantity(double quantity)
-{
-    const double rounded = toQuantityStep(quantity);
-    if (!(rounded > 0))
+    if (!(quantity >= quantityStep))
         throw ApiException(400, QStringLiteral("مقدار معتبر نیست"));
-    return rounded;
 }
 
 QString RequestFields::clean(const QString &text, bool multiLine)

@@ -56,12 +56,11 @@ public:
     // A number that must be above zero, else `message`; for amounts and
     // prices, which the app never sends as zero or below.
     static void requirePositive(double value, const QString &message);
-    // Goods are counted in hundredths, as the app keeps stock: a quantity is
-    // rounded to the nearest one (the double nearest to that decimal).
-    static constexpr double stepsPerUnit = 100;
-    [[nodiscard]] static double toQuantityStep(double quantity);
-    // A quantity of goods moved: at least one step once rounded, else 400.
-    [[nodiscard]] static double movedQuantity(double quantity);
+    // A quantity of goods moved: at least the smallest step the app keeps
+    // stock in (a hundredth), else 400; a speck above zero would pass the
+    // check for zero and then vanish from the stock.
+    static constexpr double quantityStep = 0.01;
+    static void requireMovedQuantity(double quantity);
 
 private:
     RequestFields() = default;

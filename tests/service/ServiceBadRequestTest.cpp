@@ -64,7 +64,7 @@ void ServiceBadRequestTest::initTestCase()
     QVERIFY(!m_party.isEmpty());
     m_commodity = m_service
                       .postJson(QStringLiteral("commodity"),
-                          { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, m_token)
+                          { { "name", "واشر" }, { "unit", "عدد" }, { "sellPrice", 5 } }, m_token)
                       .json.value("id")
                       .toString();
     QVERIFY(!m_commodity.isEmpty());
@@ -215,7 +215,7 @@ void ServiceBadRequestTest::refusedWithMessage_data()
     refusedAmount("goods line of no price", "book/transaction", lines, "\"price\":5", "\"price\":0", badCost);
     refusedAmount("goods line of a price below zero", "book/transaction", lines, "\"price\":5",
         "\"price\":-5", badCost);
-    // Goods are counted in hundredths: less than half of one is nothing.
+    // The app keeps stock in hundredths: less than one is refused.
     refusedAmount("goods line of a vanishing quantity", "book/transaction", lines, "\"amount\":1",
         "\"amount\":1e-320", badQuantity);
     refusedAmount("goods line below a hundredth", "book/transaction", lines, "\"amount\":1",
@@ -393,10 +393,10 @@ void ServiceBadRequestTest::keptAsCleaned_data()
     QTest::newRow("party name ending in a mark")
         << "accountParty" << QByteArray(R"({"name":"\u200fعلیّ ","bookId":"BOOK"})") << "name"
         << QStringLiteral("علیّ");
-    QTest::newRow("stock movement to the hundredth")
+    QTest::newRow("stock movement of the smallest step")
         << "warehouse/io"
-        << QByteArray(R"({"amount":2.336,"price":5,"type":"in","commodity":"COMMODITY","description":""})")
-        << "amount" << "2.34";
+        << QByteArray(R"({"amount":0.01,"price":5,"type":"in","commodity":"COMMODITY","description":""})")
+        << "amount" << "0.01";
     QTest::newRow("note on two lines")
         << "accountParty/note"
         << QByteArray(
