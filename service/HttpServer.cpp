@@ -741,8 +741,8 @@ int HttpServer::bind(const std::string &host, int port, std::string *error)
 {
     const std::size_t descriptors = raiseDescriptorLimit();
     m_impl->connectionCap = m_impl->limits.connections > 0 ? m_impl->limits.connections
-        : descriptors > 2 * reservedDescriptors               ? descriptors - reservedDescriptors
-                                                              : descriptors / 2;
+        : descriptors > 2 * reservedDescriptors            ? descriptors - reservedDescriptors
+                                                           : descriptors / 2;
     beast::error_code ec;
     tcp::resolver resolver(m_impl->io);
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, ec);

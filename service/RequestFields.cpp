@@ -88,8 +88,8 @@ QString RequestFields::clean(const QString &text, bool multiLine)
         ++begin;
     while (end > begin && invisible(kept[end - 1]))
         --end;
-    if (std::all_of(kept.cbegin() + begin, kept.cbegin() + end,
-            [&](uint c) { return invisible(c) || combining(c); }))
+    if (std::all_of(
+            kept.cbegin() + begin, kept.cbegin() + end, [&](uint c) { return invisible(c) || combining(c); }))
         return {};
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData() + begin), end - begin);
 }

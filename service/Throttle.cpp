@@ -65,8 +65,8 @@ Throttle::HashPlace::HashPlace(Throttle &throttle)
         if (throttle.m_waiting >= throttle.m_settings.hashWaiters)
             refuseBusy();
         ++throttle.m_waiting;
-        const bool freed = throttle.m_placeFreed.wait_for(lock, longestHashWait,
-            [&throttle] { return throttle.m_hashing < throttle.m_settings.hashes; });
+        const bool freed = throttle.m_placeFreed.wait_for(
+            lock, longestHashWait, [&throttle] { return throttle.m_hashing < throttle.m_settings.hashes; });
         --throttle.m_waiting;
         if (!freed)
             refuseBusy();

@@ -12,7 +12,8 @@ namespace {
 
 // A whole-number setting from the environment, at least `least`; false (with
 // a message) when it is set to anything else.
-template <typename T> bool readSetting(const char *name, qint64 least, T &value)
+template <typename T>
+bool readSetting(const char *name, qint64 least, T &value)
 {
     if (!qEnvironmentVariableIsSet(name))
         return true;

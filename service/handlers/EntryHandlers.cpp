@@ -75,7 +75,9 @@ QList<GoodsLine> readLines(const RequestFields &fields)
     const QJsonArray elements = document.array();
     if (elements.size() > maxGoodsLines)
         throw ApiException(400,
-            QStringLiteral("فاکتور بیش از %1 ردیف کالا نمی‌تواند داشته باشد").arg(persianDigits(maxGoodsLines)));
+            QStringLiteral(
+                "فاکتور بیش از %1 ردیف کالا نمی‌تواند داشته باشد")
+                .arg(persianDigits(maxGoodsLines)));
     QList<GoodsLine> lines;
     lines.reserve(elements.size());
     for (const QJsonValue &element : elements) {
@@ -89,7 +91,8 @@ QList<GoodsLine> readLines(const RequestFields &fields)
             RequestFields::invalid(key);
         RequestFields::requireMovedQuantity(amount.toDouble());
         RequestFields::requirePositive(price.toDouble(), QStringLiteral("مبلغ معتبر نیست"));
-        lines.append({ RandomIds::newId(), id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
+        lines.append(
+            { RandomIds::newId(), id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
     }
     return lines;
 }

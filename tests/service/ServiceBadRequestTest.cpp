@@ -231,8 +231,10 @@ void ServiceBadRequestTest::refusedWithMessage_data()
         tooManyLines += QStringLiteral(R"({"id":"c","amount":1,"price":5},)");
     tooManyLines.chop(1);
     refusedAmount("more goods lines than an invoice prints", "book/transaction", lines,
-        QStringLiteral(R"([{"id":"c","amount":1,"price":5}])"), QLatin1Char('[') + tooManyLines + QLatin1Char(']'),
-        QStringLiteral("فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
+        QStringLiteral(R"([{"id":"c","amount":1,"price":5}])"),
+        QLatin1Char('[') + tooManyLines + QLatin1Char(']'),
+        QStringLiteral(
+            "فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
     const QString commodity = QStringLiteral("name=کالا\nunit=عدد\namount=1\nsellPrice=5\nbuyPrice=4\n");
     refusedAmount("opening stock below zero", "commodity", commodity, "amount=1", "amount=-1", badQuantity);
     refusedAmount("sale price below zero", "commodity", commodity, "sellPrice=5", "sellPrice=-5", badCost);
@@ -268,7 +270,8 @@ void ServiceBadRequestTest::refusedWithMessage_data()
         R"({"name":"\u064b\u0650 \u0651\u20dd","bookId":"b"})", "valid",
         QStringLiteral("نام طرف حساب را وارد کنید"));
     refusedText("book name of an object stand-in", "POST", "book",
-        R"({"name":"\ufffc\u064e\ufffc","currency":"ریال"})", "valid", QStringLiteral("نام دفتر را وارد کنید"));
+        R"({"name":"\ufffc\u064e\ufffc","currency":"ریال"})", "valid",
+        QStringLiteral("نام دفتر را وارد کنید"));
     const auto tooLong = [](const char *key) {
         return QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(QLatin1String(key));
     };
@@ -396,7 +399,8 @@ void ServiceBadRequestTest::keptAsCleaned_data()
     QTest::newRow("stock movement of the smallest step")
         << "warehouse/io"
         << QByteArray(R"({"amount":0.01,"price":5,"type":"in","commodity":"COMMODITY","description":""})")
-        << "amount" << "0.01";
+        << "amount"
+        << "0.01";
     QTest::newRow("note on two lines")
         << "accountParty/note"
         << QByteArray(

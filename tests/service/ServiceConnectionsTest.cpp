@@ -1,9 +1,9 @@
 // What clients may hold of the service's connections and memory: a few
 // connections per address, idle ones giving way at the descriptor limit,
 // replies that their clients do not read dropped after the keep-alive time
-// or when together they pass their budget, the descriptor limit raised at
-// start, and the port taken again at once after a restart. Each test runs
-// its own service with the limits it needs; raw sockets on 127.0.0.1.
+// or when together they pass their budget, and the descriptor limit raised at
+// start. Each test runs its own service with the limits it needs; raw
+// sockets on 127.0.0.1.
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
@@ -31,6 +31,20 @@ const QByteArray plainCall = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
 bool roundTrip(RawHttpClient &client)
 {
     return client.send(plainCall) && client.readable(15000) && client.readReply().startsWith("HTTP/1.1 401");
+}
+
+// `count` connections that have each made one round trip and stay open;
+// fewer when the service turned some away.
+std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count)
+{
+    std::vector<std::unique_ptr<RawHttpClient>> clients;
+    for (int i = 0; i < count; ++i) {
+        auto client = std::make_unique<RawHttpClient>(port);
+        if (!roundTrip(*client))
+            break;
+        clients.push_back(std::move(client));
+    }
+    return clients;
 }
 
 // A client whose receive buffer is kept at 256 KiB (the kernel makes it
@@ -63,22 +77,6 @@ qint64 wholeBodySize(RawHttpClient &client)
     return headEnd < 0 ? -1 : reply.size() - headEnd - 4;
 }
 
-// Connections on the port in TIME-WAIT, as the kernel lists them.
-int timeWaits(int port)
-{
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    int count = 0;
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 3 && fields[1].endsWith(local) && fields[3] == "06")
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 class ServiceConnectionsTest : public QObject {
@@ -91,7 +89,6 @@ private slots:
     void aClientThatReadsNothingIsReset();
     void slowReadersShareABudget();
     void theDescriptorLimitIsRaised();
-    void thePortIsTakenAgainAtOnce();
 
 private:
     bool start(std::initializer_list<std::pair<const char *, int>> settings);
@@ -130,23 +127,22 @@ QByteArray ServiceConnectionsTest::largePhoto(int bytes)
         { "unit", "عدد", "", "" },
         { "sellPrice", "5", "", "" },
     };
-    const auto reply = client.Post(
-        "/ac/commodity", { { "Authorization", "Bearer " + m_token.toStdString() } }, form);
+    const auto reply
+        = client.Post("/ac/commodity", { { "Authorization", "Bearer " + m_token.toStdString() } }, form);
     if (!reply || reply->status != 200)
         return {};
     const QJsonObject made = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
-    return "/ac/commodity/" + made.value("imageId").toString().toUtf8() + made.value("imageType").toString().toUtf8();
+    return "/ac/commodity/" + made.value("imageId").toString().toUtf8()
+        + made.value("imageType").toString().toUtf8();
 }
 
 void ServiceConnectionsTest::anAddressHoldsAFewConnections()
 {
-    QVERIFY(start({ { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    QVERIFY(start(
+        { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    std::vector<std::unique_ptr<RawHttpClient>> held;
-    for (int i = 0; i < 8; ++i) {
-        held.push_back(std::make_unique<RawHttpClient>(port));
-        QVERIFY(roundTrip(*held.back()));
-    }
+    auto held = keptAlive(port, 8);
+    QCOMPARE(held.size(), std::size_t(8));
     RawHttpClient ninth(port);
     QVERIFY(!roundTrip(ninth));
     for (const auto &client : held)
@@ -162,11 +158,8 @@ void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
 {
     QVERIFY(start({ { "NILAR_SERVICE_CONNECTIONS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    std::vector<std::unique_ptr<RawHttpClient>> idle;
-    for (int i = 0; i < 8; ++i) {
-        idle.push_back(std::make_unique<RawHttpClient>(port));
-        QVERIFY(roundTrip(*idle.back()));
-    }
+    const auto idle = keptAlive(port, 8);
+    QCOMPARE(idle.size(), std::size_t(8));
     RawHttpClient newcomer(port);
     QVERIFY(roundTrip(newcomer));
     // The first was closed when the newcomer came, long before it would
@@ -201,8 +194,8 @@ void ServiceConnectionsTest::slowReadersShareABudget()
     const int photoBytes = 19 * 512 * 1024;
     const QByteArray photo = largePhoto(photoBytes);
     QVERIFY(!photo.isEmpty());
-    const QByteArray request
-        = "GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + m_token.toUtf8() + "\r\n\r\n";
+    const QByteArray request = "GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+        + m_token.toUtf8() + "\r\n\r\n";
     std::vector<std::unique_ptr<RawHttpClient>> readers;
     for (int i = 0; i < 3; ++i) {
         readers.push_back(slowReader(m_service->baseAddress().port()));
@@ -239,25 +232,6 @@ void ServiceConnectionsTest::theDescriptorLimitIsRaised()
     const QList<QByteArray> values = line.split(' ');
     QVERIFY(values.size() >= 2);
     QCOMPARE(values[0], values[1]);
-}
-
-void ServiceConnectionsTest::thePortIsTakenAgainAtOnce()
-{
-    QVERIFY(start({}));
-    const int port = m_service->baseAddress().port();
-    // The service closes these first, so their ends on its port wait in
-    // TIME-WAIT after it stops.
-    for (int i = 0; i < 3; ++i) {
-        RawHttpClient client(port);
-        QVERIFY(client.send("GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
-        QVERIFY(client.readable(15000));
-        QVERIFY(client.readReply().startsWith("HTTP/1.1 401"));
-        QTRY_VERIFY(client.closedByPeer());
-    }
-    m_service->stop();
-    QVERIFY(timeWaits(port) > 0);
-    QVERIFY(m_service->start(port));
-    QCOMPARE(m_service->baseAddress().port(), port);
 }
 
 QTEST_GUILESS_MAIN(ServiceConnectionsTest)

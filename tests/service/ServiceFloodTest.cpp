@@ -33,15 +33,18 @@ std::pair<int, QString> statusAndMessage(const QByteArray &reply)
     const qsizetype headEnd = reply.indexOf("\r\n\r\n");
     if (!reply.startsWith("HTTP/1.1 ") || headEnd < 0)
         return { 0, {} };
-    return { reply.mid(9, 3).toInt(),
-        QJsonDocument::fromJson(reply.mid(headEnd + 4)).object().value(QStringLiteral("message")).toString() };
+    return {
+        reply.mid(9, 3).toInt(),
+        QJsonDocument::fromJson(reply.mid(headEnd + 4)).object().value(QStringLiteral("message")).toString()
+    };
 }
 
 QByteArray jsonPost(const QByteArray &path, const QJsonObject &body)
 {
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return "POST /ac/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-           "Content-Length: "
+    return "POST /ac/" + path
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+          "Content-Length: "
         + QByteArray::number(json.size()) + "\r\n\r\n" + json;
 }
 
@@ -125,7 +128,8 @@ int ServiceFloodTest::signUp(const QString &phone, const QString &password)
 
 int ServiceFloodTest::login(const QString &phone, const QString &password, QString *message)
 {
-    return status(QStringLiteral("users/login"), { { "phoneNumber", phone }, { "password", password } }, message);
+    return status(
+        QStringLiteral("users/login"), { { "phoneNumber", phone }, { "password", password } }, message);
 }
 
 int ServiceFloodTest::storedUsers(const QString &phone)
@@ -174,7 +178,8 @@ void ServiceFloodTest::callsWithoutASessionAreCountedPerAddress()
     int phone = 0;
     const auto call = [&](QString *message = nullptr) {
         QJsonObject sent = body;
-        sent.insert(QStringLiteral("phoneNumber"), QStringLiteral("091400001%1").arg(++phone, 2, 10, QLatin1Char('0')));
+        sent.insert(QStringLiteral("phoneNumber"),
+            QStringLiteral("091400001%1").arg(++phone, 2, 10, QLatin1Char('0')));
         return status(path, sent, message);
     };
     for (int i = 0; i < 4; ++i)
@@ -197,8 +202,9 @@ void ServiceFloodTest::newAccountsAreCountedPerAddress()
     for (const char *phone : { "09140000201", "09140000202", "09140000203" })
         QCOMPARE(signUp(QLatin1String(phone), QStringLiteral("secret1")), 200);
     QString message;
-    QCOMPARE(status(QStringLiteral("users/signup"),
-                 { { "name", "مینا" }, { "phoneNumber", "09140000204" }, { "password", "secret1" } }, &message),
+    QCOMPARE(
+        status(QStringLiteral("users/signup"),
+            { { "name", "مینا" }, { "phoneNumber", "09140000204" }, { "password", "secret1" } }, &message),
         429);
     QCOMPARE(message, tooManyTries);
     QCOMPARE(storedUsers(QStringLiteral("09140000204")), 0);
@@ -266,8 +272,8 @@ void ServiceFloodTest::passwordHashingLeavesWorkersFree()
         logins.push_back(std::move(client));
     }
     RawHttpClient fetch(port);
-    QVERIFY(fetch.send("GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8()
-        + "\r\n\r\n"));
+    QVERIFY(fetch.send(
+        "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n\r\n"));
     QVERIFY(fetch.readable(30000));
     QCOMPARE(statusAndMessage(fetch.readReply()).first, 200);
     const auto waiting = std::count_if(

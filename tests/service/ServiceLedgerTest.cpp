@@ -438,7 +438,9 @@ void ServiceLedgerTest::goodsLinesStopAtWhatAnInvoicePrints()
     const auto tooMany = m_calls->post(
         QStringLiteral("book/transaction"), entryForm("out", 9000, m_p1, {}, lines(printable + 1)));
     QCOMPARE(tooMany.status, 400);
-    QCOMPARE(tooMany.message(), QStringLiteral("فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
+    QCOMPARE(tooMany.message(),
+        QStringLiteral(
+            "فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
     QCOMPARE(m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array().size(),
         entriesBefore);
 
@@ -452,7 +454,8 @@ void ServiceLedgerTest::goodsLinesStopAtWhatAnInvoicePrints()
         = findById(user.value("wareHouse").toObject().value("commodities").toArray(), m_commodity);
     QCOMPARE(commodity.value("sellPrice").toInteger(), 60 + (printable - 1) % 20);
     verifySumsMatchRecords();
-    QCOMPARE(m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", whole.id() } }).status,
+    QCOMPARE(
+        m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", whole.id() } }).status,
         200);
     verifySumsMatchRecords();
 }
@@ -492,7 +495,8 @@ void ServiceLedgerTest::notificationSmsGoesOnlyToMobiles()
     setPhone.addBindValue(party);
     QVERIFY(setPhone.exec());
 
-    const auto credit = [&] { return m_calls->get(QStringLiteral("users")).object().value("smsCredit").toInteger(); };
+    const auto credit
+        = [&] { return m_calls->get(QStringLiteral("users")).object().value("smsCredit").toInteger(); };
     const auto entries = [&] {
         return m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array().size();
     };

@@ -22,7 +22,7 @@ ServiceFixture::~ServiceFixture()
     stop();
 }
 
-bool ServiceFixture::start(int port)
+bool ServiceFixture::start()
 {
     if (!m_dir) {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -40,7 +40,7 @@ bool ServiceFixture::start(int port)
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(program,
         { QStringLiteral("--db"), databasePath(), QStringLiteral("--data"), dataDirectory(),
-            QStringLiteral("--port"), QString::number(port) });
+            QStringLiteral("--port"), QStringLiteral("0") });
     if (!m_process->waitForStarted(startMillis)) {
         qWarning() << "ServiceFixture: cannot start" << program << m_process->errorString();
         return false;

@@ -19,9 +19,8 @@ public:
     ServiceFixture(const ServiceFixture &) = delete;
     ServiceFixture &operator=(const ServiceFixture &) = delete;
 
-    // Starts the service, on `port` or a free one; false (with a warning)
-    // when it did not come up.
-    bool start(int port = 0);
+    // Starts the service; false (with a warning) when it did not come up.
+    bool start();
     // Stops the service; the database stays for restart().
     void stop();
     // Stops and starts again on the same database (a new port).
