@@ -1,5 +1,6 @@
 #include "HostPlugins.h"
 
+#include "PersianFileListModel.h"
 #include "QtWindowManager.h"
 
 #include "core/platform/PlatformInterfaces.h"
@@ -39,12 +40,19 @@ class QtFileSaver : public FileSaver {
 public:
     QCoro::Task<Outcome> saveAs(QString sourcePath, QString suggestedName) override
     {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        // The Downloads folder, or the home on a machine without one.
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (!QDir(dir).exists())
+            dir = QDir::homePath();
+        QFileDialog dialog(nullptr, {}, QDir(dir).filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Qt's own dialog lists sizes, types and dates in Persian through it;
+        // a native dialog of the desktop, where there is one, ignores it.
+        dialog.setProxyModel(new PersianFileListModel(&dialog));
         // The dialog asks before it lets the user replace a file.
-        const QString target = QFileDialog::getSaveFileName(
-            nullptr, {}, QDir(dir).filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
-        if (target.isEmpty())
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             co_return std::optional<QString>();
+        const QString target = dialog.selectedFiles().constFirst();
         if (!replaceFileWith(sourcePath, target))
             co_return std::unexpected(QStringLiteral("cannot write ") + target);
         co_return target;
@@ -73,11 +81,9 @@ public:
 
 class QtStandardDirectories : public StandardDirectories {
 public:
-    [[nodiscard]] QString documentsDirectory() const override
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    }
-    [[nodiscard]] QString applicationDataDirectory() const override
+    // Not the user's Documents folder: a home may have none, and the user
+    // picks where a copy goes in the save dialog.
+    [[nodiscard]] QString applicationDocumentsDirectory() const override
     {
         return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
