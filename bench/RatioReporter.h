@@ -48,3 +48,14 @@ private:
     double m_baselineTime = 0;
     double m_baselineCpuTime = 0;
 };
+
+// A benchmark program's run with this report, after the program has made
+// whatever application object its benchmarks need.
+inline int runBenchmarksWithRatios(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

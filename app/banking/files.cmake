@@ -1,6 +1,10 @@
 # banking subsystem files (paths relative to app/).
 list(APPEND APP_SOURCES
     banking/sms/LocalDatabase.h banking/sms/LocalDatabase.cpp
+    banking/sms/BankSms.h banking/sms/BankSms.cpp
+    banking/sms/BankLogos.h banking/sms/BankLogos.cpp
+    banking/sms/BankSmsPatterns.h banking/sms/BankSmsPatterns.cpp
+    banking/sms/BankSmsParser.h banking/sms/BankSmsParser.cpp
     banking/pickers/FormPickers.h banking/pickers/FormPickers.cpp
     banking/accounts/BankRemoteDataSource.h
     banking/accounts/BankRemoteDataSourceImpl.h banking/accounts/BankRemoteDataSourceImpl.cpp

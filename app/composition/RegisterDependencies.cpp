@@ -9,6 +9,7 @@
 #include "core/session/AuthRemoteDataSourceImpl.h"
 #include "core/session/AuthRepositoryImpl.h"
 #include "core/startup/AppResources.h"
+#include "core/startup/ScreenRegistry.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
@@ -34,6 +35,19 @@ QCoro::Task<bool> restartSession(std::shared_ptr<LocalDatabase> database)
     database->close();
     const auto registered = co_await registerDependencies();
     co_return registered.has_value();
+}
+// The features' screens that other features and the session screens open
+// by name through the navigation.
+void registerScreens()
+{
+    auto &screens = ScreenRegistry::instance();
+    const auto screen
+        = [](const char *path) { return QUrl(QStringLiteral("qrc:/Nilar/") + QLatin1String(path)); };
+    screens.add(QStringLiteral("home"), screen("ledger/home/HomeScreen.qml"));
+    screens.add(QStringLiteral("editBook"), screen("ledger/books/EditBookPage.qml"));
+    screens.add(QStringLiteral("partyPage"), screen("ledger/party/PartyDetailScreen.qml"));
+    screens.add(QStringLiteral("newAmount"), screen("ledger/transactions/NewAmountScreen.qml"));
+    screens.add(QStringLiteral("newInvoice"), screen("goods/invoice/NewInvoiceScreen.qml"));
 }
 } // namespace
 
@@ -147,5 +161,7 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     locator.registerSingleton(std::make_shared<InvoiceDocumentCache>());
     // The invoice document builder, over the fonts above.
     installInvoicePdfBuilder();
+
+    registerScreens();
     co_return {};
 }

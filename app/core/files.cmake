@@ -16,6 +16,7 @@ list(APPEND APP_SOURCES
     core/startup/AppResources.h core/startup/AppResources.cpp
     core/startup/AppShell.h core/startup/AppShell.cpp
     core/startup/Flavor.h
+    core/startup/ScreenRegistry.h core/startup/ScreenRegistry.cpp
     core/startup/LocalTimeZone.h core/startup/LocalTimeZone.cpp
     core/records/Enums.h core/records/Enums.cpp
     core/records/Money.h
@@ -81,6 +82,8 @@ list(APPEND APP_QML
     core/startup/Main.qml
     core/startup/RootApp.qml
     core/startup/Routes.qml
+    core/ui/AppBar.qml
+    core/ui/BottomSheet.qml
     core/ui/AlertBox.qml
     core/ui/ConfirmDialog.qml
     core/ui/YesNoAlert.qml
@@ -111,6 +114,5 @@ list(APPEND APP_QML
     core/session/CountdownRing.qml
     core/session/VerifyCodeScreen.qml
 )
-# The moves between screens, shared by all of them. It imports nothing of
-# this module: a singleton that did would depend on itself.
+# The moves between screens, shared by all of them.
 set_source_files_properties(core/startup/Routes.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -16,7 +16,6 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     goods/invoice/NewInvoiceScreen.qml
-    goods/invoice/InvoiceHeader.qml
     goods/invoice/InvoiceSummary.qml
     goods/invoice/InvoiceLineList.qml
     goods/invoice/InvoiceLineRow.qml

@@ -34,7 +34,6 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
-    ledger/home/HomeAppBar.qml
     ledger/home/HomeDrawer.qml
     ledger/home/HomeBottomBar.qml
     ledger/home/EmptyPage.qml
@@ -45,7 +44,6 @@ list(APPEND APP_QML
     ledger/parties/PartyListItem.qml
     ledger/parties/PartyChip.qml
     ledger/parties/PartyFilterChips.qml
-    ledger/parties/BottomSheet.qml
     ledger/parties/PartiesSortSheet.qml
     ledger/parties/NewPartySheet.qml
     ledger/parties/BookFirstDialog.qml
@@ -56,7 +54,6 @@ list(APPEND APP_QML
     ledger/books/CurrencyChoice.qml
     ledger/books/BookForm.qml
     ledger/party/PartyDetailScreen.qml
-    ledger/party/PartyTitleBar.qml
     ledger/party/PartyScreenReactions.qml
     ledger/party/PartyStatusCard.qml
     ledger/party/PartyActionRow.qml
@@ -73,5 +70,4 @@ list(APPEND APP_QML
     ledger/transactions/EntryBankChoice.qml
     ledger/transactions/EntryDetailsCard.qml
     ledger/transactions/DescriptionArea.qml
-    ledger/transactions/EntryFormHeader.qml
 )

@@ -2,3 +2,5 @@
 nilar_add_test(LocalDatabaseTest SOURCES banking/LocalDatabaseTest.cpp)
 nilar_add_test(BankCallsTest SOURCES banking/BankCallsTest.cpp)
 nilar_add_test(FormPickersTest SOURCES banking/FormPickersTest.cpp)
+nilar_add_test(BankSmsTest SOURCES banking/BankSmsTest.cpp)
+nilar_add_test(BankSmsParserTest SOURCES banking/BankSmsParserTest.cpp)

@@ -137,9 +137,10 @@ QQuickItem *NewInvoiceScreenTest::openScreen(BookTransActionType direction)
     QQmlContext *context = qmlEngine(m_app->window())->rootContext();
     context->setContextProperty(QStringLiteral("testController"), m_controller.get());
     context->setContextProperty(QStringLiteral("testParty"), QVariant::fromValue(m_party));
-    m_app->evaluate(QStringLiteral("Routes.openNewInvoice({ controller: testController, party: testParty, "
-                                   "direction: %1 })")
-                        .arg(int(direction)));
+    m_app->evaluate(
+        QStringLiteral("Routes.open('newInvoice', { controller: testController, party: testParty, "
+                       "direction: %1 })")
+            .arg(int(direction)));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("NewInvoiceScreen"); }))
         return nullptr;
     QQuickItem *screen = m_app->currentScreen();
@@ -166,7 +167,7 @@ void NewInvoiceScreenTest::pickAndAdd(const QString &commodity, const QString &q
     m_app->click(shown(QStringLiteral("commodity_") + commodity));
     QQuickItem *quantityField = shown(QStringLiteral("lineQuantity"));
     QVERIFY(quantityField);
-    QCOMPARE(m_app->find(QStringLiteral("lineDialogTitle"))->property("text").toString(), commodity);
+    QCOMPARE(m_app->find(QStringLiteral("sheetTitle"))->property("text").toString(), commodity);
     m_app->type(quantityField, quantity);
     if (!price.isEmpty()) {
         QQuickItem *priceField = m_app->find(QStringLiteral("linePrice"));
@@ -216,7 +217,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
 {
     QQuickItem *screen = openScreen(BookTransActionType::outcome);
     QVERIFY(screen);
-    QCOMPARE(m_app->find(QStringLiteral("invoiceTitle"))->property("text").toString(),
+    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
         QStringLiteral("فروش به  (علی)"));
     QMetaMethod createdSignal;
     for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
@@ -241,7 +242,9 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
 
     m_app->click(m_app->find(QStringLiteral("addCommodity")));
     QCOMPARE(m_app->find(QStringLiteral("pickerList"))->property("count").toInt(), 2);
-    m_app->click(shown(QStringLiteral("commodity_برنج")));
+    QQuickItem *rice = shown(QStringLiteral("commodity_برنج"));
+    grab(QStringLiteral("invoice-commodity-picker"));
+    m_app->click(rice);
     QQuickItem *quantity = shown(QStringLiteral("lineQuantity"));
     QCOMPARE(m_app->find(QStringLiteral("linePrice"))->property("text").toString(), QStringLiteral("۱,۲۰۰"));
     // Nothing typed: the dialog says so and stays.
@@ -300,7 +303,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QQuickItem *note = shown(QStringLiteral("invoiceNote"));
     QVERIFY(hidden(QStringLiteral("invoiceSavedText")));
     QCOMPARE(note->property("text").toString(), QStringLiteral("از خرید شما سپاسگزاریم"));
-    QCOMPARE(m_app->find(QStringLiteral("shareSheetTitle"))->property("text").toString(),
+    QCOMPARE(m_app->find(QStringLiteral("sheetTitle"))->property("text").toString(),
         QStringLiteral("فاکتور فروش"));
     // No card stored: the box keeps its value and says why; then one is.
     m_app->click(m_app->find(QStringLiteral("includeCard")));
@@ -311,6 +314,16 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTRY_VERIFY(m_app->find(QStringLiteral("includeCard"))->property("checked").toBool());
     m_app->click(m_app->find(QStringLiteral("includeBalance")));
     QTRY_VERIFY(m_app->find(QStringLiteral("includeBalance"))->property("checked").toBool());
+    // Right to left: each box stands on the right, before its text.
+    for (const QString &name : { QStringLiteral("includeBalance"), QStringLiteral("includeCard") }) {
+        auto *box = m_app->find(name);
+        auto *indicator = box->property("indicator").value<QQuickItem *>();
+        auto *label = box->property("contentItem").value<QQuickItem *>();
+        QVERIFY(indicator && label);
+        QVERIFY2(
+            indicator->mapToScene(QPointF(0, 0)).x() > label->mapToScene(QPointF(label->width() / 2, 0)).x(),
+            qPrintable(name));
+    }
     grab(QStringLiteral("invoice-share-sheet"));
 
     QTRY_COMPARE(created.size(), 0);
@@ -391,7 +404,7 @@ void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
 {
     QQuickItem *screen = openScreen(BookTransActionType::income);
     QVERIFY(screen);
-    QCOMPARE(m_app->find(QStringLiteral("invoiceTitle"))->property("text").toString(),
+    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
         QStringLiteral("خرید از  (علی)"));
     QMetaMethod createdSignal;
     for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {

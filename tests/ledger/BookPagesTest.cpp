@@ -271,7 +271,7 @@ void BookPagesTest::editPageSavesOnlyAChange()
 
     // Pressing save without a change closes the page and the sheet, silently.
     QVERIFY(openEdit());
-    QCOMPARE(m_app->find(QStringLiteral("editBookTitle"))->property("text").toString(), "ویرایش  " + stored);
+    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(), "ویرایش  " + stored);
     QCOMPARE(m_app->find(QStringLiteral("bookNameField"))->property("text").toString(), stored);
     QVERIFY(m_app->find(QStringLiteral("currency_rial"))->property("checked").toBool());
     grab(QStringLiteral("edit-book"));

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void anIncomingLinkReloads();
     void aNewBookLeadsToItsFirstParty();
     void aNewUserWithoutBooksStartsOnTheNewBookPage();
+    void withoutABookANewPartyAsksForABookFirst();
     void signOutShowsTheLoginScreenNowAndAtTheNextStart();
     void rendersHomeDrawerAndExitQuestion();
 
@@ -150,7 +151,7 @@ bool HomeScreenTest::signIn(bool withBook)
 
 QString HomeScreenTest::title() const
 {
-    return m_app->find(QStringLiteral("homeTitle"))->property("text").toString();
+    return m_app->find(QStringLiteral("appBarTitle"))->property("text").toString();
 }
 
 QString HomeScreenTest::pageName() const
@@ -403,6 +404,36 @@ void HomeScreenTest::aNewUserWithoutBooksStartsOnTheNewBookPage()
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QCOMPARE(title(), QStringLiteral("نیلار"));
     QVERIFY(!m_app->find(QStringLiteral("bookSwitchButton"))->isVisible());
+}
+
+void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
+{
+    QVERIFY(signIn(false));
+    QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
+    QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+
+    // The dialog outlives the parties page: the home moves to the new-book
+    // page under it.
+    m_app->click(m_app->find(QStringLiteral("newPartyButton")));
+    QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
+    QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    QCOMPARE(title(), QStringLiteral("دفتر حساب جدید"));
+    auto *text = m_app->find(QStringLiteral("bookFirstText"));
+    QVERIFY(text && text->isVisible());
+    QCOMPARE(text->property("text").toString(),
+        QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/home-book-first.png")));
+
+    // Tapping outside leaves it open; its button closes it, and no
+    // new-party sheet follows.
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(text->isVisible());
+    m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
+    QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
+    QCOMPARE(pageName(), QStringLiteral("NewBookPage"));
+    auto *nameField = m_app->find(QStringLiteral("partyNameField"));
+    QVERIFY(!nameField || !nameField->isVisible());
 }
 
 void HomeScreenTest::signOutShowsTheLoginScreenNowAndAtTheNextStart()

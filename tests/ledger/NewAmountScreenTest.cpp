@@ -118,8 +118,9 @@ QQuickItem *NewAmountScreenTest::openScreen(const AccountParty &party, BookTrans
     if (prefilledAmount.isValid())
         properties.setProperty(u"prefilledAmount"_s, engine->toScriptValue(prefilledAmount));
     properties.setProperty(u"prefilledDescription"_s, prefilledDescription);
-    QJSValue open = m_app->evaluate(u"(function (properties) { return Routes.openNewAmount(properties) })"_s)
-                        .value<QJSValue>();
+    QJSValue open
+        = m_app->evaluate(u"(function (properties) { return Routes.open('newAmount', properties) })"_s)
+              .value<QJSValue>();
     auto *screen = qobject_cast<QQuickItem *>(open.call({ properties }).toQObject());
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == u"NewAmountScreen"_s; }))
         return nullptr;
@@ -154,7 +155,7 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
 {
     QQuickItem *screen = openScreen(m_party, BookTransActionType::income);
     QVERIFY(screen);
-    QCOMPARE(shown(u"screenTitle"_s), u"دریافت از  (علی)"_s);
+    QCOMPARE(shown(u"appBarTitle"_s), u"دریافت از  (علی)"_s);
     QCOMPARE(shown(u"amountCurrency"_s), u"تومان"_s);
     QCOMPARE(shown(u"balanceLine"_s), u"مانده حساب تا این مبلغ : ۰ تومان"_s);
     QCOMPARE(m_app->find(u"balanceLine"_s)->property("color").value<QColor>(), QColor(u"#9E9E9E"_s));
@@ -242,7 +243,7 @@ void NewAmountScreenTest::refusedAmountsKeepTheForm()
     const AccountParty party = createParty(u"بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()), {});
     QQuickItem *screen = openScreen(party, BookTransActionType::outcome);
     QVERIFY(screen);
-    QCOMPARE(shown(u"screenTitle"_s),
+    QCOMPARE(shown(u"appBarTitle"_s),
         u"پرداخت به  (بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()) + u")"_s);
     m_app->type(m_app->find(u"amountField"_s), typed);
     click(u"saveButton"_s);

@@ -38,7 +38,7 @@ bool shown(QQuickItem *item)
 // The parties page in the app's window, driven by input against the
 // reference service: the list and its rows, search, the sort sheet and the
 // chips, the status card, the new-party sheet, the party page and the
-// book-first dialog.
+// request for a book first (the home shows its dialog: HomeScreenTest).
 class PartiesPageTest : public QObject {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ private Q_SLOTS:
     void statusCardFollowsPeriodAndSwitch();
     void newPartySheetCreatesAParty();
     void tappingAPartyOpensItsPage();
-    void withoutABookTheBookFirstDialogShows();
+    void withoutABookANewPartyAsksForABook();
 
 private:
     QString createParty(const QString &name, const QString &phone);
@@ -184,6 +184,11 @@ void PartiesPageTest::listSearchSortAndChips()
     QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyAmount"))), QStringLiteral("۵۰۰ تومان"));
     QCOMPARE(textOf(findIn(row(m_pouya), QStringLiteral("partyStatus"))), QStringLiteral("تسویه هستید"));
     QCOMPARE(textOf(findIn(row(m_pouya), QStringLiteral("partyAmount"))), QStringLiteral("۰ تومان"));
+    // Owed by the user in green, owed to the user in red, settled in grey.
+    const auto colourOf = [](QQuickItem *item) { return item->property("color").value<QColor>(); };
+    QCOMPARE(colourOf(findIn(ali, QStringLiteral("partyAmount"))), QColor(0x00, 0x7F, 0x5F));
+    QCOMPARE(colourOf(findIn(row(m_bahram), QStringLiteral("partyAmount"))), QColor(0xD7, 0x00, 0x40));
+    QCOMPARE(colourOf(findIn(row(m_pouya), QStringLiteral("partyAmount"))), QColor(0x9E, 0x9E, 0x9E));
     shoot(QStringLiteral("parties-list"));
 
     // A search in Persian digits finds the stored phone; clearing shows all.
@@ -253,6 +258,9 @@ void PartiesPageTest::statusCardFollowsPeriodAndSwitch()
     // shows tenths.
     QTRY_COMPARE(textOf(m_app->find(QStringLiteral("statusNet"))), QStringLiteral("۲,۵۰۰"));
     QCOMPARE(textOf(m_app->find(QStringLiteral("statusText"))), QStringLiteral("بدهکار هستید"));
+    // The user owes: green, as a party the user owes is.
+    QCOMPARE(m_app->find(QStringLiteral("statusText"))->property("color").value<QColor>(),
+        QColor(0x00, 0x7F, 0x5F));
     QVERIFY(m_app->find(QStringLiteral("periodTotal"))->property("checked").toBool());
 
     m_app->click(m_app->find(QStringLiteral("periodToday")));
@@ -341,7 +349,7 @@ void PartiesPageTest::tappingAPartyOpensItsPage()
     QCOMPARE(screen->property("party").value<AccountParty>().id, m_bahram);
 }
 
-void PartiesPageTest::withoutABookTheBookFirstDialogShows()
+void PartiesPageTest::withoutABookANewPartyAsksForABook()
 {
     SignedInUser::registered()->setUser(std::make_shared<UserProfile>());
     locate<PreferencesStore>()->saveActiveBookId(QString());
@@ -353,18 +361,9 @@ void PartiesPageTest::withoutABookTheBookFirstDialogShows()
     QTRY_COMPARE_WITH_TIMEOUT(textOf(m_app->find(QStringLiteral("partiesMessage"))),
         QStringLiteral("خطایی در دریافت لیست طرف\u200cحساب ها بوجوده آمده است."), 10000);
 
+    // The page asks the home for the book-first dialog; no new-party sheet.
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
-    auto *dialog = m_app->find(QStringLiteral("bookFirstText"));
-    QTRY_VERIFY(shown(dialog));
-    QCOMPARE(newBookPage.size(), 1);
-    QCOMPARE(textOf(m_app->find(QStringLiteral("bookFirstText"))),
-        QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
-    shoot(QStringLiteral("parties-book-first"));
-    // Tapping outside does not close it; its button does.
-    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(dialog->isVisible());
-    m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_COMPARE(newBookPage.size(), 1);
     QVERIFY(!shown(m_app->find(QStringLiteral("partyNameField"))));
 }
 

@@ -123,8 +123,10 @@ QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
         return nullptr;
     auto *routes = m_app->evaluate(QStringLiteral("Routes")).value<QObject *>();
     QVariant pushed;
-    QMetaObject::invokeMethod(routes, "openPartyPage", Q_RETURN_ARG(QVariant, pushed),
-        Q_ARG(QVariant, QVariant::fromValue(**party)), Q_ARG(QVariant, false));
+    const QVariantMap properties { { QStringLiteral("party"), QVariant::fromValue(**party) },
+        { QStringLiteral("askOpeningBalance"), false } };
+    QMetaObject::invokeMethod(routes, "open", Q_RETURN_ARG(QVariant, pushed),
+        Q_ARG(QVariant, QStringLiteral("partyPage")), Q_ARG(QVariant, properties));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("PartyDetailScreen"); }))
         return nullptr;
     return m_app->currentScreen();
@@ -187,7 +189,7 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QCOMPARE(storeEntriesOfParty(late), 0);
     QQuickItem *page = openPartyPage(late);
     QVERIFY(page);
-    QCOMPARE(textOf(QStringLiteral("partyTitle")), QStringLiteral("بهرام"));
+    QCOMPARE(textOf(QStringLiteral("appBarTitle")), QStringLiteral("بهرام"));
     // Paid 2,500, received 1,025: the party owes the user 1,475.
     QCOMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۱,۴۷۵ ریال"));
     QCOMPARE(textOf(QStringLiteral("partyStatus")), QStringLiteral("طلبکار هستید"));
@@ -221,8 +223,7 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     // The search's waiting overlay fades out before the page takes a tap.
     QTRY_VERIFY(!overlayShown());
     m_app->click(m_app->find(QStringLiteral("sortButton")));
-    QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm")));
-    QTRY_VERIFY(m_app->find(QStringLiteral("sortConfirm"))->isVisible());
+    QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.sortSheet.opened")).toBool());
     m_app->click(m_app->find(QStringLiteral("chip-showPayments")));
     m_app->click(m_app->find(QStringLiteral("sort-%1").arg(int(ListSortType::highestCost))));
     grab(QStringLiteral("party-sort-sheet"));

@@ -26,3 +26,5 @@ nilar_add_test(AmountFieldTest SOURCES ledger/AmountFieldTest.cpp)
 # The new-amount screen in the app's window, against the reference service.
 nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
 target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The back arrow and the back action of the screens pushed over the home.
+nilar_add_test(ScreenBackTest SOURCES ledger/ScreenBackTest.cpp)

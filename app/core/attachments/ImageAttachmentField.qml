@@ -44,7 +44,7 @@ ColumnLayout {
         background: Rectangle {
             visible: !attachment.hasFile
             radius: 12
-            color: Qt.rgba(0xE9 / 255, 0xC4 / 255, 0x6A / 255, 0.7)
+            color: Theme.photoPlaceholder
         }
         contentItem: Item {
             Image {
@@ -82,7 +82,7 @@ ColumnLayout {
             width: 36
             height: 36
             onClicked: attachment.remove()
-            background: Rectangle { radius: 18; color: "#FFCDD2" }
+            background: Rectangle { radius: 18; color: Theme.photoRemove }
             contentItem: Image {
                 source: "qrc:/assets/images/remove.svg"
                 sourceSize.width: 22

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Nilar
 
 // The photo at its own size in pixels, fitted inside the window without
 // cropping, with a close button over its corner.
@@ -18,7 +19,7 @@ Popup {
     height: pixelSize.height * fitScale
     modal: true
     padding: 0
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: Rectangle { color: Theme.photoScrim }
     background: null
 
     contentItem: Item {
@@ -37,7 +38,7 @@ Popup {
             width: 44
             height: 44
             onClicked: preview.close()
-            background: Rectangle { radius: 22; color: Qt.rgba(1, 1, 1, 0.5) }
+            background: Rectangle { radius: 22; color: Theme.photoClose }
             contentItem: Image {
                 source: "qrc:/assets/images/close.svg"
                 sourceSize.width: 32

@@ -15,7 +15,7 @@ AlertBox {
 
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     focus: true
-    actions: [{ text: "انصراف", color: "#007AFF", font: Theme.mediumBody }]
+    actions: [{ text: "انصراف", color: Theme.systemBlue, font: Theme.mediumBody }]
     onTriggered: index => dialog.close()
     onAboutToShow: choice = ""
     onClosed: chosen(choice)

@@ -8,12 +8,12 @@ Page {
     objectName: "IntroScreen"
     signal finished()
 
-    background: Rectangle { color: "#092A5A" }
+    background: Rectangle { color: Theme.seed }
 
     Label {
         anchors.centerIn: parent
         text: "حسابداری"
-        color: "white"
+        color: Theme.primaryText
         font.pixelSize: 28 * AppShell.textScale
         font.weight: Font.Black
     }

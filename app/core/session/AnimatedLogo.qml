@@ -52,9 +52,9 @@ Item {
             fillGradient: LinearGradient {
                 x1: shimmer.sweep; y1: 0
                 x2: shimmer.sweep + shimmer.band; y2: shimmer.band * 0.36
-                GradientStop { position: 0.0; color: "#00F4D25A" }
-                GradientStop { position: 0.5; color: "#F4D25A" }
-                GradientStop { position: 1.0; color: "#00F4D25A" }
+                GradientStop { position: 0.0; color: Theme.withAlpha(Theme.logoGold, 0) }
+                GradientStop { position: 0.5; color: Theme.logoGold }
+                GradientStop { position: 1.0; color: Theme.withAlpha(Theme.logoGold, 0) }
             }
             startX: shimmer.unit * 32; startY: shimmer.unit * 4
             PathLine { x: shimmer.unit * 96; y: shimmer.unit * 4 }

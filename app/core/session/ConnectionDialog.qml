@@ -11,7 +11,7 @@ AlertBox {
     property url icon
     signal retry()
 
-    actions: [{ text: "تلاش مجدد", color: "#007AFF", font: Theme.smallTitle }]
+    actions: [{ text: "تلاش مجدد", color: Theme.systemBlue, font: Theme.smallTitle }]
     onTriggered: {
         dialog.close()
         dialog.retry()

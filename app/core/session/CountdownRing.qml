@@ -31,9 +31,9 @@ Item {
         // The track, its small hole filled too: dark enough everywhere for
         // the white digits over it.
         ShapePath {
-            strokeColor: "#5C7396"
+            strokeColor: Theme.countdownRing
             strokeWidth: 20
-            fillColor: "#5C7396"
+            fillColor: Theme.countdownRing
             capStyle: ShapePath.RoundCap
             PathAngleArc {
                 centerX: ring.width / 2; centerY: ring.height / 2
@@ -62,6 +62,6 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.scaled(14)
         font.weight: Font.Bold
-        color: "white"
+        color: Theme.primaryText
     }
 }

@@ -75,7 +75,7 @@ Page {
                 y: 3
                 text: title.text
                 font: title.font
-                color: "#7CB0B0B0"
+                color: Theme.titleShadow
             }
             Text {
                 id: title

@@ -8,7 +8,7 @@ AlertBox {
     id: dialog
     objectName: "termsDialog"
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    actions: [{ text: "مطالعه کردم", color: "#007AFF", font: Theme.smallTitle }]
+    actions: [{ text: "مطالعه کردم", color: Theme.systemBlue, font: Theme.smallTitle }]
     onTriggered: dialog.close()
 
     readonly property string terms: "تمام اطلاعات ثبت شده در برنامه و دسترسیها به صورت دستی از سمت کاربر انجام میشود و نیلار مسئولیتی در این خصوص ندارد." + "\n"

@@ -13,15 +13,10 @@ Page {
 
     background: Rectangle { color: Theme.pageBackground }
 
-    header: ToolBar {
-        implicitHeight: 56
-        background: Rectangle { color: Theme.appBarBackground }
-        Label {
-            anchors.centerIn: parent
-            text: "تایید شماره همراه"
-            font: Theme.mediumTitle
-            color: Theme.appBarForeground
-        }
+    // Nothing lies under it: no back arrow.
+    header: AppBar {
+        title: "تایید شماره همراه"
+        backButton: false
     }
 
     Connections {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nilar
 
 // Two blue waves rolling at the bottom of the splash screen.
 Item {
@@ -45,6 +46,6 @@ Item {
         }
     }
 
-    Wave { phase: waves.phase; color: "#1976D2"; level: 0.35; offset: 0; opacity: 0.85 }
-    Wave { phase: waves.phase; color: "#092A5A"; level: 0.5; offset: Math.PI / 2; amplitude: 14 }
+    Wave { phase: waves.phase; color: Theme.wave; level: 0.35; offset: 0; opacity: 0.85 }
+    Wave { phase: waves.phase; color: Theme.seed; level: 0.5; offset: Math.PI / 2; amplitude: 14 }
 }

@@ -1,20 +1,18 @@
 pragma Singleton
 import QtQuick
 import QtQuick.Controls
+import Nilar
 
-// The moves between whole screens. Each replaces everything on the
+// The moves between screens. The session moves replace everything on the
 // navigator, so the back action never returns to a sign-in screen; each
-// sign-in screen builds a new controller of its own. Screens are named by
-// address: they use these routes themselves.
+// sign-in screen builds a new controller of its own. A feature's screen is
+// opened by the name the composition root registered it under
+// (ScreenRegistry), never by its address.
 QtObject {
     readonly property url splash: Qt.resolvedUrl("../session/SplashScreen.qml")
     readonly property url login: Qt.resolvedUrl("../session/LoginScreen.qml")
     readonly property url signUp: Qt.resolvedUrl("../session/SignUpScreen.qml")
     readonly property url verifyCode: Qt.resolvedUrl("../session/VerifyCodeScreen.qml")
-    readonly property url signedInHome: Qt.resolvedUrl("../../ledger/home/HomeScreen.qml")
-    readonly property url partyPage: Qt.resolvedUrl("../../ledger/party/PartyDetailScreen.qml")
-    readonly property url newAmount: Qt.resolvedUrl("../../ledger/transactions/NewAmountScreen.qml")
-    readonly property url newInvoice: Qt.resolvedUrl("../../goods/invoice/NewInvoiceScreen.qml")
 
     // The app's navigator, set by the shell: pages inside the home push
     // their screens on it.
@@ -35,19 +33,14 @@ QtObject {
     // The home of the signed-in user; the screens hand the user to
     // SignedInUser first.
     function goToSignedInHome(view) {
-        view.replace(null, signedInHome)
+        view.replace(null, ScreenRegistry.url("home"))
     }
 
-    // Screens pushed over the home; each returns the pushed screen, so the
-    // opener can follow its signals. A screen closes itself with close().
-    function openPartyPage(party, askOpeningBalance) {
-        return navigator.push(partyPage, { party: party, askOpeningBalance: askOpeningBalance === true })
-    }
-    function openNewAmount(properties) {
-        return navigator.push(newAmount, properties)
-    }
-    function openNewInvoice(properties) {
-        return navigator.push(newInvoice, properties)
+    // Pushes the screen registered as `name` over the current one and
+    // returns it, so the opener can follow its signals. A screen closes
+    // itself with close().
+    function open(name, properties) {
+        return navigator.push(ScreenRegistry.url(name), properties === undefined ? {} : properties)
     }
     function close(screen) {
         if (navigator && navigator.currentItem === screen)

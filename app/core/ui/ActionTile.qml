@@ -10,7 +10,7 @@ AbstractButton {
     id: tile
     property url iconSource
     property string label
-    property color itemColor: "white"
+    property color itemColor: Theme.primaryText
 
     implicitWidth: Math.max(40, caption.implicitWidth)
     implicitHeight: 40 + 6 + caption.implicitHeight
@@ -31,8 +31,8 @@ AbstractButton {
                     centerX: glow.reach; centerY: glow.reach; centerRadius: glow.reach
                     focalX: centerX; focalY: centerY
                     GradientStop { position: 0.0; color: tile.itemColor }
-                    GradientStop { position: 0.55; color: Qt.rgba(tile.itemColor.r, tile.itemColor.g, tile.itemColor.b, 0.7) }
-                    GradientStop { position: 1.0; color: Qt.rgba(tile.itemColor.r, tile.itemColor.g, tile.itemColor.b, 0) }
+                    GradientStop { position: 0.55; color: Theme.withAlpha(tile.itemColor, 0.7) }
+                    GradientStop { position: 1.0; color: Theme.withAlpha(tile.itemColor, 0) }
                 }
                 PathAngleArc {
                     centerX: glow.reach; centerY: glow.reach
@@ -47,7 +47,7 @@ AbstractButton {
             width: 40
             height: 40
             radius: 24
-            color: Qt.rgba(0x09 / 255, 0x2A / 255, 0x5A / 255, 0.9)
+            color: Theme.withAlpha(Theme.seed, 0.9)
             // The icon drawn in the item's colour.
             IconImage {
                 anchors.fill: parent

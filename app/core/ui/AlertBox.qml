@@ -20,11 +20,11 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
 
-    Overlay.modal: Rectangle { color: "#66000000" }
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     background: Rectangle {
         radius: 14
-        color: "#F4F4F6"
+        color: Theme.alertBackground
     }
 
     contentItem: ColumnLayout {
@@ -43,7 +43,7 @@ Popup {
             visible: box.actions.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#D0D0D4"
+            color: Theme.alertLine
         }
 
         RowLayout {
@@ -63,7 +63,7 @@ Popup {
                         visible: actionCell.index > 0
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1
-                        color: "#D0D0D4"
+                        color: Theme.alertLine
                     }
                     AbstractButton {
                         id: actionButton
@@ -72,11 +72,11 @@ Popup {
                         Layout.preferredHeight: 46
                         text: actionCell.modelData.text
                         onClicked: box.triggered(actionCell.index)
-                        background: Rectangle { color: actionButton.down ? "#E2E2E6" : "transparent" }
+                        background: Rectangle { color: actionButton.down ? Theme.alertPressed : "transparent" }
                         contentItem: Text {
                             text: actionCell.modelData.text
                             font: actionCell.modelData.font ? actionCell.modelData.font : Theme.smallTitle
-                            color: actionCell.modelData.color ? actionCell.modelData.color : "#007AFF"
+                            color: actionCell.modelData.color ? actionCell.modelData.color : Theme.systemBlue
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }

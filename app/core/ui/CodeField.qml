@@ -42,7 +42,7 @@ Item {
                 radius: 12
                 border.width: 2
                 border.color: current ? Theme.primary : (digit !== "" ? Theme.seed : Theme.divider)
-                color: digit !== "" ? "#E3EAF6" : "white"
+                color: digit !== "" ? Theme.codeCellFilled : Theme.card
                 Text {
                     anchors.centerIn: parent
                     text: Format.toPersianDigits(parent.digit)

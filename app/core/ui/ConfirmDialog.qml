@@ -21,7 +21,7 @@ AlertBox {
 
     actions: [
         { text: "خیر", color: Theme.titleColor, font: Theme.smallTitle },
-        { text: "بله", color: "#E53935", font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.scaled(13.5), weight: Font.DemiBold }) }
+        { text: "بله", color: Theme.destructive, font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.scaled(13.5), weight: Font.DemiBold }) }
     ]
     onTriggered: index => {
         dialog.close()

@@ -17,7 +17,7 @@ AlertBox {
 
     visible: overlayHandle.shown
     width: implicitWidth
-    Overlay.modal: Rectangle { color: "#80000000" }
+    Overlay.modal: Rectangle { color: Theme.loadingScrim }
 
     RowLayout {
         spacing: 12

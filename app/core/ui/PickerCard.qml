@@ -35,7 +35,7 @@ Popup {
     // Only its own buttons, Escape and the back action close it.
     closePolicy: Popup.CloseOnEscape
     Overlay.modal: Item {}
-    background: Rectangle { color: Qt.rgba(0x9E / 255, 0x9E / 255, 0x9E / 255, 0.4) }
+    background: Rectangle { color: Theme.pickerBackdrop }
     onClosed: {
         const result = confirmed ? value : null
         finished(result)
@@ -54,7 +54,7 @@ Popup {
             width: cardBody.width - 2
             height: cardBody.height
             radius: 15
-            color: "#33000000"
+            color: Theme.cardShadow
         }
         Rectangle {
             id: cardBody
@@ -63,7 +63,7 @@ Popup {
             width: card.screenWidth * 0.9
             height: card.height * 0.65
             radius: 15
-            color: "white"
+            color: Theme.card
 
             ColumnLayout {
                 anchors.fill: parent
@@ -123,7 +123,7 @@ Popup {
                         font.family: Theme.fontFamily
                         font.weight: Font.DemiBold
                         font.pixelSize: card.scaledFont(14)
-                        color: "white"
+                        color: Theme.buttonForeground
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }

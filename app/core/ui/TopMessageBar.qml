@@ -15,8 +15,6 @@ Item {
     readonly property bool shown: TopMessageCenter.shown
     readonly property string text: TopMessageCenter.text
 
-    readonly property var backgrounds: ["#00E676", "#2196F3", "#FF5252"]
-    readonly property var foregrounds: ["#DD0C0C0C", "#FFFFFF", "#FFFFFF"]
     readonly property var icons: ["qrc:/assets/images/top-success.svg", "qrc:/assets/images/top-info.svg",
                                   "qrc:/assets/images/top-error.svg"]
 
@@ -27,7 +25,7 @@ Item {
         width: card.width - 4
         height: card.height
         radius: 12
-        color: "#29000000"
+        color: Theme.cardShadow
         visible: card.visible
     }
 
@@ -39,7 +37,7 @@ Item {
         height: Math.max(80, label.implicitHeight + 40)
         radius: 12
         clip: true
-        color: bar.backgrounds[TopMessageCenter.kind]
+        color: Theme.topMessageBackground(TopMessageCenter.kind)
         y: bar.shown ? 16 : -height - 24
         visible: y > -height - 24
 
@@ -80,7 +78,7 @@ Item {
             textFormat: Text.PlainText
             text: bar.text
             font: Theme.mediumTitle
-            color: bar.foregrounds[TopMessageCenter.kind]
+            color: Theme.topMessageForeground(TopMessageCenter.kind)
         }
 
         // A tap or an upward swipe dismisses it early.

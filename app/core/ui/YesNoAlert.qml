@@ -12,8 +12,8 @@ AlertBox {
     property var yesAction: function() {}
 
     actions: [
-        { text: "خیر", color: "#007AFF", font: Theme.mediumBody },
-        { text: "بله", color: "#007AFF", font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.mediumBody.pixelSize, weight: Font.DemiBold }) }
+        { text: "خیر", color: Theme.systemBlue, font: Theme.mediumBody },
+        { text: "بله", color: Theme.systemBlue, font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.mediumBody.pixelSize, weight: Font.DemiBold }) }
     ]
     onTriggered: index => {
         alert.close()

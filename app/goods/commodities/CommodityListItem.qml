@@ -56,7 +56,7 @@ ItemDelegate {
                 Layout.alignment: Qt.AlignLeft
                 text: item.stockText
                 font: Theme.smallBody
-                color: "#616161"
+                color: Theme.mutedText
             }
             Text {
                 Layout.alignment: Qt.AlignLeft

@@ -14,7 +14,7 @@ Item {
         visible: picture.source.length === 0 || image.status !== Image.Ready
         anchors.fill: parent
         radius: 12
-        color: Qt.rgba(0x83 / 255, 0x81 / 255, 0x7C / 255, 0.1)
+        color: Theme.commodityBadge
         Image {
             anchors.centerIn: parent
             source: "qrc:/assets/images/commodity-box.svg"

@@ -1,88 +1,67 @@
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
 // The commodity picker: a bottom sheet over the invoice that a tap outside
 // or a drag down closes. It searches the commodities still offered; a tap on
 // one closes the sheet and hands the commodity on.
-Drawer {
+BottomSheet {
     id: sheet
     objectName: "commodityPicker"
     property InvoiceForm form
     signal picked(commodity commodity)
 
-    edge: Qt.BottomEdge
-    width: parent ? parent.Window.width : 0
-    height: parent ? parent.Window.height * 0.7 : 0
-    // Only the open sheet follows a drag; the window's edge opens nothing.
-    dragMargin: 0
-    modal: true
-    background: Rectangle {
-        color: "white"
-        radius: 16
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: "white" }
-    }
+    height: parent ? parent.height * 0.7 : 0
+    grip: true
+    bodyPadding: 14
     onAboutToShow: {
         search.clear()
         form.picker.clearSearch()
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 14
-        spacing: 10
-        Rectangle {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 40
-            Layout.preferredHeight: 4
-            radius: 2
-            color: Theme.divider
+    RowLayout {
+        spacing: 8
+        Image {
+            source: "qrc:/assets/images/commodity-box.svg"
+            sourceSize.width: 24
+            sourceSize.height: 24
         }
-        RowLayout {
-            spacing: 8
-            Image {
-                source: "qrc:/assets/images/commodity-box.svg"
-                sourceSize.width: 24
-                sourceSize.height: 24
-            }
-            Text {
-                text: "انتخاب کالا"
-                font: Theme.mediumTitle
-                color: Theme.titleColor
+        Text {
+            text: "انتخاب کالا"
+            font: Theme.mediumTitle
+            color: Theme.titleColor
+        }
+    }
+    FormTextField {
+        id: search
+        objectName: "pickerSearch"
+        Layout.fillWidth: true
+        label: "جستجو در انبار"
+        onTextEdited: sheet.form.picker.search(text)
+    }
+    ListView {
+        id: list
+        objectName: "pickerList"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        model: sheet.form.picker
+        delegate: CommodityListItem {
+            width: ListView.view.width
+            showDivider: index > 0
+            onClicked: {
+                const chosen = commodity
+                sheet.close()
+                sheet.picked(chosen)
             }
         }
-        FormTextField {
-            id: search
-            objectName: "pickerSearch"
-            Layout.fillWidth: true
-            label: "جستجو در انبار"
-            onTextEdited: sheet.form.picker.search(text)
-        }
-        ListView {
-            id: list
-            objectName: "pickerList"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: sheet.form.picker
-            delegate: CommodityListItem {
-                width: ListView.view.width
-                showDivider: index > 0
-                onClicked: {
-                    const chosen = commodity
-                    sheet.close()
-                    sheet.picked(chosen)
-                }
-            }
-            Text {
-                objectName: "pickerEmpty"
-                anchors.centerIn: parent
-                visible: list.count === 0
-                text: sheet.form.picker.emptyText
-                font: Theme.mediumBody
-                color: Theme.surfaceTextVariant
-            }
+        Text {
+            objectName: "pickerEmpty"
+            anchors.centerIn: parent
+            visible: list.count === 0
+            text: sheet.form.picker.emptyText
+            font: Theme.mediumBody
+            color: Theme.surfaceTextVariant
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/records/UserProfile.h"
 #include "core/records/Warehouse.h"
 #include "core/store/SignedInUser.h"
+#include "core/theme/Theme.h"
 #include "core/ui/Clock.h"
 #include "goods/documents/DocumentSaving.h"
 #include "goods/documents/InvoicePdfBuilder.h"
@@ -92,15 +93,7 @@ QString InvoiceForm::balanceText() const
 
 QColor InvoiceForm::balanceColor() const
 {
-    switch (m_party.status) {
-    case AccountPartyStatus::debtor:
-        return QColor(0xD7, 0x00, 0x40);
-    case AccountPartyStatus::creditor:
-        return QColor(0x00, 0x7F, 0x5F);
-    case AccountPartyStatus::clear:
-        break;
-    }
-    return QColor(0x9E, 0x9E, 0x9E);
+    return Theme::statusColor(m_party.status);
 }
 
 QString InvoiceForm::totalText() const

@@ -1,13 +1,11 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
 // The quantity and price of one commodity, a sheet at the bottom that a tap
 // outside closes. "افزودن" asks the form controller: a refused line shows
 // its message and keeps the typed text; an accepted one closes the sheet.
-Popup {
+BottomSheet {
     id: dialog
     objectName: "invoiceLineDialog"
     property InvoiceForm form
@@ -21,16 +19,10 @@ Popup {
         open()
     }
 
-    parent: Overlay.overlay
-    x: 0
-    y: parent ? parent.height - height : 0
-    width: parent ? parent.width : 0
-    modal: true
-    focus: true
-    padding: 0
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    title: dialog.commodity.name
+    headerColor: Theme.seed
+    titleColor: Theme.appBarForeground
     onOpened: quantity.forceActiveFocus()
-    background: Rectangle { color: "white"; radius: 16 }
 
     Connections {
         target: dialog.lineController
@@ -39,48 +31,27 @@ Popup {
         function onLineAccepted() { dialog.close() }
     }
 
-    contentItem: ColumnLayout {
-        spacing: 12
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 52
-            radius: 16
-            color: Theme.seed
-            Text {
-                objectName: "lineDialogTitle"
-                anchors.centerIn: parent
-                text: dialog.commodity.name
-                font: Theme.mediumTitle
-                color: "white"
-            }
-        }
-        SuffixField {
-            id: quantity
-            objectName: "lineQuantity"
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            label: "مقدار"
-            suffix: dialog.commodity.unit
-            onTextEdited: text = dialog.form.groupedQuantityText(text)
-        }
-        SuffixField {
-            id: price
-            objectName: "linePrice"
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            label: "قیمت به " + dialog.form.currencyWord
-            suffix: dialog.form.currencyWord
-            onTextEdited: text = dialog.form.groupedPriceText(text)
-        }
-        FilledButton {
-            objectName: "addLine"
-            Layout.fillWidth: true
-            Layout.margins: 16
-            text: "افزودن"
-            onClicked: dialog.lineController.submitLine(quantity.text, price.text, dialog.commodity,
-                                                        dialog.form.currency)
-        }
+    SuffixField {
+        id: quantity
+        objectName: "lineQuantity"
+        Layout.fillWidth: true
+        label: "مقدار"
+        suffix: dialog.commodity.unit
+        onTextEdited: text = dialog.form.groupedQuantityText(text)
+    }
+    SuffixField {
+        id: price
+        objectName: "linePrice"
+        Layout.fillWidth: true
+        label: "قیمت به " + dialog.form.currencyWord
+        suffix: dialog.form.currencyWord
+        onTextEdited: text = dialog.form.groupedPriceText(text)
+    }
+    FilledButton {
+        objectName: "addLine"
+        Layout.fillWidth: true
+        text: "افزودن"
+        onClicked: dialog.lineController.submitLine(quantity.text, price.text, dialog.commodity,
+                                                    dialog.form.currency)
     }
 }

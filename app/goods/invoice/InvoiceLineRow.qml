@@ -69,7 +69,7 @@ Item {
             Layout.preferredHeight: 36
             flat: true
             text: "✕"
-            Material.foreground: "#D70040"
+            Material.foreground: Theme.red
             onClicked: row.remove()
         }
     }

@@ -7,7 +7,7 @@ import Nilar
 // The stored invoice's document options, a sheet at the bottom that only its
 // buttons close. Each share writes the document again with the options
 // ticked; "بازگشت" leads on with the stored entry.
-Popup {
+BottomSheet {
     id: sheet
     objectName: "invoiceShareSheet"
     property InvoiceForm form
@@ -25,14 +25,11 @@ Popup {
         open()
     }
 
-    parent: Overlay.overlay
-    x: 0
-    y: parent ? parent.height - height : 0
-    width: parent ? parent.width : 0
-    modal: true
-    padding: 0
-    closePolicy: Popup.NoAutoClose
-    background: Rectangle { color: "white"; radius: 16 }
+    title: sheet.form.shareTitle
+    headerColor: sheet.form.shareColor
+    titleColor: Theme.appBarForeground
+    dismissible: false
+    bodyPadding: 8
 
     Connections {
         target: sheet.lineController
@@ -44,72 +41,56 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
-        spacing: 8
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 52
-            radius: 16
-            color: sheet.form.shareColor
-            Text {
-                objectName: "shareSheetTitle"
-                anchors.centerIn: parent
-                text: sheet.form.shareTitle
-                font: Theme.mediumTitle
-                color: "white"
-            }
-        }
-        CheckBox {
-            objectName: "includeBalance"
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
-            checkable: false
-            checked: sheet.includeBalance
-            text: "درج مانده کل " + sheet.form.party.name + " در فاکتور"
-            font: Theme.mediumBody
-            onClicked: sheet.includeBalance = !sheet.includeBalance
-        }
-        CheckBox {
-            objectName: "includeCard"
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
-            checkable: false
-            checked: sheet.includeCard
-            text: "درج شماره کارت در فاکتور"
-            font: Theme.mediumBody
-            onClicked: sheet.lineController.requestCardNumberCheck()
-        }
-        FormTextField {
-            id: note
-            objectName: "invoiceNote"
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            label: "متن زیر فاکتور"
-            placeholderText: "متن زیر فاکتور(اختیاری)"
-            maximumLength: 33
-        }
-        FilledButton {
-            objectName: "shareInvoice"
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 8
-            text: "اشتراک گذاری فاکتور"
-            enabled: !sheet.form.sharing
-            onClicked: sheet.form.share(sheet.includeCard, sheet.includeBalance, note.text)
-        }
-        Button {
-            objectName: "shareBack"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 12
-            flat: true
-            text: "بازگشت"
-            font: Theme.textButtonFont
-            onClicked: {
-                sheet.close()
-                sheet.done(sheet.entry)
-            }
+    CheckBox {
+        objectName: "includeBalance"
+        Layout.leftMargin: 8
+        Layout.rightMargin: 8
+        checkable: false
+        checked: sheet.includeBalance
+        text: "درج مانده کل " + sheet.form.party.name + " در فاکتور"
+        font: Theme.mediumBody
+        onClicked: sheet.includeBalance = !sheet.includeBalance
+    }
+    CheckBox {
+        objectName: "includeCard"
+        Layout.leftMargin: 8
+        Layout.rightMargin: 8
+        checkable: false
+        checked: sheet.includeCard
+        text: "درج شماره کارت در فاکتور"
+        font: Theme.mediumBody
+        onClicked: sheet.lineController.requestCardNumberCheck()
+    }
+    FormTextField {
+        id: note
+        objectName: "invoiceNote"
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        label: "متن زیر فاکتور"
+        placeholderText: "متن زیر فاکتور(اختیاری)"
+        maximumLength: 33
+    }
+    FilledButton {
+        objectName: "shareInvoice"
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: 8
+        text: "اشتراک گذاری فاکتور"
+        enabled: !sheet.form.sharing
+        onClicked: sheet.form.share(sheet.includeCard, sheet.includeBalance, note.text)
+    }
+    Button {
+        objectName: "shareBack"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.bottomMargin: 12
+        flat: true
+        text: "بازگشت"
+        font: Theme.textButtonFont
+        onClicked: {
+            sheet.close()
+            sheet.done(sheet.entry)
         }
     }
 }

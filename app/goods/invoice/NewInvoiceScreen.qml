@@ -35,11 +35,8 @@ Page {
         Routes.close(screen)
     }
 
-    focus: true
-    Keys.onEscapePressed: leave()
-    Keys.onBackPressed: leave()
     background: Rectangle { color: Theme.pageBackground }
-    header: InvoiceHeader {
+    header: AppBar {
         title: invoiceForm.title
         onBack: screen.leave()
     }

@@ -14,8 +14,7 @@ ItemDelegate {
     required property int index
     property bool lastRow: false
     readonly property bool active: bookId === activeBookId
-    readonly property color green: "#007F5F"
-    signal selected()
+        signal selected()
     signal editRequested()
     signal deleteRequested()
 
@@ -25,8 +24,8 @@ ItemDelegate {
     onClicked: item.selected()
 
     background: Rectangle {
-        color: item.active ? Qt.rgba(item.green.r, item.green.g, item.green.b, 0.07)
-                           : (item.down ? "#0F000000" : "transparent")
+        color: item.active ? Theme.withAlpha(Theme.green, 0.07)
+                           : (item.down ? Theme.pressed : "transparent")
         // The thin divider between rows.
         Rectangle {
             visible: !item.lastRow
@@ -42,7 +41,7 @@ ItemDelegate {
         spacing: 4
         RadioButton {
             objectName: "bookRadio_" + item.index
-            Material.accent: item.green
+            Material.accent: Theme.green
             // Follows the active book only: a tap selects, the store decides.
             checkable: false
             checked: item.active

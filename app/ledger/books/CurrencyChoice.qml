@@ -25,7 +25,7 @@ RowLayout {
             id: choice
             required property var modelData
             objectName: "currency_" + choice.modelData.name
-            Material.accent: "#007AFF"
+            Material.accent: Theme.systemBlue
             text: choice.modelData.text
             font: Theme.mediumBody
             // Follows `currency` only: a tap sets the currency, not the radio.

@@ -33,17 +33,9 @@ Page {
         }
     }
 
-    header: ToolBar {
-        implicitHeight: 56
-        background: Rectangle { color: Theme.appBarBackground }
-        Label {
-            objectName: "editBookTitle"
-            anchors.centerIn: parent
-            textFormat: Text.PlainText
-            text: "ویرایش  " + page.storedBook.name
-            font: Theme.mediumTitle
-            color: Theme.appBarForeground
-        }
+    header: AppBar {
+        title: "ویرایش  " + page.storedBook.name
+        onBack: Routes.close(page)
     }
 
     BookForm {

@@ -14,6 +14,7 @@ Page {
     readonly property alias home: home
     readonly property alias drawer: drawer
     readonly property alias bookSwitcher: bookSwitcher
+    readonly property alias bookFirstDialog: bookFirstDialog
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -23,11 +24,39 @@ Page {
     }
     Component.onCompleted: home.start()
 
-    header: HomeAppBar {
+    // Its back action never closes the home by itself: it returns from the
+    // new-book page or asks before leaving.
+    header: AppBar {
         title: home.title
-        bookSwitchVisible: home.bookSwitchVisible
-        onMenuClicked: drawer.open()
-        onBookSwitchClicked: bookSwitcher.open()
+        backButton: false
+        backKey: true
+        onBack: screen.goBack()
+        leading: ToolButton {
+            objectName: "menuButton"
+            Accessible.name: "منو"
+            contentItem: Column {
+                spacing: 4
+                topPadding: 2
+                Repeater {
+                    model: 3
+                    Rectangle { width: 20; height: 2; radius: 1; color: Theme.appBarForeground }
+                }
+            }
+            onClicked: drawer.open()
+        }
+        titleAccessories: ToolButton {
+            objectName: "bookSwitchButton"
+            visible: home.bookSwitchVisible
+            Accessible.name: "تغییر دفتر"
+            contentItem: Text {
+                text: "▾"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: 20
+                color: Theme.appBarForeground
+            }
+            onClicked: bookSwitcher.open()
+        }
     }
 
     Loader {
@@ -43,7 +72,10 @@ Page {
 
     Component {
         id: partiesPage
-        PartiesPage { openNewPartySheet: home.openNewPartySheet }
+        PartiesPage {
+            openNewPartySheet: screen.home.openNewPartySheet
+            onNewBookPageRequested: screen.bookFirstDialog.open()
+        }
     }
     Component {
         id: newBookPage
@@ -89,18 +121,12 @@ Page {
     BookSwitcherSheet {
         id: bookSwitcher
     }
+    BookFirstDialog {
+        id: bookFirstDialog
+    }
 
-    // The system back action (Escape on a desktop) never closes the home by
-    // itself: it returns from the new-book page or asks before leaving.
     function goBack() {
         if (!home.goBack())
             Ui.showYesNoAlert(screen, "برای خروج از برنامه اطمینان دارید؟", null, () => home.exitApplication())
-    }
-    // Whichever item has the focus; an open drawer or question (modal)
-    // takes the key first.
-    Shortcut {
-        sequences: ["Back", "Esc"]
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: screen.goBack()
     }
 }

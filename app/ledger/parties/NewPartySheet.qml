@@ -40,7 +40,7 @@ BottomSheet {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             icon.source: "qrc:/assets/images/contacts.svg"
-            icon.color: "#0D47A1"
+            icon.color: Theme.blue
             onClicked: contacts.pick()
         }
     }

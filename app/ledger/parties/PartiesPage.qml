@@ -12,14 +12,14 @@ Page {
     objectName: "PartiesPage"
     // Set right after a new book: the page opens the new-party sheet at once.
     property bool openNewPartySheet: false
-    // A new party was asked for without a book: the home shows the new-book
-    // page under the book-first dialog.
+    // A new party was asked for without a book: the home shows its
+    // book-first dialog, which outlives this page, over the new-book page.
     signal newBookPageRequested()
 
     background: Rectangle { color: Theme.pageBackground }
 
     function openParty(party: accountParty, askOpeningBalance: bool) {
-        const screen = Routes.openPartyPage(party, askOpeningBalance)
+        const screen = Routes.open("partyPage", { party: party, askOpeningBalance: askOpeningBalance })
         screen.partyDeleted.connect(deleted => SignedInUser.applyPartyDeleted(deleted))
     }
 
@@ -28,7 +28,6 @@ Page {
         objectName: "partiesController"
         onNewPartySheetRequested: newPartySheet.open()
         onBookRequired: {
-            bookFirstDialog.open()
             page.newBookPageRequested()
             SignedInUser.requestNewBookPage()
         }
@@ -128,5 +127,4 @@ Page {
 
     PartiesSortSheet { id: sortSheet; controller: controller }
     NewPartySheet { id: newPartySheet; controller: controller }
-    BookFirstDialog { id: bookFirstDialog }
 }

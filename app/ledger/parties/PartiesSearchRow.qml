@@ -39,7 +39,7 @@ RowLayout {
     ToolButton {
         objectName: "sortKey"
         icon.source: "qrc:/assets/images/sort.svg"
-        icon.color: "#0D47A1"
+        icon.color: Theme.blue
         onClicked: row.sortRequested()
     }
 }

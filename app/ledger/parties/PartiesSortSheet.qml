@@ -26,7 +26,7 @@ BottomSheet {
         Layout.fillWidth: true
         implicitHeight: box.implicitHeight + 24
         radius: 10
-        border.color: "#C5CAE9"
+        border.color: Theme.chipBorder
         ColumnLayout {
             id: box
             anchors.fill: parent

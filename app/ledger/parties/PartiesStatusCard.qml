@@ -9,8 +9,6 @@ Rectangle {
     id: card
     required property PartiesController controller
     readonly property bool hasBook: SignedInUser.hasActiveBook
-    readonly property color red: "#D70040"
-    readonly property color green: "#007F5F"
 
     function amountText(rial: double): string {
         return Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, rial)
@@ -21,7 +19,7 @@ Rectangle {
 
     implicitHeight: content.implicitHeight + 24
     radius: 12
-    color: "white"
+    color: Theme.card
     border.color: Theme.divider
 
     ColumnLayout {
@@ -39,13 +37,13 @@ Rectangle {
                     objectName: "statusNet"
                     text: card.hasBook ? card.amountText(card.controller.net) : "مبلغی ثبت نشده"
                     font: Theme.mediumTitle
-                    color: "#0D47A1"
+                    color: Theme.blue
                 }
                 Label {
                     visible: card.hasBook
                     text: SignedInUser.activeBookCurrency
                     font: Theme.mediumBody
-                    color: "#0D47A1"
+                    color: Theme.blue
                 }
             }
             Label {
@@ -55,30 +53,29 @@ Rectangle {
                     : status === Enums.BookStatus.creditor ? "طلبکار\u200c هستید" : "تسویه"
                 font.family: Theme.fontFamily
                 font.bold: true
-                color: status === Enums.BookStatus.debtor ? card.green
-                    : status === Enums.BookStatus.creditor ? card.red : "#9E9E9E"
+                color: Theme.bookStatusColor(status)
             }
         }
 
         RowLayout {
             visible: card.controller.separateSums
             Layout.fillWidth: true
-            Label { objectName: "claimLine"; text: card.lineText(card.controller.claimLine); color: card.red; font: Theme.mediumBody }
+            Label { objectName: "claimLine"; text: card.lineText(card.controller.claimLine); color: Theme.red; font: Theme.mediumBody }
             Item { Layout.fillWidth: true }
-            Label { text: "طلبکار"; color: card.red; font: Theme.mediumBody }
+            Label { text: "طلبکار"; color: Theme.red; font: Theme.mediumBody }
         }
         Rectangle {
             visible: card.controller.separateSums
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#BDBDBD"
+            color: Theme.lightLine
         }
         RowLayout {
             visible: card.controller.separateSums
             Layout.fillWidth: true
-            Label { objectName: "debtLine"; text: card.lineText(card.controller.debtLine); color: card.green; font: Theme.mediumBody }
+            Label { objectName: "debtLine"; text: card.lineText(card.controller.debtLine); color: Theme.green; font: Theme.mediumBody }
             Item { Layout.fillWidth: true }
-            Label { text: "بدهکار"; color: card.green; font: Theme.mediumBody }
+            Label { text: "بدهکار"; color: Theme.green; font: Theme.mediumBody }
         }
     }
 }

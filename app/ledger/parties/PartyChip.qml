@@ -12,8 +12,8 @@ AbstractButton {
     implicitWidth: label.implicitWidth + (removable ? 40 : 24)
     background: Rectangle {
         radius: 17
-        color: chip.checked ? "#D6E4FF" : "#F1F3F9"
-        border.color: chip.checked ? "#0D47A1" : "#C5CAE9"
+        color: chip.checked ? Theme.chipChecked : Theme.chip
+        border.color: chip.checked ? Theme.blue : Theme.chipBorder
     }
     contentItem: Item {
         Text {
@@ -22,7 +22,7 @@ AbstractButton {
             anchors.horizontalCenterOffset: chip.removable ? 8 : 0
             text: chip.text
             font: Theme.smallBody
-            color: chip.checked ? "#0D47A1" : Theme.bodyColor
+            color: chip.checked ? Theme.blue : Theme.bodyColor
         }
         Image {
             visible: chip.removable

@@ -17,7 +17,7 @@ ItemDelegate {
 
     readonly property bool isDebtor: status === Enums.AccountPartyStatus.debtor
     readonly property bool isCreditor: status === Enums.AccountPartyStatus.creditor
-    readonly property color tint: isDebtor ? "#D70040" : isCreditor ? "#007F5F" : "#9E9E9E"
+    readonly property color tint: Theme.statusColor(status)
 
     objectName: "party-" + partyId
     padding: 12
@@ -29,7 +29,7 @@ ItemDelegate {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             radius: 22
-            color: Qt.rgba(item.tint.r, item.tint.g, item.tint.b, 0.05)
+            color: Theme.withAlpha(item.tint, 0.05)
             Image {
                 anchors.centerIn: parent
                 sourceSize.width: 24

@@ -28,7 +28,7 @@ AlertBox {
         source: "qrc:/assets/images/top-info.svg"
         sourceSize.width: 44
         sourceSize.height: 44
-        color: "#007AFF"
+        color: Theme.systemBlue
     }
     Text {
         Layout.fillWidth: true

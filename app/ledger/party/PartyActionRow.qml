@@ -23,10 +23,10 @@ Item {
         Repeater {
             id: tiles
             model: [
-                { label: "تماس", color: "#2A9D8F", icon: "action-call", action: Enums.AccountPartyActionType.call },
-                { label: "پیامک", color: "#F77F00", icon: "action-message", action: Enums.AccountPartyActionType.message },
-                { label: "یادداشت", color: "#FFB703", icon: "action-note", action: Enums.AccountPartyActionType.note },
-                { label: "گزارش", color: "#A7C957", icon: "action-report", action: Enums.AccountPartyActionType.report }
+                { label: "تماس", color: Theme.teal, icon: "action-call", action: Enums.AccountPartyActionType.call },
+                { label: "پیامک", color: Theme.orange, icon: "action-message", action: Enums.AccountPartyActionType.message },
+                { label: "یادداشت", color: Theme.amber, icon: "action-note", action: Enums.AccountPartyActionType.note },
+                { label: "گزارش", color: Theme.lime, icon: "action-report", action: Enums.AccountPartyActionType.report }
             ]
             delegate: ActionTile {
                 required property var modelData

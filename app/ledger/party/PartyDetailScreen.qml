@@ -16,15 +16,23 @@ Page {
     // elsewhere and found missing after a reload).
     signal partyDeleted(accountParty party)
 
+    readonly property alias sortSheet: sortSheet
     property int segment: Enums.SegmentType.transactions
     readonly property PartyDetailController controller: PartyDetailController {}
     readonly property TransactionsController transactions: TransactionsController { model: BookTransactionListModel {} }
 
     background: Rectangle { color: Theme.pageBackground }
-    header: PartyTitleBar {
+    header: AppBar {
         title: screen.party.name
-        onDeleteRequested: Ui.showConfirmDialog(screen, screen.party.name, "حذف شود؟", null,
-                                                () => screen.controller.deleteParty(screen.party.id))
+        onBack: Routes.close(screen)
+        ToolButton {
+            objectName: "deleteParty"
+            Accessible.name: "حذف"
+            icon.source: "qrc:/assets/images/trash.svg"
+            icon.color: Theme.appBarForeground
+            onClicked: Ui.showConfirmDialog(screen, screen.party.name, "حذف شود؟", null,
+                                            () => screen.controller.deleteParty(screen.party.id))
+        }
     }
 
     PartyPageEntries {
@@ -57,8 +65,8 @@ Page {
         }
     }
 
-    function openForm(route, direction) {
-        const form = route({ controller: screen.transactions, party: screen.party, direction: direction })
+    function openForm(name, direction) {
+        const form = Routes.open(name, { controller: screen.transactions, party: screen.party, direction: direction })
         if (form)
             form.transactionCreated.connect(transaction => SignedInUser.applyTransactionAdded(transaction))
     }
@@ -108,7 +116,7 @@ Page {
         }
         PartyMoneyButtons {
             Layout.fillWidth: true
-            onMoney: direction => screen.openForm(Routes.openNewAmount, direction)
+            onMoney: direction => screen.openForm("newAmount", direction)
             onGoods: direction => screen.controller.goodsEntry(direction)
         }
     }
@@ -118,7 +126,7 @@ Page {
             tabs.segment = Enums.SegmentType.transactions
         }
         function onOpenInvoiceEntry(direction: int) {
-            screen.openForm(Routes.openNewInvoice, direction)
+            screen.openForm("newInvoice", direction)
         }
     }
 }

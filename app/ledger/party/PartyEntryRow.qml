@@ -41,7 +41,7 @@ ItemDelegate {
             objectName: "entryAmount"
             text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, row.cost)
             font: Theme.smallTitle
-            color: row.income ? "#007F5F" : "#D70040"
+            color: row.income ? Theme.green : Theme.red
         }
     }
 }

@@ -30,7 +30,7 @@ OutlinedCard {
         visible: !area.showNotes && area.entries.mode === PartyPageEntries.ListMode.loadFailed
         text: "خطا در دریافت لیست تراکنش ها"
         font: Theme.mediumBody
-        color: "#D70040"
+        color: Theme.red
     }
     ListView {
         id: entryList

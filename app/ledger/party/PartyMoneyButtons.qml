@@ -32,13 +32,13 @@ GridLayout {
             contentItem: Text {
                 text: button.text
                 font: Theme.buttonFont
-                color: "white"
+                color: Theme.primaryText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
                 radius: Theme.buttonRadius
-                readonly property color base: button.modelData.red ? "#D70040" : "#007F5F"
+                readonly property color base: button.modelData.red ? Theme.red : Theme.green
                 color: button.down ? Qt.lighter(base, 1.3) : base
             }
             onClicked: modelData.money ? buttons.money(modelData.direction) : buttons.goods(modelData.direction)

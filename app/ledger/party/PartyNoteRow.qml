@@ -20,7 +20,7 @@ ItemDelegate {
             Layout.preferredWidth: 36
             Layout.preferredHeight: 36
             radius: 8
-            color: "#FFE8CC"
+            color: Theme.lightOrange
             IconImage {
                 anchors.centerIn: parent
                 width: 20
@@ -28,7 +28,7 @@ ItemDelegate {
                 source: "qrc:/assets/images/action-note.svg"
                 sourceSize.width: 20
                 sourceSize.height: 20
-                color: "#F77F00"
+                color: Theme.orange
             }
         }
         ColumnLayout {

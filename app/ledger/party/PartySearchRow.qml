@@ -28,7 +28,7 @@ ColumnLayout {
             rightPadding: 12 + (clear.visible && !LayoutMirroring.enabled ? clear.width : 0)
             background: Rectangle {
                 radius: 12
-                color: "#EFEFF0"
+                color: Theme.searchField
             }
             onTextChanged: row.transactions.search(text)
             ToolButton {
@@ -50,7 +50,7 @@ ColumnLayout {
             icon.source: "qrc:/assets/images/sort.svg"
             icon.width: 28
             icon.height: 28
-            icon.color: "#092A5A"
+            icon.color: Theme.seed
             onClicked: row.sortRequested()
         }
     }
@@ -73,7 +73,7 @@ ColumnLayout {
                 width: chipText.implicitWidth + 16
                 height: chipText.implicitHeight + 8
                 radius: height / 2
-                color: "#E3F2FD"
+                color: Theme.paleBlue
                 Text {
                     id: chipText
                     anchors.centerIn: parent

@@ -7,89 +7,67 @@ import Nilar
 // The sort and the kind filters of the party's entries. It keeps its own
 // copy of the choice, starting from what the page passed, and hands it back
 // on "تایید".
-Popup {
+BottomSheet {
     id: sheet
     property int sortType: Enums.ListSortType.newest
     property var flags: ({ showPayments: false, showReceipts: false, showPurchases: false, showSales: false })
     signal confirmed(int sortType, bool showReceipts, bool showPayments, bool showSales, bool showPurchases)
 
-    width: parent ? parent.width : 0
-    y: parent ? parent.height - height : 0
-    modal: true
-    padding: 0
-    background: Rectangle { color: "white"; radius: 14 }
+    title: "مرتب سازی و فیلتر"
+    headerColor: Theme.peach
+    titleFont: Theme.smallTitle
+    bodyPadding: 12
 
-    contentItem: ColumnLayout {
-        spacing: 8
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 48
-            color: "#FFD8BE"
-            radius: 14
-            Text {
-                anchors.centerIn: parent
-                text: "مرتب سازی و فیلتر"
-                font: Theme.smallTitle
-                color: "black"
-            }
-        }
-        OutlinedCard {
-            Layout.fillWidth: true
-            Layout.margins: 12
-            innerPadding: 10
-            ColumnLayout {
-                width: parent.width
-                Text { text: "نمایش : "; font: Theme.mediumBody; color: Theme.bodyColor }
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    Repeater {
-                        model: [["پرداختی", "showPayments"], ["دریافتی", "showReceipts"],
-                                ["فاکتور خرید", "showPurchases"], ["فاکتور فروش", "showSales"]]
-                        delegate: Button {
-                            required property var modelData
-                            objectName: "chip-" + modelData[1]
-                            text: modelData[0]
-                            font.bold: true
-                            highlighted: sheet.flags[modelData[1]] === true
-                            onClicked: {
-                                const next = Object.assign({}, sheet.flags)
-                                next[modelData[1]] = !highlighted
-                                sheet.flags = next
-                            }
-                        }
-                    }
-                }
-                Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
-                Text { text: "مرتب سازی براساس : "; font: Theme.mediumBody; color: Theme.bodyColor }
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 8
-                    Repeater {
-                        model: [["جدیدترین", Enums.ListSortType.newest], ["قدیمی ترین", Enums.ListSortType.oldest],
-                                ["کمترین مبلغ", Enums.ListSortType.lowestCost], ["بیشترین مبلغ", Enums.ListSortType.highestCost]]
-                        delegate: Button {
-                            required property var modelData
-                            objectName: "sort-" + modelData[1]
-                            text: modelData[0]
-                            highlighted: sheet.sortType === modelData[1]
-                            onClicked: sheet.sortType = modelData[1]
+    OutlinedCard {
+        Layout.fillWidth: true
+        innerPadding: 10
+        ColumnLayout {
+            width: parent.width
+            Text { text: "نمایش : "; font: Theme.mediumBody; color: Theme.bodyColor }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 4
+                Repeater {
+                    model: [["پرداختی", "showPayments"], ["دریافتی", "showReceipts"],
+                            ["فاکتور خرید", "showPurchases"], ["فاکتور فروش", "showSales"]]
+                    delegate: Button {
+                        required property var modelData
+                        objectName: "chip-" + modelData[1]
+                        text: modelData[0]
+                        font.bold: true
+                        highlighted: sheet.flags[modelData[1]] === true
+                        onClicked: {
+                            const next = Object.assign({}, sheet.flags)
+                            next[modelData[1]] = !highlighted
+                            sheet.flags = next
                         }
                     }
                 }
             }
+            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
+            Text { text: "مرتب سازی براساس : "; font: Theme.mediumBody; color: Theme.bodyColor }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: [["جدیدترین", Enums.ListSortType.newest], ["قدیمی ترین", Enums.ListSortType.oldest],
+                            ["کمترین مبلغ", Enums.ListSortType.lowestCost], ["بیشترین مبلغ", Enums.ListSortType.highestCost]]
+                    delegate: Button {
+                        required property var modelData
+                        objectName: "sort-" + modelData[1]
+                        text: modelData[0]
+                        highlighted: sheet.sortType === modelData[1]
+                        onClicked: sheet.sortType = modelData[1]
+                    }
+                }
+            }
         }
-        FilledButton {
-            objectName: "sortConfirm"
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            Layout.bottomMargin: 12
-            text: "تایید"
-            onClicked: sheet.confirmed(sheet.sortType, sheet.flags.showReceipts, sheet.flags.showPayments,
-                                       sheet.flags.showSales, sheet.flags.showPurchases)
-        }
+    }
+    FilledButton {
+        objectName: "sortConfirm"
+        Layout.fillWidth: true
+        text: "تایید"
+        onClicked: sheet.confirmed(sheet.sortType, sheet.flags.showReceipts, sheet.flags.showPayments,
+                                   sheet.flags.showSales, sheet.flags.showPurchases)
     }
 }

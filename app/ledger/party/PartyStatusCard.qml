@@ -11,12 +11,11 @@ Rectangle {
 
     // By AccountPartyStatus: creditor, debtor, clear.
     readonly property var statusTexts: ["بدهکار هستید", "طلبکار هستید", "تسویه"]
-    readonly property var statusColors: ["#007F5F", "#D70040", "#9E9E9E"]
-    readonly property color statusColor: statusColors[party.status]
+    readonly property color statusColor: Theme.statusColor(party.status)
 
     implicitHeight: content.implicitHeight + 24
     radius: 12
-    color: "white"
+    color: Theme.card
     border.width: 0.5
     border.color: Theme.divider
 
@@ -28,7 +27,7 @@ Rectangle {
         Text {
             text: "وضعیت : "
             font: Theme.mediumBody
-            color: "#424242"
+            color: Theme.labelText
         }
         Text {
             objectName: "partyBalance"

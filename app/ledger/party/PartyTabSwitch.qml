@@ -10,7 +10,7 @@ Rectangle {
 
     implicitHeight: 36
     radius: 10
-    color: "white"
+    color: Theme.card
     border.width: 0.5
     border.color: Theme.divider
 
@@ -20,7 +20,7 @@ Rectangle {
         width: tabs.width / 2 - 2
         height: tabs.height - 4
         radius: 8
-        color: tabs.segment === Enums.SegmentType.notes ? "#FFB703" : "#AF0AA9E8"
+        color: tabs.segment === Enums.SegmentType.notes ? Theme.amber : Theme.skyBlue
         Behavior on x { NumberAnimation { duration: 150 } }
     }
     RowLayout {

@@ -1,6 +1,7 @@
 #include "ledger/transactions/AmountField.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/theme/Theme.h"
 
 namespace {
 
@@ -74,13 +75,5 @@ QString AmountField::balanceLine(
 
 QColor AmountField::balanceColor(const AccountParty &party)
 {
-    switch (party.status) {
-    case AccountPartyStatus::debtor:
-        return QColor(0xD7, 0x00, 0x40);
-    case AccountPartyStatus::creditor:
-        return QColor(0x00, 0x7F, 0x5F);
-    case AccountPartyStatus::clear:
-        break;
-    }
-    return QColor(0x9E, 0x9E, 0x9E);
+    return Theme::statusColor(party.status);
 }

@@ -27,7 +27,7 @@ ColumnLayout {
             objectName: "useBankSwitch"
             checkable: false
             checked: choice.useBank
-            Material.accent: "#007AFF"
+            Material.accent: Theme.systemBlue
             onClicked: choice.toggleRequested(!choice.useBank)
         }
         Text {

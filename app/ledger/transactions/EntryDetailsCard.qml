@@ -74,7 +74,7 @@ OutlinedCard {
                 objectName: "notificationSwitch"
                 checkable: false
                 checked: card.sendNotificationSms
-                Material.accent: "#F77F00"
+                Material.accent: Theme.orange
                 onClicked: card.notificationTapped()
             }
             Text {

@@ -31,9 +31,9 @@ Page {
 
     background: Rectangle { color: Theme.pageBackground }
 
-    header: EntryFormHeader {
+    header: AppBar {
         title: screen.controller ? screen.controller.transferTitle(screen.direction, screen.party.name) : ""
-        onBackClicked: Routes.close(screen)
+        onBack: Routes.close(screen)
     }
 
     Connections {

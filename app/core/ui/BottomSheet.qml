@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// The one sheet over the bottom of the window: as wide as the window, sized
+// to its content unless given a height, with its title on top (on a band of
+// `headerColor` when one is given). A tap outside, Escape, the back action
+// or a drag down closes it, unless it is not `dismissible`: then only its
+// own buttons do.
+Drawer {
+    id: sheet
+    default property alias content: body.data
+    property string title
+    property color headerColor: "transparent"
+    property color titleColor: Theme.titleColor
+    property font titleFont: Theme.mediumTitle
+    property color sheetColor: Theme.card
+    property bool dismissible: true
+    // A grip on top that says the sheet follows a drag.
+    property bool grip: false
+    property real bodyPadding: 16
+
+    readonly property bool banded: headerColor.a > 0
+
+    parent: Overlay.overlay
+    edge: Qt.BottomEdge
+    // Opened by the screen only, never by a swipe from the window's edge.
+    dragMargin: 0
+    interactive: dismissible
+    closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
+    width: parent ? parent.width : 0
+    modal: true
+    focus: true
+    padding: 0
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    background: Rectangle {
+        radius: 16
+        color: sheet.sheetColor
+        // Squares the lower corners.
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: sheet.sheetColor }
+    }
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+        spacing: 0
+        Rectangle {
+            visible: sheet.grip
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 12
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 4
+            radius: 2
+            color: Theme.divider
+        }
+        Rectangle {
+            visible: sheet.title.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: sheet.banded ? 0 : sheet.bodyPadding
+            implicitHeight: sheet.banded ? Math.max(48, heading.implicitHeight + 24) : heading.implicitHeight
+            radius: 16
+            color: sheet.headerColor
+            Label {
+                id: heading
+                objectName: "sheetTitle"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: sheet.title
+                font: sheet.titleFont
+                color: sheet.titleColor
+            }
+        }
+        ColumnLayout {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: sheet.bodyPadding
+            spacing: 12
+        }
+    }
+}
