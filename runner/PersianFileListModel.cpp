@@ -20,12 +20,13 @@ QString persianFileSize(qint64 bytes)
         QStringLiteral("مگابایت"), QStringLiteral("گیگابایت"), QStringLiteral("ترابایت") };
     double amount = double(bytes);
     std::size_t unit = 0;
-    while (amount >= 1024 && unit + 1 < units.size()) {
+    // Rounded as shown, so that 1023.96 KiB reads as 1 MiB, not as 1,024 KiB.
+    const auto shown = [&] { return unit == 0 ? amount : std::round(amount * 10) / 10; };
+    while (shown() >= 1024 && unit + 1 < units.size()) {
         amount /= 1024;
         ++unit;
     }
-    return formatGroupedNumber(unit == 0 ? amount : std::round(amount * 10) / 10) + QLatin1Char(' ')
-        + units.at(unit);
+    return formatGroupedNumber(shown()) + QLatin1Char(' ') + units.at(unit);
 }
 
 QVariant PersianFileListModel::data(const QModelIndex &index, int role) const

@@ -171,16 +171,18 @@ void SharedUiScreenTest::theConfirmMessageKeepsItsLineBreaks()
         // The message as a script's string literal.
         const QString literal
             = QString::fromUtf8(QJsonDocument(QJsonArray { message }).toJson(QJsonDocument::Compact));
-        auto *dialog = m_app
-                           ->evaluate(QStringLiteral(
-                               "Ui.showConfirmDialog(navigator.currentItem, %1[0], 'حذف شود؟', null, null)")
-                                          .arg(literal))
-                           .value<QObject *>();
-        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }))
+        // Closing deletes it.
+        const QPointer<QObject> dialog
+            = m_app
+                  ->evaluate(QStringLiteral(
+                      "Ui.showConfirmDialog(navigator.currentItem, %1[0], 'حذف شود؟', null, null)")
+                                 .arg(literal))
+                  .value<QObject *>();
+        if (!dialog || !QTest::qWaitFor([&dialog] { return dialog && dialog->property("opened").toBool(); }))
             return -1;
         const qreal height = m_app->find(QStringLiteral("confirmText"))->property("contentHeight").toReal();
         m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
-        if (!QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); }))
+        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->property("visible").toBool(); }))
             return -1;
         return height;
     };

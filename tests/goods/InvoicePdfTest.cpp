@@ -454,8 +454,9 @@ void InvoicePdfTest::footerLinksOnlyToASite()
     QVERIFY2(written, qPrintable(written.error()));
     const QString links = tool(QStringLiteral("pdfinfo"), { QStringLiteral("-url"), *written });
     const QString text = searchableText(*written);
-    // The rest of the footer is there either way.
-    QVERIFY2(readsBack(text, InvoicePdfTexts::madeBy), qPrintable(text));
+    // The rest of the footer is there either way (the text reads back with
+    // its brackets turned, so only the words before them are looked for).
+    QVERIFY2(readsBack(text, QStringLiteral("این فاکتور توسط برنامه")), qPrintable(text));
     QVERIFY2(readsBack(text, QStringLiteral("صفحه ۱ از ۱")), qPrintable(text));
     if (linkText.isEmpty()) {
         QVERIFY2(!links.contains(QLatin1String("Annotation")), qPrintable(links));

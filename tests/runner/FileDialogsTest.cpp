@@ -44,14 +44,22 @@ public:
     // What the catalogues left as Qt wrote it, as "context | text".
     [[nodiscard]] QStringList untranslated() const
     {
-        const QMutexLocker lock(&m_mutex);
+        // Asking the catalogues comes back here: the lock is not held then.
+        const QSet<QStringList> asked = [this] {
+            const QMutexLocker lock(&m_mutex);
+            return m_asked;
+        }();
         QStringList left;
-        for (const QStringList &asked : m_asked) {
-            const QByteArray comment = asked.at(2).toUtf8();
-            const QString shown = QCoreApplication::translate(asked.at(0).toUtf8().constData(),
-                asked.at(1).toUtf8().constData(), comment.isEmpty() ? nullptr : comment.constData());
-            if (shown == asked.at(1))
-                left.append(asked.at(0) + QStringLiteral(" | ") + asked.at(1));
+        for (const QStringList &text : asked) {
+            // The QML engine's own error messages are asked for on the way
+            // and never shown.
+            if (text.at(0).startsWith(QLatin1String("QQml")))
+                continue;
+            const QByteArray comment = text.at(2).toUtf8();
+            const QString shown = QCoreApplication::translate(text.at(0).toUtf8().constData(),
+                text.at(1).toUtf8().constData(), comment.isEmpty() ? nullptr : comment.constData());
+            if (shown == text.at(1))
+                left.append(text.at(0) + QStringLiteral(" | ") + text.at(1));
         }
         left.sort();
         return left;
