@@ -13,12 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QNetworkInterface>
 #include <QQuickStyle>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QStandardPaths>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +53,12 @@ public:
         // Qt's own dialog lists sizes, types and dates in Persian through it;
         // a native dialog of the desktop, where there is one, ignores it.
         dialog.setProxyModel(new PersianFileListModel(&dialog));
+        // Qt sizes the size column for "1023 KiB"; the Persian unit is longer.
+        if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+            list->header()->resizeSection(PersianFileListModel::sizeColumn,
+                std::max(list->header()->sectionSize(PersianFileListModel::sizeColumn),
+                    list->fontMetrics().horizontalAdvance(QStringLiteral("۹۹۹.۹ کیلوبایت"))
+                        + 2 * list->fontMetrics().averageCharWidth()));
         // The dialog asks before it lets the user replace a file.
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             co_return std::optional<QString>();

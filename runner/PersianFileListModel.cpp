@@ -10,7 +10,7 @@
 namespace {
 
 // The columns of QFileSystemModel.
-enum Column { name, size, type, modified };
+enum Column { name, size = PersianFileListModel::sizeColumn, type, modified };
 
 } // namespace
 

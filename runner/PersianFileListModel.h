@@ -14,6 +14,9 @@ class PersianFileListModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
+    // The column of the sizes in Qt's file list.
+    static constexpr int sizeColumn = 1;
+
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 };
 

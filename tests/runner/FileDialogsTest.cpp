@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
@@ -266,6 +267,7 @@ void FileDialogsTest::saveDialogListsInPersian()
     const QString written = m_home->filePath(QStringLiteral("entry-1.pdf"));
     QVERIFY(writeFile(written, 10, nowruz));
     QHash<QString, QStringList> rows;
+    QStringList cutSizes;
     QString folder;
     const FileSaver::Outcome outcome = runSaveDialog(written, [&](QFileDialog &dialog) {
         folder = dialog.directory().absolutePath();
@@ -276,6 +278,11 @@ void FileDialogsTest::saveDialogListsInPersian()
             for (int column = 0; column < 4; ++column)
                 cells.append(model->index(row, column, list->rootIndex()).data().toString());
             rows.insert(cells.constFirst(), cells);
+            // Each size shows whole.
+            const int room = list->header()->sectionSize(PersianFileListModel::sizeColumn);
+            const int needed = list->fontMetrics().horizontalAdvance(cells.at(1));
+            if (needed >= room)
+                cutSizes.append(cells.at(1));
         }
         dialog.resize(700, 500);
         dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/save-dialog.png"));
@@ -283,6 +290,7 @@ void FileDialogsTest::saveDialogListsInPersian()
     });
     QVERIFY(outcome && !outcome->has_value());
     QCOMPARE(folder, m_downloads);
+    QVERIFY2(cutSizes.isEmpty(), qPrintable(cutSizes.join(QLatin1Char('\n'))));
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
     QCOMPARE(rows.value(QStringLiteral("فاکتور.pdf")),
