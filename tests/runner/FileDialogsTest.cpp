@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMutex>
@@ -119,6 +120,21 @@ bool writeFile(const QString &path, qint64 size, const QDateTime &modified)
     return file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
+// Clicks the dialog's shown button labelled `text`, or, when there is none,
+// closes the dialog and says so.
+bool press(QFileDialog &dialog, const QString &text)
+{
+    const auto buttons = dialog.findChildren<QPushButton *>();
+    const auto found = std::ranges::find_if(buttons,
+        [&](const QPushButton *b) { return b->isVisible() && b->text().remove(QLatin1Char('&')) == text; });
+    if (found == buttons.cend()) {
+        dialog.reject();
+        return false;
+    }
+    QTest::mouseClick(*found, Qt::LeftButton);
+    return true;
+}
+
 // The first day of 1403 (20 March 2024), at noon.
 const QDateTime nowruz(QDate(2024, 3, 20), QTime(12, 0));
 
@@ -141,11 +157,13 @@ private Q_SLOTS:
     void saveDialogListsInPersian();
     void saveDialogSavesOrCancels_data();
     void saveDialogSavesOrCancels();
+    void saveDialogOpensInTheHomeWithoutDownloads();
 
 private:
     // Runs the host's save dialog for `written`; `act` gets the dialog once
-    // it lists the folder and answers it.
-    FileSaver::Outcome runSaveDialog(const QString &written, const std::function<void(QFileDialog &)> &act);
+    // it lists `rows` entries of the folder, and answers it.
+    FileSaver::Outcome runSaveDialog(
+        const QString &written, const std::function<void(QFileDialog &)> &act, int rows = 3);
 
     TextRecorder m_recorder;
     QByteArray m_userHome;
@@ -241,7 +259,7 @@ void FileDialogsTest::photoPickerSpeaksPersian()
 }
 
 FileSaver::Outcome FileDialogsTest::runSaveDialog(
-    const QString &written, const std::function<void(QFileDialog &)> &act)
+    const QString &written, const std::function<void(QFileDialog &)> &act, int rows)
 {
     bool acted = false;
     QTimer poll;
@@ -250,7 +268,7 @@ FileSaver::Outcome FileDialogsTest::runSaveDialog(
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         auto *list = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
         // Qt's dialog fills its list from a thread of its own.
-        if (acted || !list || !list->model() || list->model()->rowCount(list->rootIndex()) < 3)
+        if (acted || !list || !list->model() || list->model()->rowCount(list->rootIndex()) < rows)
             return;
         acted = true;
         act(*dialog);
@@ -323,15 +341,7 @@ void FileDialogsTest::saveDialogSavesOrCancels()
     const FileSaver::Outcome outcome = runSaveDialog(written, [&](QFileDialog &dialog) {
         const auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         suggested = name ? name->text() : QString();
-        const auto buttons = dialog.findChildren<QPushButton *>();
-        const auto found = std::ranges::find_if(buttons, [&](const QPushButton *b) {
-            return b->isVisible() && b->text().remove(QLatin1Char('&')) == button;
-        });
-        pressed = found != buttons.cend();
-        if (pressed)
-            QTest::mouseClick(*found, Qt::LeftButton);
-        else
-            dialog.reject();
+        pressed = press(dialog, button);
     });
     QVERIFY(pressed);
     // The suggested name was there to take as it is.
@@ -340,6 +350,27 @@ void FileDialogsTest::saveDialogSavesOrCancels()
     const QString target = m_downloads + QStringLiteral("/فاکتور علی.pdf");
     QCOMPARE(outcome->value_or(QString()), saved ? target : QString());
     QCOMPARE(QFile::exists(target), saved);
+}
+
+// A fresh home may have no Downloads folder: the dialog opens in the home
+// itself, and saving there works.
+void FileDialogsTest::saveDialogOpensInTheHomeWithoutDownloads()
+{
+    QVERIFY(QDir(m_downloads).removeRecursively());
+    const QString written = m_home->filePath(QStringLiteral("entry-1.pdf"));
+    QVERIFY(writeFile(written, 10, nowruz));
+    QString folder;
+    const FileSaver::Outcome outcome = runSaveDialog(
+        written,
+        [&](QFileDialog &dialog) {
+            folder = dialog.directory().absolutePath();
+            press(dialog, QStringLiteral("ذخیره"));
+        },
+        1);
+    QCOMPARE(folder, m_home->path());
+    QVERIFY2(outcome, qPrintable(outcome ? QString() : outcome.error()));
+    QCOMPARE(outcome->value_or(QString()), m_home->filePath(QStringLiteral("فاکتور علی.pdf")));
+    QVERIFY(!QFileInfo::exists(m_downloads));
 }
 
 int main(int argc, char *argv[])
