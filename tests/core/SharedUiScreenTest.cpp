@@ -6,6 +6,8 @@
 #include "core/ui/TopMessageCenter.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void aTapOutsideLeavesTheDialogOpen();
     void theTopMessageShowsAboveDialogs();
     void theTopMessageShowsMarkupAsText();
+    void theConfirmMessageKeepsItsLineBreaks();
     void theTermsShowThatTheyScroll();
     void theCountdownDigitsStandOnADarkRing();
     void theLogoShimmerStaysInsideTheLogo();
@@ -163,6 +166,37 @@ void SharedUiScreenTest::theTopMessageShowsMarkupAsText()
     QVERIFY(label->property("contentHeight").toReal() < 100);
 }
 
+// The delete-book question ends its message with a blank line: a line break
+// in a message stays one.
+void SharedUiScreenTest::theConfirmMessageKeepsItsLineBreaks()
+{
+    const auto heightOf = [this](const QString &message) -> qreal {
+        // The message as a script's string literal.
+        const QString literal
+            = QString::fromUtf8(QJsonDocument(QJsonArray { message }).toJson(QJsonDocument::Compact));
+        // Closing deletes it.
+        const QPointer<QObject> dialog
+            = m_app
+                  ->evaluate(QStringLiteral(
+                      "Ui.showConfirmDialog(navigator.currentItem, %1[0], 'حذف شود؟', null, null)")
+                                 .arg(literal))
+                  .value<QObject *>();
+        if (!dialog || !QTest::qWaitFor([&dialog] { return dialog && dialog->property("opened").toBool(); }))
+            return -1;
+        const qreal height = m_app->find(QStringLiteral("confirmText"))->property("contentHeight").toReal();
+        m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
+        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->property("visible").toBool(); }))
+            return -1;
+        return height;
+    };
+    const qreal oneLine = heightOf(QStringLiteral("دفتر"));
+    // The message's line, the blank line, then the question's line.
+    const qreal threeLines = heightOf(QStringLiteral("دفتر \n  \n"));
+    QVERIFY(oneLine > 0);
+    QVERIFY2(
+        threeLines > 2.5 * oneLine, qPrintable(QStringLiteral("%1 beside %2").arg(threeLines).arg(oneLine)));
+}
+
 void SharedUiScreenTest::theTermsShowThatTheyScroll()
 {
     m_app->click(m_app->find(QStringLiteral("termsLink")));
@@ -172,6 +206,18 @@ void SharedUiScreenTest::theTermsShowThatTheyScroll()
     auto *bar = m_app->find(QStringLiteral("termsScrollBar"));
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible() && bar->property("size").toReal() < 1.0);
+    // No line runs under the bar.
+    const QQuickItem *text = m_app->find(QStringLiteral("termsText"));
+    const QRectF lines = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    QVERIFY2(lines.right() <= barArea.left() || lines.left() >= barArea.right(),
+        qPrintable(QStringLiteral("text %1..%2, bar %3..%4")
+                       .arg(lines.left())
+                       .arg(lines.right())
+                       .arg(barArea.left())
+                       .arg(barArea.right())));
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/terms-dialog.png")));
 }
 
 void SharedUiScreenTest::theCountdownDigitsStandOnADarkRing()

@@ -179,6 +179,10 @@ void PartiesPageTest::listSearchSortAndChips()
     m_app->type(search, QStringLiteral("۰۹۱۲"));
     QTRY_COMPARE(shownRows(), QStringList { QStringLiteral("به  علی") });
     QVERIFY(shown(m_app->find(QStringLiteral("clearSearch"))));
+    // At the end of the Persian line (the left), in the room the text
+    // leaves it, never over the text.
+    const QQuickItem *clear = m_app->find(QStringLiteral("clearSearch"));
+    QVERIFY(clear->x() + clear->width() <= search->property("leftPadding").toReal());
     m_app->click(m_app->find(QStringLiteral("clearSearch")));
     QTRY_COMPARE(shownRows().size(), 3);
     QCOMPARE(textOf(search), QString());

@@ -9,6 +9,7 @@
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -184,8 +185,13 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QTRY_VERIFY(m_app->find(QStringLiteral("entriesEmpty"))->isVisible());
     QCOMPARE(textOf(QStringLiteral("entriesEmpty")), QStringLiteral("موردی یافت نشد"));
     grab(QStringLiteral("party-page-search-empty"));
+    // The clear button stands at the end of the Persian line (the left),
+    // in the room the text leaves it, never over the text.
+    auto *clear = m_app->find(QStringLiteral("searchClear"));
+    QVERIFY(clear->isVisible());
+    QVERIFY(clear->x() + clear->width()
+        <= m_app->find(QStringLiteral("searchField"))->property("leftPadding").toReal());
     // Clearing sends the empty query: the whole list again.
-    QVERIFY(m_app->find(QStringLiteral("searchClear"))->isVisible());
     m_app->find(QStringLiteral("searchField"))->setProperty("text", QString());
     QTRY_COMPARE(list->property("count").toInt(), 3);
 
@@ -225,6 +231,18 @@ void PartyDetailScreenTest::actionsAndFormsOfThePage()
     m_app->click(m_app->find(QStringLiteral("goodsSold")));
     QVERIFY(waitForAction(QStringLiteral("خواندم")));
     grab(QStringLiteral("party-no-goods"));
+    // Its icon is a blue disc with a white "i" in it, not an empty disc: the
+    // stem of the "i" is white, the disc above the dot blue.
+    auto *icon = m_app->find(QStringLiteral("noGoodsIcon"));
+    QVERIFY(icon);
+    const QImage shot = m_app->window()->grabWindow();
+    const auto seenAt = [&](qreal x, qreal y) {
+        return shot.pixelColor((icon->mapToScene(QPointF(x, y)) * shot.devicePixelRatio()).toPoint());
+    };
+    const QColor stem = seenAt(22, 26);
+    const QColor disc = seenAt(22, 5);
+    QVERIFY2(stem.lightnessF() > 0.85, qPrintable(stem.name()));
+    QVERIFY2(disc.blue() > 200 && disc.red() < 80, qPrintable(disc.name()));
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!actionShown(QStringLiteral("خواندم")));
 
