@@ -1,5 +1,6 @@
 #include "HostPlugins.h"
 
+#include "PersianFileListModel.h"
 #include "QtWindowManager.h"
 
 #include "core/platform/PlatformInterfaces.h"
@@ -12,12 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QNetworkInterface>
 #include <QQuickStyle>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QStandardPaths>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,12 +44,25 @@ class QtFileSaver : public FileSaver {
 public:
     QCoro::Task<Outcome> saveAs(QString sourcePath, QString suggestedName) override
     {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        // The Downloads folder, or the home on a machine without one.
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (!QDir(dir).exists())
+            dir = QDir::homePath();
+        QFileDialog dialog(nullptr, {}, QDir(dir).filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Qt's own dialog lists sizes, types and dates in Persian through it;
+        // a native dialog of the desktop, where there is one, ignores it.
+        dialog.setProxyModel(new PersianFileListModel(&dialog));
+        // Qt sizes the size column for "1023 KiB"; the Persian unit is longer.
+        if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+            list->header()->resizeSection(PersianFileListModel::sizeColumn,
+                std::max(list->header()->sectionSize(PersianFileListModel::sizeColumn),
+                    list->fontMetrics().horizontalAdvance(QStringLiteral("۹۹۹.۹ کیلوبایت"))
+                        + 2 * list->fontMetrics().averageCharWidth()));
         // The dialog asks before it lets the user replace a file.
-        const QString target = QFileDialog::getSaveFileName(
-            nullptr, {}, QDir(dir).filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
-        if (target.isEmpty())
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             co_return std::optional<QString>();
+        const QString target = dialog.selectedFiles().constFirst();
         if (!replaceFileWith(sourcePath, target))
             co_return std::unexpected(QStringLiteral("cannot write ") + target);
         co_return target;
@@ -73,11 +91,9 @@ public:
 
 class QtStandardDirectories : public StandardDirectories {
 public:
-    [[nodiscard]] QString documentsDirectory() const override
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    }
-    [[nodiscard]] QString applicationDataDirectory() const override
+    // Not the user's Documents folder: a home may have none, and the user
+    // picks where a copy goes in the save dialog.
+    [[nodiscard]] QString applicationDocumentsDirectory() const override
     {
         return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }

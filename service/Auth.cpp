@@ -180,6 +180,13 @@ QString issueToken(const QSqlDatabase &db, const QString &userId)
     return token;
 }
 
+void purgeUnverified(const QSqlDatabase &db)
+{
+    SqlStatement(db, "DELETE FROM users WHERE verified = 0 AND signed_up_at <= ?")
+        .bind(now() - pendingSignUpSeconds)
+        .run();
+}
+
 QString codeHash(const QString &userId, const QString &code)
 {
     return sha256Hex(userId + QLatin1Char(':') + code);

@@ -51,6 +51,12 @@ void touchSession(const QSqlDatabase &db, const QString &tokenHash);
 // the user's oldest beyond the limit.
 QString issueToken(const QSqlDatabase &db, const QString &userId);
 
+// A sign-up no one verified within this is dropped (purgeUnverified), and
+// the phone may be signed up again with new details, so that a phone signed
+// up by someone else is not lost and made-up phones do not pile up.
+constexpr qint64 pendingSignUpSeconds = 24LL * 3600;
+void purgeUnverified(const QSqlDatabase &db);
+
 // The stored form of a verification code for one user.
 QString codeHash(const QString &userId, const QString &code);
 

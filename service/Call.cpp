@@ -4,10 +4,12 @@
 #include "Auth.h"
 #include "Database.h"
 
-Call::Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments)
+Call::Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments,
+    Throttle &throttle)
     : m_request(request)
     , m_db(database.connection())
     , m_attachments(attachments)
+    , m_throttle(throttle)
 {
 }
 

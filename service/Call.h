@@ -11,18 +11,24 @@
 
 class AttachmentStore;
 class Database;
+class Throttle;
 
 // One request as a handler sees it: its body, its "id" query, the signed-in
-// user, this thread's database connection, and the side effects outside the
+// user, the client's address and allowances, this thread's database
+// connection, and the side effects outside the
 // database (image files) to undo when the call fails or to finish once its
 // transaction is committed.
 class Call {
 public:
-    Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments);
+    Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments,
+        Throttle &throttle);
 
     [[nodiscard]] const httplib::Request &request() const { return m_request; }
     [[nodiscard]] QSqlDatabase db() const { return m_db; }
     [[nodiscard]] AttachmentStore &attachments() const { return m_attachments; }
+    [[nodiscard]] Throttle &throttle() const { return m_throttle; }
+    // The client's address as the transport saw it.
+    [[nodiscard]] const std::string &clientAddress() const { return m_request.remote_addr; }
 
     // The body's keys, read on first use; a malformed body is refused then.
     const RequestFields &fields();
@@ -40,6 +46,7 @@ private:
     const httplib::Request &m_request;
     QSqlDatabase m_db;
     AttachmentStore &m_attachments;
+    Throttle &m_throttle;
     std::optional<RequestFields> m_fields;
     std::vector<std::function<void()>> m_undo;
     std::vector<std::function<void()>> m_finish;

@@ -157,6 +157,12 @@ const char *const addedColumns[] = {
     "ALTER TABLE tokens ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0",
 };
 
+// Indexes over those columns, made once they are there. Sign-ups left
+// unverified are purged by age.
+const char *const laterIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS users_unverified ON users (signed_up_at) WHERE verified = 0",
+};
+
 std::atomic<quint64> nextSerial { 1 };
 
 constexpr int largeBlockBytes = 1 << 20;
@@ -280,6 +286,8 @@ bool Database::initialise(QString *error)
             runSql(db, QString::fromUtf8(statement));
         for (const char *statement : addedColumns)
             QSqlQuery(db).exec(QString::fromUtf8(statement));
+        for (const char *statement : laterIndexes)
+            runSql(db, QString::fromUtf8(statement));
         return true;
     } catch (const ApiException &) {
         *error = QStringLiteral("cannot open or create the database at ") + m_path;

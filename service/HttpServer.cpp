@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include "ClientAddress.h"
 #include "RequestStream.h"
 
 // Before Asio, whose coroutine support uses std::exchange unincluded.
@@ -12,9 +13,12 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
+#include <list>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unordered_map>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -25,11 +29,12 @@ namespace {
 
 // Request line and headers together; more is refused with 431.
 constexpr std::uint32_t maxHeaderBytes = 64 * 1024;
+// One header line with its line break, as httplib reads it again; a longer
+// one is refused with 431 as well.
+constexpr std::size_t maxHeaderLineBytes = 8 * 1024;
 // From a request's first byte until its last: a client that trickles bytes
 // is cut off here, however steadily it sends.
 constexpr auto requestDeadline = std::chrono::seconds(20);
-// How long a kept-alive connection may wait for its next request.
-constexpr auto keepAliveIdle = std::chrono::seconds(5);
 // After a refusal the client may still be sending; its bytes are read and
 // dropped for this long, so that the refusal is not lost to a reset.
 constexpr auto lingerTime = std::chrono::seconds(5);
@@ -37,8 +42,11 @@ constexpr auto lingerTime = std::chrono::seconds(5);
 constexpr std::size_t maxRequestsPerConnection = 1000;
 // A socket's send buffer; the kernel doubles it for its own bookkeeping.
 constexpr int sendBufferBytes = 1024 * 1024;
-// Pause before accepting again when out of file descriptors.
+// Pause before accepting again when out of file descriptors and no idle
+// connection is left to close.
 constexpr auto acceptRetry = std::chrono::milliseconds(100);
+// File descriptors kept for the database, attachments and the like.
+constexpr std::size_t reservedDescriptors = 128;
 
 // A body kept up to a limit. Past it, the bytes are still parsed (the
 // framing must be followed to its end) but dropped, and the body is marked
@@ -72,10 +80,8 @@ struct CappedBody {
         {
             ec = {};
             const std::size_t size = asio::buffer_size(buffers);
-            if (!m_body.overflowed && size > m_body.limit - m_body.data.size()) {
-                m_body.overflowed = true;
-                std::string().swap(m_body.data);
-            }
+            if (!m_body.overflowed && size > m_body.limit - m_body.data.size())
+                overflow(m_body);
             if (m_body.overflowed)
                 return size;
             for (const auto buffer : beast::buffers_range_ref(buffers))
@@ -88,6 +94,13 @@ struct CappedBody {
     private:
         value_type &m_body;
     };
+
+    // Drops what was kept once the body is known to be too large.
+    static void overflow(value_type &body)
+    {
+        body.overflowed = true;
+        std::string().swap(body.data);
+    }
 };
 
 using Parser = http::request_parser<CappedBody>;
@@ -141,6 +154,14 @@ bool plainFraming(const http::request_header<> &header)
     return true;
 }
 
+bool headerLineTooLong(const http::request_header<> &header)
+{
+    return std::any_of(header.begin(), header.end(), [](const auto &field) {
+        // "Name: value" and the line break
+        return field.name_string().size() + field.value().size() + 4 > maxHeaderLineBytes;
+    });
+}
+
 bool expectsContinue(const http::request_header<> &header)
 {
     return header.version() >= 11 && beast::iequals(header[http::field::expect], "100-continue");
@@ -172,6 +193,9 @@ public:
     }
 };
 
+class Connection;
+using ConnectionList = std::list<std::weak_ptr<Connection>>;
+
 } // namespace
 
 class HttpServer::Impl {
@@ -182,7 +206,18 @@ public:
     Dispatcher dispatcher;
     std::function<void(httplib::Response &)> fillRefusal;
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
-    asio::thread_pool workers { std::max(8U, std::thread::hardware_concurrency()) };
+    Limits limits;
+    asio::thread_pool workers { workerCount() };
+
+    // The event loop's own bookkeeping of the open connections.
+    std::size_t connectionCap = 0;
+    std::size_t open = 0;
+    std::unordered_map<std::string, std::size_t> perAddress;
+    // Waiting for a request, the longest waiting first.
+    ConnectionList idle;
+    // Replies waiting for their clients, the least recently read first.
+    ConnectionList writing;
+    std::size_t unsentBytes = 0;
 
     ~Impl()
     {
@@ -192,6 +227,14 @@ public:
     }
 
     void accept();
+    void admit(tcp::socket socket);
+    // Closes the connection that has waited longest for a request; false
+    // when none waits.
+    bool closeIdle();
+    // Makes room for `bytes` of the connection's reply within the budget,
+    // closing the connections whose clients read least recently; false when
+    // the connection itself had to go.
+    bool hold(Connection &connection, std::size_t bytes);
     [[nodiscard]] std::string refusal(int status) const;
 };
 
@@ -199,11 +242,23 @@ namespace {
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, HttpServer::Impl &server)
+    Connection(tcp::socket socket, HttpServer::Impl &server, std::string address)
         : m_socket(std::move(socket))
         , m_timer(m_socket.get_executor())
         , m_server(server)
+        , m_address(std::move(address))
+        , m_onChunk([this](std::uint64_t size, beast::string_view, beast::error_code &ec) {
+            // A chunk declared larger than the room left is refused now,
+            // not once the client has sent it.
+            auto &body = m_parser->get().body();
+            if (!body.overflowed && size > body.limit - body.data.size()) {
+                CappedBody::overflow(body);
+                ec = http::error::body_limit;
+            }
+        })
     {
+        ++m_server.open;
+        ++m_server.perAddress[m_address];
     }
 
     void start()
@@ -220,15 +275,81 @@ public:
         awaitRequest();
     }
 
+    // Closes the connection from outside (to make room); only while it
+    // waits for a request or for its client to read, never while a worker
+    // uses the socket. What is pending on it ends with an error; its
+    // deadline goes too, so that nothing keeps the connection (and the
+    // reply it holds) alive after that.
+    void close()
+    {
+        const bool writing = m_writingAt.has_value();
+        release();
+        if (writing)
+            abort();
+        m_timer.cancel();
+        beast::error_code ignored;
+        m_socket.close(ignored);
+    }
+
+    void setHeld(std::size_t bytes, ConnectionList::iterator at)
+    {
+        m_held = bytes;
+        m_writingAt = at;
+    }
+    void markRead()
+    {
+        if (m_writingAt)
+            m_server.writing.splice(m_server.writing.end(), m_server.writing, *m_writingAt);
+    }
+
 private:
-    // Closes the socket when the deadline passes; whatever is pending on it
-    // then ends with an error, and the connection goes.
-    void armDeadline(std::chrono::steady_clock::duration duration)
+    // Takes the connection off the server's books, once.
+    void release()
+    {
+        leaveIdle();
+        leaveWriting();
+        if (m_released)
+            return;
+        m_released = true;
+        --m_server.open;
+        const auto count = m_server.perAddress.find(m_address);
+        if (count != m_server.perAddress.end() && --count->second == 0)
+            m_server.perAddress.erase(count);
+    }
+
+    void leaveIdle()
+    {
+        if (m_idleAt)
+            m_server.idle.erase(*std::exchange(m_idleAt, std::nullopt));
+    }
+
+    void leaveWriting()
+    {
+        if (m_writingAt)
+            m_server.writing.erase(*std::exchange(m_writingAt, std::nullopt));
+        m_server.unsentBytes -= std::exchange(m_held, 0);
+    }
+
+    // A reply its client does not read cannot end gracefully: the close is
+    // made a reset, so the kernel drops what it still holds for the client
+    // at once instead of offering it for minutes.
+    void abort()
+    {
+        beast::error_code ignored;
+        m_socket.set_option(asio::socket_base::linger(true, 0), ignored);
+    }
+
+    // Closes the socket when the deadline passes (with a reset when
+    // `abortive`); whatever is pending on it then ends with an error, and
+    // the connection goes.
+    void armDeadline(std::chrono::steady_clock::duration duration, bool abortive = false)
     {
         m_timer.expires_after(duration);
-        m_timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+        m_timer.async_wait([self = shared_from_this(), abortive](beast::error_code ec) {
             if (ec || self->m_timer.expiry() > std::chrono::steady_clock::now())
                 return;
+            if (abortive)
+                self->abort();
             beast::error_code ignored;
             self->m_socket.close(ignored);
         });
@@ -236,6 +357,7 @@ private:
 
     void finish()
     {
+        release();
         m_timer.cancel();
         beast::error_code ignored;
         m_socket.close(ignored);
@@ -249,16 +371,20 @@ private:
         // `none` as zero, hence the largest number instead.
         m_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
         m_parser->get().body().limit = m_server.maxBodyBytes;
+        m_parser->on_chunk_header(m_onChunk);
         if (m_buffer.size() > 0) {
             // The next request came along with the last one.
             armDeadline(requestDeadline);
             readHeader();
             return;
         }
-        // Waiting costs nothing but the socket; the request's deadline
-        // starts with its first byte.
-        armDeadline(keepAliveIdle);
+        // Waiting costs nothing but the socket, which gives way first when
+        // descriptors run short; the request's deadline starts with its
+        // first byte.
+        armDeadline(m_server.limits.keepAlive);
+        m_idleAt = m_server.idle.insert(m_server.idle.end(), weak_from_this());
         m_socket.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            self->leaveIdle();
             if (ec)
                 return self->finish();
             self->armDeadline(requestDeadline);
@@ -279,6 +405,8 @@ private:
         if (ec)
             return failedRead(ec);
         const auto &header = m_parser->get();
+        if (headerLineTooLong(header))
+            return refuse(431);
         if (!plainFraming(header))
             return refuse(400);
         const auto length = m_parser->content_length();
@@ -303,10 +431,10 @@ private:
             return dispatch();
         http::async_read_some(
             m_socket, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                if (ec)
-                    return self->failedRead(ec);
                 if (self->m_parser->get().body().overflowed)
                     return self->refuse(413);
+                if (ec)
+                    return self->failedRead(ec);
                 self->readBody();
             });
     }
@@ -384,17 +512,46 @@ private:
 
     void reply(Dispatcher::Outcome outcome, std::size_t sent)
     {
-        m_reply = std::move(outcome.reply);
-        armDeadline(requestDeadline);
-        asio::async_write(m_socket, asio::buffer(m_reply) + sent,
-            [self = shared_from_this(), close = outcome.close](beast::error_code ec, std::size_t) {
-                std::string().swap(self->m_reply);
+        m_close = outcome.close;
+        if (sent < outcome.reply.size()) {
+            // Only what the socket has not taken is kept, and counted.
+            if (sent == 0)
+                m_reply = std::move(outcome.reply);
+            else
+                m_reply.assign(outcome.reply, sent);
+            std::string().swap(outcome.reply);
+            m_written = 0;
+            if (!m_server.hold(*this, m_reply.size()))
+                return;
+        }
+        writeRest();
+    }
+
+    // The rest of the reply, as the client reads it: each piece it takes
+    // gives it the keep-alive time again for the next.
+    void writeRest()
+    {
+        if (m_written >= m_reply.size())
+            return replied();
+        armDeadline(m_server.limits.keepAlive, true);
+        m_socket.async_write_some(asio::buffer(m_reply) + m_written,
+            [self = shared_from_this()](beast::error_code ec, std::size_t written) {
                 if (ec)
                     return self->finish();
-                if (close)
-                    return self->linger();
-                self->awaitRequest();
+                self->m_written += written;
+                self->markRead();
+                self->writeRest();
             });
+    }
+
+    void replied()
+    {
+        leaveWriting();
+        std::string().swap(m_reply);
+        m_written = 0;
+        if (m_close)
+            return linger();
+        awaitRequest();
     }
 
     void refuse(int status)
@@ -432,13 +589,37 @@ private:
     tcp::socket m_socket;
     asio::steady_timer m_timer;
     HttpServer::Impl &m_server;
+    std::string m_address; // its client's key
+    std::function<void(std::uint64_t, beast::string_view, beast::error_code &)> m_onChunk;
     RequestStream::Peer m_peer;
     beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;
     std::string m_reply;
+    std::size_t m_written = 0; // of m_reply
+    bool m_close = false; // after this reply
+    std::size_t m_held = 0; // of the server's unsent bytes
+    std::optional<ConnectionList::iterator> m_idleAt;
+    std::optional<ConnectionList::iterator> m_writingAt;
+    bool m_released = false;
     std::size_t m_served = 0;
     std::array<char, 16 * 1024> m_scratch {};
 };
+
+// The soft file-descriptor limit, raised to the hard one.
+std::size_t raiseDescriptorLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<std::size_t>::max()
+                                           : static_cast<std::size_t>(limit.rlim_cur);
+}
 
 } // namespace
 
@@ -448,7 +629,10 @@ void HttpServer::Impl::accept()
         if (ec == asio::error::operation_aborted)
             return;
         if (ec) {
-            // Most likely out of file descriptors: let some connections end.
+            // Most likely out of file descriptors: an idle connection gives
+            // its own up, or the ones that end on their own are awaited.
+            if (closeIdle())
+                return accept();
             acceptPause.expires_after(acceptRetry);
             acceptPause.async_wait([this](beast::error_code waitError) {
                 if (!waitError)
@@ -456,9 +640,53 @@ void HttpServer::Impl::accept()
             });
             return;
         }
-        std::make_shared<Connection>(std::move(socket), *this)->start();
+        admit(std::move(socket));
         accept();
     });
+}
+
+void HttpServer::Impl::admit(tcp::socket socket)
+{
+    beast::error_code ignored;
+    std::string address = clientKey(socket.remote_endpoint(ignored).address().to_string(ignored));
+    const auto count = perAddress.find(address);
+    if ((count != perAddress.end() && count->second >= limits.connectionsPerAddress)
+        || (open >= connectionCap && !closeIdle())) {
+        socket.close(ignored);
+        return;
+    }
+    std::make_shared<Connection>(std::move(socket), *this, std::move(address))->start();
+}
+
+bool HttpServer::Impl::closeIdle()
+{
+    while (!idle.empty()) {
+        const auto longest = idle.front().lock();
+        if (!longest) {
+            idle.pop_front();
+            continue;
+        }
+        longest->close();
+        return true;
+    }
+    return false;
+}
+
+bool HttpServer::Impl::hold(Connection &connection, std::size_t bytes)
+{
+    connection.setHeld(bytes, writing.insert(writing.end(), connection.weak_from_this()));
+    unsentBytes += bytes;
+    while (unsentBytes > limits.unsentReplyBytes && !writing.empty()) {
+        const auto slowest = writing.front().lock();
+        if (!slowest) {
+            writing.pop_front();
+            continue;
+        }
+        slowest->close();
+        if (slowest.get() == &connection)
+            return false;
+    }
+    return true;
 }
 
 std::string HttpServer::Impl::refusal(int status) const
@@ -494,6 +722,16 @@ void HttpServer::setMaxBodyBytes(std::size_t bytes)
     m_impl->dispatcher.set_payload_max_length(bytes);
 }
 
+void HttpServer::setLimits(const Limits &limits)
+{
+    m_impl->limits = limits;
+}
+
+unsigned HttpServer::workerCount()
+{
+    return std::max(8U, std::thread::hardware_concurrency());
+}
+
 void HttpServer::setRefusalReply(std::function<void(httplib::Response &)> fill)
 {
     m_impl->fillRefusal = std::move(fill);
@@ -501,6 +739,10 @@ void HttpServer::setRefusalReply(std::function<void(httplib::Response &)> fill)
 
 int HttpServer::bind(const std::string &host, int port, std::string *error)
 {
+    const std::size_t descriptors = raiseDescriptorLimit();
+    m_impl->connectionCap = m_impl->limits.connections > 0 ? m_impl->limits.connections
+        : descriptors > 2 * reservedDescriptors            ? descriptors - reservedDescriptors
+                                                           : descriptors / 2;
     beast::error_code ec;
     tcp::resolver resolver(m_impl->io);
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, ec);

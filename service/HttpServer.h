@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <httplib.h>
@@ -15,8 +16,31 @@
 // worker threads, where httplib's routing runs the handler; each thread
 // keeps its own database connection, so handlers run side by side. The
 // reply leaves in a single write on a TCP_NODELAY socket.
+//
+// What clients may hold is bounded: a connection has at most one reply on
+// its way, and keeps only what the socket has not taken yet; a client that
+// reads none of it for the keep-alive time is closed, and when the replies
+// waiting for slow readers pass their shared budget, those whose clients
+// read least recently go first. Connections are counted per client address
+// and in all; at the file-descriptor limit the longest idle connection
+// makes room for a new one.
 class HttpServer {
 public:
+    struct Limits {
+        // How long a kept-alive connection may wait for its next request,
+        // and a reply for its client to read any of it.
+        std::chrono::seconds keepAlive { 5 };
+        // Open connections per client address (see clientKey).
+        std::size_t connectionsPerAddress = 64;
+        // Open connections in all; 0: what the file-descriptor limit leaves.
+        std::size_t connections = 0;
+        // Unsent reply bytes held for slow readers, all together.
+        std::size_t unsentReplyBytes = std::size_t(256) * 1024 * 1024;
+    };
+
+    // The threads the handlers run on.
+    static unsigned workerCount();
+
     HttpServer();
     ~HttpServer();
     HttpServer(const HttpServer &) = delete;
@@ -28,12 +52,15 @@ public:
 
     // Bodies larger than this are refused (413), chunked or not.
     void setMaxBodyBytes(std::size_t bytes);
+    void setLimits(const Limits &limits);
     // Fills in the reply to a request the transport refuses on its own
     // (malformed framing, oversize headers or body); its status is set.
     void setRefusalReply(std::function<void(httplib::Response &)> fill);
 
-    // Binds the address; port 0 picks a free one. Returns the bound port,
-    // or -1 with `error` set.
+    // Raises the process's file-descriptor limit as far as it goes, then
+    // binds the address (reusable while old connections linger in
+    // TIME-WAIT); port 0 picks a free one. Returns the bound port, or -1
+    // with `error` set.
     int bind(const std::string &host, int port, std::string *error);
     // Serves until stop() (blocks the calling thread).
     bool run();

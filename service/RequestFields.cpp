@@ -3,6 +3,7 @@
 #include "ApiException.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,14 +49,26 @@ void RequestFields::requirePositive(double value, const QString &message)
         throw ApiException(400, message);
 }
 
+void RequestFields::requireMovedQuantity(double quantity)
+{
+    if (!(quantity >= quantityStep))
+        throw ApiException(400, QStringLiteral("مقدار معتبر نیست"));
+}
+
 QString RequestFields::clean(const QString &text, bool multiLine)
 {
-    // Letters and marks that draw nothing count as blank too.
-    static const QList<uint> blankLooking { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0 };
+    // Letters and marks that draw nothing count as blank too, and so does
+    // the stand-in for an embedded object, which no text here carries.
+    static const QList<uint> blankLooking { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0, 0xFFFC };
     const auto invisible = [](uint c) {
         const QChar::Category category = QChar::category(c);
         return category == QChar::Other_Control || category == QChar::Other_Format || QChar::isSpace(c)
             || blankLooking.contains(c);
+    };
+    const auto combining = [](uint c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing;
     };
     QList<uint> kept;
     for (const uint c : text.toUcs4()) {
@@ -75,6 +88,9 @@ QString RequestFields::clean(const QString &text, bool multiLine)
         ++begin;
     while (end > begin && invisible(kept[end - 1]))
         --end;
+    if (std::all_of(
+            kept.cbegin() + begin, kept.cbegin() + end, [&](uint c) { return invisible(c) || combining(c); }))
+        return {};
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData() + begin), end - begin);
 }
 

@@ -32,7 +32,8 @@ public:
     // Without the invisible marks, controls and blanks at either end, so that
     // a text of only such characters is empty, and without controls inside
     // (a line break stays in a multi-line text; in one line it is a blank).
-    // Joiners and direction marks inside stay: Persian words need them.
+    // Joiners and direction marks inside stay: Persian words need them. A
+    // text with no letter for its combining marks to sit on is empty too.
     [[nodiscard]] static QString clean(const QString &text, bool multiLine);
 
     // A whole number that must be present.
@@ -52,9 +53,14 @@ public:
     // The shared refusals, so every call words them alike.
     [[noreturn]] static void missing(const QString &key);
     [[noreturn]] static void invalid(const QString &key);
-    // A number that must be above zero, else `message`; for amounts, prices
-    // and quantities, which the app never sends as zero or below.
+    // A number that must be above zero, else `message`; for amounts and
+    // prices, which the app never sends as zero or below.
     static void requirePositive(double value, const QString &message);
+    // A quantity of goods moved: at least the smallest step the app keeps
+    // stock in (a hundredth), else 400; a speck above zero would pass the
+    // check for zero and then vanish from the stock.
+    static constexpr double quantityStep = 0.01;
+    static void requireMovedQuantity(double quantity);
 
 private:
     RequestFields() = default;

@@ -31,11 +31,12 @@ QString fallbackMessage(int status)
 
 } // namespace
 
-Router::Router(HttpServer &server, const Database &database, AttachmentStore &attachments)
+Router::Router(HttpServer &server, const Database &database, AttachmentStore &attachments, Throttle &throttle)
     : m_transport(server)
     , m_server(server.routes())
     , m_database(database)
     , m_attachments(attachments)
+    , m_throttle(throttle)
 {
 }
 
@@ -62,11 +63,11 @@ void Router::replyMessage(httplib::Response &response, int status, const QString
 httplib::Server::Handler Router::wrap(RawHandler handler) const
 {
     // The router only binds the calls; what they need must outlive it.
-    return [&database = m_database, &attachments = m_attachments, handler = std::move(handler)](
-               const httplib::Request &request, httplib::Response &response) {
+    return [&database = m_database, &attachments = m_attachments, &throttle = m_throttle,
+               handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
         std::optional<Call> call;
         try {
-            call.emplace(request, database, attachments);
+            call.emplace(request, database, attachments, throttle);
             handler(*call, response);
             call->finish(true);
         } catch (const ApiException &refusal) {

@@ -9,6 +9,7 @@ class AttachmentStore;
 class Call;
 class Database;
 class HttpServer;
+class Throttle;
 
 // Binds the calls to their paths under "/ac/" and gives every one the same
 // frame: a Call, the JSON reply, and a refusal turned into
@@ -19,7 +20,7 @@ public:
     // A handler that fills the reply itself (image files).
     using RawHandler = std::function<void(Call &, httplib::Response &)>;
 
-    Router(HttpServer &server, const Database &database, AttachmentStore &attachments);
+    Router(HttpServer &server, const Database &database, AttachmentStore &attachments, Throttle &throttle);
 
     void get(const std::string &path, JsonHandler handler);
     void post(const std::string &path, JsonHandler handler);
@@ -45,4 +46,5 @@ private:
     httplib::Server &m_server;
     const Database &m_database;
     AttachmentStore &m_attachments;
+    Throttle &m_throttle;
 };

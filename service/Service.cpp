@@ -1,5 +1,6 @@
 #include "Service.h"
 
+#include "Auth.h"
 #include "Router.h"
 #include "handlers/Handlers.h"
 
@@ -7,6 +8,7 @@ Service::Service(Options options)
     : m_options(std::move(options))
     , m_database(m_options.databasePath)
     , m_attachments(m_options.dataDirectory)
+    , m_throttle(m_options.throttle)
 {
 }
 
@@ -16,9 +18,16 @@ int Service::start(QString *error)
 {
     if (!m_database.initialise(error) || !m_attachments.prepare(error))
         return -1;
+    try {
+        Auth::purgeUnverified(m_database.connection());
+    } catch (const std::exception &) {
+        *error = QStringLiteral("cannot purge the unverified sign-ups");
+        return -1;
+    }
 
     m_server.setMaxBodyBytes(maxBodyBytes);
-    Router router(m_server, m_database, m_attachments);
+    m_server.setLimits(m_options.transport);
+    Router router(m_server, m_database, m_attachments, m_throttle);
     Handlers::registerSession(router);
     Handlers::registerBooks(router);
     Handlers::registerParties(router);

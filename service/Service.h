@@ -3,6 +3,7 @@
 #include "AttachmentStore.h"
 #include "Database.h"
 #include "HttpServer.h"
+#include "Throttle.h"
 
 #include <QString>
 #include <memory>
@@ -16,6 +17,8 @@ public:
         QString dataDirectory;
         QString host = QStringLiteral("127.0.0.1");
         int port = 0; // 0: a free port chosen by the system
+        HttpServer::Limits transport;
+        Throttle::Settings throttle;
     };
 
     explicit Service(Options options);
@@ -37,5 +40,6 @@ private:
     Options m_options;
     Database m_database;
     AttachmentStore m_attachments;
+    Throttle m_throttle;
     HttpServer m_server;
 };

@@ -5,7 +5,51 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// A whole-number setting from the environment, at least `least`; false (with
+// a message) when it is set to anything else.
+template <typename T>
+bool readSetting(const char *name, qint64 least, T &value)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return true;
+    bool ok = false;
+    const qint64 number = qEnvironmentVariable(name).trimmed().toLongLong(&ok);
+    if (!ok || number < least) {
+        std::fprintf(stderr, "invalid %s\n", name);
+        return false;
+    }
+    value = static_cast<T>(number);
+    return true;
+}
+
+// The limits on what clients may cost, with their defaults, each open to a
+// setting (tests lower them).
+bool readLimits(Service::Options &options)
+{
+    auto &transport = options.transport;
+    auto &throttle = options.throttle;
+    throttle.hashes = std::max(1, int(HttpServer::workerCount() / 4));
+    qint64 keepAlive = transport.keepAlive.count();
+    qint64 unsentMiB = qint64(transport.unsentReplyBytes >> 20);
+    const bool ok = readSetting("NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1, keepAlive)
+        && readSetting("NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 1, transport.connectionsPerAddress)
+        && readSetting("NILAR_SERVICE_CONNECTIONS", 0, transport.connections)
+        && readSetting("NILAR_SERVICE_UNSENT_REPLY_MIB", 1, unsentMiB)
+        && readSetting("NILAR_SERVICE_CALLS_PER_ADDRESS", 1, throttle.addressCalls)
+        && readSetting("NILAR_SERVICE_SIGNUPS_PER_ADDRESS", 1, throttle.addressSignUps)
+        && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, throttle.hashes);
+    transport.keepAlive = std::chrono::seconds(keepAlive);
+    transport.unsentReplyBytes = std::size_t(unsentMiB) << 20;
+    throttle.hashWaiters = throttle.hashes;
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -39,6 +83,8 @@ int main(int argc, char *argv[])
         ? QFileInfo(parser.value(dataOption)).absoluteFilePath()
         : QFileInfo(options.databasePath).absolutePath() + QStringLiteral("/nilar-service-data");
     QDir().mkpath(QFileInfo(options.databasePath).absolutePath());
+    if (!readLimits(options))
+        return 2;
 
     Service service(options);
     QString error;

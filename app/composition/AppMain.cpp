@@ -17,24 +17,55 @@
 #include <QSslSocket>
 #include <QTranslator>
 
+#include <functional>
+
+namespace {
+
+// Texts of Qt's file dialogs that Qt's own Persian catalogues lack: the
+// photo picker (Qt Quick's dialog) and the save dialog (Qt's widget dialog,
+// the types of its list). Their Persian is in nilar_fa.ts; listed here so
+// that lupdate keeps them there.
+[[maybe_unused]] constexpr struct {
+    const char *source;
+    const char *comment;
+} qtDialogTexts[] = {
+    QT_TRANSLATE_NOOP3("FileDialog", "File name", ""),
+    QT_TRANSLATE_NOOP3("FileDialog", "Filter", ""),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Drive", ""),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Shortcut", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Unknown", ""),
+};
+
+void installTranslator(const std::function<bool(QTranslator &)> &load)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (load(*translator))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
 void installAppLocaleAndFonts()
 {
     const QLocale persian(QLocale::Persian, QLocale::Iran);
     QLocale::setDefault(persian);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    // Qt's own texts (the buttons of the save and open dialogs) in Persian,
-    // once per process.
+    // Qt's own texts (the buttons and labels of the save and open dialogs)
+    // in Persian, once per process: Qt's catalogues, then ours for what
+    // they lack.
     static bool translated = false;
     if (!translated) {
         translated = true;
         const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        for (const char *catalogue : { "qtbase", "qtdeclarative" }) {
-            auto *translator = new QTranslator(QCoreApplication::instance());
-            if (translator->load(persian, QLatin1String(catalogue), QStringLiteral("_"), directory))
-                QCoreApplication::installTranslator(translator);
-            else
-                delete translator;
-        }
+        for (const char *catalogue : { "qtbase", "qtdeclarative" })
+            installTranslator([&](QTranslator &translator) {
+                return translator.load(persian, QLatin1String(catalogue), QStringLiteral("_"), directory);
+            });
+        installTranslator(
+            [](QTranslator &translator) { return translator.load(QStringLiteral(":/i18n/nilar_fa.qm")); });
     }
     for (const char *name : { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-SemiBold", "Vazirmatn-Bold",
              "Vazirmatn-Black", "Vazirmatn-UI-FD-Regular" })

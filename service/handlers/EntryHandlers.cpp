@@ -11,14 +11,19 @@
 #include "handlers/Handlers.h"
 #include "handlers/Lookup.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace {
 
-// One goods line of an invoice: commodity, quantity, unit price in Toman.
+// One goods line of an invoice: commodity, quantity, unit price in Toman,
+// and the id its stock movement is stored under.
 struct GoodsLine {
+    QString id;
     QString commodity;
     double amount = 0;
     qint64 price = 0;
@@ -42,6 +47,19 @@ struct EntryInput {
 // The longest descriptions: the form's, or a whole bank SMS recorded as one.
 constexpr qsizetype descriptionLength = 500;
 constexpr qsizetype transferKindLength = 64;
+// The most goods lines of one entry: what its invoice document can print.
+// The document stops at 100 pages; an A4 page holds 23 rows below the
+// repeated column header, and the first page's parties box and the last
+// page's total, balance and card take about two pages' rows.
+constexpr qsizetype maxGoodsLines = 2250;
+
+QString persianDigits(qint64 number)
+{
+    QString text = QString::number(number);
+    for (QChar &c : text)
+        c = QChar(0x06F0 + c.digitValue());
+    return text;
+}
 
 // "commodities" is the JSON text of [{"id", "amount", "price"}, ...].
 QList<GoodsLine> readLines(const RequestFields &fields)
@@ -54,8 +72,15 @@ QList<GoodsLine> readLines(const RequestFields &fields)
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         RequestFields::invalid(key);
+    const QJsonArray elements = document.array();
+    if (elements.size() > maxGoodsLines)
+        throw ApiException(400,
+            QStringLiteral(
+                "فاکتور بیش از %1 ردیف کالا نمی‌تواند داشته باشد")
+                .arg(persianDigits(maxGoodsLines)));
     QList<GoodsLine> lines;
-    for (const QJsonValue &element : document.array()) {
+    lines.reserve(elements.size());
+    for (const QJsonValue &element : elements) {
         const QJsonObject line = element.toObject();
         const QJsonValue id = line.value(QStringLiteral("id"));
         const QJsonValue amount = line.value(QStringLiteral("amount"));
@@ -64,11 +89,26 @@ QList<GoodsLine> readLines(const RequestFields &fields)
             || !std::isfinite(amount.toDouble()) || std::trunc(price.toDouble()) != price.toDouble()
             || std::fabs(price.toDouble()) > 1e15 || std::fabs(amount.toDouble()) > 1e15)
             RequestFields::invalid(key);
-        RequestFields::requirePositive(amount.toDouble(), QStringLiteral("مقدار معتبر نیست"));
+        RequestFields::requireMovedQuantity(amount.toDouble());
         RequestFields::requirePositive(price.toDouble(), QStringLiteral("مبلغ معتبر نیست"));
-        lines.append({ id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
+        lines.append(
+            { RandomIds::newId(), id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
     }
     return lines;
+}
+
+// A notification SMS reaches only a mobile number of Iran, as the party's
+// phone reads once its Persian or Arabic-Indic digits are ASCII: 09…, +989…,
+// 00989… or 989…, nine digits after the 9.
+bool isMobileNumber(const QString &phone)
+{
+    QString ascii = phone.trimmed();
+    for (QChar &c : ascii) {
+        if ((c >= QChar(0x06F0) && c <= QChar(0x06F9)) || (c >= QChar(0x0660) && c <= QChar(0x0669)))
+            c = QChar(u'0' + c.digitValue());
+    }
+    static const QRegularExpression mobile(QStringLiteral("^(0|\\+98|0098|98)9[0-9]{9}$"));
+    return mobile.match(ascii).hasMatch();
 }
 
 EntryInput readEntry(Call &call, bool creating)
@@ -109,26 +149,40 @@ void checkReferences(Call &call, const QString &userId, const EntryInput &input,
         Lookup::notFound(Lookup::Kind::Party);
     if (input.bankId)
         Lookup::requireOwned(db, Lookup::Kind::Bank, *input.bankId, userId);
+    QSet<QString> commodities;
     for (const GoodsLine &line : input.lines)
-        Lookup::requireOwned(db, Lookup::Kind::Commodity, line.commodity, userId);
+        commodities.insert(line.commodity);
+    Lookup::requireOwned(db, Lookup::Kind::Commodity, commodities, userId);
 }
 
 // Writes the goods lines as movements in the entry's direction; a purchase
-// sets the buy price and a sale the sale price of each commodity.
+// sets the buy price and a sale the sale price of each commodity, the last
+// line's price where several lines name it.
 void writeLines(Call &call, const QString &userId, const QString &entryId, const QString &ioType,
     const QString &date, const QList<GoodsLine> &lines)
 {
-    const QString priceColumn
-        = ioType == QLatin1String("in") ? QStringLiteral("buy_price") : QStringLiteral("sell_price");
+    const QSqlDatabase db = call.db();
+    QHash<QString, qint64> prices;
     for (const GoodsLine &line : lines) {
-        runSql(call.db(),
-            QStringLiteral(
-                "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            { RandomIds::newId(), userId, line.commodity, entryId, line.amount, line.price, ioType, date });
-        runSql(call.db(), QStringLiteral("UPDATE commodities SET %1 = ? WHERE id = ?").arg(priceColumn),
-            { line.price, line.commodity });
+        SqlStatement(db,
+            "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+            .bind(line.id)
+            .bind(userId)
+            .bind(line.commodity)
+            .bind(entryId)
+            .bind(line.amount)
+            .bind(line.price)
+            .bind(ioType)
+            .bind(date)
+            .run();
+        prices.insert(line.commodity, line.price);
     }
+    const char *const setPrice = ioType == QLatin1String("in")
+        ? "UPDATE commodities SET buy_price = ? WHERE id = ?"
+        : "UPDATE commodities SET sell_price = ? WHERE id = ?";
+    for (auto price = prices.cbegin(); price != prices.cend(); ++price)
+        SqlStatement(db, setPrice).bind(price.value()).bind(price.key()).run();
 }
 
 // Keeps the entry's bank transaction in step with the entry: made, moved to
@@ -193,6 +247,12 @@ QJsonValue createEntry(Call &call)
             throw ApiException(400,
                 QStringLiteral("اعتبار پیامکی شما برای ارسال پیام کافی نیست برای افزایش اعتبار به "
                                "پشتیبانی برنامه پیام بدهید"));
+        // Refused before anything is stored: the app keeps the form open
+        // with this message and leaves its count of the credit as it was.
+        if (!isMobileNumber(Lookup::column(db, Lookup::Kind::Party, input.partyId, "phone").toString()))
+            throw ApiException(400,
+                QStringLiteral("شماره همراه طرف حساب برای ارسال پیامک معتبر نیست، ابتدا از قسمت ویرایش "
+                               "طرف حساب شماره همراه را اصلاح کنید"));
         runSql(db, QStringLiteral("UPDATE users SET sms_credit = sms_credit - 1 WHERE id = ?"), { userId });
     }
     std::optional<AttachmentStore::StoredImage> image;

@@ -161,7 +161,7 @@ QJsonValue addMovement(Call &call)
 {
     const RequestFields &fields = call.fields();
     const double amount = fields.number(QStringLiteral("amount"));
-    RequestFields::requirePositive(amount, QStringLiteral("مقدار معتبر نیست"));
+    RequestFields::requireMovedQuantity(amount);
     const qint64 price = fields.integer(QStringLiteral("price"));
     RequestFields::requirePositive(static_cast<double>(price), QStringLiteral("مبلغ معتبر نیست"));
     const QString ioType = Lookup::direction(fields.text(QStringLiteral("type")), QStringLiteral("type"));

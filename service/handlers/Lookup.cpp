@@ -53,6 +53,18 @@ void requireOwned(const QSqlDatabase &db, Kind kind, const QString &id, const QS
         notFound(kind);
 }
 
+void requireOwned(const QSqlDatabase &db, Kind kind, const QSet<QString> &ids, const QString &userId)
+{
+    const KindInfo k = info(kind);
+    const std::string sql
+        = std::string("SELECT 1 FROM ") + k.table + " WHERE id = ? AND user_id = ?" + k.condition;
+    for (const QString &id : ids) {
+        SqlStatement found(db, sql);
+        if (!found.bind(id).bind(userId).next())
+            notFound(kind);
+    }
+}
+
 void requireUniqueName(const QSqlDatabase &db, Kind kind, const QString &userId, const QString &name,
     const QString &exceptId, const QString &message)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,6 +13,8 @@ enum class Kind { Book, Party, Entry, Note, Commodity, Movement, Bank, BankTrans
 
 // Refuses (404 with the kind's message) unless the user owns the record.
 void requireOwned(const QSqlDatabase &db, Kind kind, const QString &id, const QString &userId);
+// The same for many records, each looked up once through a kept statement.
+void requireOwned(const QSqlDatabase &db, Kind kind, const QSet<QString> &ids, const QString &userId);
 [[noreturn]] void notFound(Kind kind);
 
 // Refuses (409 with `message`) when another of the user's records of this

@@ -7,6 +7,7 @@
 #include "RecordJson.h"
 #include "Router.h"
 #include "SqlTransaction.h"
+#include "Throttle.h"
 #include "handlers/Handlers.h"
 
 #include <QRegularExpression>
@@ -18,9 +19,6 @@ constexpr int startingSmsCredit = 10;
 // Wrong codes accepted before the code must be sent again; across resends
 // the per-phone allowance of Auth::Limit::CodeGuess holds.
 constexpr int codeAttempts = 5;
-// An unconfirmed sign-up no one verified within this may be made again with
-// new details, so that a phone signed up by someone else is not lost.
-constexpr qint64 pendingSignUpSeconds = 24 * 3600;
 // The longest texts the profile and sign-up forms let through.
 constexpr qsizetype nameLength = 33;
 constexpr qsizetype cardNumberLength = 16;
@@ -69,61 +67,95 @@ std::optional<StoredUser> userOfPhone(const QSqlDatabase &db, const QString &pho
         user.value(3).toLongLong() };
 }
 
+const QString phoneTaken = QStringLiteral("این شماره همراه قبلا ثبت شده است");
+
+// A sign-up on a phone that has an account already. Checking the password
+// is a guess at it, so the phone's login allowance pays for it first; no
+// new password is hashed. A pending sign-up keeps its details: whoever
+// signs up again on it only gets a new code sent to the phone, and only with
+// the same password.
+void signUpAgain(Call &call, const StoredUser &before, const QString &phone, const QString &password)
+{
+    {
+        SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+        Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
+        tx.commit();
+    }
+    if (before.verified)
+        throw ApiException(409, phoneTaken);
+    bool samePerson = false;
+    {
+        const auto place = call.throttle().hashPlace();
+        samePerson = Auth::verifyPassword(password, before.passwordHash);
+    }
+    if (!samePerson)
+        throw ApiException(409, phoneTaken);
+
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Auth::purgeUnverified(call.db());
+    const auto existing = userOfPhone(call.db(), phone);
+    // Changed meanwhile: verified, or gone and made again by someone else.
+    if (!existing || existing->verified || existing->passwordHash != before.passwordHash)
+        throw ApiException(409, phoneTaken);
+    sendNewCode(call, existing->id, phone);
+    tx.commit();
+}
+
 QJsonValue signUp(Call &call)
 {
+    call.throttle().spendCall(call.clientAddress());
     const QString name = call.fields().requiredTypedText(
         QStringLiteral("name"), nameLength, QStringLiteral("نام و نام خانوادگی را وارد کنید"));
     const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
     if (password.trimmed().size() < 6)
         throw ApiException(400, QStringLiteral("طول رمزعبور حداقل باید ۶ کاراکتر باشد"));
-    const QString taken = QStringLiteral("این شماره همراه قبلا ثبت شده است");
 
-    // The slow hashing runs before the write lock is taken.
     std::optional<StoredUser> before;
     {
         SqlTransaction tx(call.db(), SqlTransaction::Mode::Read);
         before = userOfPhone(call.db(), phone);
         tx.commit();
     }
-    const QString passwordHash = Auth::hashPassword(password);
-    // A pending sign-up keeps its details: whoever signs up again on it only
-    // gets a new code sent to the phone, and only with the same password.
-    const bool samePerson = before && Auth::verifyPassword(password, before->passwordHash);
-
-    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-    const auto existing = userOfPhone(call.db(), phone);
-    const qint64 now = Auth::now();
-    if (!existing) {
-        const QString userId = RandomIds::newId();
-        runSql(call.db(),
-            QStringLiteral("INSERT INTO users (id, phone, name, password_hash, sms_credit, warehouse_id, "
-                           "signed_up_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            { userId, phone, name, passwordHash, startingSmsCredit, RandomIds::newId(), now });
-        sendNewCode(call, userId, phone);
-    } else if (existing->verified || (before && existing->passwordHash != before->passwordHash)) {
-        throw ApiException(409, taken);
-    } else if (now - existing->signedUpAt >= pendingSignUpSeconds) {
-        runSql(call.db(),
-            QStringLiteral("UPDATE users SET name = ?, password_hash = ?, signed_up_at = ? WHERE id = ?"),
-            { name, passwordHash, now, existing->id });
-        sendNewCode(call, existing->id, phone);
-    } else if (samePerson) {
-        sendNewCode(call, existing->id, phone);
-    } else {
-        throw ApiException(409, taken);
+    // A sign-up left unverified too long is as good as none: it goes below.
+    if (before && !before->verified && Auth::now() - before->signedUpAt >= Auth::pendingSignUpSeconds)
+        before.reset();
+    if (before) {
+        signUpAgain(call, *before, phone, password);
+        return message(QStringLiteral("ثبت نام با موفقیت انجام شد"));
     }
+
+    // A new account: the address's allowance first, and the slow hashing
+    // before the write lock is taken.
+    call.throttle().spendSignUp(call.clientAddress());
+    QString passwordHash;
+    {
+        const auto place = call.throttle().hashPlace();
+        passwordHash = Auth::hashPassword(password);
+    }
+    SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Auth::purgeUnverified(call.db());
+    if (userOfPhone(call.db(), phone))
+        throw ApiException(409, phoneTaken); // made meanwhile
+    const QString userId = RandomIds::newId();
+    runSql(call.db(),
+        QStringLiteral("INSERT INTO users (id, phone, name, password_hash, sms_credit, warehouse_id, "
+                       "signed_up_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        { userId, phone, name, passwordHash, startingSmsCredit, RandomIds::newId(), Auth::now() });
+    sendNewCode(call, userId, phone);
     tx.commit();
     return message(QStringLiteral("ثبت نام با موفقیت انجام شد"));
 }
 
 QJsonValue verifyCode(Call &call)
 {
+    call.throttle().spendCall(call.clientAddress());
     const QString phone = phoneNumber(call);
     const QString code = call.fields().text(QStringLiteral("verifyCode")).trimmed();
     const QString stale = QStringLiteral("کد تایید معتبر نیست، کد جدید درخواست کنید");
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Auth::purgeUnverified(call.db());
     // Every try counts, right or wrong, until one is right; the counts stay
     // even though the call is refused.
     Auth::spendAllowance(call.db(), phone, Auth::Limit::CodeGuess);
@@ -155,8 +187,10 @@ QJsonValue verifyCode(Call &call)
 // same allowance for all: only a pending sign-up is sent a code.
 QJsonValue resendCode(Call &call)
 {
+    call.throttle().spendCall(call.clientAddress());
     const QString phone = phoneNumber(call);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+    Auth::purgeUnverified(call.db());
     const auto user = userOfPhone(call.db(), phone);
     if (user && !user->verified)
         sendNewCode(call, user->id, phone);
@@ -168,6 +202,7 @@ QJsonValue resendCode(Call &call)
 
 QJsonValue login(Call &call)
 {
+    call.throttle().spendCall(call.clientAddress());
     const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
 
@@ -182,9 +217,15 @@ QJsonValue login(Call &call)
     }
     // An unknown phone costs the same hashing and gets the same reply as a
     // wrong password.
-    if (!user)
-        Auth::verifyAgainstNothing(password);
-    if (!user || !Auth::verifyPassword(password, user->passwordHash))
+    bool matches = false;
+    {
+        const auto place = call.throttle().hashPlace();
+        if (user)
+            matches = Auth::verifyPassword(password, user->passwordHash);
+        else
+            Auth::verifyAgainstNothing(password);
+    }
+    if (!matches)
         throw ApiException(401, QStringLiteral("شماره همراه یا رمزعبور اشتباه است"));
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);

@@ -1,8 +1,50 @@
 #include "banking/pickers/FormPickers.h"
+#include "AppWindowHarness.h"
 #include "FixedClock.h"
 #include "PickedValues.h"
 
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// An entry form's bank part, switched on.
+const char *const bankChoiceQml = R"(
+import QtQuick
+import QtQuick.Controls.Material
+import Nilar
+ApplicationWindow {
+    width: 412
+    height: 915
+    visible: true
+    EntryBankChoice {
+        objectName: "bankChoice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        useBank: true
+    }
+}
+)";
+
+// The visible menu entry showing `text`.
+QQuickItem *entryShowing(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = entryShowing(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // What the entry forms' date and time pickers make of the form's date-time.
 class FormPickersTest : public QObject {
@@ -13,7 +55,7 @@ private Q_SLOTS:
     void pickedDateKeepsTheFormsTime();
     void pickedTimeKeepsTheFormsDay_data();
     void pickedTimeKeepsTheFormsDay();
-    void transferKindsInTheirFixedOrder();
+    void transferKindMenuOffersTheKindsAndHandsOnThePick();
 };
 
 void FormPickersTest::pickedDateKeepsTheFormsTime_data()
@@ -67,17 +109,49 @@ void FormPickersTest::pickedTimeKeepsTheFormsDay()
     QCOMPARE(pickers.applyPickedTimeValue(form, picked), expected);
 }
 
-void FormPickersTest::transferKindsInTheirFixedOrder()
+// The menu of transfer kinds on an entry form: what it offers, and what a
+// pick hands on to the form, which sends it as picked.
+void FormPickersTest::transferKindMenuOffersTheKindsAndHandsOnThePick()
 {
-    const QStringList expected { QStringLiteral("نقدی"), QStringLiteral("کارت به کارت"),
-        QStringLiteral("پایا"), QStringLiteral("پل"), QStringLiteral("پرداخت آنلاین"),
-        QStringLiteral("ساتنا"), QStringLiteral("پوز"), QStringLiteral("حواله"), QStringLiteral("چک پاس شده"),
-        QStringLiteral("سایر") };
-    QCOMPARE(FormPickers::bankTransferTypes(), expected);
-    // One list for the whole process.
-    QCOMPARE(&FormPickers::bankTransferTypes(), &FormPickers::bankTransferTypes());
-    QCOMPARE(FormPickers().property("bankTransferTypes").toStringList(), expected);
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("BankChoicePage.qml")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(bankChoiceQml);
+    page.close();
+    AppWindowHarness window;
+    QVERIFY(window.loadWindow(QUrl::fromLocalFile(page.fileName())));
+    QQuickItem *choice = window.find(QStringLiteral("bankChoice"));
+    QQuickItem *menu = window.find(QStringLiteral("transferTypeMenu"));
+    QVERIFY(choice && menu);
+    QSignalSpy picked(choice, SIGNAL(transferTypeChosen(QString)));
+
+    // The ten kinds in their fixed order; "سایر" shows, and nothing is picked yet.
+    QStringList offered;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QString text;
+        QVERIFY(QMetaObject::invokeMethod(menu, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, i)));
+        offered << text;
+    }
+    QCOMPARE(offered,
+        (QStringList { QStringLiteral("نقدی"), QStringLiteral("کارت به کارت"), QStringLiteral("پایا"),
+            QStringLiteral("پل"), QStringLiteral("پرداخت آنلاین"), QStringLiteral("ساتنا"),
+            QStringLiteral("پوز"), QStringLiteral("حواله"), QStringLiteral("چک پاس شده"),
+            QStringLiteral("سایر") }));
+    QCOMPARE(menu->property("displayText").toString(), QStringLiteral("سایر"));
+    QVERIFY(picked.isEmpty());
+
+    // Opened and tapped: the kind shows and goes to the form as it reads.
+    window.click(menu);
+    auto *popup = menu->property("popup").value<QObject *>();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickItem *paya = entryShowing(window.window()->contentItem(), QStringLiteral("پایا"));
+    QVERIFY(paya);
+    window.click(paya);
+    QTRY_COMPARE(picked.size(), 1);
+    QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("پایا"));
+    QCOMPARE(menu->property("displayText").toString(), QStringLiteral("پایا"));
 }
 
-QTEST_GUILESS_MAIN(FormPickersTest)
+QTEST_MAIN(FormPickersTest)
 #include "FormPickersTest.moc"

@@ -1,6 +1,7 @@
 #include "core/session/AuthController.h"
 
 #include "AppRegistryFixture.h"
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "ServiceFixture.h"
 #include "StateRecorder.h"
@@ -145,7 +146,7 @@ void AuthControllerTest::loginValidation()
     if (!message.isEmpty()) {
         QVERIFY(states.as<AuthValidationFailed>(1));
         QCOMPARE(controller.stateAs<AuthValidationFailed>()->message, message);
-        QTest::qWait(20);
+        waitForALaterCall(*locate<ApiHttpClient>());
         QVERIFY(m_server->requests().isEmpty());
         return;
     }
@@ -268,13 +269,15 @@ void AuthControllerTest::failedLoginShowsTheServiceMessage()
 void AuthControllerTest::secondSubmissionWhileACallRunsIsIgnored()
 {
     m_server->script("users/login", { 200, signInReply(), json });
+    // The sign-in builds a new client; the controller's calls go through this one.
+    const auto client = locate<ApiHttpClient>();
     AuthController controller;
     StateRecorder states(controller);
     controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
     controller.submitLogin(QStringLiteral("09121234567"), QStringLiteral("secret1"));
     controller.submitVerifyCode(QStringLiteral("09121234567"), QStringLiteral("1234"));
     QTRY_COMPARE(states.size(), 2);
-    QTest::qWait(100);
+    waitForALaterCall(*client);
     QCOMPARE(states.kinds(), (stateKinds<AuthLoading, LoginResult>()));
     QCOMPARE(m_server->requests().size(), 1);
     // Once the result is out, the controller takes the next one.

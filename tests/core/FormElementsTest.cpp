@@ -1,3 +1,4 @@
+#include "AppWindowHarness.h"
 #include "FixedClock.h"
 #include "FixedDirectories.h"
 #include "PickedValues.h"
@@ -25,6 +26,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -121,7 +125,11 @@ private:
     void key(Qt::Key key) const { QTest::keyClick(m_window, key); }
     // Opens a sheet and returns its one `finished` answer's spy.
     std::unique_ptr<QSignalSpy> watch(QObject *sheet) const;
-    void settle() const;
+    // Waits for the popup that shows the item named so to have opened: a
+    // press during its entrance lands beside it.
+    [[nodiscard]] bool waitForPopupOf(const QString &name) const;
+    // Waits for the wheels to have glided to their current items.
+    [[nodiscard]] static bool waitForWheels(std::initializer_list<const QQuickItem *> wheels);
     QQuickItem *createField(const QVariantMap &properties);
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
@@ -179,14 +187,23 @@ std::unique_ptr<QSignalSpy> FormElementsTest::watch(QObject *sheet) const
     if (!sheet)
         return nullptr;
     auto spy = std::make_unique<QSignalSpy>(sheet, SIGNAL(finished(QVariant)));
-    settle();
+    // A press during the sheet's entrance lands beside it.
+    if (!QTest::qWaitFor([sheet] { return sheet->property("opened").toBool(); }))
+        return nullptr;
     return spy;
 }
 
-void FormElementsTest::settle() const
+bool FormElementsTest::waitForPopupOf(const QString &name) const
 {
-    // The popup's enter transition and the wheels' moves.
-    QTest::qWait(400);
+    return QTest::qWaitFor([&] {
+        const QObject *popup = AppWindowHarness::popupOf(find(name));
+        return popup && popup->property("opened").toBool();
+    });
+}
+
+bool FormElementsTest::waitForWheels(std::initializer_list<const QQuickItem *> wheels)
+{
+    return QTest::qWaitFor([&] { return std::ranges::all_of(wheels, &AppWindowHarness::wheelAtRest); });
 }
 
 void FormElementsTest::dateSheetConfirmedAtOnceGivesToday()
@@ -217,11 +234,13 @@ void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
     QTest::mousePress(m_window, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 20; ++i)
         QTest::mouseMove(m_window, from - QPoint(0, int(step * 0.7 * i / 20)), 30);
-    // Held still before lifting: no flick, the wheel snaps to the next item.
+    // Held still for 300 ms before lifting: no flick, the wheel snaps to the
+    // next item. Part of the gesture, not a wait for the screen: the wheel
+    // times the hold by the clock, not by the events' time stamps.
     QTest::qWait(300);
     QTest::mouseRelease(m_window, Qt::LeftButton, {}, from - QPoint(0, int(step * 0.7)));
     QTRY_VERIFY(!month->property("moving").toBool());
-    settle();
+    QVERIFY(waitForWheels({ month }));
     QCOMPARE(month->property("currentIndex").toInt(), 6);
     QTRY_COMPARE(day->property("count").toInt(), 30);
     QTRY_COMPARE(day->property("currentIndex").toInt(), 29);
@@ -232,11 +251,11 @@ void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
     key(Qt::Key_Down);
     QTRY_COMPARE(year->property("currentIndex").toInt(), 12);
     key(Qt::Key_Up);
-    settle();
+    QVERIFY(waitForWheels({ year }));
     QCOMPARE(year->property("currentIndex").toInt(), 11);
     day->forceActiveFocus();
     key(Qt::Key_Up);
-    settle();
+    QVERIFY(waitForWheels({ day }));
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
     QCOMPARE(answer->at(0).at(0).value<JalaliDate>(), (JalaliDate { 1402, 7, 29 }));
@@ -245,7 +264,8 @@ void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
     answer = watch(PickerSheets::openDateSheetOn(m_host, { 1395, 12, 30 }, 1403, QJSValue()));
     QCOMPARE(find(QStringLiteral("dayWheel"))->property("count").toInt(), 30);
     click(QStringLiteral("chooseToday"));
-    settle();
+    QVERIFY(waitForWheels({ find(QStringLiteral("yearWheel")), find(QStringLiteral("monthWheel")),
+        find(QStringLiteral("dayWheel")) }));
     QCOMPARE(find(QStringLiteral("yearWheel"))->property("currentIndex").toInt(), 12);
     QCOMPARE(find(QStringLiteral("monthWheel"))->property("currentIndex").toInt(), 8);
     QCOMPARE(find(QStringLiteral("dayWheel"))->property("currentIndex").toInt(), 25);
@@ -270,12 +290,14 @@ void FormElementsTest::sheetClosedWithoutAnAnswer()
 {
     QFETCH(bool, dateSheet);
     QFETCH(QString, how);
-    auto answer = watch(dateSheet ? PickerSheets::openJalaliDateSheet(m_host, QJSValue())
-                                  : PickerSheets::openTimeSheet(m_host, QJSValue()));
+    QObject *sheet = dateSheet ? PickerSheets::openJalaliDateSheet(m_host, QJSValue())
+                               : PickerSheets::openTimeSheet(m_host, QJSValue());
+    auto answer = watch(sheet);
     QVERIFY(answer);
-    // A tap on the grey layer does not close it.
+    // A tap on the grey layer does not close it: a close would have begun
+    // at the tap, and the sheet would no longer be opened.
     QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
-    settle();
+    QVERIFY(sheet->property("opened").toBool());
     QVERIFY(find(QStringLiteral("pickerCard")));
     QCOMPARE(answer->size(), 0);
     if (how == QLatin1String("escape"))
@@ -303,7 +325,7 @@ void FormElementsTest::timeSheetWheelsAndNowButton()
     minute->forceActiveFocus();
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    settle();
+    QVERIFY(waitForWheels({ hour, minute }));
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
     QCOMPARE(answer->at(0).at(0).value<TimeValue>(), (TimeValue { 20, 50 }));
@@ -312,7 +334,7 @@ void FormElementsTest::timeSheetWheelsAndNowButton()
     answer = watch(PickerSheets::openTimeSheetOn(m_host, { 3, 4 }, QJSValue()));
     m_clock->set(QDateTime(QDate(2024, 12, 16), QTime(7, 9, 30)));
     click(QStringLiteral("chooseNow"));
-    settle();
+    QVERIFY(waitForWheels({ find(QStringLiteral("hourWheel")), find(QStringLiteral("minuteWheel")) }));
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
     QCOMPARE(answer->at(0).at(0).value<TimeValue>(), (TimeValue { 7, 9 }));
@@ -329,7 +351,7 @@ void FormElementsTest::formPickersOpenOnTodayAndOnTheFormsTime()
     QCOMPARE(find(QStringLiteral("yearWheel"))->property("count").toInt(), 13);
     find(QStringLiteral("monthWheel"))->forceActiveFocus();
     key(Qt::Key_Up);
-    settle();
+    QVERIFY(waitForWheels({ find(QStringLiteral("monthWheel")) }));
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
     const auto picked = answer->at(0).at(0).value<JalaliDate>();
@@ -378,8 +400,7 @@ void FormElementsTest::fieldShowsTheLocalCopyPreviewsAndRemoves()
 
     // A tap on the photo previews it at its own size.
     click(QStringLiteral("attachmentBox"));
-    QTRY_VERIFY(find(QStringLiteral("imagePreview")));
-    settle();
+    QVERIFY(waitForPopupOf(QStringLiteral("imagePreview")));
     QCOMPARE(find(QStringLiteral("imagePreview"))->size(), QSizeF(120, 80));
     click(QStringLiteral("previewClose"));
     QTRY_VERIFY(!find(QStringLiteral("imagePreview")));
@@ -402,8 +423,7 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     QSignalSpy picked(field, SIGNAL(photoPicked(QString)));
     const auto openSource = [this] {
         click(QStringLiteral("attachmentBox"));
-        QTRY_VERIFY(find(QStringLiteral("source_gallery")));
-        settle();
+        QVERIFY(waitForPopupOf(QStringLiteral("source_gallery")));
     };
     // "انصراف", a tap outside, Escape and the camera (none on this host)
     // all leave the field as it was.
@@ -419,7 +439,6 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     openSource();
     click(QStringLiteral("source_camera"));
     QTRY_VERIFY(!find(QStringLiteral("source_gallery")));
-    settle();
     QCOMPARE(picked.size(), 0);
     QVERIFY(!find(QStringLiteral("attachmentPhoto")));
 
@@ -434,9 +453,12 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     gallery->setProperty("currentFolder", QUrl::fromLocalFile(picks.path()));
     click(QStringLiteral("source_gallery"));
     QTRY_VERIFY(gallery->property("visible").toBool());
-    QTRY_VERIFY(find(QStringLiteral("fileDialogDelegate0")));
-    settle();
+    QVERIFY(waitForPopupOf(QStringLiteral("fileDialogDelegate0")));
+    // The folder is read in the background: its row comes once it is read.
+    QTRY_COMPARE(find(QStringLiteral("fileDialogDelegate0"))->property("fileName").toString(),
+        QStringLiteral("holiday.png"));
     click(QStringLiteral("fileDialogDelegate0"));
+    QTRY_COMPARE(gallery->property("selectedFile").toUrl(), QUrl::fromLocalFile(chosen));
     QQuickItem *open = findText(m_window->contentItem(), buttonText("Open"));
     QVERIFY(open);
     QTest::mouseClick(m_window, Qt::LeftButton, {},
@@ -449,13 +471,12 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     openSource();
     click(QStringLiteral("source_gallery"));
     QTRY_VERIFY(gallery->property("visible").toBool());
-    settle();
     QQuickItem *cancel = findText(m_window->contentItem(), buttonText("Cancel"));
     QVERIFY(cancel);
+    QTRY_VERIFY(AppWindowHarness::popupOf(cancel)->property("opened").toBool());
     QTest::mouseClick(m_window, Qt::LeftButton, {},
         cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
     QTRY_VERIFY(!gallery->property("visible").toBool());
-    settle();
     QCOMPARE(picked.size(), 1);
     QVERIFY(!find(QStringLiteral("attachmentPhoto")));
 }

@@ -273,8 +273,8 @@ void ScreenshotsTest::render()
         m_app->click(m_app->find(QStringLiteral("termsLink")));
     if (!after.isEmpty())
         m_app->evaluate(after);
-    // Let the entrance animations finish.
-    QTest::qWait(1500);
+    // The entrances over.
+    QVERIFY(m_app->waitForPicture());
     const QString path
         = QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(QTest::currentDataTag()));
     QVERIFY(m_app->grabTo(path));

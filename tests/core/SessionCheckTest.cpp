@@ -1,6 +1,8 @@
 #include "AppRegistryFixture.h"
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "StateRecorder.h"
+#include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
@@ -180,7 +182,7 @@ void SessionCheckTest::noTokenMakesNoCall()
     StateRecorder states(controller);
     controller.checkSession();
     QCOMPARE(states.kinds(), stateKinds<StartupSignedOut>());
-    QTest::qWait(50);
+    waitForALaterCall(*locate<ApiHttpClient>());
     QVERIFY(server.requests().isEmpty());
     QCOMPARE(probe->internetChecks, 0);
 }

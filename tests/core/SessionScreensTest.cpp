@@ -1,6 +1,7 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
@@ -185,19 +186,13 @@ void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
 // read: a change the store applies reaches QML's lists and values.
 void SessionScreensTest::theScreensFollowTheStoreOfTheSignedInUser()
 {
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000004"), QStringLiteral("secret1"), QStringLiteral("سارا کریمی"));
-    QVERIFY(!token.isEmpty());
-    QVERIFY(!m_service
-                 .postJson(QStringLiteral("book"),
-                     { { "name", "دفتر فروش" }, { "description", "" }, { "currency", "ریال" } }, token)
-                 .json.value("id")
-                 .toString()
-                 .isEmpty());
+    SignedInWorld world(m_service);
+    QVERIFY(
+        world.signUp({ .name = QStringLiteral("سارا کریمی"), .books = { { QStringLiteral("دفتر فروش") } } }));
     QVERIFY(openApp());
     QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
-    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("09120000004"));
-    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), world.phone());
+    m_app->type(m_app->find(QStringLiteral("passwordField")), world.password());
     m_app->click(m_app->find(QStringLiteral("loginButton")));
     QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.activeBookName")).toString(),
@@ -285,7 +280,9 @@ void SessionScreensTest::everyScreenLoads()
     QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
     m_app->evaluate(script);
     QTRY_COMPARE(screenName(), name);
-    QTest::qWait(300);
+    // What it runs once shown has run by its next frame (a warning there
+    // fails too).
+    QVERIFY(m_app->waitForNextFrame());
 }
 
 QTEST_MAIN(SessionScreensTest)

@@ -5,13 +5,17 @@
 #include "core/registry/ServiceLocator.h"
 #include "core/ui/TopMessageCenter.h"
 
-#include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 // The shared dialogs, the top message and the sign-in screens' own pieces in
 // the app's own window, pressed and looked at as a user would.
@@ -27,6 +31,7 @@ private Q_SLOTS:
     void aTapOutsideLeavesTheDialogOpen();
     void theTopMessageShowsAboveDialogs();
     void theTopMessageShowsMarkupAsText();
+    void theConfirmMessageKeepsItsLineBreaks();
     void theTermsShowThatTheyScroll();
     void theCountdownDigitsStandOnADarkRing();
     void theLogoShimmerStaysInsideTheLogo();
@@ -79,9 +84,8 @@ void SharedUiScreenTest::openDialog(const QString &kind)
     m_dialog = dialog.value<QObject *>();
     QVERIFY(m_dialog);
     QCOMPARE(m_dialog->objectName(), kind);
-    QTRY_VERIFY(m_dialog->property("opened").toBool());
     // The popup's own entrance must be over before it takes a press.
-    QTest::qWait(300);
+    QTRY_VERIFY(m_dialog->property("opened").toBool());
 }
 
 void SharedUiScreenTest::eachAnswerRunsItsOwnAction_data()
@@ -125,7 +129,8 @@ void SharedUiScreenTest::aTapOutsideLeavesTheDialogOpen()
     if (QTest::currentTestFailed())
         return;
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, m_app->window()->height() - 10));
-    QTest::qWait(300);
+    // A close would have begun at the tap: the dialog would no longer be opened.
+    QVERIFY(m_dialog->property("opened").toBool());
     QVERIFY(dialogShown());
     QVERIFY(!TopMessageCenter::instance().isShown());
 }
@@ -139,7 +144,8 @@ void SharedUiScreenTest::theTopMessageShowsAboveDialogs()
     auto *card = m_app->find(QStringLiteral("topMessageCard"));
     QVERIFY(card);
     QTRY_COMPARE(card->y(), 16.0);
-    QTest::qWait(TopMessageCenter::entranceDuration());
+    // Its entrance bounces about that place before it rests there.
+    QTRY_VERIFY(m_app->topMessageInPlace());
     // A point of the card beside its text shows the message's own red, not
     // the dialog's dimmed backdrop.
     const QPointF at = card->mapToScene(QPointF(10, card->height() / 2));
@@ -160,6 +166,37 @@ void SharedUiScreenTest::theTopMessageShowsMarkupAsText()
     QVERIFY(label->property("contentHeight").toReal() < 100);
 }
 
+// The delete-book question ends its message with a blank line: a line break
+// in a message stays one.
+void SharedUiScreenTest::theConfirmMessageKeepsItsLineBreaks()
+{
+    const auto heightOf = [this](const QString &message) -> qreal {
+        // The message as a script's string literal.
+        const QString literal
+            = QString::fromUtf8(QJsonDocument(QJsonArray { message }).toJson(QJsonDocument::Compact));
+        // Closing deletes it.
+        const QPointer<QObject> dialog
+            = m_app
+                  ->evaluate(QStringLiteral(
+                      "Ui.showConfirmDialog(navigator.currentItem, %1[0], 'حذف شود؟', null, null)")
+                                 .arg(literal))
+                  .value<QObject *>();
+        if (!dialog || !QTest::qWaitFor([&dialog] { return dialog && dialog->property("opened").toBool(); }))
+            return -1;
+        const qreal height = m_app->find(QStringLiteral("confirmText"))->property("contentHeight").toReal();
+        m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
+        if (!QTest::qWaitFor([&dialog] { return !dialog || !dialog->property("visible").toBool(); }))
+            return -1;
+        return height;
+    };
+    const qreal oneLine = heightOf(QStringLiteral("دفتر"));
+    // The message's line, the blank line, then the question's line.
+    const qreal threeLines = heightOf(QStringLiteral("دفتر \n  \n"));
+    QVERIFY(oneLine > 0);
+    QVERIFY2(
+        threeLines > 2.5 * oneLine, qPrintable(QStringLiteral("%1 beside %2").arg(threeLines).arg(oneLine)));
+}
+
 void SharedUiScreenTest::theTermsShowThatTheyScroll()
 {
     m_app->click(m_app->find(QStringLiteral("termsLink")));
@@ -169,6 +206,18 @@ void SharedUiScreenTest::theTermsShowThatTheyScroll()
     auto *bar = m_app->find(QStringLiteral("termsScrollBar"));
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible() && bar->property("size").toReal() < 1.0);
+    // No line runs under the bar.
+    const QQuickItem *text = m_app->find(QStringLiteral("termsText"));
+    const QRectF lines = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    QVERIFY2(lines.right() <= barArea.left() || lines.left() >= barArea.right(),
+        qPrintable(QStringLiteral("text %1..%2, bar %3..%4")
+                       .arg(lines.left())
+                       .arg(lines.right())
+                       .arg(barArea.left())
+                       .arg(barArea.right())));
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/terms-dialog.png")));
 }
 
 void SharedUiScreenTest::theCountdownDigitsStandOnADarkRing()
@@ -198,13 +247,27 @@ void SharedUiScreenTest::theLogoShimmerStaysInsideTheLogo()
     auto *logo = m_app->find(QStringLiteral("logoImage"));
     QVERIFY(logo);
     QTRY_COMPARE(logo->opacity(), 1.0);
-    // A corner of the logo's frame lies outside its rounded square: through a
-    // whole shimmer cycle it keeps the page's colour.
+    // A corner of the logo's frame lies outside its rounded square: at each
+    // step of one whole pass of the shimmer it keeps the page's colour.
     const QPointF corner = logo->mapToScene(QPointF(2, 2));
     const QPointF beside = logo->mapToScene(QPointF(-10, 2));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3300) {
+    QQuickItem *shimmer = nullptr;
+    for (QQuickItem *sibling : logo->parentItem()->childItems()) {
+        if (sibling->property("sweep").isValid())
+            shimmer = sibling;
+    }
+    QVERIFY(shimmer);
+    const auto sweep = [shimmer] { return shimmer->property("sweep").toReal(); };
+    const qreal start = -2 * shimmer->property("band").toReal();
+    const qreal end = shimmer->width() + shimmer->property("band").toReal();
+    bool passing = false;
+    bool passed = false;
+    while (!passed) {
+        // The next step of the shimmer.
+        const qreal last = sweep();
+        QVERIFY(QTest::qWaitFor([&] { return sweep() != last; }));
+        passing = passing || (sweep() > start && sweep() < end);
+        passed = passing && sweep() >= end;
         const QImage shot = m_app->window()->grabWindow();
         const qreal ratio = shot.devicePixelRatio();
         const QColor seen = shot.pixelColor(QPoint(int(corner.x() * ratio), int(corner.y() * ratio)));
@@ -213,7 +276,6 @@ void SharedUiScreenTest::theLogoShimmerStaysInsideTheLogo()
                     + qAbs(seen.blue() - page.blue())
                 < 12,
             qPrintable(seen.name() + QStringLiteral(" over ") + page.name()));
-        QTest::qWait(40);
     }
 }
 
@@ -225,7 +287,12 @@ void SharedUiScreenTest::anActionTileDrawsInItsItemsColour()
         "navigator.currentItem)"));
     auto *tile = m_app->find(QStringLiteral("tileUnderTest"));
     QVERIFY(tile);
-    QTest::qWait(100);
+    // Its icon loaded.
+    const QList<QQuickItem *> parts = tile->findChildren<QQuickItem *>();
+    const auto icon = std::ranges::find_if(
+        parts, [](const QQuickItem *item) { return item->inherits("QQuickImageBase"); });
+    QVERIFY(icon != parts.end());
+    QTRY_COMPARE((*icon)->property("status").toInt(), 1); // Image.Ready
     const QImage shot = m_app->window()->grabWindow();
     const qreal ratio = shot.devicePixelRatio();
     const QPointF origin = tile->mapToScene(QPointF((tile->width() - 40) / 2, 0));

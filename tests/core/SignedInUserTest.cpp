@@ -1,4 +1,5 @@
 #include "core/store/SignedInUser.h"
+#include "SampleUser.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/store/PartyEntriesModel.h"
 #include "core/store/StoreRows.h"
@@ -62,46 +63,24 @@ WarehouseIO goodsOut(const QString &id, const QString &commodity, double amount,
 // commodity c1 (10 at 100, movements loaded: m0) and c2 (5 at 50).
 UserHandle makeUser(const QString &name = QStringLiteral("مریم احمدی"))
 {
-    auto user = std::make_shared<UserProfile>();
-    user->name = name;
+    auto user
+        = sample::User(name)
+              .book(QStringLiteral("b1"), { QStringLiteral("p1"), QStringLiteral("p2") }, BookCurrency::rial,
+                  QStringLiteral("دفتر اصلی"))
+              .book(QStringLiteral("b2"), { QStringLiteral("q1") }, BookCurrency::toman,
+                  QStringLiteral("دفتر دوم"))
+              .account(QStringLiteral("a1"), 10000)
+              .account(QStringLiteral("a2"), 20000)
+              .commodity(QStringLiteral("c1"), QStringLiteral("چای"), QStringLiteral("بسته"), 10, 100, 150)
+              .commodity(QStringLiteral("c2"), QStringLiteral("قند"), QStringLiteral("کیلو"), 5, 50, 80)
+              .build();
     user->smsCredit = 3;
-    auto b1 = withId<Book>(QStringLiteral("b1"));
-    b1->name = QStringLiteral("دفتر اصلی");
-    b1->currency = QStringLiteral("ریال");
-    for (const char *id : { "p1", "p2" }) {
-        auto p = withId<AccountParty>(QString::fromLatin1(id));
-        p->name = QStringLiteral("طرف ") + p->id;
-        b1->parties.append(p);
-    }
-    auto b2 = withId<Book>(QStringLiteral("b2"));
-    b2->name = QStringLiteral("دفتر دوم");
-    b2->bookCurrency = BookCurrency::toman;
-    b2->parties = { withId<AccountParty>(QStringLiteral("q1")) };
-    user->books = { b1, b2 };
-    user->activeBook = b1;
-
-    auto a1 = withId<BankAccount>(QStringLiteral("a1"));
-    a1->balance = 10000;
-    a1->balanceToman = 1000;
     auto bt0 = withId<BankTransaction>(QStringLiteral("bt0"));
     bt0->cost = 700;
-    bt0->bank = a1->id;
-    a1->transactions = { bt0 };
-    auto a2 = withId<BankAccount>(QStringLiteral("a2"));
-    a2->balance = 20000;
-    a2->balanceToman = 2000;
-    user->bankAccounts = { a1, a2 };
-    user->bankBalanceTotal = 30000;
-    user->bankBalanceTotalToman = 3000;
-
-    auto c1 = std::make_shared<Commodity>(Commodity::makeCommodity(
-        QStringLiteral("c1"), QStringLiteral("چای"), QStringLiteral("بسته"), {}, 10, 100, 150));
-    WarehouseIO m0 = goodsOut(QStringLiteral("m0"), QStringLiteral("c1"), 1, 150);
-    c1->movements = QList<WarehouseIO> { m0 };
-    auto c2 = std::make_shared<Commodity>(Commodity::makeCommodity(
-        QStringLiteral("c2"), QStringLiteral("قند"), QStringLiteral("کیلو"), {}, 5, 50, 80));
-    user->warehouse->commodities = { c1, c2 };
-    user->warehouse->stockValue = 1250;
+    bt0->bank = QStringLiteral("a1");
+    user->bankAccounts.constFirst()->transactions = { bt0 };
+    user->warehouse->commodities.constFirst()->movements
+        = QList<WarehouseIO> { goodsOut(QStringLiteral("m0"), QStringLiteral("c1"), 1, 150) };
     return user;
 }
 

@@ -1,5 +1,6 @@
 // The store's bank, warehouse, session and page events on a user held in
 // memory: the tables of changes, and the events that change nothing.
+#include "SampleUser.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/preferences/TokenVault.h"
 #include "core/store/SignedInUser.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-std::shared_ptr<BankAccount> account(const QString &id, qint64 balance)
-{
-    auto a = std::make_shared<BankAccount>();
-    a->id = id;
-    a->balance = balance;
-    a->balanceToman = balance / 10;
-    return a;
-}
+using sample::account;
 
 BankTransaction bankTransaction(const QString &id, const QString &bank, qint64 cost, BankTransactionType type)
 {
@@ -47,29 +41,19 @@ WarehouseIO movement(
     return io;
 }
 
-std::shared_ptr<Book> book(const QString &id)
-{
-    auto b = std::make_shared<Book>();
-    b->id = id;
-    b->name = QStringLiteral("دفتر ") + id;
-    return b;
-}
-
 // Books b1 (active) and b2, account a1 at 10000 Rial, and sugar: 1.25 units
 // bought at 1000 Toman, sold at 1400.
 UserHandle makeUser()
 {
-    auto user = std::make_shared<UserProfile>();
-    user->books = { book(QStringLiteral("b1")), book(QStringLiteral("b2")) };
-    user->activeBook = user->books.constFirst();
-    user->bankAccounts = { account(QStringLiteral("a1"), 10000) };
-    user->bankBalanceTotal = 10000;
-    user->bankBalanceTotalToman = 1000;
-    auto sugar = std::make_shared<Commodity>(Commodity::makeCommodity(
-        QStringLiteral("c1"), QStringLiteral("شکر"), QStringLiteral("کیلو"), {}, 1.25, 1000, 1400));
-    sugar->movements = QList<WarehouseIO> {};
-    user->warehouse->commodities = { sugar };
-    user->warehouse->stockValue = 1250;
+    auto user = sample::User()
+                    .book(QStringLiteral("b1"))
+                    .book(QStringLiteral("b2"))
+                    .account(QStringLiteral("a1"), 10000)
+                    .commodity(
+                        QStringLiteral("c1"), QStringLiteral("شکر"), QStringLiteral("کیلو"), 1.25, 1000, 1400)
+                    .build();
+    // Its page has loaded its movements: none yet.
+    user->warehouse->commodities.constFirst()->movements = QList<WarehouseIO> {};
     return user;
 }
 

@@ -1,5 +1,6 @@
 #include "core/store/UserDataController.h"
 
+#include "SampleUser.h"
 #include "core/preferences/PreferencesStore.h"
 
 #include <QSignalSpy>
@@ -49,44 +50,19 @@ BookTransaction entry(const QString &id, qint64 cost, Direction direction, const
     return e;
 }
 
-std::shared_ptr<AccountParty> party(const QString &id)
-{
-    auto p = std::make_shared<AccountParty>();
-    p->id = id;
-    p->name = QStringLiteral("طرف ") + id;
-    return p;
-}
-
-std::shared_ptr<BankAccount> account(const QString &id, qint64 balance)
-{
-    auto a = std::make_shared<BankAccount>();
-    a->id = id;
-    a->balance = balance;
-    a->balanceToman = balance / 10;
-    return a;
-}
+using sample::party;
 
 // One active book "b1" with parties p1 and p2 at zero, a second book "b2",
 // accounts a1 (10000) and a2 (20000), and commodity c1: 10 units bought at 100.
 UserHandle makeUser()
 {
-    auto user = std::make_shared<UserProfile>();
-    auto b1 = std::make_shared<Book>();
-    b1->id = QStringLiteral("b1");
-    b1->parties = { party(QStringLiteral("p1")), party(QStringLiteral("p2")) };
-    auto b2 = std::make_shared<Book>();
-    b2->id = QStringLiteral("b2");
-    b2->bookCurrency = BookCurrency::toman;
-    user->books = { b1, b2 };
-    user->activeBook = b1;
-    user->bankAccounts = { account(QStringLiteral("a1"), 10000), account(QStringLiteral("a2"), 20000) };
-    user->bankBalanceTotal = 30000;
-    user->bankBalanceTotalToman = 3000;
-    auto c1 = std::make_shared<Commodity>(Commodity::makeCommodity(
-        QStringLiteral("c1"), QStringLiteral("چای"), QStringLiteral("بسته"), {}, 10, 100, 150));
-    user->warehouse->commodities = { c1 };
-    user->warehouse->stockValue = 1000;
-    return user;
+    return sample::User()
+        .book(QStringLiteral("b1"), { QStringLiteral("p1"), QStringLiteral("p2") })
+        .book(QStringLiteral("b2"), {}, BookCurrency::toman)
+        .account(QStringLiteral("a1"), 10000)
+        .account(QStringLiteral("a2"), 20000)
+        .commodity(QStringLiteral("c1"), QStringLiteral("چای"), QStringLiteral("بسته"), 10, 100, 150)
+        .build();
 }
 
 QStringList idsOf(const QList<std::shared_ptr<BookTransaction>> &entries)

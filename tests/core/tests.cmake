@@ -15,6 +15,7 @@ target_compile_definitions(ScreenshotsTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE
 nilar_add_test(SharedUiTest SOURCES core/SharedUiTest.cpp)
 nilar_add_test(SignedInUserTest SOURCES core/SignedInUserTest.cpp)
 nilar_add_test(SharedUiScreenTest SOURCES core/SharedUiScreenTest.cpp)
+target_compile_definitions(SharedUiScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(PickerWheelsTest SOURCES core/PickerWheelsTest.cpp)
 nilar_add_test(AttachmentFilesTest SOURCES core/AttachmentFilesTest.cpp)
 nilar_add_test(FormElementsTest SOURCES core/FormElementsTest.cpp)

@@ -2,6 +2,7 @@
 #include "goods/invoice/InvoiceLineRules.h"
 
 #include "FixedClock.h"
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "core/format/DigitsField.h"
 #include "core/network/ApiHttpClient.h"
@@ -313,7 +314,7 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
     QVERIFY(form.isStored());
     QVERIFY(!form.isBusy());
     QVERIFY(!form.submit());
-    QTest::qWait(50);
+    waitForALaterCall(*client);
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(refused.size(), 1);
 

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void documentReadsBack();
     void optionalParts_data();
     void optionalParts();
+    void footerLinksOnlyToASite_data();
+    void footerLinksOnlyToASite();
     void longInvoiceRepeatsItsHeader();
     void pageLimitLeavesNoFile();
     void secondBuildReplacesTheFile();
@@ -431,6 +433,40 @@ void InvoicePdfTest::optionalParts()
         QVERIFY2(!readsBack(text, s), qPrintable(s + QStringLiteral(" shown in:\n") + text));
 }
 
+void InvoicePdfTest::footerLinksOnlyToASite_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("linkText");
+    QTest::newRow("a site") << QStringLiteral("https://shop.example.ir/fa")
+                            << QStringLiteral("shop.example.ir");
+    // A build that sets no site prints no link: customers see no address
+    // that is not the product's.
+    QTest::newRow("none set") << QString() << QString();
+    QTest::newRow("no host") << QStringLiteral("nilar") << QString();
+}
+
+void InvoicePdfTest::footerLinksOnlyToASite()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, linkText);
+    const InvoicePdfResult written = QCoro::waitFor(writeInvoicePdf(
+        saleOf({}), InvoicePdfServices { m_fonts, m_preferences, QUrl(address), renderInvoicePdf }));
+    QVERIFY2(written, qPrintable(written.error()));
+    const QString links = tool(QStringLiteral("pdfinfo"), { QStringLiteral("-url"), *written });
+    const QString text = searchableText(*written);
+    // The rest of the footer is there either way (the text reads back with
+    // its brackets turned, so only the words before them are looked for).
+    QVERIFY2(readsBack(text, QStringLiteral("این فاکتور توسط برنامه")), qPrintable(text));
+    QVERIFY2(readsBack(text, QStringLiteral("صفحه ۱ از ۱")), qPrintable(text));
+    if (linkText.isEmpty()) {
+        QVERIFY2(!links.contains(QLatin1String("Annotation")), qPrintable(links));
+        QVERIFY2(!text.contains(QLatin1String("example")), qPrintable(text));
+    } else {
+        QVERIFY2(links.contains(address), qPrintable(links));
+        QVERIFY2(text.contains(linkText), qPrintable(text));
+    }
+}
+
 void InvoicePdfTest::longInvoiceRepeatsItsHeader()
 {
     QList<InvoiceLine> lines;
@@ -519,17 +555,34 @@ void InvoicePdfTest::safeFileNames_data()
     QTest::newRow("backslash and colon") << QStringLiteral("a\\b:c") << QStringLiteral("a_b_c");
     QTest::newRow("leading dots") << QStringLiteral("..hidden") << QStringLiteral("__hidden");
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc") << QStringLiteral("a_b_c");
-    QTest::newRow("empty") << QStringLiteral("  ") << QStringLiteral("فاکتور");
+    QTest::newRow("empty") << QStringLiteral("  ") << QStringLiteral("entry-1");
     QTest::newRow("long") << QString(300, QChar(0x0628)) << QString(80, QChar(0x0628));
     QTest::newRow("no half of a pair")
         << QString(79, QLatin1Char('a')) + QStringLiteral("😀") << QString(79, QLatin1Char('a'));
+    // Nothing may turn the name around or hide in it.
+    QTest::newRow("override turning the extension around")
+        << QStringLiteral("فاکتور x\u202Egnp") << QStringLiteral("فاکتور xgnp");
+    QTest::newRow("embeddings and isolates")
+        << QStringLiteral("\u202Bعلی\u202C \u2067رضا\u2069 \u202Dx\u2068") << QStringLiteral("علی رضا x");
+    QTest::newRow("direction marks") << QStringLiteral("\u200Fعلی\u200E\u061C") << QStringLiteral("علی");
+    QTest::newRow("zero-width space, word joiner, byte-order mark")
+        << QStringLiteral("\uFEFFعل\u200Bی\u2060") << QStringLiteral("علی");
+    QTest::newRow("only a zero-width space") << QStringLiteral("\u200B") << QStringLiteral("entry-1");
+    QTest::newRow("only marks and blanks")
+        << QStringLiteral("\u200E \u202E\u2066 \uFEFF") << QStringLiteral("entry-1");
+    QTest::newRow("only joiners") << QStringLiteral("\u200C\u200D") << QStringLiteral("entry-1");
+    // The Persian joiners are spelling, not direction.
+    QTest::newRow("non-joiner kept") << QStringLiteral("می\u200Cخواهم") << QStringLiteral("می\u200Cخواهم");
+    QTest::newRow("joiner kept") << QStringLiteral("ه\u200D ق") << QStringLiteral("ه\u200D ق");
+    QTest::newRow("marks take no room")
+        << QString(40, QChar(0x202E)) + QString(80, QChar(0x0628)) << QString(80, QChar(0x0628));
 }
 
 void InvoicePdfTest::safeFileNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
-    QCOMPARE(safeDocumentFileName(name), safe);
+    QCOMPARE(safeDocumentFileName(name, QStringLiteral("entry-1")), safe);
 }
 
 void InvoicePdfTest::saveOutcomes()
@@ -590,6 +643,10 @@ void InvoicePdfTest::namedSaves()
     QCOMPARE(m_saver->suggestedName, QStringLiteral("فاکتور علی_رضا.pdf"));
     QVERIFY(QCoro::waitFor(saveInvoicePdfFile(written)));
     QCOMPARE(m_saver->suggestedName, QStringLiteral("فاکتور.pdf"));
+    // A party statement named after a party whose name shows nothing takes
+    // the written file's own name.
+    QVERIFY(QCoro::waitFor(saveInvoicePdfAs(written, QStringLiteral("\u200B\u202E"))));
+    QCOMPARE(m_saver->suggestedName, QStringLiteral("named.pdf"));
 }
 
 void InvoicePdfTest::shareOutcomes()

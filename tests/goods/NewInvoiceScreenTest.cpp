@@ -1,9 +1,8 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "FixedDirectories.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/format/PersianFormat.h"
-#include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -15,7 +14,6 @@
 #include "ledger/transactions/TransactionsController.h"
 
 #include <QFile>
-#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -63,8 +61,8 @@ private Q_SLOTS:
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
-    // Waits for an item (of a popup too) to be shown and its popup to settle.
-    QQuickItem *shown(const QString &objectName);
+    // Waits for an item (of a popup too) to be shown and its popup to have opened.
+    QQuickItem *shown(const QString &objectName) { return m_app->waitForShown(objectName); }
     void pickAndAdd(const QString &commodity, const QString &quantity, const QString &price);
     // Not shown: a closed popup leaves the window's tree.
     [[nodiscard]] bool hidden(const QString &objectName) const
@@ -79,9 +77,12 @@ private:
     [[nodiscard]] static std::shared_ptr<Book> storeBook();
     [[nodiscard]] static double storeStock(const QString &name);
     [[nodiscard]] static int storeCopies(const QString &entryId);
+    // Waits for the screen's waiting overlay to have closed: until then the
+    // sheet under it takes no press.
+    [[nodiscard]] bool waitForOverlayClosed() const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     std::unique_ptr<TransactionsController> m_controller;
     std::shared_ptr<RecordingSaver> m_saver = std::make_shared<RecordingSaver>();
@@ -93,26 +94,12 @@ private:
 void NewInvoiceScreenTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000007"), QStringLiteral("secret1"), QStringLiteral("سارا"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-
-    const auto client = locate<ApiHttpClient>();
-    const QString bookId
-        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر فروش"), QStringLiteral("ریال"));
-    QVERIFY(!bookId.isEmpty());
-    locate<PreferencesStore>()->markIntroSeen();
-    const auto party = QCoro::waitFor(client->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
-    QVERIFY(party);
-    m_party = *AccountParty::fromJson(party->json);
-    for (const QJsonObject &commodity : { QJsonObject { { "name", "برنج" }, { "unit", "کیلو" },
-                                              { "amount", 10 }, { "buyPrice", 90 }, { "sellPrice", 120 } },
-             QJsonObject { { "name", "چای" }, { "unit", "بسته" }, { "sellPrice", 400 } } })
-        QVERIFY(QCoro::waitFor(client->post(QStringLiteral("commodity"), commodity)));
+    QVERIFY(m_world.create({ .name = QStringLiteral("سارا"),
+        .books = { { QStringLiteral("دفتر فروش") } },
+        .parties = { { QStringLiteral("علی"), QStringLiteral("09121111111") } },
+        .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 },
+            { QStringLiteral("چای"), QStringLiteral("بسته"), 0, std::nullopt, 400 } } }));
+    m_party = m_world.parties().constFirst();
 
     QVERIFY(m_documents.isValid());
 }
@@ -153,19 +140,6 @@ QQuickItem *NewInvoiceScreenTest::openScreen(BookTransActionType direction)
     QQuickItem *screen = m_app->currentScreen();
     m_form = qobject_cast<InvoiceForm *>(screen->property("form").value<QObject *>());
     return m_form ? screen : nullptr;
-}
-
-QQuickItem *NewInvoiceScreenTest::shown(const QString &objectName)
-{
-    QQuickItem *item = nullptr;
-    // The caller's next step fails on a missing item.
-    static_cast<void>(QTest::qWaitFor([&] {
-        item = m_app->find(objectName);
-        return item && item->isVisible();
-    }));
-    // Popups slide in: let them stop before they are pressed.
-    QTest::qWait(400);
-    return item;
 }
 
 void NewInvoiceScreenTest::pickAndAdd(const QString &commodity, const QString &quantity, const QString &price)
@@ -224,9 +198,15 @@ int NewInvoiceScreenTest::storeCopies(const QString &entryId)
         : -1;
 }
 
+bool NewInvoiceScreenTest::waitForOverlayClosed() const
+{
+    const QObject *overlay = m_app->currentScreen()->findChild<QObject *>(QStringLiteral("loadingOverlay"));
+    return overlay && QTest::qWaitFor([overlay] { return AppWindowHarness::popupClosed(overlay); });
+}
+
 void NewInvoiceScreenTest::grab(const QString &name)
 {
-    QTest::qWait(300);
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
@@ -293,8 +273,9 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱,۸۰۰"));
 
-    // The picked commodity left the picker; a second line with a typed price.
-    QTest::qWait(300);
+    // The picked commodity left the picker; a second line with a typed price,
+    // once the line's dialog has gone.
+    QTRY_VERIFY(AppWindowHarness::popupsOpened(m_app->window()));
     pickAndAdd(QStringLiteral("چای"), QStringLiteral("2"), QStringLiteral("4500"));
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۱۰,۸۰۰"));
@@ -330,9 +311,10 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QVERIFY(savedText);
     QCOMPARE(savedText->property("text").toString(), QStringLiteral("فروش کالا با موفقیت ثبت شد"));
     grab(QStringLiteral("invoice-saved-dialog"));
-    // Escape neither closes the dialog nor lets the invoice be stored again.
+    // Escape neither closes the dialog nor lets the invoice be stored again:
+    // a close would have begun at the key, and the dialog no longer be opened.
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
-    QTest::qWait(200);
+    QVERIFY(AppWindowHarness::popupOf(savedText)->property("opened").toBool());
     QVERIFY(!hidden(QStringLiteral("invoiceSavedText")));
     QVERIFY(!m_form->submit());
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
@@ -384,8 +366,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
         QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
     }
     QVERIFY(!m_form->isBuilding());
-    // The waiting overlay fades out before the sheet takes input again.
-    QTest::qWait(600);
+    QVERIFY(waitForOverlayClosed());
 
     // The document is asked for with what the sheet and the page hold.
     QList<InvoicePdfRequest> requests;
@@ -413,7 +394,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QCOMPARE(requests.at(0).lines.at(0).commodity.name, QStringLiteral("برنج"));
     QCOMPARE(m_saver->calls.last().file, *invoicePdfPath(stored.id));
     QCOMPARE(m_saver->calls.last().suggestedName, QStringLiteral("فاکتور علی.pdf"));
-    QTest::qWait(600);
+    QVERIFY(waitForOverlayClosed());
 
     // A failed build shows its message and leaves the sheet usable.
     setInvoicePdfBuilder([](InvoicePdfRequest) -> QCoro::Task<InvoicePdfResult> {
@@ -423,7 +404,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QTRY_COMPARE(topMessage(), QStringLiteral("ساخت فاکتور ممکن نشد"));
     QVERIFY(!m_form->isSharing());
     QVERIFY(m_app->find(QStringLiteral("shareInvoice"))->isEnabled());
-    QTest::qWait(600);
+    QVERIFY(waitForOverlayClosed());
 
     m_app->click(m_app->find(QStringLiteral("shareBack")));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));

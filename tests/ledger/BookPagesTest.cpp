@@ -1,6 +1,6 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
@@ -44,39 +44,28 @@ private:
     void grab(const QString &name) const;
 
     ServiceFixture m_service;
-    QString m_token;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
 };
 
 void BookPagesTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    m_token = m_service.createUser(
-        QStringLiteral("09120000032"), QStringLiteral("secret1"), QStringLiteral("نسرین"));
-    QVERIFY(!m_token.isEmpty());
-    for (const auto *name : { "دفتر فروش", "دفتر خرید" }) {
-        const auto made = m_service.postJson(QStringLiteral("book"),
-            { { "name", QString::fromUtf8(name) }, { "description", "" }, { "currency", "ریال" } }, m_token);
-        QCOMPARE(made.status, 200);
-    }
+    QVERIFY(m_world.signUp({ .name = QStringLiteral("نسرین"),
+        .books = { { QStringLiteral("دفتر فروش") }, { QStringLiteral("دفتر خرید") } } }));
 }
 
 void BookPagesTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
     TopMessageCenter::instance().dismiss();
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    locate<PreferencesStore>()->markIntroSeen();
-    QVERIFY(m_registry->signInWithToken(m_token));
+    QVERIFY(m_world.signIn());
     QVERIFY(openHome());
 }
 
 void BookPagesTest::cleanup()
 {
     m_app.reset();
-    m_registry.reset();
 }
 
 // The splash takes the stored session to the home of the fetched user.
@@ -142,7 +131,7 @@ void BookPagesTest::clearField(QQuickItem *field) const
 
 void BookPagesTest::grab(const QString &name) const
 {
-    QTest::qWait(400); // transitions and the message's entrance settle
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
@@ -326,10 +315,8 @@ void BookPagesTest::editPageSavesOnlyAChange()
 void BookPagesTest::deleteAsksFirstAndKeepsTheBookOnFailure()
 {
     // A book only for this test, made the active one.
-    const auto made = m_service.postJson(QStringLiteral("book"),
-        { { "name", "دفتر موقت" }, { "description", "" }, { "currency", "ریال" } }, m_token);
-    QCOMPARE(made.status, 200);
-    const QString doomed = made.json.value(QStringLiteral("id")).toString();
+    const QString doomed = m_world.addBook(QStringLiteral("دفتر موقت"), BookCurrency::rial).id;
+    QVERIFY(!doomed.isEmpty());
     locate<PreferencesStore>()->saveActiveBookId(doomed);
     QVERIFY(openHome());
     QCOMPARE(locate<SignedInUser>()->activeBookId(), doomed);
@@ -361,10 +348,8 @@ void BookPagesTest::deleteAsksFirstAndKeepsTheBookOnFailure()
 
     // A book already gone from the service: the refusal shows, the sheet
     // and the book stay.
-    const auto second = m_service.postJson(QStringLiteral("book"),
-        { { "name", "دفتر رفته" }, { "description", "" }, { "currency", "ریال" } }, m_token);
+    const QString gone = m_world.addBook(QStringLiteral("دفتر رفته"), BookCurrency::rial).id;
     QVERIFY(openHome());
-    const QString gone = second.json.value(QStringLiteral("id")).toString();
     QVERIFY(QCoro::waitFor(
         locate<ApiHttpClient>()->del(QStringLiteral("book"), { { QStringLiteral("id"), gone } })));
     sheet = openSwitcher();

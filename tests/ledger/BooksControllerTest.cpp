@@ -1,7 +1,9 @@
 #include "ledger/books/BooksController.h"
 
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
@@ -86,13 +88,13 @@ private Q_SLOTS:
 private:
     // A controller over the reference service (or `scripted`), recording.
     std::unique_ptr<BooksController> controllerFor(const QString &baseAddress);
-    Book storedBook(const QString &name, const QString &description, BookCurrency currency);
     void waitForStates(const StateRecorder<BooksController> &states, qsizetype count);
 
     QTemporaryDir m_dir;
     ServiceFixture m_service;
-    QString m_token;
+    SignedInWorld m_world { m_service };
     std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<RecordingBookRepository> m_repository;
 };
 
@@ -102,9 +104,8 @@ void BooksControllerTest::initTestCase()
     qputenv("NILAR_TOKEN_STORE", "file");
     QVERIFY(m_dir.isValid());
     QVERIFY(m_service.start());
-    m_token = m_service.createUser(
-        QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("بهرام"));
-    QVERIFY(!m_token.isEmpty());
+    // Each test makes its books; the controller runs over a client of its own.
+    QVERIFY(m_world.signUp({ .name = QStringLiteral("بهرام"), .books = {} }));
 }
 
 void BooksControllerTest::init()
@@ -119,27 +120,17 @@ void BooksControllerTest::init()
 
 std::unique_ptr<BooksController> BooksControllerTest::controllerFor(const QString &baseAddress)
 {
-    auto client = std::make_shared<ApiHttpClient>(QUrl(baseAddress), m_token);
+    m_client = std::make_shared<ApiHttpClient>(QUrl(baseAddress), m_world.token());
     m_repository = std::make_shared<RecordingBookRepository>(std::make_shared<BookRepositoryImpl>(
-        std::make_shared<BookRemoteDataSourceImpl>(client), m_preferences));
+        std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
     return std::make_unique<BooksController>(m_repository, SignedInUser::registered());
-}
-
-Book BooksControllerTest::storedBook(const QString &name, const QString &description, BookCurrency currency)
-{
-    const auto reply = m_service.postJson(QStringLiteral("book"),
-        { { "name", name }, { "description", description }, { "currency", toWire(currency) } }, m_token);
-    const auto book = Book::fromJson(reply.json);
-    if (!book)
-        qWarning("the service refused the book: %d", reply.status);
-    return book.value_or(Book {});
 }
 
 void BooksControllerTest::waitForStates(const StateRecorder<BooksController> &states, qsizetype count)
 {
     QVERIFY(QTest::qWaitFor([&] { return states.size() >= count; }, 10000));
     // Nothing more comes after the result.
-    QTest::qWait(20);
+    waitForALaterCall(*m_client);
     QCOMPARE(states.size(), count);
 }
 
@@ -182,7 +173,7 @@ void BooksControllerTest::editComparesWithTheStoredBook()
 
     static int serial = 0;
     const QString name = QStringLiteral("دفتر %1").arg(++serial);
-    const Book stored = storedBook(name, QStringLiteral("اقساط"), BookCurrency::toman);
+    const Book stored = m_world.addBook(name, BookCurrency::toman, QStringLiteral("اقساط"));
     QVERIFY(!stored.id.isEmpty());
     auto controller = controllerFor(m_service.baseAddress().toString());
     StateRecorder states(*controller);
@@ -282,7 +273,7 @@ void BooksControllerTest::failedCreateLeavesThePreferences()
     QFETCH(QString, message);
     QFETCH(bool, called);
 
-    if (!scripted && called && storedBook(name, {}, BookCurrency::rial).id.isEmpty())
+    if (!scripted && called && m_world.addBook(name, BookCurrency::rial).id.isEmpty())
         QSKIP("the first book of that name could not be made");
     ScriptedServer server;
     server.script("book", { 409, "{}" });
@@ -325,7 +316,7 @@ void BooksControllerTest::deleteAnswersWithTheBook()
     QFETCH(bool, succeeds);
 
     const Book own
-        = storedBook(QStringLiteral("دفتر حذفی ") + which, QStringLiteral("x"), BookCurrency::toman);
+        = m_world.addBook(QStringLiteral("دفتر حذفی ") + which, BookCurrency::toman, QStringLiteral("x"));
     QVERIFY(!own.id.isEmpty());
     ScriptedServer server;
     server.script("book", { 500, "", "text/html" });
@@ -366,7 +357,7 @@ void BooksControllerTest::callsCarryTheFieldsAndTheId()
 {
     ScriptedServer server;
     server.script("book", { 200, R"({"id":"b7","name":"دفتر","currency":"تومان"})" });
-    auto client = std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), m_token);
+    auto client = std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), m_world.token());
     BookRemoteDataSourceImpl source(client);
     const auto jsonBody = [&server] { return QJsonDocument::fromJson(server.lastRequest().body).object(); };
     const QJsonObject fields { { "name", "دفتر" }, { "description", "شرح" }, { "currency", "تومان" } };

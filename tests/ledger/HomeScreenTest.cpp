@@ -4,6 +4,7 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/IncomingLinks.h"
 #include "core/platform/PlatformInterfaces.h"
@@ -94,8 +95,8 @@ private:
     std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
     std::unique_ptr<AppRegistryFixture> m_registry;
     std::unique_ptr<AppWindowHarness> m_app;
-    QString m_token;
-    int m_users = 0;
+    // The users this test signs up: it signs each in through the login screen.
+    SignedInWorld m_world { m_service };
 };
 
 void HomeScreenTest::initTestCase()
@@ -123,25 +124,18 @@ void HomeScreenTest::cleanup()
 
 bool HomeScreenTest::signIn(bool withBook)
 {
-    const QString phone = QStringLiteral("0913%1").arg(1000000 + ++m_users);
-    m_token = m_service.createUser(phone, QStringLiteral("secret1"), QStringLiteral("مریم احمدی"));
-    if (m_token.isEmpty())
-        return false;
-    if (withBook
-        && m_service
-               .postJson(QStringLiteral("book"),
-                   { { "name", bookName }, { "description", "" }, { "currency", "ریال" } }, m_token)
-               .json.value("id")
-               .toString()
-               .isEmpty())
+    SignedInWorld::Plan plan { .name = QStringLiteral("مریم احمدی"), .books = { { bookName } } };
+    if (!withBook)
+        plan.books.clear();
+    if (!m_world.signUp(plan))
         return false;
     m_app = std::make_unique<AppWindowHarness>();
     if (!m_app->load())
         return false;
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("LoginScreen"); }))
         return false;
-    m_app->type(m_app->find(QStringLiteral("phoneField")), phone);
-    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), m_world.phone());
+    m_app->type(m_app->find(QStringLiteral("passwordField")), m_world.password());
     m_app->click(m_app->find(QStringLiteral("loginButton")));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("HomeScreen"); }))
         return false;
@@ -346,11 +340,7 @@ void HomeScreenTest::updateReloadsAndSaysSo()
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.parties.rowCount()")).toInt(), 0);
     // A party made elsewhere (another device) arrives with the reload.
     const QString bookId = locate<PreferencesStore>()->readActiveBookId();
-    QVERIFY(m_service
-                .postJson(QStringLiteral("accountParty"),
-                    { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "0912" } }, m_token)
-                .status
-        < 300);
+    QVERIFY(!m_world.addParty(QStringLiteral("علی"), QStringLiteral("0912"), bookId).id.isEmpty());
     openDrawerItem(7);
     QTRY_VERIFY(TopMessageCenter::instance().isShown());
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("اطلاعات با موفقیت بروز شد"));
@@ -466,11 +456,14 @@ void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
     QVERIFY(text && text->isVisible());
     QCOMPARE(text->property("text").toString(),
         QStringLiteral("برای ثبت طرف حساب ابتدا باید \n دفتر حساب ایجاد کنید."));
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/home-book-first.png")));
 
-    // Tapping outside leaves it open; its button closes it, and no
+    // Tapping outside leaves it open (a close would have begun at the tap,
+    // and it would no longer be opened); its button closes it, and no
     // new-party sheet follows.
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
     QVERIFY(text->isVisible());
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
@@ -507,7 +500,7 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
 {
     QVERIFY(signIn(true));
     const QString dir = QStringLiteral(NILAR_SCREENSHOT_DIR);
-    QTest::qWait(800);
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home.png")));
     m_app->click(m_app->find(QStringLiteral("menuButton")));
     QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.opened")).toBool());
@@ -515,8 +508,8 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
     m_app->click(m_app->find(QStringLiteral("drawerItem4")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
     pressBack();
-    QTRY_VERIFY(m_app->find(QStringLiteral("yesNoQuestion")));
-    QTest::qWait(500);
+    QVERIFY(m_app->waitForShown(QStringLiteral("yesNoQuestion")));
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-exit-question.png")));
 }
 

@@ -4,6 +4,7 @@
 // and the signed-in user's lists, which followed the rows each change
 // touched, hold the store's records in the store's order.
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
@@ -115,14 +116,13 @@ private:
     // One user with a book, two parties, two bank accounts, tea (with a buy
     // price) and rice (without one).
     bool setUp(BookCurrency currency);
-    // A signed-up user, the client, the preferences and the registry's
-    // repositories, but no book yet.
-    bool signUp();
+    // A signed-up user as `plan` makes it, the client, the preferences and
+    // the registry's repositories.
+    bool signUp(const SignedInWorld::Plan &plan);
     // The user the store changes and the signed-in user shows.
     void useUser(UserHandle user);
     // The signed-in user's lists hold the store's records in its order.
     void compareListsWithTheStore();
-    QString createBook(const QString &name, BookCurrency currency);
     // A typed amount or price in the book's currency, from Toman.
     QString typed(qint64 toman) const;
     InvoiceLine line(const QString &commodityId, const QString &quantity, qint64 priceToman);
@@ -146,6 +146,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<ServiceFixture> m_service;
+    std::unique_ptr<SignedInWorld> m_world;
     int m_users = 0;
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
@@ -172,6 +173,7 @@ void LedgerServiceTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_service = std::make_unique<ServiceFixture>();
     QVERIFY(m_service->start());
+    m_world = std::make_unique<SignedInWorld>(*m_service);
 }
 
 void LedgerServiceTest::init()
@@ -251,23 +253,12 @@ S LedgerServiceTest::resultOf(TransactionsEvent event)
     return state ? *state : S {};
 }
 
-QString LedgerServiceTest::createBook(const QString &name, BookCurrency currency)
+bool LedgerServiceTest::signUp(const SignedInWorld::Plan &plan)
 {
-    const QJsonObject book
-        = call(m_client->post(QStringLiteral("book"),
-                   QJsonObject { { "name", name }, { "description", "" },
-                       { "currency", currency == BookCurrency::toman ? "تومان" : "ریال" } }))
-              .toObject();
-    return book.value("id").toString();
-}
-
-bool LedgerServiceTest::signUp()
-{
-    const QString phone = QStringLiteral("0912%1").arg(5000000 + ++m_users);
-    const QString token = m_service->createUser(phone, QStringLiteral("secret-pass"), QStringLiteral("نگار"));
-    if (token.isEmpty())
+    if (!m_world->signUp(plan))
         return false;
-    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), token);
+    ++m_users;
+    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), m_world->token());
     m_preferences
         = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(m_users))));
 
@@ -294,7 +285,13 @@ void LedgerServiceTest::useUser(UserHandle user)
 bool LedgerServiceTest::setUp(BookCurrency currency)
 {
     m_currency = currency;
-    if (!signUp())
+    if (!signUp({ .password = QStringLiteral("secret-pass"),
+            .books = { { QStringLiteral("دفتر اصلی"), currency } },
+            .parties = { { QStringLiteral("علی"), QStringLiteral("0912") },
+                { QStringLiteral("مینا"), QStringLiteral("0912") } },
+            .commodities = { { QStringLiteral("چای"), QStringLiteral("بسته"), 10, 100, 150 },
+                { QStringLiteral("برنج"), QStringLiteral("کیسه"), 10, std::nullopt, 150 } },
+            .bankAccounts = { { QStringLiteral("ملت"), 100000 }, { QStringLiteral("ملی"), 100000 } } }))
         return false;
     m_transactions = std::make_unique<TransactionsController>();
     m_store = std::make_shared<UserDataController>(m_preferences);
@@ -307,39 +304,15 @@ bool LedgerServiceTest::setUp(BookCurrency currency)
         m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
             model, QAbstractItemModelTester::FailureReportingMode::QtTest));
 
-    const QString bookId = createBook(QStringLiteral("دفتر اصلی"), currency);
-    if (bookId.isEmpty())
-        return false;
-    m_preferences->saveActiveBookId(bookId);
+    m_preferences->saveActiveBookId(m_world->bookId());
     m_preferences->saveBookCurrency(currency);
-    for (const char *name : { "علی", "مینا" }) {
-        const QJsonObject party = call(
-            m_client->post(QStringLiteral("accountParty"),
-                QJsonObject { { "name", QString::fromUtf8(name) }, { "bookId", bookId },
-                    { "phoneNumber",
-                        "0912" } })).toObject();
-        m_parties << party.value("id").toString();
-    }
-    for (const char *name : { "ملت", "ملی" }) {
-        const QJsonObject bank = call(
-            m_client->post(QStringLiteral("bank"),
-                QJsonObject { { "name", QString::fromUtf8(name) }, { "description", "" },
-                    { "balance",
-                        100000 } })).toObject();
-        m_banks << bank.value("id").toString();
-    }
-    MultipartBody tea { { "image", QVariant() }, { "name", QStringLiteral("چای") },
-        { "description", QVariant() }, { "unit", QStringLiteral("بسته") }, { "amount", 10 },
-        { "sellPrice", 150 }, { "buyPrice", 100 } };
-    MultipartBody rice { { "image", QVariant() }, { "name", QStringLiteral("برنج") },
-        { "description", QVariant() }, { "unit", QStringLiteral("کیسه") }, { "amount", 10 },
-        { "sellPrice", 150 } };
-    m_tea = call(m_client->post(QStringLiteral("commodity"), tea)).toObject().value("id").toString();
-    m_rice = call(m_client->post(QStringLiteral("commodity"), rice)).toObject().value("id").toString();
+    m_parties = m_world->partyIds();
+    m_banks = m_world->bankAccountIds();
+    m_tea = m_world->commodityIds().at(0);
+    m_rice = m_world->commodityIds().at(1);
     useUser(fetchUser());
     m_partyEntries->setPartyId(m_parties.value(0));
-    return m_user && m_user->activeBook && !m_tea.isEmpty() && !m_rice.isEmpty()
-        && !m_parties.contains(QString()) && !m_banks.contains(QString());
+    return m_user && m_user->activeBook;
 }
 
 QString LedgerServiceTest::typed(qint64 toman) const
@@ -469,7 +442,7 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
     }
     case Story::bookDeleted: {
         // The book that stays once the active one is gone.
-        QVERIFY(!createBook(QStringLiteral("دفتر دوم"), BookCurrency::rial).isEmpty());
+        QVERIFY(!m_world->addBook(QStringLiteral("دفتر دوم"), BookCurrency::rial).id.isEmpty());
         useUser(fetchUser());
         create(m_parties[0], in, 900, m_banks[0], Lines { line(m_tea, "3", 120) });
         create(m_parties[1], out, 250, m_banks[1], Lines { line(m_rice, "1", 250) });
@@ -840,7 +813,7 @@ void LedgerServiceTest::compareWithAFreshFetch()
 // succeeds, and a book made elsewhere comes in with the next one.
 void LedgerServiceTest::reloadWithoutABookSucceedsAndFindsABookMadeLater()
 {
-    QVERIFY(signUp());
+    QVERIFY(signUp({ .password = QStringLiteral("secret-pass"), .books = {} }));
     UserDataSources sources;
     sources.users = std::make_shared<UserRepositoryImpl>(
         std::make_shared<UserRemoteDataSourceImpl>(m_client), m_preferences);
@@ -864,7 +837,7 @@ void LedgerServiceTest::reloadWithoutABookSucceedsAndFindsABookMadeLater()
     QVERIFY(m_signedIn->signedIn());
     QVERIFY(!m_signedIn->hasActiveBook());
 
-    const QString bookId = createBook(QStringLiteral("دفتر بیرونی"), BookCurrency::toman);
+    const QString bookId = m_world->addBook(QStringLiteral("دفتر بیرونی"), BookCurrency::toman).id;
     QVERIFY(!bookId.isEmpty());
     m_signedIn->reloadUserData();
     QTRY_COMPARE(reloaded.count() + failed.count(), 2);

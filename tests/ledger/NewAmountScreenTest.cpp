@@ -1,9 +1,8 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "SmsCredit.h"
 #include "core/network/ApiHttpClient.h"
-#include "core/preferences/PreferencesStore.h"
 #include "core/records/AccountParty.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
@@ -49,10 +48,7 @@ private:
     [[nodiscard]] QString shown(const QString &objectName) const;
     void click(const QString &objectName) const;
     void key(Qt::Key key) const;
-    // The popup's transition and the wheels' moves.
-    static void settle() { QTest::qWait(400); }
     [[nodiscard]] QList<std::shared_ptr<BookTransaction>> storedEntries(const QString &partyId) const;
-    [[nodiscard]] AccountParty createParty(const QString &name, const QString &phone) const;
     // The store's copy of a party of the active book, and its entries there.
     [[nodiscard]] std::shared_ptr<AccountParty> storedParty(const QString &partyId) const;
     [[nodiscard]] QStringList storedEntryIds(const QString &partyId) const;
@@ -62,9 +58,7 @@ private:
     }
 
     ServiceFixture m_service;
-    QString m_token;
-    QString m_bookId;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     AccountParty m_party;
 };
@@ -72,29 +66,17 @@ private:
 void NewAmountScreenTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    m_token = m_service.createUser(u"09120000007"_s, u"secret1"_s, u"سارا"_s);
-    QVERIFY(!m_token.isEmpty());
-    AppRegistryFixture registry(m_service.baseAddress().toString());
-    QVERIFY(registry.registerAll());
-    QVERIFY(registry.signInWithToken(m_token));
-    const auto book = QCoro::waitFor(locate<ApiHttpClient>()->post(u"book"_s,
-        QJsonObject { { "name", "دفتر فروشگاه" }, { "description", "" }, { "currency", "تومان" } }));
-    QVERIFY(book);
-    m_bookId = book->json.toObject().value("id").toString();
+    QVERIFY(m_world.signUp({ .name = u"سارا"_s,
+        .books = { { u"دفتر فروشگاه"_s, BookCurrency::toman } },
+        .parties = { { u"علی"_s, u"09121111111"_s } } }));
+    m_party = m_world.parties().constFirst();
 }
 
 void NewAmountScreenTest::init()
 {
     QTest::failOnWarning(QRegularExpression(u".+"_s));
     TopMessageCenter::instance().dismiss();
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(m_token));
-    locate<PreferencesStore>()->markIntroSeen();
-    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
-    if (m_party.id.isEmpty())
-        m_party = createParty(u"علی"_s, u"09121111111"_s);
-    QVERIFY(!m_party.id.isEmpty());
+    QVERIFY(m_world.signIn());
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"HomeScreen"_s, 10000);
@@ -104,16 +86,6 @@ void NewAmountScreenTest::init()
 void NewAmountScreenTest::cleanup()
 {
     m_app.reset();
-    m_registry.reset();
-}
-
-AccountParty NewAmountScreenTest::createParty(const QString &name, const QString &phone) const
-{
-    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(u"accountParty"_s,
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", phone } }));
-    if (!reply)
-        return {};
-    return AccountParty::fromJson(reply->json).value_or(AccountParty {});
 }
 
 QQuickItem *NewAmountScreenTest::openScreen(const AccountParty &party, BookTransActionType direction,
@@ -220,13 +192,12 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     // A day back on the date sheet, which opens on today.
     const QDateTime opened = formOf(screen)->property("date").toDateTime();
     click(u"changeDate"_s);
-    settle();
-    QQuickItem *day = m_app->find(u"dayWheel"_s);
+    QQuickItem *day = m_app->waitForShown(u"dayWheel"_s);
     QVERIFY(day);
     const int today = day->property("currentIndex").toInt();
     day->forceActiveFocus();
     key(today > 0 ? Qt::Key_Up : Qt::Key_Down);
-    settle();
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/new-amount-date-sheet.png")));
     click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
@@ -235,14 +206,13 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
 
     // An hour on on the time sheet, which opens on the form's time.
     click(u"changeTime"_s);
-    settle();
-    QQuickItem *hour = m_app->find(u"hourWheel"_s);
+    QQuickItem *hour = m_app->waitForShown(u"hourWheel"_s);
     QVERIFY(hour);
     QCOMPARE(hour->property("currentIndex").toInt(), opened.time().hour());
     hour->forceActiveFocus();
     const bool earlier = opened.time().hour() > 0;
     key(earlier ? Qt::Key_Up : Qt::Key_Down);
-    settle();
+    QTRY_VERIFY(AppWindowHarness::wheelAtRest(hour));
     click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
     const QDateTime formDate = formOf(screen)->property("date").toDateTime();
@@ -295,7 +265,7 @@ void NewAmountScreenTest::refusedAmountsKeepTheForm()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    const AccountParty party = createParty(u"بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()), {});
+    const AccountParty party = m_world.addParty(u"بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()));
     QQuickItem *screen = openScreen(party, BookTransActionType::outcome);
     QVERIFY(screen);
     QCOMPARE(shown(u"appBarTitle"_s),
@@ -331,7 +301,7 @@ void NewAmountScreenTest::prefilledRialAmountIsNeverCut()
     QFETCH(QString, text);
     QFETCH(QString, currency);
     QFETCH(qint64, stored);
-    const AccountParty party = createParty(u"پیامک "_s + QString::fromLatin1(QTest::currentDataTag()), {});
+    const AccountParty party = m_world.addParty(u"پیامک "_s + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(openScreen(party, BookTransActionType::income, double(prefilled), u"واریز بانک"_s));
     QCOMPARE(shown(u"amountField"_s), text);
     QCOMPARE(shown(u"amountCurrency"_s), currency);
@@ -345,7 +315,7 @@ void NewAmountScreenTest::prefilledRialAmountIsNeverCut()
 
 void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
 {
-    const AccountParty party = createParty(u"حسن"_s, u"09122222222"_s);
+    const AccountParty party = m_world.addParty(u"حسن"_s, u"09122222222"_s);
     QVERIFY(openScreen(party, BookTransActionType::outcome));
     QQuickItem *bankSwitch = m_app->find(u"useBankSwitch"_s);
     QVERIFY(bankSwitch);
@@ -385,6 +355,7 @@ void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
     QCOMPARE(m_app->find(u"bankMenu"_s)->property("displayText").toString(), u"ملت"_s);
     QCOMPARE(m_app->find(u"transferTypeMenu"_s)->property("displayText").toString(), u"کارت به کارت"_s);
     m_app->type(m_app->find(u"amountField"_s), u"7000"_s);
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/new-amount-bank.png")));
 
     // Off and on again: the menus start over, and nothing chosen is sent.
@@ -420,7 +391,7 @@ void NewAmountScreenTest::bankSwitchFollowsTheUsersAccounts()
 
 void NewAmountScreenTest::notificationSwitchFlipsOnlyWhenAllowed()
 {
-    const AccountParty noPhone = createParty(u"بی شماره"_s, {});
+    const AccountParty noPhone = m_world.addParty(u"بی شماره"_s);
     signInWithSmsCredit(0);
     QVERIFY(openScreen(m_party, BookTransActionType::income));
     QQuickItem *sms = m_app->find(u"notificationSwitch"_s);

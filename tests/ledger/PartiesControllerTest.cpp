@@ -1,18 +1,17 @@
 #include "ledger/parties/PartiesController.h"
-#include "AppRegistryFixture.h"
 #include "FixedClock.h"
+#include "LaterCall.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
-#include "core/user/UserRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,16 +38,14 @@ private Q_SLOTS:
     void anEntryAddedResetsThePeriodToTotal();
 
 private:
-    QString createBook(const QString &name);
-    QString createParty(const QString &name);
     BookTransaction createEntry(
         const QString &partyId, BookTransActionType direction, qint64 amount, QDateTime date);
-    // Makes the book active and hands the fetched user to SignedInUser.
+    // Makes the book active and reads the user again.
     void useBook(const QString &bookId);
     QStringList shownIds(const PartiesController &controller) const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::shared_ptr<FixedClock> m_clock;
     QString m_bookId;
     QStringList m_partyIds; // in creation order
@@ -57,21 +54,13 @@ private:
 void PartiesControllerTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000021"), QStringLiteral("secret1"), QStringLiteral("کاوه"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
+    QVERIFY(m_world.create({ .name = QStringLiteral("کاوه"),
+        .books = { { QStringLiteral("دفتر اصلی") } },
+        .parties = { { QStringLiteral("آرش") }, { QStringLiteral("بهرام") }, { QStringLiteral("پویا") } } }));
     m_clock = std::make_shared<FixedClock>(QDateTime::currentDateTime());
     ServiceLocator::instance().registerSingleton<Clock>(m_clock);
-
-    m_bookId = createBook(QStringLiteral("دفتر اصلی"));
-    QVERIFY(!m_bookId.isEmpty());
-    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
-    for (const QString &name : { QStringLiteral("آرش"), QStringLiteral("بهرام"), QStringLiteral("پویا") })
-        m_partyIds << createParty(name);
-    QVERIFY(!m_partyIds.contains(QString()));
+    m_bookId = m_world.bookId();
+    m_partyIds = m_world.partyIds();
     QVERIFY(!createEntry(
         m_partyIds.at(0), BookTransActionType::income, 4000, QDateTime::currentDateTime().addDays(-40))
                  .id.isEmpty());
@@ -80,20 +69,6 @@ void PartiesControllerTest::initTestCase()
 void PartiesControllerTest::init()
 {
     useBook(m_bookId);
-}
-
-QString PartiesControllerTest::createBook(const QString &name)
-{
-    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("book"),
-        QJsonObject { { "name", name }, { "description", "" }, { "currency", "ریال" } }));
-    return reply ? reply->json.toObject().value("id").toString() : QString();
-}
-
-QString PartiesControllerTest::createParty(const QString &name)
-{
-    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", "" } }));
-    return reply ? reply->json.toObject().value("id").toString() : QString();
 }
 
 BookTransaction PartiesControllerTest::createEntry(
@@ -111,9 +86,7 @@ BookTransaction PartiesControllerTest::createEntry(
 void PartiesControllerTest::useBook(const QString &bookId)
 {
     locate<PreferencesStore>()->saveActiveBookId(bookId);
-    const auto user = QCoro::waitFor(locate<UserRepository>()->fetchUser());
-    QVERIFY(user);
-    SignedInUser::registered()->setUser(std::make_shared<UserProfile>(*user));
+    QVERIFY(m_world.readUser());
 }
 
 QStringList PartiesControllerTest::shownIds(const PartiesController &controller) const
@@ -162,7 +135,7 @@ void PartiesControllerTest::refreshFindsTheBooksParties()
 
 void PartiesControllerTest::refreshOfABookWithoutPartiesSaysSo()
 {
-    useBook(createBook(QStringLiteral("دفتر خالی")));
+    useBook(m_world.addBook(QStringLiteral("دفتر خالی"), BookCurrency::rial).id);
     PartiesController controller;
     StateRecorder states(controller);
     controller.start(false);
@@ -210,7 +183,7 @@ void PartiesControllerTest::failingRefreshShowsTheLoadFailure()
     QVERIFY(!result.error().isEmpty());
     QCOMPARE(controller.listMessage(), PartiesTexts::loadFailed);
     // No entries are asked for after a failed load, and the store's list stays.
-    QTest::qWait(200);
+    waitForALaterCall(*locate<ApiHttpClient>());
     QCOMPARE(states.size(), 2);
 }
 
@@ -255,8 +228,10 @@ void PartiesControllerTest::createSendsTrimmedNameAndAsciiPhone()
     QFETCH(QString, phone);
     QFETCH(QString, storedName);
     QFETCH(QString, storedPhone);
-    // A book of its own keeps the main book's parties as they are.
-    useBook(createBook(QStringLiteral("دفتر تازه")));
+    // A book of its own keeps the main book's parties as they are; a name
+    // of its own, or the service refuses the book.
+    static int books = 0;
+    useBook(m_world.addBook(QStringLiteral("دفتر تازه %1").arg(++books), BookCurrency::rial).id);
     PartiesController controller;
     StateRecorder states(controller);
     QSignalSpy created(&controller, &PartiesController::partyCreated);

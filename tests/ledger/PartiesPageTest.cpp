@@ -1,6 +1,6 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
@@ -9,10 +9,8 @@
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/ui/TopMessageCenter.h"
-#include "core/user/UserRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -56,7 +54,6 @@ private Q_SLOTS:
     void withoutABookTheBookFirstDialogShows();
 
 private:
-    QString createParty(const QString &name, const QString &phone);
     void createEntry(const QString &partyId, BookTransActionType direction, qint64 amount);
     void useActiveBook(const QString &bookId);
     // Puts the page on the app's navigator and waits for its list.
@@ -66,7 +63,7 @@ private:
     void shoot(const QString &name) const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     QString m_bookId;
     QString m_ali;
@@ -77,20 +74,14 @@ private:
 void PartiesPageTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("ترانه"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-    const auto book = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("book"),
-        QJsonObject { { "name", "بازار" }, { "description", "" }, { "currency", "تومان" } }));
-    QVERIFY(book);
-    m_bookId = book->json.toObject().value("id").toString();
-    useActiveBook(m_bookId);
-    m_ali = createParty(QStringLiteral("علی"), QStringLiteral("09121111111"));
-    m_bahram = createParty(QStringLiteral("بهرام"), QString());
-    m_pouya = createParty(QStringLiteral("پویا"), QStringLiteral("09350000000"));
+    QVERIFY(m_world.create({ .name = QStringLiteral("ترانه"),
+        .books = { { QStringLiteral("بازار"), BookCurrency::toman } },
+        .parties = { { QStringLiteral("علی"), QStringLiteral("09121111111") }, { QStringLiteral("بهرام") },
+            { QStringLiteral("پویا"), QStringLiteral("09350000000") } } }));
+    m_bookId = m_world.bookId();
+    m_ali = m_world.partyIds().at(0);
+    m_bahram = m_world.partyIds().at(1);
+    m_pouya = m_world.partyIds().at(2);
     // Amounts are typed in Toman in this book: علی gave 30,000 Rial (the
     // user owes him 3,000 Toman); بهرام took 5,000 Rial (he owes 500 Toman).
     createEntry(m_ali, BookTransActionType::income, 3000);
@@ -102,19 +93,13 @@ void PartiesPageTest::init()
     useActiveBook(m_bookId);
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
-    QTRY_VERIFY(!m_app->settledScreenName().isEmpty());
+    // The start's own moves over: a page pushed on the splash would go with it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
 }
 
 void PartiesPageTest::cleanup()
 {
     m_app.reset();
-}
-
-QString PartiesPageTest::createParty(const QString &name, const QString &phone)
-{
-    const auto reply = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", phone } }));
-    return reply ? reply->json.toObject().value("id").toString() : QString();
 }
 
 void PartiesPageTest::createEntry(const QString &partyId, BookTransActionType direction, qint64 amount)
@@ -130,9 +115,7 @@ void PartiesPageTest::createEntry(const QString &partyId, BookTransActionType di
 void PartiesPageTest::useActiveBook(const QString &bookId)
 {
     locate<PreferencesStore>()->saveActiveBookId(bookId);
-    const auto user = QCoro::waitFor(locate<UserRepository>()->fetchUser());
-    QVERIFY(user);
-    SignedInUser::registered()->setUser(std::make_shared<UserProfile>(*user));
+    QVERIFY(m_world.readUser());
 }
 
 QQuickItem *PartiesPageTest::openPage(int rows)
@@ -169,7 +152,7 @@ QStringList PartiesPageTest::shownRows() const
 
 void PartiesPageTest::shoot(const QString &name) const
 {
-    QTest::qWait(400);
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(name)));
 }
 
@@ -199,6 +182,10 @@ void PartiesPageTest::listSearchSortAndChips()
     m_app->type(search, QStringLiteral("۰۹۱۲"));
     QTRY_COMPARE(shownRows(), QStringList { QStringLiteral("به  علی") });
     QVERIFY(shown(m_app->find(QStringLiteral("clearSearch"))));
+    // At the end of the Persian line (the left), in the room the text
+    // leaves it, never over the text.
+    const QQuickItem *clear = m_app->find(QStringLiteral("clearSearch"));
+    QVERIFY(clear->x() + clear->width() <= search->property("leftPadding").toReal());
     m_app->click(m_app->find(QStringLiteral("clearSearch")));
     QTRY_COMPARE(shownRows().size(), 3);
     QCOMPARE(textOf(search), QString());
@@ -210,16 +197,17 @@ void PartiesPageTest::listSearchSortAndChips()
 
     // The sort sheet: Escape sends nothing; "تایید" sends the choices.
     m_app->click(m_app->find(QStringLiteral("sortKey")));
-    // A popup is known by an item of its own.
-    auto *sheet = m_app->find(QStringLiteral("sortConfirm"));
-    QTRY_VERIFY(shown(sheet));
+    // A popup is known by an item of its own; a press during its entrance
+    // lands beside it.
+    auto *sheet = m_app->waitForShown(QStringLiteral("sortConfirm"));
+    QVERIFY(sheet);
     m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QTRY_VERIFY(!sheet->isVisible());
     QVERIFY(!shown(m_app->find(QStringLiteral("removeSort"))));
 
     m_app->click(m_app->find(QStringLiteral("sortKey")));
-    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(m_app->waitForShown(QStringLiteral("sortConfirm")), sheet);
     // The copies start from the last sort again.
     QVERIFY(m_app->find(QStringLiteral("sortNewest"))->property("checked").toBool());
     m_app->click(m_app->find(QStringLiteral("sortHighestCost")));
@@ -297,9 +285,9 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     QVERIFY(sheet->isVisible());
 
     m_app->type(name, QStringLiteral("سارا"));
-    // This host has no contact picker: the typed name stays.
+    // This host has no contact picker: the typed name stays, and the party
+    // made below has it.
     m_app->click(m_app->find(QStringLiteral("contactButton")));
-    QTest::qWait(100);
     QCOMPARE(textOf(name), QStringLiteral("سارا"));
     m_app->type(phone, QStringLiteral("09351234567"));
     QCOMPARE(textOf(phone), QStringLiteral("۰۹۳۵۱۲۳۴۵۶۷"));

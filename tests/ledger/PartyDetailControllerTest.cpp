@@ -1,7 +1,8 @@
 #include "ledger/party/PartyDetailController.h"
 
-#include "AppRegistryFixture.h"
+#include "LaterCall.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "StateRecorder.h"
 #include "core/format/PersianFormat.h"
 #include "core/network/ApiHttpClient.h"
@@ -14,7 +15,6 @@
 #include "ledger/parties/AccountPartyRepositoryImpl.h"
 #include "ledger/transactions/TransactionsController.h"
 
-#include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
 
@@ -72,7 +72,6 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<PartyDetailController> newController(PartyReportBuilder builder = {}) const;
-    QString createParty(const QString &name, const QString &phone) const;
     template <typename S>
     static bool waitFor(const PartyDetailController &controller)
     {
@@ -80,25 +79,13 @@ private:
     }
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
-    QString m_bookId;
+    SignedInWorld m_world { m_service };
 };
 
 void PartyDetailControllerTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000007"), QStringLiteral("secret1"), QStringLiteral("مینا"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-    const auto book = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("book"),
-        QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }));
-    QVERIFY(book);
-    m_bookId = book->json.toObject().value("id").toString();
-    locate<PreferencesStore>()->saveActiveBookId(m_bookId);
-    locate<PreferencesStore>()->saveBookCurrency(BookCurrency::rial);
+    QVERIFY(m_world.create({ .name = QStringLiteral("مینا") }));
 }
 
 void PartyDetailControllerTest::cleanup()
@@ -111,13 +98,6 @@ std::unique_ptr<PartyDetailController> PartyDetailControllerTest::newController(
 {
     return std::make_unique<PartyDetailController>(
         locate<AccountPartyRepository>(), std::move(builder), SignedInUser::registered());
-}
-
-QString PartyDetailControllerTest::createParty(const QString &name, const QString &phone) const
-{
-    const auto party = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", phone } }));
-    return party ? party->json.toObject().value("id").toString() : QString();
 }
 
 void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped_data()
@@ -148,7 +128,7 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     QFETCH(QString, phone);
     QFETCH(QString, refusal);
     QFETCH(QString, storedPhone);
-    const QString partyId = createParty(QStringLiteral("قبلی"), QStringLiteral("09120000000"));
+    const QString partyId = m_world.addParty(QStringLiteral("قبلی"), QStringLiteral("09120000000")).id;
     QVERIFY(!partyId.isEmpty());
     // The signed-in user's book holds the party as the store has it.
     auto inStore = std::make_shared<AccountParty>();
@@ -191,7 +171,7 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
 
 void PartyDetailControllerTest::refreshFollowsTheServiceAndFindsADeletedParty()
 {
-    const QString partyId = createParty(QStringLiteral("سهیل"), QStringLiteral("09121111111"));
+    const QString partyId = m_world.addParty(QStringLiteral("سهیل"), QStringLiteral("09121111111")).id;
     QVERIFY(!partyId.isEmpty());
     AccountParty shown;
     shown.id = partyId;
@@ -255,13 +235,13 @@ void PartyDetailControllerTest::refreshWithoutAConnectionEmitsNothing()
     // over the same dead address: by then the refresh is over too.
     controller.loadNotes(shown.id);
     QVERIFY(waitFor<NotesLoadedState>(controller));
-    QTest::qWait(100);
+    waitForALaterCall(*client);
     QCOMPARE(states.kinds(), stateKinds<NotesLoadedState>());
 }
 
 void PartyDetailControllerTest::notesComeNewestFirstAndFollowCreateAndDelete()
 {
-    const QString partyId = createParty(QStringLiteral("نوشین"), QString());
+    const QString partyId = m_world.addParty(QStringLiteral("نوشین"), QString()).id;
     QVERIFY(!partyId.isEmpty());
     auto controller = newController();
     StateRecorder states(*controller);

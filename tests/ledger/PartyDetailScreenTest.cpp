@@ -1,17 +1,15 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
-#include "core/network/ApiHttpClient.h"
+#include "SignedInWorld.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
-#include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
-#include <QJsonObject>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -44,7 +42,6 @@ private Q_SLOTS:
     void deletingThePartyAsksFirstAndLeavesTheStore();
 
 private:
-    QString createParty(const QString &name) const;
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
         const QString &description);
     QQuickItem *openPartyPage(const QString &partyId);
@@ -57,30 +54,19 @@ private:
     [[nodiscard]] bool waitForAction(const QString &action) const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     std::unique_ptr<AppWindowHarness> m_app;
     std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
-    QString m_bookId;
     QString m_partyId;
 };
 
 void PartyDetailScreenTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000008"), QStringLiteral("secret1"), QStringLiteral("نگار"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-    locate<PreferencesStore>()->markIntroSeen();
+    QVERIFY(
+        m_world.create({ .parties = { { QStringLiteral("علی رضایی"), QStringLiteral("09121111111") } } }));
     PlatformPlugins::instance().registerPlugin<UrlOpener>(QStringLiteral("url opening"), m_opener);
-
-    const auto client = locate<ApiHttpClient>();
-    m_bookId = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
-    QVERIFY(!m_bookId.isEmpty());
-    m_partyId = createParty(QStringLiteral("علی رضایی"));
-    QVERIFY(!m_partyId.isEmpty());
+    m_partyId = m_world.partyIds().constFirst();
     // Received 5,000 and 250; paid 1,200: the user owes the party 4,050.
     QVERIFY(!createEntry(m_partyId, "5000", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
     QVERIFY(!createEntry(m_partyId, "1200", BookTransActionType::outcome, QStringLiteral("اجاره")).isEmpty());
@@ -90,13 +76,6 @@ void PartyDetailScreenTest::initTestCase()
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
-}
-
-QString PartyDetailScreenTest::createParty(const QString &name) const
-{
-    const auto party = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", name }, { "bookId", m_bookId }, { "phoneNumber", "09121111111" } }));
-    return party ? party->json.toObject().value("id").toString() : QString();
 }
 
 QString PartyDetailScreenTest::createEntry(
@@ -174,14 +153,12 @@ bool PartyDetailScreenTest::actionShown(const QString &action) const
 
 bool PartyDetailScreenTest::waitForAction(const QString &action) const
 {
-    if (!QTest::qWaitFor([&] { return actionShown(action); }))
-        return false;
-    QTest::qWait(300);
-    return true;
+    return m_app->waitForShown(QStringLiteral("alertAction_") + action) != nullptr;
 }
 
 void PartyDetailScreenTest::grab(const QString &name) const
 {
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
@@ -189,7 +166,7 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
 {
     // A party whose entries were made after the store was filled: the
     // store holds none, so they come from the service and go into the store.
-    const QString late = createParty(QStringLiteral("بهرام"));
+    const QString late = m_world.addParty(QStringLiteral("بهرام"), QStringLiteral("09121111111")).id;
     QVERIFY(!createEntry(late, "2500", BookTransActionType::outcome, QStringLiteral("قسط")).isEmpty());
     QVERIFY(!createEntry(late, "900", BookTransActionType::income, QStringLiteral("نقد")).isEmpty());
     QVERIFY(!createEntry(late, "125", BookTransActionType::income, QStringLiteral("خرید نان")).isEmpty());
@@ -216,8 +193,13 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     QTRY_VERIFY(m_app->find(QStringLiteral("entriesEmpty"))->isVisible());
     QCOMPARE(textOf(QStringLiteral("entriesEmpty")), QStringLiteral("موردی یافت نشد"));
     grab(QStringLiteral("party-page-search-empty"));
+    // The clear button stands at the end of the Persian line (the left),
+    // in the room the text leaves it, never over the text.
+    auto *clear = m_app->find(QStringLiteral("searchClear"));
+    QVERIFY(clear->isVisible());
+    QVERIFY(clear->x() + clear->width()
+        <= m_app->find(QStringLiteral("searchField"))->property("leftPadding").toReal());
     // Clearing sends the empty query: the whole list again.
-    QVERIFY(m_app->find(QStringLiteral("searchClear"))->isVisible());
     m_app->find(QStringLiteral("searchField"))->setProperty("text", QString());
     QTRY_COMPARE(list->property("count").toInt(), 3);
 
@@ -257,6 +239,18 @@ void PartyDetailScreenTest::actionsAndFormsOfThePage()
     m_app->click(m_app->find(QStringLiteral("goodsSold")));
     QVERIFY(waitForAction(QStringLiteral("خواندم")));
     grab(QStringLiteral("party-no-goods"));
+    // Its icon is a blue disc with a white "i" in it, not an empty disc: the
+    // stem of the "i" is white, the disc above the dot blue.
+    auto *icon = m_app->find(QStringLiteral("noGoodsIcon"));
+    QVERIFY(icon);
+    const QImage shot = m_app->window()->grabWindow();
+    const auto seenAt = [&](qreal x, qreal y) {
+        return shot.pixelColor((icon->mapToScene(QPointF(x, y)) * shot.devicePixelRatio()).toPoint());
+    };
+    const QColor stem = seenAt(22, 26);
+    const QColor disc = seenAt(22, 5);
+    QVERIFY2(stem.lightnessF() > 0.85, qPrintable(stem.name()));
+    QVERIFY2(disc.blue() > 200 && disc.red() < 80, qPrintable(disc.name()));
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!actionShown(QStringLiteral("خواندم")));
 

@@ -2,17 +2,12 @@
 // against the reference service: the back arrow at the start of the app bar
 // (the right of a right-to-left bar), pointing to that start, and the
 // system's back action (Escape here) doing what the arrow does.
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
-#include "core/network/ApiHttpClient.h"
-#include "core/preferences/PreferencesStore.h"
-#include "core/registry/ServiceLocator.h"
-#include "ledger/parties/AccountPartyRepository.h"
+#include "SignedInWorld.h"
 #include "ledger/transactions/TransactionsController.h"
 
 #include <QImage>
-#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -60,7 +55,7 @@ private:
     [[nodiscard]] bool popupShown() const;
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     // Outlives the window, whose screens may still hold it.
     std::unique_ptr<TransactionsController> m_controller;
     std::unique_ptr<AppWindowHarness> m_app;
@@ -69,21 +64,8 @@ private:
 void ScreenBackTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000041"), QStringLiteral("secret1"), QStringLiteral("سینا"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-    locate<PreferencesStore>()->markIntroSeen();
-    const QString bookId
-        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
-    QVERIFY(!bookId.isEmpty());
-    const auto created = QCoro::waitFor(locate<ApiHttpClient>()->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
-    QVERIFY(created);
-    const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
-    QVERIFY(parties && parties->size() == 1);
+    QVERIFY(m_world.create({ .name = QStringLiteral("سینا"),
+        .parties = { { QStringLiteral("علی"), QStringLiteral("09121111111") } } }));
 
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
@@ -91,8 +73,9 @@ void ScreenBackTest::initTestCase()
     m_controller = std::make_unique<TransactionsController>();
     QQmlContext *context = qmlEngine(m_app->window())->rootContext();
     context->setContextProperty(QStringLiteral("testController"), m_controller.get());
-    context->setContextProperty(QStringLiteral("testParty"), QVariant::fromValue(*parties->constFirst()));
-    context->setContextProperty(QStringLiteral("testBookId"), bookId);
+    context->setContextProperty(
+        QStringLiteral("testParty"), QVariant::fromValue(m_world.parties().constFirst()));
+    context->setContextProperty(QStringLiteral("testBookId"), m_world.bookId());
 }
 
 void ScreenBackTest::cleanup()

@@ -1,6 +1,7 @@
 #include "ledger/transactions/TransactionsController.h"
 
 #include "FixedDirectories.h"
+#include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "SmsCredit.h"
 #include "StateRecorder.h"
@@ -118,6 +119,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedServer> m_server;
+    std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
     std::shared_ptr<LocalDatabase> m_database;
     std::unique_ptr<TransactionsController> m_controller;
@@ -139,13 +141,13 @@ void TransactionsControllerTest::init()
     m_preferences
         = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(run))));
     m_preferences->saveActiveBookId(QStringLiteral("b1"));
-    auto client = std::make_shared<ApiHttpClient>(QUrl(m_server->baseAddress()), QStringLiteral("tok"));
+    m_client = std::make_shared<ApiHttpClient>(QUrl(m_server->baseAddress()), QStringLiteral("tok"));
     auto &locator = ServiceLocator::instance();
     locator.reset();
     locator.registerSingleton<BankRepository>(
-        std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(client)));
+        std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(m_client)));
     locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(client), m_preferences));
+        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences));
     m_database = *LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(run)));
     locator.registerSingleton(m_database);
     const QString documents = m_dir.filePath(QStringLiteral("docs%1").arg(run));
@@ -166,6 +168,7 @@ void TransactionsControllerTest::cleanup()
     PlatformPlugins::instance().reset();
     ServiceLocator::instance().reset();
     m_database.reset();
+    m_client.reset();
     m_server.reset();
 }
 
@@ -176,7 +179,9 @@ QStringList TransactionsControllerTest::statesDuring(const std::function<void()>
     send();
     // The caller compares the kinds: a shortfall shows there.
     static_cast<void>(QTest::qWaitFor([&] { return states.size() >= expected; }, 5000));
-    QTest::qWait(20); // nothing further may follow
+    // Nothing further may follow: a state a call of the event still brought
+    // would have come by the end of a call sent after it.
+    waitForALaterCall(*m_client);
     return states.kinds();
 }
 

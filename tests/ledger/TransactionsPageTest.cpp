@@ -1,15 +1,11 @@
-#include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
+#include "SignedInWorld.h"
 #include "StateRecorder.h"
-#include "core/network/ApiHttpClient.h"
-#include "core/preferences/PreferencesStore.h"
-#include "core/registry/ServiceLocator.h"
 #include "ledger/transactions/BookTransactionListModel.h"
 #include "ledger/transactions/TransactionsController.h"
 
 #include <QAbstractItemModelTester>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -32,7 +28,7 @@ private:
         const QString &amount, BookTransActionType direction, const QString &description, int daysAgo);
 
     ServiceFixture m_service;
-    std::unique_ptr<AppRegistryFixture> m_registry;
+    SignedInWorld m_world { m_service };
     QString m_partyId;
     BookTransactionListModel *m_model = nullptr;
 };
@@ -40,21 +36,8 @@ private:
 void TransactionsPageTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    const QString token = m_service.createUser(
-        QStringLiteral("09120000005"), QStringLiteral("secret1"), QStringLiteral("نگار"));
-    QVERIFY(!token.isEmpty());
-    m_registry = std::make_unique<AppRegistryFixture>(m_service.baseAddress().toString());
-    QVERIFY(m_registry->registerAll());
-    QVERIFY(m_registry->signInWithToken(token));
-
-    const auto client = locate<ApiHttpClient>();
-    const QString bookId
-        = AppRegistryFixture::createActiveBook(QStringLiteral("دفتر"), QStringLiteral("ریال"));
-    QVERIFY(!bookId.isEmpty());
-    const auto party = QCoro::waitFor(client->post(QStringLiteral("accountParty"),
-        QJsonObject { { "name", "علی" }, { "bookId", bookId }, { "phoneNumber", "09121111111" } }));
-    QVERIFY(party);
-    m_partyId = party->json.toObject().value("id").toString();
+    QVERIFY(m_world.create({ .parties = { { QStringLiteral("علی"), QStringLiteral("09121111111") } } }));
+    m_partyId = m_world.partyIds().constFirst();
 
     QVERIFY(
         !createEntry(QStringLiteral("500"), BookTransActionType::income, QStringLiteral("نقد"), 3).isEmpty());

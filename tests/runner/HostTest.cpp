@@ -3,16 +3,22 @@
 
 #include "composition/AppMain.h"
 #include "composition/RegisterDependencies.h"
+#include "core/attachments/AttachmentCopy.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
+#include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
+#include "core/startup/AppResources.h"
+#include "goods/documents/InvoicePdfWriter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +114,45 @@ private Q_SLOTS:
         QCOMPARE(read(target), QByteArray("NEW"));
         QCOMPARE(read(source), QByteArray("NEW"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // A home without a Documents folder, as on a fresh machine: the app keeps
+    // its own files in its data folder, made on first use, and never makes
+    // a folder among the user's.
+    void keepsItsOwnFilesWithoutADocumentsFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray userHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const auto restoreHome = qScopeGuard([&userHome] { qputenv("HOME", userHome); });
+        const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(appData.startsWith(home.path()));
+        QVERIFY(!QFileInfo::exists(appData));
+
+        // The invoice document of an entry shared from a list.
+        const auto fonts = PdfFontBytes::read();
+        QVERIFY(fonts);
+        const auto preferences
+            = QCoro::waitFor(PreferencesStore::load(home.filePath(QStringLiteral("p.ini"))));
+        InvoicePdfRequest request;
+        request.party.name = QStringLiteral("پیمان رضایی");
+        request.fileId = QStringLiteral("entry-1");
+        const InvoicePdfResult written = QCoro::waitFor(writeInvoicePdf(request,
+            InvoicePdfServices {
+                std::make_shared<PdfFontBytes>(*fonts), preferences, QUrl(), renderInvoicePdf }));
+        QVERIFY2(written, qPrintable(written.error()));
+        QCOMPARE(*written, QDir(appData).filePath(QStringLiteral("entry-1.pdf")));
+        QVERIFY(QFileInfo(*written).size() > 0);
+
+        // The local copy of a photo the service accepted.
+        const QString picked = home.filePath(QStringLiteral("picked.jpeg"));
+        QFile pickedFile(picked);
+        QVERIFY(pickedFile.open(QIODevice::WriteOnly) && pickedFile.write("JPEGDATA") == 8);
+        pickedFile.close();
+        QCOMPARE(saveAttachmentCopy(picked, QStringLiteral("a1")),
+            QDir(appData).filePath(QStringLiteral("a1.jpeg")));
+
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Documents"))));
     }
 
     // Start-up sets the window up, the registry fills, and closing the

@@ -44,6 +44,7 @@ private:
     QString m_token;
     QString m_book;
     QString m_party;
+    QString m_commodity;
 };
 
 void ServiceBadRequestTest::initTestCase()
@@ -61,6 +62,12 @@ void ServiceBadRequestTest::initTestCase()
                   .json.value("id")
                   .toString();
     QVERIFY(!m_party.isEmpty());
+    m_commodity = m_service
+                      .postJson(QStringLiteral("commodity"),
+                          { { "name", "واشر" }, { "unit", "عدد" }, { "sellPrice", 5 } }, m_token)
+                      .json.value("id")
+                      .toString();
+    QVERIFY(!m_commodity.isEmpty());
 }
 
 // The whole of the user's data as the service returns it.
@@ -208,6 +215,26 @@ void ServiceBadRequestTest::refusedWithMessage_data()
     refusedAmount("goods line of no price", "book/transaction", lines, "\"price\":5", "\"price\":0", badCost);
     refusedAmount("goods line of a price below zero", "book/transaction", lines, "\"price\":5",
         "\"price\":-5", badCost);
+    // The app keeps stock in hundredths: less than one is refused.
+    refusedAmount("goods line of a vanishing quantity", "book/transaction", lines, "\"amount\":1",
+        "\"amount\":1e-320", badQuantity);
+    refusedAmount("goods line below a hundredth", "book/transaction", lines, "\"amount\":1",
+        "\"amount\":0.004", badQuantity);
+    QTest::newRow("stock movement of a vanishing quantity")
+        << "POST"
+        << "warehouse/io" << Body::Raw
+        << QByteArray(R"({"amount":1e-320,"price":5,"type":"in","commodity":"c"})") << "valid" << 400
+        << badQuantity;
+    // As many goods lines as an invoice document prints, and no more.
+    QString tooManyLines;
+    for (int i = 0; i <= 2250; ++i)
+        tooManyLines += QStringLiteral(R"({"id":"c","amount":1,"price":5},)");
+    tooManyLines.chop(1);
+    refusedAmount("more goods lines than an invoice prints", "book/transaction", lines,
+        QStringLiteral(R"([{"id":"c","amount":1,"price":5}])"),
+        QLatin1Char('[') + tooManyLines + QLatin1Char(']'),
+        QStringLiteral(
+            "فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
     const QString commodity = QStringLiteral("name=کالا\nunit=عدد\namount=1\nsellPrice=5\nbuyPrice=4\n");
     refusedAmount("opening stock below zero", "commodity", commodity, "amount=1", "amount=-1", badQuantity);
     refusedAmount("sale price below zero", "commodity", commodity, "sellPrice=5", "sellPrice=-5", badCost);
@@ -237,6 +264,14 @@ void ServiceBadRequestTest::refusedWithMessage_data()
         QStringLiteral("نام و نام خانوادگی را وارد کنید"));
     refusedText("invisible profile name", "PATCH", "user", R"({"name":")" + invisible + R"("})", "valid",
         QStringLiteral("نام را وارد کنید"));
+    // Marks with no letter to sit on, and the stand-in for an object, draw
+    // nothing of a name either.
+    refusedText("party name of marks alone", "POST", "accountParty",
+        R"({"name":"\u064b\u0650 \u0651\u20dd","bookId":"b"})", "valid",
+        QStringLiteral("نام طرف حساب را وارد کنید"));
+    refusedText("book name of an object stand-in", "POST", "book",
+        R"({"name":"\ufffc\u064e\ufffc","currency":"ریال"})", "valid",
+        QStringLiteral("نام دفتر را وارد کنید"));
     const auto tooLong = [](const char *key) {
         return QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(QLatin1String(key));
     };
@@ -336,7 +371,7 @@ void ServiceBadRequestTest::refusedWithMessage()
 void ServiceBadRequestTest::keptAsCleaned_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("body"); // BOOK and PARTY stand for the ids
+    QTest::addColumn<QByteArray>("body"); // BOOK, PARTY and COMMODITY stand for the ids
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("kept");
 
@@ -358,6 +393,14 @@ void ServiceBadRequestTest::keptAsCleaned_data()
     QTest::newRow("commodity priced at nothing")
         << "commodity" << QByteArray(R"({"name":"مهره","unit":"عدد","sellPrice":0})") << "sellPrice"
         << "0";
+    QTest::newRow("party name ending in a mark")
+        << "accountParty" << QByteArray(R"({"name":"\u200fعلیّ ","bookId":"BOOK"})") << "name"
+        << QStringLiteral("علیّ");
+    QTest::newRow("stock movement of the smallest step")
+        << "warehouse/io"
+        << QByteArray(R"({"amount":0.01,"price":5,"type":"in","commodity":"COMMODITY","description":""})")
+        << "amount"
+        << "0.01";
     QTest::newRow("note on two lines")
         << "accountParty/note"
         << QByteArray(
@@ -371,7 +414,9 @@ void ServiceBadRequestTest::keptAsCleaned()
     QFETCH(QByteArray, body);
     QFETCH(QString, key);
     QFETCH(QString, kept);
-    body.replace("BOOK", m_book.toUtf8()).replace("PARTY", m_party.toUtf8());
+    body.replace("BOOK", m_book.toUtf8())
+        .replace("PARTY", m_party.toUtf8())
+        .replace("COMMODITY", m_commodity.toUtf8());
     const QJsonObject json = QJsonDocument::fromJson(body).object();
     QVERIFY(!json.isEmpty());
     const auto reply = m_service.postJson(path, json, m_token);

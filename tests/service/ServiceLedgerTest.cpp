@@ -2,6 +2,9 @@
 // sums, balances and stock equal what the stored records add up to, and
 // the figures the sign rules give by hand. The service keeps them running;
 // each check also recomputes them all from the records in its database.
+// An entry is refused whole, before anything is kept, when it has more
+// goods lines than its invoice can print or asks for a notification SMS to
+// a phone that cannot receive one.
 #include "Ledger.h"
 #include "ServiceCalls.h"
 #include "ServiceFixture.h"
@@ -20,6 +23,9 @@ private slots:
     void concurrentEntriesAreAllCounted();
     void partyAndBookDeletesTakeTheirFigures();
     void sumPastTheLimitIsRefused();
+    void goodsLinesStopAtWhatAnInvoicePrints();
+    void notificationSmsGoesOnlyToMobiles_data();
+    void notificationSmsGoesOnlyToMobiles();
     void cleanupTestCase();
 
 private:
@@ -415,6 +421,104 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     QCOMPARE(findById(std::get<2>(after), small).value("ioType").toString(), QStringLiteral("out"));
     QCOMPARE(findById(std::get<2>(after), small).value("cost").toInteger(), 10);
     QCOMPARE(driftedSums(), QStringList());
+}
+
+void ServiceLedgerTest::goodsLinesStopAtWhatAnInvoicePrints()
+{
+    constexpr int printable = 2250;
+    const auto lines = [](int count) {
+        QStringList line;
+        for (int i = 0; i < count; ++i)
+            line.append(QStringLiteral(R"({"id":"C","amount":1,"price":%1})").arg(60 + i % 20));
+        return QLatin1Char('[') + line.join(QLatin1Char(',')) + QLatin1Char(']');
+    };
+    const qsizetype entriesBefore
+        = m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array().size();
+
+    const auto tooMany = m_calls->post(
+        QStringLiteral("book/transaction"), entryForm("out", 9000, m_p1, {}, lines(printable + 1)));
+    QCOMPARE(tooMany.status, 400);
+    QCOMPARE(tooMany.message(),
+        QStringLiteral(
+            "فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
+    QCOMPARE(m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array().size(),
+        entriesBefore);
+
+    const auto whole = m_calls->post(
+        QStringLiteral("book/transaction"), entryForm("out", 9000, m_p1, {}, lines(printable)));
+    QCOMPARE(whole.status, 200);
+    QCOMPARE(whole.object().value("commodities").toArray().size(), printable);
+    // The last line's price is the commodity's sale price.
+    const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+    const QJsonObject commodity
+        = findById(user.value("wareHouse").toObject().value("commodities").toArray(), m_commodity);
+    QCOMPARE(commodity.value("sellPrice").toInteger(), 60 + (printable - 1) % 20);
+    verifySumsMatchRecords();
+    QCOMPARE(
+        m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", whole.id() } }).status,
+        200);
+    verifySumsMatchRecords();
+}
+
+void ServiceLedgerTest::notificationSmsGoesOnlyToMobiles_data()
+{
+    QTest::addColumn<QString>("phone"); // as the party has it stored
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("local form") << "09123456789" << true;
+    QTest::newRow("country code") << "+989123456789" << true;
+    QTest::newRow("international prefix") << "00989123456789" << true;
+    QTest::newRow("country code without plus") << "989123456789" << true;
+    QTest::newRow("Persian digits") << "۰۹۱۲۳۴۵۶۷۸۹" << true;
+    QTest::newRow("Arabic-Indic digits") << "٠٩١٢٣٤٥٦٧٨٩" << true;
+    QTest::newRow("letters and signs") << "0912abc-+98" << false;
+    QTest::newRow("a landline") << "02188776655" << false;
+    QTest::newRow("a digit short") << "0912345678" << false;
+    QTest::newRow("no leading zero") << "9123456789" << false;
+    QTest::newRow("blanks inside") << "0912 345 6789" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void ServiceLedgerTest::notificationSmsGoesOnlyToMobiles()
+{
+    QFETCH(QString, phone);
+    QFETCH(bool, sent);
+
+    const QString party = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "پیامک" }, { "bookId", m_book }, { "phoneNumber", "" } });
+    QVERIFY(!party.isEmpty());
+    // Stored as typed: longer forms than the party form takes come from
+    // older records.
+    QSqlQuery setPhone(checkConnection());
+    setPhone.prepare(QStringLiteral("UPDATE parties SET phone = ? WHERE id = ?"));
+    setPhone.addBindValue(phone);
+    setPhone.addBindValue(party);
+    QVERIFY(setPhone.exec());
+
+    const auto credit
+        = [&] { return m_calls->get(QStringLiteral("users")).object().value("smsCredit").toInteger(); };
+    const auto entries = [&] {
+        return m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_book)).array().size();
+    };
+    const qint64 creditBefore = credit();
+    QVERIFY(creditBefore > 0);
+    const qsizetype entriesBefore = entries();
+    MultipartBody form = entryForm("in", 700, party, {}, {});
+    form.append({ QStringLiteral("sendNotificationSms"), QStringLiteral("true") });
+    const auto reply = m_calls->post(QStringLiteral("book/transaction"), form);
+    if (sent) {
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(credit(), creditBefore - 1);
+        QCOMPARE(entries(), entriesBefore + 1);
+    } else {
+        QCOMPARE(reply.status, 400);
+        QCOMPARE(reply.message(),
+            QStringLiteral("شماره همراه طرف حساب برای ارسال پیامک معتبر نیست، ابتدا از قسمت ویرایش طرف حساب "
+                           "شماره همراه را اصلاح کنید"));
+        QCOMPARE(credit(), creditBefore);
+        QCOMPARE(entries(), entriesBefore);
+    }
+    verifySumsMatchRecords();
 }
 
 QTEST_GUILESS_MAIN(ServiceLedgerTest)

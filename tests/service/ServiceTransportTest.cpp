@@ -135,6 +135,9 @@ void ServiceTransportTest::framing_data()
     // What stays allowed: requests one after another on one connection,
     // and a chunked body read whole.
     QTest::newRow("pipelined requests") << get + "\r\n" + get + "\r\n" << QList<int> { 200, 200 };
+    // 8 KB with its line break, the longest header line taken.
+    QTest::newRow("a header line at the limit") << get + "X-Filler: " + QByteArray(8 * 1024 - 12, 'a')
+            + "\r\n\r\n" << QList<int> { 200 };
     QTest::newRow("a chunked login") << QByteArray("POST /ac/users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                                    "Content-Type: application/json\r\nTransfer-Encoding: "
                                                    "chunked\r\n\r\n")
@@ -182,6 +185,14 @@ void ServiceTransportTest::limits_data()
     QTest::newRow("headers over the cap")
         << "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer TOKEN\r\n" + manyHeaders
             + "\r\n"
+        << 431 << QStringLiteral("حجم سرآیندهای درخواست بیش از حد مجاز است");
+    // Refused as soon as the chunk's size is read, before any of it comes.
+    QTest::newRow("a chunk declared over the limit") << post + "Transfer-Encoding: chunked\r\n\r\n"
+            + QByteArray::number(11 * 1024 * 1024, 16)
+            + "\r\n{\"name\":" << 413 << tooLarge;
+    QTest::newRow("one header line over 8 KB")
+        << "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer TOKEN\r\nX-Filler: "
+            + QByteArray(8 * 1024, 'a') + "\r\n\r\n"
         << 431 << QStringLiteral("حجم سرآیندهای درخواست بیش از حد مجاز است");
 }
 

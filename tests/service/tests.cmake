@@ -8,3 +8,5 @@ nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE
 nilar_add_test(ServiceReadersTest SOURCES service/ServiceReadersTest.cpp ${SERVICE_TEST_SUPPORT})
 nilar_add_test(ServiceSessionTest SOURCES service/ServiceSessionTest.cpp LIBS Qt6::Sql)
 nilar_add_test(ServiceTransportTest SOURCES service/ServiceTransportTest.cpp)
+nilar_add_test(ServiceConnectionsTest SOURCES service/ServiceConnectionsTest.cpp)
+nilar_add_test(ServiceFloodTest SOURCES service/ServiceFloodTest.cpp LIBS Qt6::Sql)

@@ -1,13 +1,10 @@
 #include "AppRegistryFixture.h"
 
 #include "composition/RegisterDependencies.h"
-#include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/records/Book.h"
 #include "core/registry/ServiceLocator.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -39,21 +36,4 @@ bool AppRegistryFixture::signInWithToken(const QString &token)
 {
     QCoro::waitFor(locate<PreferencesStore>()->saveToken(token));
     return registerAll();
-}
-
-QString AppRegistryFixture::createActiveBook(const QString &name, const QString &currencyText)
-{
-    auto &locator = ServiceLocator::instance();
-    const auto reply = QCoro::waitFor(locator.get<ApiHttpClient>()->post(QStringLiteral("book"),
-        QJsonObject { { QStringLiteral("name"), name }, { QStringLiteral("description"), QString() },
-            { QStringLiteral("currency"), currencyText } }));
-    if (!reply)
-        return {};
-    const auto book = Book::fromJson(reply->json);
-    if (!book)
-        return {};
-    const auto preferences = locator.get<PreferencesStore>();
-    preferences->saveActiveBookId(book->id);
-    preferences->saveBookCurrency(book->bookCurrency);
-    return book->id;
 }

@@ -17,9 +17,6 @@ public:
     [[nodiscard]] bool registerAll();
     // Stores `token` and rebuilds the registry, as a sign-in would.
     [[nodiscard]] bool signInWithToken(const QString &token);
-    // Creates a book on the service for the signed-in user and makes it the
-    // active one in the preferences; its id, or empty on failure.
-    [[nodiscard]] static QString createActiveBook(const QString &name, const QString &currencyText);
 
     [[nodiscard]] QString directory() const { return m_dir.path(); }
 

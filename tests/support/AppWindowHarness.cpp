@@ -2,6 +2,7 @@
 
 #include "composition/AppMain.h"
 #include "core/attachments/AttachmentImageProvider.h"
+#include "core/ui/TopMessageCenter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,10 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 AppWindowHarness::AppWindowHarness()
     : m_engine(std::make_unique<QQmlApplicationEngine>())
@@ -107,6 +111,123 @@ QQuickItem *AppWindowHarness::find(const QString &objectName) const
     if (QQuickItem *shown = findShown(m_window->contentItem(), objectName))
         return shown;
     return findUnder(m_window->contentItem(), objectName);
+}
+
+QObject *AppWindowHarness::popupOf(const QQuickItem *item)
+{
+    // A popup shows its items on an item of its own, which it owns.
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->inherits("QQuickPopupItem") && at->parent() && at->parent()->inherits("QQuickPopup"))
+            return at->parent();
+    }
+    return nullptr;
+}
+
+QQuickItem *AppWindowHarness::waitForShown(const QString &objectName) const
+{
+    QQuickItem *item = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        item = find(objectName);
+        if (!item || !item->isVisible())
+            return false;
+        const QObject *popup = popupOf(item);
+        return !popup || popup->property("opened").toBool();
+    });
+    return shown ? item : nullptr;
+}
+
+namespace {
+
+bool popupsOpenedUnder(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return true;
+    if (item->inherits("QQuickPopupItem")) {
+        // Shown while it opens and while it closes; opened only in between.
+        const QObject *popup = item->parent();
+        if (popup && !popup->property("opened").toBool())
+            return false;
+    }
+    const auto children = item->childItems();
+    return std::ranges::all_of(children, [](const QQuickItem *child) { return popupsOpenedUnder(child); });
+}
+
+bool wheelsAtRestUnder(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return true;
+    if (item->inherits("QQuickTumbler") && !AppWindowHarness::wheelAtRest(item))
+        return false;
+    const auto children = item->childItems();
+    return std::ranges::all_of(children, [](const QQuickItem *child) { return wheelsAtRestUnder(child); });
+}
+
+// Whether each shown item named `objectName` has faded all the way in or out.
+bool fadedUnder(const QQuickItem *item, const QString &objectName)
+{
+    if (!item->isVisible())
+        return true;
+    if (item->objectName() == objectName && item->opacity() != 0.0 && item->opacity() != 1.0)
+        return false;
+    const auto children = item->childItems();
+    return std::ranges::all_of(
+        children, [&](const QQuickItem *child) { return fadedUnder(child, objectName); });
+}
+
+} // namespace
+
+bool AppWindowHarness::popupsOpened(QQuickWindow *window)
+{
+    return window && popupsOpenedUnder(window->contentItem());
+}
+
+bool AppWindowHarness::popupClosed(const QObject *popup)
+{
+    // The popup's own item stays shown until its exit is over.
+    const auto *content = popup->property("contentItem").value<QQuickItem *>();
+    const QQuickItem *shownItem = content ? content->parentItem() : nullptr;
+    return !popup->property("opened").toBool() && (!shownItem || !shownItem->isVisible());
+}
+
+bool AppWindowHarness::wheelAtRest(const QQuickItem *wheel)
+{
+    const auto *current = wheel ? wheel->property("currentItem").value<QQuickItem *>() : nullptr;
+    if (!current)
+        return false;
+    const QPointF centre = current->mapToItem(wheel, QPointF(0, current->height() / 2));
+    return qAbs(centre.y() - wheel->height() / 2) <= 0.5;
+}
+
+bool AppWindowHarness::topMessageInPlace() const
+{
+    const QQuickItem *card = findUnder(m_window->contentItem(), QStringLiteral("topMessageCard"));
+    if (!card)
+        return true;
+    // Shown, it rests 16 below the top; its elastic entrance only passes
+    // there on its way. Put away, it is hidden once above the window.
+    if (TopMessageCenter::instance().isShown())
+        return card->y() == 16.0;
+    return !card->isVisible();
+}
+
+bool AppWindowHarness::waitForPicture() const
+{
+    return QTest::qWaitFor([this] {
+        if (settledScreenName().isEmpty() || !popupsOpened(m_window) || !topMessageInPlace())
+            return false;
+        const QQuickItem *logo = find(QStringLiteral("logoImage"));
+        if (logo && logo->isVisible() && logo->opacity() < 1.0)
+            return false;
+        return fadedUnder(m_window->contentItem(), QStringLiteral("codeDigit"))
+            && wheelsAtRestUnder(m_window->contentItem());
+    });
+}
+
+bool AppWindowHarness::waitForNextFrame() const
+{
+    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+    m_window->update();
+    return drawn.wait();
 }
 
 QVariant AppWindowHarness::evaluate(const QString &script) const

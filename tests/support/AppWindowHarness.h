@@ -36,6 +36,33 @@ public:
     // list, one field of a popup.
     [[nodiscard]] static QQuickItem *findUnder(QQuickItem *item, const QString &objectName);
 
+    // The popup (a Popup, Dialog or Drawer) that shows `item`; null when no
+    // popup holds it.
+    [[nodiscard]] static QObject *popupOf(const QQuickItem *item);
+    // Waits for an item of the window or its popups to be shown, and for its
+    // popup, if any, to have opened: during a popup's entrance a press lands
+    // beside it. The item, or null when it did not come.
+    [[nodiscard]] QQuickItem *waitForShown(const QString &objectName) const;
+    // Whether every popup shown on `window` has opened: none is on its way
+    // in or out (a closed one has left the window's tree).
+    [[nodiscard]] static bool popupsOpened(QQuickWindow *window);
+    // Whether `popup` has closed: its exit over, not only begun.
+    [[nodiscard]] static bool popupClosed(const QObject *popup);
+    // Whether `wheel` (a Tumbler) has glided to its current item: its index
+    // changes at once, the item comes to the middle after.
+    [[nodiscard]] static bool wheelAtRest(const QQuickItem *wheel);
+    // Whether the top message, when there is one, has come to rest in its
+    // place: its entrance bounces about that place before.
+    [[nodiscard]] bool topMessageInPlace() const;
+    // Waits for what a picture must not catch half way: the navigator
+    // moving, a popup coming or going, the top message on its way, the
+    // sign-in logo or a typed code digit fading in, a wheel gliding. Endless
+    // animations (a spinner, a shimmer) are no part of it.
+    [[nodiscard]] bool waitForPicture() const;
+    // Waits for the window to draw one more frame: what a shown screen runs
+    // once, a deferred call included, has run by then.
+    [[nodiscard]] bool waitForNextFrame() const;
+
     // Runs `script` in RootApp's scope, where `navigator` and the app's
     // singletons are known.
     QVariant evaluate(const QString &script) const;

@@ -9,8 +9,7 @@ public:
         : m_documents(std::move(documents))
     {
     }
-    QString documentsDirectory() const override { return m_documents; }
-    QString applicationDataDirectory() const override { return m_documents; }
+    QString applicationDocumentsDirectory() const override { return m_documents; }
 
 private:
     QString m_documents;

@@ -22,10 +22,12 @@ ScriptedServer::ScriptedServer()
         seen.body = body.isEmpty() ? QByteArray::fromStdString(req.body) : body;
         seen.parts = parts;
         Reply reply;
-        {
+        const QByteArray key = seen.path.startsWith("/ac/") ? seen.path.mid(4) : seen.path;
+        if (key == unrecordedPath) {
+            reply = Reply {};
+        } else {
             QMutexLocker lock(&m_mutex);
             m_requests.append(seen);
-            const QByteArray key = seen.path.startsWith("/ac/") ? seen.path.mid(4) : seen.path;
             reply = m_replies.value(key, Reply { 404, R"({"message":"not scripted"})", "application/json" });
             while (m_held.contains(key))
                 m_released.wait(&m_mutex);

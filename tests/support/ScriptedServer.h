@@ -51,6 +51,10 @@ public:
     // http://127.0.0.1:PORT/ac/
     [[nodiscard]] QString baseAddress() const;
 
+    // A path the server answers (200, "{}") without noting the request down:
+    // the later call a test sends to know that earlier ones are over.
+    static constexpr const char *unrecordedPath = "later-call";
+
     // `path` without the "/ac/" prefix, e.g. "users/login".
     void script(const QByteArray &path, Reply reply);
     [[nodiscard]] QList<Request> requests() const;

@@ -80,6 +80,11 @@ QUrl ServiceFixture::baseAddress() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1/ac/").arg(m_port));
 }
 
+qint64 ServiceFixture::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
 QString ServiceFixture::databasePath() const
 {
     return m_dir ? m_dir->filePath(QStringLiteral("nilar.sqlite")) : QString();

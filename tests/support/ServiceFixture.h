@@ -28,6 +28,8 @@ public:
 
     // "http://127.0.0.1:PORT/ac/"
     [[nodiscard]] QUrl baseAddress() const;
+    // The running service's process id; 0 when it is not running.
+    [[nodiscard]] qint64 processId() const;
     [[nodiscard]] QString databasePath() const;
     // Where the service keeps attachment files.
     [[nodiscard]] QString dataDirectory() const;

@@ -26,11 +26,14 @@ std::optional<QString> documentsFilePath(const QString &id, const QString &suffi
     const auto directories = platformPlugin<StandardDirectories>();
     if (!directories)
         return std::nullopt;
-    const QString documents = (*directories)->documentsDirectory();
+    const QString documents = (*directories)->applicationDocumentsDirectory();
     // The id comes from the service: it may name a file in the documents
     // directory and nothing else.
     if (documents.isEmpty() || !isPlainImageId(id)
         || (!suffix.isEmpty() && !isPlainExtension(QLatin1Char('.') + suffix)))
+        return std::nullopt;
+    // A fresh installation has no folder yet.
+    if (!QDir().mkpath(documents))
         return std::nullopt;
     return QDir(documents).filePath(suffix.isEmpty() ? id : id + QLatin1Char('.') + suffix);
 }

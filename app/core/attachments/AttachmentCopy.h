@@ -11,9 +11,10 @@
 [[nodiscard]] bool isPlainImageId(const QString &id);
 [[nodiscard]] bool isPlainExtension(const QString &extension);
 
-// A file directly in the documents directory named by an id the service
-// gave (plus ".suffix" when `suffix` is not empty); none when the directory is
-// unknown or the id or suffix is not of the plain form.
+// A file directly in the app's documents directory (made when missing) named
+// by an id the service gave (plus ".suffix" when `suffix` is not empty); none
+// when the directory is unknown or cannot be made, or the id or suffix is not
+// of the plain form.
 std::optional<QString> documentsFilePath(const QString &id, const QString &suffix);
 
 // Writes the whole file or nothing: a reader never sees half a file, and of

@@ -53,8 +53,10 @@ public:
 class StandardDirectories {
 public:
     virtual ~StandardDirectories() = default;
-    [[nodiscard]] virtual QString documentsDirectory() const = 0;
-    [[nodiscard]] virtual QString applicationDataDirectory() const = 0;
+    // Where the app keeps its own files (attachment copies, written
+    // documents): a folder of the app's, never one the user keeps, so it
+    // need not exist yet. On the desktop, the application data folder.
+    [[nodiscard]] virtual QString applicationDocumentsDirectory() const = 0;
 };
 
 class ScreenInformation {

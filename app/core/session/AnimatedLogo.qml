@@ -46,7 +46,11 @@ Item {
         opacity: image.opacity * 0.45
         property real unit: width / 128
         property real band: width / 3
-        property real sweep: -band * 2
+        // How far one pass has gone, 0 to 1. The band's place follows the
+        // size as it is now: an animation's ends are taken when it starts,
+        // before the logo is laid out, and would sweep nothing.
+        property real pass
+        readonly property real sweep: -band * 2 + pass * (width + band * 3)
         ShapePath {
             strokeColor: "transparent"
             fillGradient: LinearGradient {
@@ -66,12 +70,12 @@ Item {
             PathLine { x: shimmer.unit * 4; y: shimmer.unit * 32 }
             PathArc { x: shimmer.unit * 32; y: shimmer.unit * 4; radiusX: shimmer.unit * 28; radiusY: radiusX }
         }
-        SequentialAnimation on sweep {
+        SequentialAnimation on pass {
             loops: Animation.Infinite
             PauseAnimation { duration: 1200 }
             NumberAnimation {
-                from: -shimmer.band * 2
-                to: shimmer.width + shimmer.band
+                from: 0
+                to: 1
                 duration: 900
                 easing.type: Easing.InOutQuad
             }

@@ -33,12 +33,15 @@ AlertBox {
         clip: true
         // The privacy note lies below the fold: the bar says there is more.
         ScrollBar.vertical: ScrollBar {
+            id: bar
             objectName: "termsScrollBar"
             policy: flickable.contentHeight > flickable.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
         ColumnLayout {
             id: column
-            width: flickable.width
+            // The text keeps clear of the bar, on whichever side it stands.
+            x: bar.x > flickable.width / 2 ? 0 : bar.width
+            width: flickable.width - bar.width
             spacing: 4
             Text {
                 objectName: "termsText"

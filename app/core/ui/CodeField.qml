@@ -44,6 +44,7 @@ Item {
                 border.color: current ? Theme.primary : (digit !== "" ? Theme.seed : Theme.divider)
                 color: digit !== "" ? Theme.codeCellFilled : Theme.card
                 Text {
+                    objectName: "codeDigit"
                     anchors.centerIn: parent
                     text: Format.toPersianDigits(parent.digit)
                     font: Theme.largeTitle

@@ -13,8 +13,10 @@ AlertBox {
     property var noAction: function() {}
     property var yesAction: function() {}
 
+    // As typed: markup shows as text, and a line break stays one (rich
+    // text would fold it into a blank).
     function esc(text) {
-        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/\n/g, "<br>")
     }
 
     actions: [
@@ -35,6 +37,7 @@ AlertBox {
         sourceSize.height: 38
     }
     Text {
+        objectName: "confirmText"
         Layout.fillWidth: true
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter

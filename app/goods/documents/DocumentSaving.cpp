@@ -21,12 +21,33 @@ DocumentSaveResult failed(const QString &message, const QString &why)
     return std::unexpected(message);
 }
 
+// Characters that draw nothing themselves but can make a name show other
+// than it is ("x\u202Egnp.pdf" reads as "xfdp.png") or show as nothing:
+// the direction marks, embeddings, overrides and isolates, and the
+// zero-width space, word joiner and byte-order mark. The two joiners stay:
+// the non-joiner is part of Persian spelling ("می‌خواهم"), and the joiner
+// shapes the letters beside it; neither turns the letters around.
+bool isHiddenMark(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
+        || c == 0x061C || c == 0x200B || c == 0x2060 || c == 0xFEFF;
+}
+
+// A name that shows something: more than blanks and joiners.
+bool showsSomething(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(),
+        [](QChar c) { return !c.isSpace() && c.unicode() != 0x200C && c.unicode() != 0x200D; });
+}
+
 } // namespace
 
-QString safeDocumentFileName(const QString &name)
+QString safeDocumentFileName(const QString &name, const QString &fallback)
 {
     QString safe;
     for (const QChar c : name) {
+        if (isHiddenMark(c.unicode()))
+            continue;
         const bool forbidden = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
             || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
             || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|')
@@ -43,7 +64,7 @@ QString safeDocumentFileName(const QString &name)
             --end;
         safe = safe.left(end).trimmed();
     }
-    return safe.isEmpty() ? DocumentTexts::invoiceName : safe;
+    return showsSomething(safe) ? safe : fallback;
 }
 
 QCoro::Task<DocumentSaveResult> saveInvoicePdfAs(QString writtenFile, QString suggestedName)
@@ -54,7 +75,9 @@ QCoro::Task<DocumentSaveResult> saveInvoicePdfAs(QString writtenFile, QString su
     const auto saver = platformPlugin<FileSaver>();
     if (!saver)
         co_return failed(DocumentTexts::saveFailed, QStringLiteral("no file saver"));
-    const QString name = safeDocumentFileName(suggestedName) + QStringLiteral(".pdf");
+    // The written file is named by the entry's id.
+    const QString name
+        = safeDocumentFileName(suggestedName, written.completeBaseName()) + QStringLiteral(".pdf");
     const FileSaver::Outcome outcome = co_await (*saver)->saveAs(std::move(writtenFile), name);
     if (!outcome)
         co_return failed(DocumentTexts::saveFailed, outcome.error());

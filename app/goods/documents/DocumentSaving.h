@@ -21,10 +21,11 @@ inline const QString saveFailed = QStringLiteral("ذخیره فایل انجام
 inline const QString shareFailed = QStringLiteral("اشتراک گذاری انجام نشد");
 } // namespace DocumentTexts
 
-// A name the save dialog can offer for a name made from a party's name or an
-// id: no folder separators or control characters, no leading dot, not longer
-// than a file system takes, never empty; ".pdf" is added by the save call.
-[[nodiscard]] QString safeDocumentFileName(const QString &name);
+// A name the save dialog can offer for a name made from a party's name: no
+// folder separators, control characters or hidden direction marks, no
+// leading dot, not longer than a file system takes; `fallback` (the entry's
+// id) when nothing visible is left. ".pdf" is added by the save call.
+[[nodiscard]] QString safeDocumentFileName(const QString &name, const QString &fallback);
 
 QCoro::Task<DocumentSaveResult> saveInvoicePdfAs(QString writtenFile, QString suggestedName);
 // Named "فاکتور " and the party's name (the party page).

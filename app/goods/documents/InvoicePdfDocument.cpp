@@ -508,7 +508,8 @@ private:
             InvoicePdfTexts::madeBy, small, Colours::darkGrey, Qt::AlignHCenter);
         right -= madeByWidth + 4 * pt;
 
-        if (m_input.siteAddress.isValid()) {
+        // No site set for this build: no link, rather than one to nowhere.
+        if (m_input.siteAddress.isValid() && !m_input.siteAddress.host().isEmpty()) {
             QTextDocument link;
             link.documentLayout()->setPaintDevice(&m_writer);
             link.setDocumentMargin(0);

@@ -16,8 +16,10 @@ RowLayout {
         Layout.fillWidth: true
         placeholderText: "جستجوی طرف حساب (نام، شماره همراه) "
         font.family: Theme.fontFamily
-        rightPadding: 8
-        leftPadding: clearSearch.visible ? clearSearch.width + 4 : 8
+        // The clear button stands at the end of the line (the left in
+        // Persian) and the text keeps clear of it.
+        leftPadding: 8 + (clearSearch.visible && LayoutMirroring.enabled ? clearSearch.width : 0)
+        rightPadding: 8 + (clearSearch.visible && !LayoutMirroring.enabled ? clearSearch.width : 0)
         onTextEdited: row.controller.search(text)
         ToolButton {
             id: clearSearch
@@ -25,7 +27,7 @@ RowLayout {
             // Pressing it must not take the focus that keeps it shown.
             focusPolicy: Qt.NoFocus
             visible: searchField.activeFocus && searchField.length > 0
-            anchors.left: parent.left
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon.source: "qrc:/assets/images/close.svg"
             onClicked: {

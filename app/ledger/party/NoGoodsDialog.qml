@@ -19,7 +19,9 @@ AlertBox {
         dialog.read(dialog.direction)
     }
 
+    // Tinted whole: the "i" is a hole in the disc, so it shows white.
     IconImage {
+        objectName: "noGoodsIcon"
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 44
         Layout.preferredHeight: 44

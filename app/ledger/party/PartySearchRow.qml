@@ -22,8 +22,10 @@ ColumnLayout {
             Layout.fillWidth: true
             placeholderText: "جستجو مبلغ، شرح"
             font: Theme.mediumBody
-            leftPadding: clear.visible ? clear.width + 8 : 12
-            rightPadding: 12
+            // The clear button stands at the end of the line (the left in
+            // Persian) and the text keeps clear of it.
+            leftPadding: 12 + (clear.visible && LayoutMirroring.enabled ? clear.width : 0)
+            rightPadding: 12 + (clear.visible && !LayoutMirroring.enabled ? clear.width : 0)
             background: Rectangle {
                 radius: 12
                 color: Theme.searchField
@@ -32,7 +34,7 @@ ColumnLayout {
             ToolButton {
                 id: clear
                 objectName: "searchClear"
-                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: field.activeFocus && field.text.length > 0
                 // The field keeps the focus, so the button stays while pressed.

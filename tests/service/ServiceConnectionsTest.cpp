@@ -1,0 +1,238 @@
+// What clients may hold of the service's connections and memory: a few
+// connections per address, idle ones giving way at the descriptor limit,
+// replies that their clients do not read dropped after the keep-alive time
+// or when together they pass their budget, and the descriptor limit raised at
+// start. Each test runs its own service with the limits it needs; raw
+// sockets on 127.0.0.1.
+#include "RawHttpClient.h"
+#include "ServiceFixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <httplib.h>
+#include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+namespace {
+
+const char *const settingNames[] = { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", "NILAR_SERVICE_CONNECTIONS",
+    "NILAR_SERVICE_KEEP_ALIVE_SECONDS", "NILAR_SERVICE_UNSENT_REPLY_MIB" };
+
+// A call that needs no session and answers at once (401).
+const QByteArray plainCall = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+// One request and its whole reply on a kept-alive connection; false when
+// the connection is gone.
+bool roundTrip(RawHttpClient &client)
+{
+    return client.send(plainCall) && client.readable(15000) && client.readReply().startsWith("HTTP/1.1 401");
+}
+
+// `count` connections that have each made one round trip and stay open;
+// fewer when the service turned some away.
+std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count)
+{
+    std::vector<std::unique_ptr<RawHttpClient>> clients;
+    for (int i = 0; i < count; ++i) {
+        auto client = std::make_unique<RawHttpClient>(port);
+        if (!roundTrip(*client))
+            break;
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+// A client whose receive buffer is kept at 256 KiB (the kernel makes it
+// 512), so that a large reply stays mostly with the service until it reads.
+std::unique_ptr<RawHttpClient> slowReader(int port)
+{
+    auto client = std::make_unique<RawHttpClient>(port);
+    const int bytes = 256 * 1024;
+    ::setsockopt(client->descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    return client;
+}
+
+// True once the service has reset the connection, read or not.
+bool reset(const RawHttpClient &client)
+{
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    return ::getsockopt(client.descriptor(), IPPROTO_TCP, TCP_INFO, &info, &size) == 0
+        && info.tcpi_state == TCP_CLOSE;
+}
+
+// The bytes of the reply's body read to its end; -1 when it ends early.
+// The client reads at full speed from now on.
+qint64 wholeBodySize(RawHttpClient &client)
+{
+    const int bytes = 8 * 1024 * 1024;
+    ::setsockopt(client.descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    const QByteArray reply = client.readReply();
+    const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+    return headEnd < 0 ? -1 : reply.size() - headEnd - 4;
+}
+
+} // namespace
+
+class ServiceConnectionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase();
+    void anAddressHoldsAFewConnections();
+    void theLongestIdleConnectionGivesWay();
+    void aClientThatReadsNothingIsReset();
+    void slowReadersShareABudget();
+    void theDescriptorLimitIsRaised();
+
+private:
+    bool start(std::initializer_list<std::pair<const char *, int>> settings);
+    // A user with a commodity whose photo is `bytes` long; its path.
+    QByteArray largePhoto(int bytes);
+
+    std::unique_ptr<ServiceFixture> m_service;
+    QString m_token;
+};
+
+void ServiceConnectionsTest::cleanupTestCase()
+{
+    for (const char *name : settingNames)
+        qunsetenv(name);
+}
+
+bool ServiceConnectionsTest::start(std::initializer_list<std::pair<const char *, int>> settings)
+{
+    for (const char *name : settingNames)
+        qunsetenv(name);
+    for (const auto &[name, value] : settings)
+        qputenv(name, QByteArray::number(value));
+    m_service = std::make_unique<ServiceFixture>();
+    return m_service->start();
+}
+
+QByteArray ServiceConnectionsTest::largePhoto(int bytes)
+{
+    m_token = m_service->createUser(
+        QStringLiteral("09150000001"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    httplib::Client client("127.0.0.1", m_service->baseAddress().port());
+    client.set_read_timeout(60);
+    const httplib::MultipartFormDataItems form {
+        { "image", std::string(std::size_t(bytes), 'p'), "photo.jpg", "image/jpg" },
+        { "name", "پیچ", "", "" },
+        { "unit", "عدد", "", "" },
+        { "sellPrice", "5", "", "" },
+    };
+    const auto reply
+        = client.Post("/ac/commodity", { { "Authorization", "Bearer " + m_token.toStdString() } }, form);
+    if (!reply || reply->status != 200)
+        return {};
+    const QJsonObject made = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+    return "/ac/commodity/" + made.value("imageId").toString().toUtf8()
+        + made.value("imageType").toString().toUtf8();
+}
+
+void ServiceConnectionsTest::anAddressHoldsAFewConnections()
+{
+    QVERIFY(start(
+        { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int port = m_service->baseAddress().port();
+    auto held = keptAlive(port, 8);
+    QCOMPARE(held.size(), std::size_t(8));
+    RawHttpClient ninth(port);
+    QVERIFY(!roundTrip(ninth));
+    for (const auto &client : held)
+        QVERIFY(roundTrip(*client));
+
+    // One that ends leaves room for another.
+    held.pop_back();
+    bool admitted = false;
+    QTRY_VERIFY(admitted || (admitted = roundTrip(*std::make_unique<RawHttpClient>(port))));
+}
+
+void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_CONNECTIONS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int port = m_service->baseAddress().port();
+    const auto idle = keptAlive(port, 8);
+    QCOMPARE(idle.size(), std::size_t(8));
+    RawHttpClient newcomer(port);
+    QVERIFY(roundTrip(newcomer));
+    // The first was closed when the newcomer came, long before it would
+    // have timed out; the others go on.
+    QTRY_VERIFY_WITH_TIMEOUT(idle.front()->closedByPeer(), 2000);
+    for (std::size_t i = 1; i < idle.size(); ++i)
+        QVERIFY(roundTrip(*idle[i]));
+}
+
+void ServiceConnectionsTest::aClientThatReadsNothingIsReset()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1 } }));
+    const QByteArray photo = largePhoto(8 * 1024 * 1024);
+    QVERIFY(!photo.isEmpty());
+    const auto client = slowReader(m_service->baseAddress().port());
+    QVERIFY(client->send("GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+        + m_token.toUtf8() + "\r\n\r\n"));
+    QVERIFY(client->readable(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(reset(*client), 30000);
+    // The service itself goes on.
+    RawHttpClient other(m_service->baseAddress().port());
+    QVERIFY(roundTrip(other));
+}
+
+// Three clients that do not read ask for a 9.5 MiB photo in turn. The
+// service's socket takes up to 2 MiB of each and the client's 0.5 MiB, so
+// each reply holds 7 to 9.5 MiB of the 20 MiB budget: the third is one too
+// many, and the first, whose client has read least recently, is dropped.
+void ServiceConnectionsTest::slowReadersShareABudget()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_UNSENT_REPLY_MIB", 20 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int photoBytes = 19 * 512 * 1024;
+    const QByteArray photo = largePhoto(photoBytes);
+    QVERIFY(!photo.isEmpty());
+    const QByteArray request = "GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+        + m_token.toUtf8() + "\r\n\r\n";
+    std::vector<std::unique_ptr<RawHttpClient>> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.push_back(slowReader(m_service->baseAddress().port()));
+        QVERIFY(readers.back()->send(request));
+        QVERIFY(readers.back()->readable(30000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(reset(*readers[0]), 10000);
+    QVERIFY(!reset(*readers[1]));
+    QCOMPARE(wholeBodySize(*readers[1]), qint64(photoBytes));
+    QCOMPARE(wholeBodySize(*readers[2]), qint64(photoBytes));
+}
+
+void ServiceConnectionsTest::theDescriptorLimitIsRaised()
+{
+    rlimit own {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max <= 256)
+        QSKIP("the hard limit leaves nothing to raise");
+    // The service starts with a low soft limit of its parent's.
+    rlimit low = own;
+    low.rlim_cur = 256;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool started = start({});
+    ::setrlimit(RLIMIT_NOFILE, &own);
+    QVERIFY(started);
+
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(m_service->processId()));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    QByteArray line;
+    for (const QByteArray &candidate : limits.readAll().split('\n')) {
+        if (candidate.startsWith("Max open files"))
+            line = candidate.mid(14).simplified();
+    }
+    const QList<QByteArray> values = line.split(' ');
+    QVERIFY(values.size() >= 2);
+    QCOMPARE(values[0], values[1]);
+}
+
+QTEST_GUILESS_MAIN(ServiceConnectionsTest)
+#include "ServiceConnectionsTest.moc"
