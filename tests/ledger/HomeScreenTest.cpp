@@ -415,10 +415,11 @@ void HomeScreenTest::aUserWithoutABookReloadsAndSeesABookMadeElsewhere()
     QCOMPARE(title(), QStringLiteral("نیلار"));
     TopMessageCenter::instance().dismiss();
 
-    QVERIFY(m_service
-                .postJson(QStringLiteral("book"),
-                    { { "name", "دفتر دیگر" }, { "description", "" }, { "currency", "ریال" } }, m_token)
-                .status
+    QVERIFY(
+        m_service
+            .postJson(QStringLiteral("book"),
+                { { "name", "دفتر دیگر" }, { "description", "" }, { "currency", "ریال" } }, m_world.token())
+            .status
         < 300);
     openDrawerItem(7);
     QTRY_VERIFY(TopMessageCenter::instance().isShown());

@@ -337,7 +337,7 @@ void PartiesPageTest::tappingAPartyOpensItsPage()
 // leave the store once, and the book's sums lose the party's entries.
 void PartiesPageTest::aPartyDeletedOnItsPageLeavesTheStoreOnce()
 {
-    const QString doomed = createParty(QStringLiteral("کاوه"), QString());
+    const QString doomed = m_world.addParty(QStringLiteral("کاوه")).id;
     createEntry(doomed, BookTransActionType::income, 700);
     createEntry(doomed, BookTransActionType::outcome, 200);
     useActiveBook(m_bookId);

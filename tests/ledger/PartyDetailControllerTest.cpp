@@ -135,7 +135,7 @@ void PartyDetailControllerTest::editChecksTheFormAndSendsItAsTyped()
     inStore->id = partyId;
     inStore->name = QStringLiteral("قبلی");
     auto book = std::make_shared<Book>();
-    book->id = m_bookId;
+    book->id = m_world.bookId();
     book->parties = { inStore };
     auto user = std::make_shared<UserProfile>();
     user->books = { book };

@@ -97,7 +97,7 @@ bool SignedInWorld::signIn()
     return m_registry->signInWithToken(m_token) && readUser();
 }
 
-std::shared_ptr<UserProfile> SignedInWorld::readUser()
+std::shared_ptr<const UserProfile> SignedInWorld::readUser()
 {
     const UserFetchResult fetched = QCoro::waitFor(locate<UserRepository>()->fetchUser());
     if (!fetched) {
@@ -109,7 +109,7 @@ std::shared_ptr<UserProfile> SignedInWorld::readUser()
     return user();
 }
 
-std::shared_ptr<UserProfile> SignedInWorld::user() const
+std::shared_ptr<const UserProfile> SignedInWorld::user() const
 {
     return SignedInUser::registered()->user();
 }

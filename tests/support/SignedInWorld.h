@@ -65,9 +65,9 @@ public:
 
     // Reads the user again through the app's own call, as a start with a
     // stored session does, and hands it to SignedInUser; null on failure.
-    std::shared_ptr<UserProfile> readUser();
+    std::shared_ptr<const UserProfile> readUser();
     // The user SignedInUser holds.
-    [[nodiscard]] std::shared_ptr<UserProfile> user() const;
+    [[nodiscard]] std::shared_ptr<const UserProfile> user() const;
 
     // More of the user's data, made as signUp() made the rest; a record
     // without an id, and a warning, when the service refused it. A party
