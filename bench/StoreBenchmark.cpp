@@ -81,10 +81,10 @@ void BM_StoreAddAndDelete(benchmark::State &state)
 }
 BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
-// The same change with every list of the running app following the store:
-// the signed-in user's lists, the entries of the changed entry's party and
-// the parties page's view.
-void BM_AppListsAddAndDelete(benchmark::State &state)
+// One change with the signed-in user's lists and the entries of the changed
+// entry's party following the store, and the parties page as `Page` has it.
+template <typename Page>
+void addAndDeleteFollowed(benchmark::State &state)
 {
     const auto user = makeLargeUser();
     const auto store = std::make_shared<UserDataController>(nullptr);
@@ -94,15 +94,29 @@ void BM_AppListsAddAndDelete(benchmark::State &state)
     const BookTransaction entry = middleEntry();
     PartyEntriesModel partyEntries(signedIn);
     partyEntries.setPartyId(entry.accountParty);
-    PartyListModel partiesPage(signedIn);
+    const QAbstractItemModel *pageList = nullptr;
+    std::unique_ptr<Page> page;
+    if constexpr (std::is_same_v<Page, PartyListModel>) {
+        page = std::make_unique<Page>(signedIn);
+        pageList = page.get();
+    } else {
+        page = std::make_unique<Page>(nullptr, nullptr, nullptr, signedIn, store, currentClock());
+        pageList = page->parties();
+    }
     for (auto _ : state) {
         store->add(ApplyBookTransactionAdded { entry, user });
         store->add(ApplyBookTransactionDeleted { entry, user });
         benchmark::DoNotOptimize(user->activeBook->debtSum);
     }
     if (user->activeBook->transactions.size() != entryCount
-        || partyEntries.rowCount() != entryCount / partyCount || partiesPage.rowCount() != partyCount)
+        || partyEntries.rowCount() != entryCount / partyCount || pageList->rowCount() != partyCount)
         state.SkipWithError("the lists did not follow the store");
+}
+
+// Every list of the running app: the parties page's view over the store.
+void BM_AppListsAddAndDelete(benchmark::State &state)
+{
+    addAndDeleteFollowed<PartyListModel>(state);
 }
 BENCHMARK(BM_AppListsAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
@@ -111,24 +125,7 @@ BENCHMARK(BM_AppListsAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioRe
 // status card asks.
 void BM_AppAddAndDelete(benchmark::State &state)
 {
-    const auto user = makeLargeUser();
-    const auto store = std::make_shared<UserDataController>(nullptr);
-    const auto signedIn = std::make_shared<SignedInUser>(nullptr);
-    signedIn->followStore(store);
-    signedIn->setUser(user);
-    const BookTransaction entry = middleEntry();
-    PartyEntriesModel partyEntries(signedIn);
-    partyEntries.setPartyId(entry.accountParty);
-    PartiesController partiesPage(nullptr, nullptr, nullptr, signedIn, store, currentClock());
-    for (auto _ : state) {
-        store->add(ApplyBookTransactionAdded { entry, user });
-        store->add(ApplyBookTransactionDeleted { entry, user });
-        benchmark::DoNotOptimize(user->activeBook->debtSum);
-    }
-    if (user->activeBook->transactions.size() != entryCount
-        || partyEntries.rowCount() != entryCount / partyCount
-        || partiesPage.parties()->rowCount() != partyCount)
-        state.SkipWithError("the lists did not follow the store");
+    addAndDeleteFollowed<PartiesController>(state);
 }
 BENCHMARK(BM_AppAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 

@@ -45,14 +45,6 @@ QStringList pickerIds(const CommodityPickerModel &picker)
     return ids;
 }
 
-QByteArray partOf(const ScriptedServer::Request &request, const QByteArray &name)
-{
-    for (const auto &part : request.parts) {
-        if (part.name == name)
-            return part.content;
-    }
-    return "<missing>";
-}
 } // namespace
 
 // The state of an invoice being written, without any call: its lines and
@@ -320,16 +312,16 @@ void InvoiceFormTest::storeSendsTheInvoiceOnce()
 
     const ScriptedServer::Request sent = server.lastRequest();
     // The Toman total 95 goes as Rial; the lines' prices stay Toman.
-    QCOMPARE(partOf(sent, "cost"), QByteArray("950"));
-    QCOMPARE(partOf(sent, "ioType"), QByteArray("out"));
-    QCOMPARE(partOf(sent, "accountParty"), QByteArray("p1"));
-    QCOMPARE(partOf(sent, "book"), QByteArray("b1"));
-    QCOMPARE(QString::fromUtf8(partOf(sent, "description")), QStringLiteral("تحویل فوری"));
-    QCOMPARE(partOf(sent, "sendNotificationSms"), QByteArray("false"));
-    QCOMPARE(partOf(sent, "image"), QByteArray());
-    QVERIFY(partOf(sent, "bank") == "<missing>");
-    QVERIFY(partOf(sent, "date").startsWith("2024-03-21T17:30:00"));
-    const QJsonArray lines = QJsonDocument::fromJson(partOf(sent, "commodities")).array();
+    QCOMPARE(sent.part("cost"), QByteArray("950"));
+    QCOMPARE(sent.part("ioType"), QByteArray("out"));
+    QCOMPARE(sent.part("accountParty"), QByteArray("p1"));
+    QCOMPARE(sent.part("book"), QByteArray("b1"));
+    QCOMPARE(QString::fromUtf8(sent.part("description")), QStringLiteral("تحویل فوری"));
+    QCOMPARE(sent.part("sendNotificationSms"), QByteArray("false"));
+    QCOMPARE(sent.part("image"), QByteArray());
+    QVERIFY(sent.part("bank") == "<missing>");
+    QVERIFY(sent.part("date").startsWith("2024-03-21T17:30:00"));
+    const QJsonArray lines = QJsonDocument::fromJson(sent.part("commodities")).array();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).toObject(), (QJsonObject { { "id", "c1" }, { "amount", 1.5 }, { "price", 10 } }));
     QCOMPARE(lines.at(1).toObject(), (QJsonObject { { "id", "c2" }, { "amount", 2 }, { "price", 40 } }));

@@ -16,17 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QByteArray partOf(const ScriptedServer::Request &request, const QByteArray &name)
-{
-    for (const auto &part : request.parts) {
-        if (part.name == name)
-            return part.content;
-    }
-    return "<missing>";
-}
-} // namespace
-
 // The new-amount screen's form in a Toman book: what the amount field
 // shows, and what one submit sends through the opener's controller.
 class AmountFormTest : public QObject {
@@ -189,15 +178,15 @@ void AmountFormTest::submitSendsTheFormOnce()
     QCOMPARE(server.requests().size(), 1);
 
     const ScriptedServer::Request sent = server.lastRequest();
-    QCOMPARE(partOf(sent, "cost"), cost);
-    QCOMPARE(partOf(sent, "ioType"), "in"_ba);
-    QCOMPARE(partOf(sent, "accountParty"), "p1"_ba);
-    QCOMPARE(QString::fromUtf8(partOf(sent, "description")), u"اجاره"_s);
-    QVERIFY(partOf(sent, "date").startsWith("2024-03-20T09:05:42"));
-    QCOMPARE(partOf(sent, "bank"), bankKept ? "b7"_ba : "<missing>"_ba);
-    QCOMPARE(QString::fromUtf8(partOf(sent, "type")), bankKept ? u"کارت به کارت"_s : QString());
-    QCOMPARE(partOf(sent, "sendNotificationSms"), "false"_ba);
-    QCOMPARE(partOf(sent, "commodities"), "<missing>"_ba);
+    QCOMPARE(sent.part("cost"), cost);
+    QCOMPARE(sent.part("ioType"), "in"_ba);
+    QCOMPARE(sent.part("accountParty"), "p1"_ba);
+    QCOMPARE(QString::fromUtf8(sent.part("description")), u"اجاره"_s);
+    QVERIFY(sent.part("date").startsWith("2024-03-20T09:05:42"));
+    QCOMPARE(sent.part("bank"), bankKept ? "b7"_ba : "<missing>"_ba);
+    QCOMPARE(QString::fromUtf8(sent.part("type")), bankKept ? u"کارت به کارت"_s : QString());
+    QCOMPARE(sent.part("sendNotificationSms"), "false"_ba);
+    QCOMPARE(sent.part("commodities"), "<missing>"_ba);
 }
 
 QTEST_GUILESS_MAIN(AmountFormTest)

@@ -42,6 +42,16 @@ public:
         QHash<QByteArray, QByteArray> headers; // lower-case names
         QByteArray body;
         QList<Part> parts;
+
+        // The content of the multipart field `name`, or "<missing>".
+        [[nodiscard]] QByteArray part(const QByteArray &name) const
+        {
+            for (const auto &p : parts) {
+                if (p.name == name)
+                    return p.content;
+            }
+            return "<missing>";
+        }
     };
 
     ScriptedServer();
