@@ -173,16 +173,27 @@ QHash<QString, QStringList> shownRows(QFileDialog &dialog)
     return rows;
 }
 
-// The sizes the dialog's size column cuts.
-QStringList cutSizes(QFileDialog &dialog)
+// What an open dialog shows: its folder, its rows by name, the sizes its
+// size column cuts, and whether its picture (`picture`.png) was saved.
+struct Listing {
+    QString folder;
+    QHash<QString, QStringList> rows;
+    QStringList cutSizes;
+    bool rendered = false;
+};
+
+Listing readListing(QFileDialog &dialog, const QString &picture)
 {
+    Listing listing { dialog.directory().absolutePath(), shownRows(dialog), {}, false };
     auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     const int room = list->header()->sectionSize(PersianFileListModel::sizeColumn);
-    QStringList cut;
-    for (const QStringList &cells : shownRows(dialog))
+    for (const QStringList &cells : std::as_const(listing.rows))
         if (list->fontMetrics().horizontalAdvance(cells.at(1)) >= room)
-            cut.append(cells.at(1));
-    return cut;
+            listing.cutSizes.append(cells.at(1));
+    dialog.resize(700, 500);
+    listing.rendered
+        = dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + picture + QStringLiteral(".png"));
+    return listing;
 }
 
 void writePicture(const QString &path)
@@ -337,33 +348,26 @@ void FileDialogsTest::photoPickerListsInPersian()
 {
     QQuickItem *field = showPhotoField();
     QVERIFY(field);
-    QString folder;
-    QHash<QString, QStringList> rows;
-    QStringList cut;
-    bool rendered = false;
+    Listing listing;
     QVERIFY(pickWithField(field, [&](QFileDialog &dialog) {
-        folder = dialog.directory().absolutePath();
-        rows = shownRows(dialog);
-        cut = cutSizes(dialog);
-        dialog.resize(700, 500);
-        rendered = dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/photo-picker.png"));
+        listing = readListing(dialog, QStringLiteral("photo-picker"));
         dialog.reject();
     }));
-    QVERIFY(rendered);
-    QCOMPARE(folder, m_pictures);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(listing.rendered);
+    QCOMPARE(listing.folder, m_pictures);
+    QVERIFY2(listing.cutSizes.isEmpty(), qPrintable(listing.cutSizes.join(QLatin1Char('\n'))));
 
     // The folder and the photos; the invoice is no picture.
-    QStringList names = rows.keys();
+    QStringList names = listing.rows.keys();
     names.sort();
     QCOMPARE(names,
         (QStringList { QStringLiteral("holiday.png"), QStringLiteral("photo.jpg"), QStringLiteral("سفر") }));
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
-    QCOMPARE(rows.value(QStringLiteral("photo.jpg")),
+    QCOMPARE(listing.rows.value(QStringLiteral("photo.jpg")),
         (QStringList {
             QStringLiteral("photo.jpg"), QStringLiteral("۴.۹ کیلوبایت"), QStringLiteral("فایل JPG"), date }));
-    QCOMPARE(
-        rows.value(QStringLiteral("سفر")).mid(1, 2), (QStringList { QString(), QStringLiteral("پوشه") }));
+    QCOMPARE(listing.rows.value(QStringLiteral("سفر")).mid(1, 2),
+        (QStringList { QString(), QStringLiteral("پوشه") }));
     const QStringList left = m_recorder.untranslated();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
 }
@@ -418,31 +422,24 @@ void FileDialogsTest::saveDialogListsInPersian()
 {
     const QString written = m_home->filePath(QStringLiteral("entry-1.pdf"));
     QVERIFY(writeFile(written, 10, nowruz));
-    QHash<QString, QStringList> rows;
-    QStringList cut;
-    QString folder;
-    bool rendered = false;
+    Listing listing;
     const FileSaver::Outcome outcome = runSaveDialog(written, [&](QFileDialog &dialog) {
-        folder = dialog.directory().absolutePath();
-        rows = shownRows(dialog);
-        cut = cutSizes(dialog);
-        dialog.resize(700, 500);
-        rendered = dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/save-dialog.png"));
+        listing = readListing(dialog, QStringLiteral("save-dialog"));
         dialog.reject();
     });
     QVERIFY(outcome && !outcome->has_value());
-    QVERIFY(rendered);
-    QCOMPARE(folder, m_downloads);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(listing.rendered);
+    QCOMPARE(listing.folder, m_downloads);
+    QVERIFY2(listing.cutSizes.isEmpty(), qPrintable(listing.cutSizes.join(QLatin1Char('\n'))));
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
-    QCOMPARE(rows.value(QStringLiteral("فاکتور.pdf")),
+    QCOMPARE(listing.rows.value(QStringLiteral("فاکتور.pdf")),
         (QStringList { QStringLiteral("فاکتور.pdf"), QStringLiteral("۲.۹ کیلوبایت"),
             QStringLiteral("فایل PDF"), date }));
-    QCOMPARE(rows.value(QStringLiteral("رسید.pdf")).mid(1),
+    QCOMPARE(listing.rows.value(QStringLiteral("رسید.pdf")).mid(1),
         (QStringList { QStringLiteral("۷۰۰ بایت"), QStringLiteral("فایل PDF"), date }));
-    QCOMPARE(
-        rows.value(QStringLiteral("قبض ها")).mid(1, 2), (QStringList { QString(), QStringLiteral("پوشه") }));
+    QCOMPARE(listing.rows.value(QStringLiteral("قبض ها")).mid(1, 2),
+        (QStringList { QString(), QStringLiteral("پوشه") }));
     const QStringList left = m_recorder.untranslated();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
 }
