@@ -54,12 +54,22 @@ std::optional<QString> runPersianFileDialog(QFileDialog &dialog)
 {
     // A native dialog of the desktop, where there is one, ignores the model.
     dialog.setProxyModel(new PersianFileListModel(&dialog));
-    // Qt sizes the size column for "1023 KiB"; the Persian unit is longer.
-    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-        list->header()->resizeSection(PersianFileListModel::sizeColumn,
-            std::max(list->header()->sectionSize(PersianFileListModel::sizeColumn),
-                list->fontMetrics().horizontalAdvance(QStringLiteral("۹۹۹.۹ کیلوبایت"))
-                    + 2 * list->fontMetrics().averageCharWidth()));
+    // Qt sizes its columns for "1023 KiB" and a short Gregorian date; the
+    // Persian unit, and the Jalali date with its time, are longer.
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const auto fit = [list](int column, const QString &longest) {
+            list->header()->resizeSection(column,
+                std::max(list->header()->sectionSize(column),
+                    list->fontMetrics().horizontalAdvance(longest)
+                        + 2 * list->fontMetrics().averageCharWidth()));
+        };
+        fit(PersianFileListModel::sizeColumn, QStringLiteral("۹۹۹.۹ کیلوبایت"));
+        fit(PersianFileListModel::modifiedColumn, QStringLiteral("۱۴۰۳/۱۲/۳۰  ۲۳:۵۹"));
+        // The name takes what the others leave, so the date is not pushed
+        // out of sight behind a scroll bar.
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -111,14 +111,16 @@ bool writeFile(const QString &path, qint64 size, const QDateTime &modified)
     return file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-// Clicks the dialog's shown button labelled `text`, or, when there is none,
-// closes the dialog and says so.
+// Clicks the dialog's shown button labelled `text` once it takes a click,
+// or, when there is none, closes the dialog and says so.
 bool press(QFileDialog &dialog, const QString &text)
 {
     const auto buttons = dialog.findChildren<QPushButton *>();
     const auto found = std::ranges::find_if(buttons,
         [&](const QPushButton *b) { return b->isVisible() && b->text().remove(QLatin1Char('&')) == text; });
-    if (found == buttons.cend()) {
+    // The dialog enables its open button only once it has read the chosen
+    // file, which may come after the folder's listing.
+    if (found == buttons.cend() || !QTest::qWaitFor([&] { return (*found)->isEnabled(); })) {
         dialog.reject();
         return false;
     }
@@ -173,24 +175,32 @@ QHash<QString, QStringList> shownRows(QFileDialog &dialog)
     return rows;
 }
 
-// What an open dialog shows: its folder, its rows by name, the sizes its
-// size column cuts, and whether its picture (`picture`.png) was saved.
+// What an open dialog shows: its folder, its rows by name, the sizes and
+// dates it cuts or leaves out of sight, and whether its picture (`picture`.png) was saved.
 struct Listing {
     QString folder;
     QHash<QString, QStringList> rows;
-    QStringList cutSizes;
+    QStringList cutTexts;
     bool rendered = false;
 };
 
 Listing readListing(QFileDialog &dialog, const QString &picture)
 {
     Listing listing { dialog.directory().absolutePath(), shownRows(dialog), {}, false };
-    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
-    const int room = list->header()->sectionSize(PersianFileListModel::sizeColumn);
-    for (const QStringList &cells : std::as_const(listing.rows))
-        if (list->fontMetrics().horizontalAdvance(cells.at(1)) >= room)
-            listing.cutSizes.append(cells.at(1));
     dialog.resize(700, 500);
+    // The resize lays the dialog out through posted events.
+    QCoreApplication::sendPostedEvents();
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+        for (const int column : { PersianFileListModel::sizeColumn, PersianFileListModel::modifiedColumn }) {
+            const QModelIndex cell = model->index(row, column, list->rootIndex());
+            const QRect shown = list->visualRect(cell);
+            const QString text = cell.data().toString();
+            if (!list->viewport()->rect().contains(shown)
+                || list->fontMetrics().horizontalAdvance(text) >= shown.width())
+                listing.cutTexts.append(text);
+        }
     listing.rendered
         = dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + picture + QStringLiteral(".png"));
     return listing;
@@ -355,7 +365,7 @@ void FileDialogsTest::photoPickerListsInPersian()
     }));
     QVERIFY(listing.rendered);
     QCOMPARE(listing.folder, m_pictures);
-    QVERIFY2(listing.cutSizes.isEmpty(), qPrintable(listing.cutSizes.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
 
     // The folder and the photos; the invoice is no picture.
     QStringList names = listing.rows.keys();
@@ -390,7 +400,10 @@ void FileDialogsTest::photoPickerPicksOrCancels()
     const QString holiday = m_pictures + QStringLiteral("/holiday.png");
     bool pressed = false;
     QVERIFY(pickWithField(field, [&](QFileDialog &dialog) {
-        dialog.selectFile(holiday);
+        // Typed as the user would: selectFile() leaves the name field alone
+        // while it has the focus, which the dialog may or may not have given it yet.
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(holiday).fileName());
         pressed = press(dialog, button);
     }));
     QVERIFY(pressed);
@@ -430,7 +443,7 @@ void FileDialogsTest::saveDialogListsInPersian()
     QVERIFY(outcome && !outcome->has_value());
     QVERIFY(listing.rendered);
     QCOMPARE(listing.folder, m_downloads);
-    QVERIFY2(listing.cutSizes.isEmpty(), qPrintable(listing.cutSizes.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
     QCOMPARE(listing.rows.value(QStringLiteral("فاکتور.pdf")),
