@@ -374,6 +374,14 @@ QCoro::Task<> PartiesController::onToggleSeparateSums(ToggleSeparateSumsEvent ev
 
 QCoro::Task<> PartiesController::onSummarizePeriod(SummarizePeriodEvent event)
 {
+    // The whole book's sums are the ones the store keeps entry by entry
+    // under the same sign rule: no pass over every entry after each change.
+    if (const auto &book = event.book;
+        event.period == DateFilter::total && book && !book->transactions.isEmpty()) {
+        emitState(
+            PeriodSummaryState { book->balance, book->debtSum, book->claimSum, event.period, book->status });
+        co_return;
+    }
     const PeriodSummary sums = ::summarizePeriod(event.book.get(), event.period, m_clock->now());
     emitState(PeriodSummaryState { sums.net, sums.incomeSum, sums.outcomeSum, event.period, sums.status });
     co_return;
