@@ -48,6 +48,7 @@ void registerScreens()
     screens.add(QStringLiteral("partyPage"), screen("ledger/party/PartyDetailScreen.qml"));
     screens.add(QStringLiteral("newAmount"), screen("ledger/transactions/NewAmountScreen.qml"));
     screens.add(QStringLiteral("newInvoice"), screen("goods/invoice/NewInvoiceScreen.qml"));
+    screens.add(QStringLiteral("editAmount"), screen("ledger/transactions/EditAmountScreen.qml"));
 }
 } // namespace
 

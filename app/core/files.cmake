@@ -42,6 +42,7 @@ list(APPEND APP_SOURCES
     core/entries/InvoiceLine.h core/entries/InvoiceLine.cpp
     core/entries/EntryRecorder.h
     core/entries/EntryForm.h core/entries/EntryForm.cpp
+    core/entries/EntryBalance.h core/entries/EntryBalance.cpp
     core/attachments/AttachmentCopy.h core/attachments/AttachmentCopy.cpp
     core/attachments/AttachmentDownload.h core/attachments/AttachmentDownload.cpp
     core/attachments/AttachmentImageProvider.h core/attachments/AttachmentImageProvider.cpp

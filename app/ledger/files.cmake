@@ -33,6 +33,8 @@ list(APPEND APP_SOURCES
     ledger/party/PartyPageEntries.h ledger/party/PartyPageEntries.cpp
     ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
     ledger/transactions/AmountForm.h ledger/transactions/AmountForm.cpp
+    ledger/transactions/AmountEditForm.h ledger/transactions/AmountEditForm.cpp
+    ledger/transactions/EntryRows.h ledger/transactions/EntryRows.cpp
 )
 list(APPEND APP_QML
     ledger/home/HomeScreen.qml
@@ -72,4 +74,10 @@ list(APPEND APP_QML
     ledger/transactions/EntryBankChoice.qml
     ledger/transactions/EntryDetailsCard.qml
     ledger/transactions/DescriptionArea.qml
+    ledger/transactions/TransactionListItem.qml
+    ledger/transactions/AmountsListItem.qml
+    ledger/transactions/TransactionFilterChips.qml
+    ledger/transactions/TransactionDetailSheet.qml
+    ledger/transactions/EditAmountScreen.qml
+    ledger/transactions/AmountsListPage.qml
 )

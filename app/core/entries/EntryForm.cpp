@@ -53,11 +53,16 @@ bool EntryForm::submit()
     }
     setBusy(true);
     // The form may be gone when the outcome comes.
-    recorder->createEntry(entry(), [form = QPointer(this)](const Result<BookTransaction> &result) {
+    record(*recorder, [form = QPointer(this)](const Result<BookTransaction> &result) {
         if (form)
             form->finish(result);
     });
     return true;
+}
+
+void EntryForm::record(EntryRecorder &recorder, EntryOutcome outcome) const
+{
+    recorder.createEntry(entry(), std::move(outcome));
 }
 
 void EntryForm::finish(const Result<BookTransaction> &result)

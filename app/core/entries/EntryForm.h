@@ -69,8 +69,12 @@ Q_SIGNALS:
 protected:
     EntryForm(QDateTime now, QObject *parent);
 
-    // The entry as the form holds it now.
-    [[nodiscard]] virtual NewEntry entry() const = 0;
+    // The new entry as the form holds it now (a form that records new
+    // entries says what it sends).
+    [[nodiscard]] virtual NewEntry entry() const { return {}; }
+    // Sends the form's entry: a new one by default; an edit form sends its
+    // changes to the stored entry instead.
+    virtual void record(EntryRecorder &recorder, EntryOutcome outcome) const;
     // Whether a new submit may be sent (an invoice is stored only once).
     [[nodiscard]] virtual bool takesEntries() const { return true; }
     // Called with the stored entry just before `created`.

@@ -43,6 +43,9 @@ struct EditedEntry {
     QString description;
     std::optional<QDateTime> date;
     std::optional<QString> imageFile;
+    // The text is Rial whatever the book's currency: an amount left as it
+    // was goes back exactly, not through its Toman text.
+    bool amountInRial = false;
 };
 
 // The outcome of one create or edit, told once to the one who asked: the

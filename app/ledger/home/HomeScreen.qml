@@ -93,7 +93,7 @@ Page {
     }
     Component {
         id: amountsPage
-        EmptyPage { objectName: "AmountsListPage"; pageTitle: "مبالغ" }
+        AmountsListPage {}
     }
     Component {
         id: bankSmsPage

@@ -10,6 +10,10 @@ OutlinedCard {
     id: card
     property date formDate
     property bool sendNotificationSms: false
+    // An edit has no notification SMS and shows the entry's stored photo.
+    property bool notificationShown: true
+    property string storedImageId
+    property string storedImageType
     signal formDatePicked(date value)
     signal imagePicked(string file)
     signal notificationTapped()
@@ -64,12 +68,15 @@ OutlinedCard {
             Layout.fillWidth: true
             Layout.topMargin: 8
             label: "تصویر ضمیمه"
+            imageId: card.storedImageId
+            imageType: card.storedImageType
             onPhotoPicked: file => card.imagePicked(file)
             onPhotoRemoved: card.imagePicked("")
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider; visible: card.notificationShown }
         RowLayout {
             Layout.fillWidth: true
+            visible: card.notificationShown
             Switch {
                 objectName: "notificationSwitch"
                 checkable: false

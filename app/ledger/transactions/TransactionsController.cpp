@@ -153,12 +153,23 @@ void TransactionsController::search(const QString &query)
 
 void TransactionsController::searchAmountsList(const QString &query)
 {
-    add(SearchAmountsListEvent { query, pageEntries(), m_model ? m_model->parties() : AccountPartyList {} });
+    // A list the page took from the store searches the store's parties.
+    AccountPartyList parties = m_model ? m_model->parties() : AccountPartyList {};
+    if (const auto user = m_signedInUser->user(); parties.isEmpty() && user && user->activeBook)
+        parties = user->activeBook->parties;
+    add(SearchAmountsListEvent { query, pageEntries(), std::move(parties) });
 }
 
 void TransactionsController::deleteTransaction(const QString &transactionId)
 {
     add(DeleteTransactionEvent { transactionId });
+}
+
+void TransactionsController::shareTransaction(const BookTransaction &transaction, const AccountParty &party)
+{
+    const auto user = m_signedInUser->user();
+    add(ShareTransactionEvent { transaction,
+        user && user->warehouse ? user->warehouse->commodities : QList<std::shared_ptr<Commodity>> {}, party });
 }
 
 void TransactionsController::checkNotificationSms(const QString &phoneNumber)
@@ -194,7 +205,13 @@ Presented TransactionsController::present(const TransactionsState &state)
         [this](const TransactionsSearchedState &s) { showList(s.transactions); },
         [this](const AmountsSearchedState &s) { showList(s.transactions); },
         [this](const PartyTransactionsLoadedState &s) { showLoaded(s.result); },
-        [this](const BookTransactionsReloadedState &s) { showLoaded(s.result); },
+        [this](const BookTransactionsReloadedState &s) {
+            // The active book's whole list: the store keeps it, and a page
+            // over the store's entries shows it from there.
+            if (s.result)
+                m_signedInUser->appendTransactions(*s.result);
+            showLoaded(s.result);
+        },
         [this](const AmountsListLoadedState &s) {
             if (m_model) {
                 m_model->setParties(s.parties);
@@ -386,6 +403,7 @@ QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
         refuseInput(input.error(), event.outcome);
         co_return;
     }
+    input->amountInRial = event.amountInRial;
     co_await changeEntry(TransactionEditedState {}, std::move(event.outcome),
         &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(*input));
 }

@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE void search(const QString &query);
     Q_INVOKABLE void searchAmountsList(const QString &query);
     Q_INVOKABLE void deleteTransaction(const QString &transactionId);
+    // A text receipt, or an invoice's document with the warehouse's names.
+    Q_INVOKABLE void shareTransaction(const BookTransaction &transaction, const AccountParty &party);
     Q_INVOKABLE void checkNotificationSms(const QString &phoneNumber);
     // The signed-in user's bank accounts decide whether the switch may turn on.
     Q_INVOKABLE void toggleUseBank(bool useBank);

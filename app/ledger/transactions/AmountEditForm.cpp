@@ -1,0 +1,115 @@
+#include "ledger/transactions/AmountEditForm.h"
+
+#include "core/entries/EntryBalance.h"
+#include "core/format/DigitsField.h"
+#include "core/format/PersianFormat.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/Clock.h"
+#include "ledger/transactions/TransactionShareText.h"
+
+AmountEditForm::AmountEditForm(QObject *parent)
+    : AmountEditForm(SignedInUser::registered()->activeBookCurrencyKind(),
+        SignedInUser::registered()->activeBookCurrency(), currentClock(), parent)
+{
+}
+
+AmountEditForm::AmountEditForm(
+    BookCurrency currency, QString currencyText, std::shared_ptr<Clock> clock, QObject *parent)
+    : EntryForm(clock->now(), parent)
+    , m_currency(currency)
+    , m_currencyText(std::move(currencyText))
+{
+    connect(this, &EntryForm::partyChanged, this, &AmountEditForm::balanceChanged);
+}
+
+void AmountEditForm::setTransaction(const BookTransaction &transaction)
+{
+    m_transaction = transaction;
+    m_direction = transaction.ioType;
+    m_startText = formatBookAmount(m_currency, transaction.cost);
+    m_amountText = m_startText;
+    m_bankId = transaction.bank.value_or(QString());
+    m_description = transaction.description.value_or(QString());
+    // An entry without a readable date keeps the form's time of opening.
+    if (transaction.date)
+        setDate(*transaction.date);
+    Q_EMIT transactionChanged();
+    Q_EMIT partyChanged();
+    Q_EMIT amountTextChanged();
+    Q_EMIT bankChanged();
+    Q_EMIT descriptionChanged();
+}
+
+QString AmountEditForm::title() const
+{
+    return QStringLiteral("ویرایش ") + transferTitle(m_direction, m_party.name);
+}
+
+void AmountEditForm::setBankId(const QString &bankId)
+{
+    if (m_bankId == bankId)
+        return;
+    m_bankId = bankId;
+    Q_EMIT bankChanged();
+}
+
+QString AmountEditForm::balanceText() const
+{
+    return balanceBeforeText(balanceBeforeEntry(m_party, m_transaction), m_currency, m_currencyText);
+}
+
+QColor AmountEditForm::balanceColor() const
+{
+    return balanceBeforeColor(balanceBeforeEntry(m_party, m_transaction));
+}
+
+QString AmountEditForm::dateText() const
+{
+    return m_date.isValid() ? formatJalaliLongDate(m_date) : QString();
+}
+
+QString AmountEditForm::timeText() const
+{
+    return m_date.isValid() ? formatTime(m_date) : QString();
+}
+
+int AmountEditForm::typeAmount(const QString &typed, int cursor)
+{
+    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
+    if (edit.text != m_amountText || edit.text != typed) {
+        m_amountText = edit.text;
+        Q_EMIT amountTextChanged();
+    }
+    return edit.cursor;
+}
+
+EditedEntry AmountEditForm::editedEntry() const
+{
+    EditedEntry entry;
+    entry.transactionId = m_transaction.id;
+    // A Toman text drops the stored cost's last Rial digit: left as shown,
+    // the stored Rial goes back.
+    const bool unchanged = m_amountText == m_startText;
+    entry.amountText = unchanged ? QString::number(m_transaction.cost) : m_amountText;
+    entry.amountInRial = unchanged;
+    // The entry's own party: the page's copy may be a placeholder.
+    entry.partyId = m_transaction.accountParty;
+    entry.direction = m_transaction.ioType;
+    if (!m_bankId.isEmpty())
+        entry.bankId = m_bankId;
+    entry.description = m_description;
+    entry.date = m_date;
+    if (!m_photo.isEmpty())
+        entry.imageFile = m_photo;
+    return entry;
+}
+
+void AmountEditForm::record(EntryRecorder &recorder, EntryOutcome outcome) const
+{
+    recorder.editEntry(editedEntry(), std::move(outcome));
+}
+
+void AmountEditForm::entryStored(const BookTransaction &entry)
+{
+    Q_EMIT edited(entry);
+}

@@ -1,0 +1,136 @@
+#include "ledger/transactions/EntryRows.h"
+
+#include "core/format/PersianFormat.h"
+#include "core/store/SignedInUser.h"
+#include "goods/invoice/InvoiceLineRules.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+namespace {
+
+const QChar zeroWidthNonJoiner(0x200C);
+
+bool isOutcome(const BookTransaction &entry)
+{
+    return entry.ioType == BookTransActionType::outcome;
+}
+
+std::shared_ptr<const UserProfile> signedInUser()
+{
+    return SignedInUser::registered()->user();
+}
+
+template <typename T>
+std::shared_ptr<T> findById(const QList<std::shared_ptr<T>> &records, const QString &id)
+{
+    const auto found = std::ranges::find_if(records, [&id](const auto &r) { return r && r->id == id; });
+    return found == records.cend() ? nullptr : *found;
+}
+
+std::shared_ptr<BankAccount> bankOf(const BookTransaction &entry)
+{
+    const auto user = signedInUser();
+    return user && entry.bank ? findById(user->bankAccounts, *entry.bank) : nullptr;
+}
+
+QString currencyWord(BookCurrency currency)
+{
+    return currency == BookCurrency::toman ? QStringLiteral("تومان") : QStringLiteral("ریال");
+}
+
+} // namespace
+
+QString EntryRows::kindTitle(const BookTransaction &entry)
+{
+    if (isOutcome(entry))
+        return entry.haveCommodity ? QStringLiteral("کالا فروختید") : QStringLiteral("پول دادید");
+    return entry.haveCommodity ? QStringLiteral("کالا خریدید") : QStringLiteral("پول گرفتید");
+}
+
+QString EntryRows::bankSuffix(const BookTransaction &entry)
+{
+    const auto bank = bankOf(entry);
+    if (!bank)
+        return {};
+    return QLatin1Char('(') + (isOutcome(entry) ? QStringLiteral("برداشت از") : QStringLiteral("واریز به"))
+        + QLatin1Char(' ') + bank->name + QLatin1Char(')');
+}
+
+AccountParty EntryRows::partyOf(const BookTransaction &entry)
+{
+    const auto user = signedInUser();
+    if (user && user->activeBook) {
+        if (const auto party = findById(user->activeBook->parties, entry.accountParty))
+            return *party;
+    }
+    AccountParty gone;
+    gone.id = entry.accountParty;
+    return gone;
+}
+
+QString EntryRows::detailTitle(const BookTransaction &entry)
+{
+    QString word;
+    if (isOutcome(entry))
+        word = entry.haveCommodity ? QStringLiteral("فاکتور فروش") : QStringLiteral("پرداخت");
+    else
+        word = entry.haveCommodity ? QStringLiteral("فاکتور خرید") : QStringLiteral("دریافت");
+    return QStringLiteral("جزئیات  ") + word;
+}
+
+QString EntryRows::detailSentence(const BookTransaction &entry, const QString &partyName)
+{
+    QString word;
+    if (isOutcome(entry))
+        word = entry.haveCommodity ? QStringLiteral("فروش کالا") : QStringLiteral("پرداخت");
+    else
+        word = entry.haveCommodity ? QStringLiteral("خرید کالا") : QStringLiteral("دریافت");
+    return word + (isOutcome(entry) ? QStringLiteral(" به ") : QStringLiteral(" از ")) + partyName;
+}
+
+QString EntryRows::deleteQuestion(const BookTransaction &entry)
+{
+    return QStringLiteral("آیا از حذف این ")
+        + (entry.hasCommodities() ? QStringLiteral("فاکتور") : QStringLiteral("مبلغ"))
+        + QStringLiteral(" اطمینان دارید؟");
+}
+
+QString EntryRows::bankLine(const BookTransaction &entry)
+{
+    if (!entry.bank)
+        return {};
+    const auto bank = bankOf(entry);
+    const QString verb = isOutcome(entry) ? QStringLiteral("برداشت") + zeroWidthNonJoiner + QStringLiteral(" از")
+                                          : QStringLiteral("واریز") + zeroWidthNonJoiner + QStringLiteral(" به");
+    return verb + QStringLiteral(" (") + (bank ? bank->name : QStringLiteral("بانک حذف شده")) + QLatin1Char(')');
+}
+
+QString EntryRows::transferKindLine(const BookTransaction &entry)
+{
+    return QStringLiteral("نوع ")
+        + (isOutcome(entry) ? QStringLiteral("برداشت") : QStringLiteral("واریز")) + zeroWidthNonJoiner
+        + QStringLiteral(" : ") + entry.type.value_or(QStringLiteral("سایر"));
+}
+
+QVariantList EntryRows::lineRows(const BookTransaction &entry)
+{
+    const auto user = signedInUser();
+    const QList<std::shared_ptr<Commodity>> commodities
+        = user && user->warehouse ? user->warehouse->commodities : QList<std::shared_ptr<Commodity>> {};
+    const BookCurrency currency = SignedInUser::registered()->activeBookCurrencyKind();
+    QVariantList rows;
+    for (const WarehouseIO &line : entry.commodities) {
+        const auto commodity = findById(commodities, line.commodity);
+        // The stored total: a product of the quantity and the price made
+        // here again could differ from what the service summed.
+        const qint64 total = currency == BookCurrency::toman ? line.total : line.total * 10;
+        rows.append(QVariantMap {
+            { QStringLiteral("name"), commodity ? commodity->name : InvoiceLineTexts::removedCommodityName },
+            { QStringLiteral("quantity"),
+                formatGroupedNumber(line.amount) + QLatin1Char(' ') + line.unit.value_or(QString()) },
+            { QStringLiteral("total"), formatAmount(total) + QLatin1Char(' ') + currencyWord(currency) },
+        });
+    }
+    return rows;
+}

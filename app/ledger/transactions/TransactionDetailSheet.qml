@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// One entry of a party in full: kind, amount, party, date and time, bank,
+// description, photo and, for an invoice, its lines. Its edit, delete and
+// share go through the opening page's controller, which answers the page:
+// the page closes this sheet when the delete or the share is done.
+BottomSheet {
+    id: sheet
+    objectName: "TransactionDetailSheet"
+    property bookTransaction entry
+    property accountParty party
+    property TransactionsController controller
+
+    readonly property bool outcome: entry.ioType === Enums.BookTransActionType.outcome
+    title: EntryRows.detailTitle(entry)
+    titleColor: "white"
+    headerColor: outcome ? Theme.withAlpha(Theme.red, 0.9) : Theme.teal
+    bodyPadding: 14
+
+    function askDelete() {
+        Ui.showConfirmDialog(sheet.contentItem, EntryRows.deleteQuestion(sheet.entry), "", null,
+                             () => sheet.controller.deleteTransaction(sheet.entry.id))
+    }
+    function edit() {
+        const entry = sheet.entry
+        sheet.close()
+        // An invoice is changed line by line; money alone on the amount form.
+        if (entry.hasCommodities)
+            Routes.open("invoiceEdit", { controller: sheet.controller, transaction: entry, party: sheet.party })
+        else
+            Routes.open("editAmount", { controller: sheet.controller, transaction: entry, party: sheet.party })
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        ToolButton {
+            objectName: "detailClose"
+            Accessible.name: "بستن"
+            icon.source: "qrc:/assets/images/close.svg"
+            onClicked: sheet.close()
+        }
+        Item { Layout.fillWidth: true }
+        ToolButton {
+            objectName: "detailDelete"
+            Accessible.name: "حذف"
+            icon.source: "qrc:/assets/images/trash.svg"
+            icon.color: Theme.red
+            onClicked: sheet.askDelete()
+        }
+    }
+    OutlinedCard {
+        Layout.fillWidth: true
+        innerPadding: 12
+        implicitHeight: amount.implicitHeight + 24
+        Text {
+            id: amount
+            objectName: "detailAmount"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, sheet.entry.cost) + "  "
+                  + (SignedInUser.activeBookCurrencyKind === Enums.BookCurrency.toman ? "تومان" : "ریال")
+            font: Theme.largeTitle
+            color: Theme.surfaceTextVariant
+        }
+    }
+    Text {
+        objectName: "detailSentence"
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        text: EntryRows.detailSentence(sheet.entry, sheet.party.name)
+        font: Theme.mediumBody
+        color: Theme.bodyColor
+    }
+    OutlinedCard {
+        objectName: "detailLines"
+        Layout.fillWidth: true
+        visible: sheet.entry.haveCommodity
+        innerPadding: 8
+        implicitHeight: Math.min(lineList.contentHeight + 16, (sheet.parent ? sheet.parent.height : 800) / 4)
+        ListView {
+            id: lineList
+            anchors.fill: parent
+            clip: true
+            model: sheet.visible ? EntryRows.lineRows(sheet.entry) : []
+            delegate: RowLayout {
+                required property var modelData
+                width: ListView.view.width
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Text { text: modelData.name; font: Theme.mediumBody; color: Theme.bodyColor }
+                    Text { text: modelData.quantity; font: Theme.smallBody; color: Theme.surfaceTextVariant }
+                }
+                Text { text: modelData.total; font: Theme.mediumBody; color: Theme.bodyColor }
+            }
+        }
+    }
+    OutlinedCard {
+        Layout.fillWidth: true
+        innerPadding: 10
+        implicitHeight: details.implicitHeight + 20
+        ColumnLayout {
+            id: details
+            width: parent.width
+            spacing: 6
+            Text {
+                objectName: "detailDate"
+                text: (sheet.entry.dateText !== undefined ? sheet.entry.dateText : "") + " - ساعت "
+                      + (sheet.entry.timeText !== undefined ? sheet.entry.timeText : "")
+                font: Theme.mediumBody
+                color: Theme.bodyColor
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider; visible: bank.visible }
+            Text {
+                id: bank
+                objectName: "detailBank"
+                visible: sheet.entry.bank !== undefined
+                text: EntryRows.bankLine(sheet.entry) + "   " + EntryRows.transferKindLine(sheet.entry)
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                font: Theme.mediumBody
+                color: Theme.bodyColor
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+            Text {
+                objectName: "detailDescription"
+                Layout.fillWidth: true
+                elide: Text.ElideLeft
+                text: "توضیحات : " + (sheet.entry.description !== undefined ? sheet.entry.description : "")
+                font: Theme.mediumBody
+                color: Theme.bodyColor
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+            Text { text: "تصویر ضمیمه "; font: Theme.mediumBody; color: Theme.bodyColor }
+            ImageAttachment {
+                id: photo
+                imageId: sheet.entry.imageId !== undefined ? sheet.entry.imageId : ""
+                imageType: sheet.entry.imageType !== undefined ? sheet.entry.imageType : ""
+                onImageIdChanged: if (imageId.length > 0) load()
+            }
+            AbstractButton {
+                objectName: "detailPhoto"
+                visible: photo.hasFile
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 120
+                implicitHeight: 120
+                onClicked: preview.open()
+                contentItem: Image {
+                    source: photo.fileUrl
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: 120
+                    sourceSize.height: 120
+                }
+            }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        FilledButton {
+            objectName: "detailEdit"
+            Layout.fillWidth: true
+            text: "ویرایش"
+            icon.source: "qrc:/assets/images/edit.svg"
+            onClicked: sheet.edit()
+        }
+        Button {
+            objectName: "detailShare"
+            Layout.fillWidth: true
+            text: "اشتراک گذاری"
+            font.bold: true
+            font.pixelSize: 16
+            flat: false
+            onClicked: sheet.controller.shareTransaction(sheet.entry, sheet.party)
+        }
+    }
+    ImagePreviewDialog {
+        id: preview
+        fileUrl: photo.fileUrl
+        pixelSize: Qt.size(photo.pixelSize.width, photo.pixelSize.height)
+    }
+}

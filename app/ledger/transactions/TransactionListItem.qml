@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// One entry of a party's list: its kind (and the account it went through),
+// its date, and its amount in the book's currency, green when received.
+ItemDelegate {
+    id: row
+    required property bookTransaction entry
+    required property string entryId
+    required property double cost
+    required property bool income
+
+    objectName: "entry-" + entryId
+    padding: 10
+
+    contentItem: RowLayout {
+        spacing: 10
+        Image {
+            Layout.preferredHeight: 30
+            Layout.preferredWidth: 30
+            source: row.income ? "qrc:/assets/images/entry-in.svg" : "qrc:/assets/images/entry-out.svg"
+            sourceSize.height: 30
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    objectName: "entryTitle"
+                    text: EntryRows.kindTitle(row.entry)
+                    font: Theme.mediumBody
+                    color: Theme.bodyColor
+                }
+                Text {
+                    objectName: "entryBank"
+                    Layout.fillWidth: true
+                    text: EntryRows.bankSuffix(row.entry)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.smallBody
+                    color: Theme.surfaceTextVariant
+                }
+            }
+            Text {
+                text: row.entry.dateText !== undefined ? row.entry.dateText : ""
+                font: Theme.smallBody
+                color: Theme.surfaceTextVariant
+            }
+        }
+        Text {
+            objectName: "entryAmount"
+            text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, row.cost) + " "
+                  + (SignedInUser.activeBookCurrencyKind === Enums.BookCurrency.toman ? "تومان" : "ریال")
+            font: Theme.smallTitle
+            color: row.income ? Theme.green : Theme.red
+            opacity: 0.9
+        }
+    }
+}
