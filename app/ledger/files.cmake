@@ -65,10 +65,11 @@ list(APPEND APP_QML
     ledger/party/PartySortSheet.qml
     ledger/party/PartyTabSwitch.qml
     ledger/party/PartyListArea.qml
-    ledger/party/PartyEntryRow.qml
     ledger/party/PartyNoteRow.qml
     ledger/party/PartyMoneyButtons.qml
     ledger/party/NoGoodsDialog.qml
+    ledger/party/EditPartySheet.qml
+    ledger/party/OpeningBalanceSheet.qml
     ledger/transactions/NewAmountScreen.qml
     ledger/transactions/AmountEntryField.qml
     ledger/transactions/EntryBankChoice.qml

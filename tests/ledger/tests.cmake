@@ -29,3 +29,8 @@ nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
 target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The back arrow and the back action of the screens pushed over the home.
 nilar_add_test(ScreenBackTest SOURCES ledger/ScreenBackTest.cpp)
+# The edit forms against the reference service, and the balance they show.
+nilar_add_test(EntryEditTest SOURCES ledger/EntryEditTest.cpp)
+# The home's amounts page and an entry's detail sheet, driven by input.
+nilar_add_test(AmountsListPageTest SOURCES ledger/AmountsListPageTest.cpp)
+target_compile_definitions(AmountsListPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -17,6 +17,9 @@ Page {
     signal partyDeleted(accountParty party)
 
     readonly property alias sortSheet: sortSheet
+    readonly property alias detailSheet: detailSheet
+    readonly property alias editSheet: editSheet
+    readonly property alias openingBalanceSheet: openingBalanceSheet
     property int segment: Enums.SegmentType.transactions
     readonly property PartyDetailController controller: PartyDetailController {}
     readonly property TransactionsController transactions: TransactionsController {
@@ -27,6 +30,13 @@ Page {
     header: AppBar {
         title: screen.party.name
         onBack: Routes.close(screen)
+        ToolButton {
+            objectName: "editParty"
+            Accessible.name: "ویرایش"
+            icon.source: "qrc:/assets/images/edit.svg"
+            icon.color: Theme.appBarForeground
+            onClicked: editSheet.open()
+        }
         ToolButton {
             objectName: "deleteParty"
             Accessible.name: "حذف"
@@ -58,6 +68,20 @@ Page {
 
     PartyScreenReactions { screen: screen; entries: shown; noGoods: noGoodsDialog }
     NoGoodsDialog { id: noGoodsDialog }
+    TransactionDetailSheet {
+        id: detailSheet
+        controller: screen.transactions
+    }
+    EditPartySheet {
+        id: editSheet
+        controller: screen.controller
+        party: screen.party
+    }
+    OpeningBalanceSheet {
+        id: openingBalanceSheet
+        controller: screen.transactions
+        party: screen.party
+    }
     PartySortSheet {
         id: sortSheet
         onConfirmed: (sortType, receipts, payments, sales, purchases) => {
@@ -112,6 +136,11 @@ Page {
             entryModel: screen.transactions.model
             noteModel: screen.controller.notes
             showNotes: screen.controller.hasNotes && screen.segment === Enums.SegmentType.notes
+            onEntryTapped: entry => {
+                detailSheet.entry = entry
+                detailSheet.party = screen.party
+                detailSheet.open()
+            }
         }
         PartyMoneyButtons {
             Layout.fillWidth: true
@@ -121,6 +150,9 @@ Page {
     }
     Connections {
         target: screen.controller
+        function onAskOpeningBalance() {
+            openingBalanceSheet.open()
+        }
         function onHasNotesChanged() {
             tabs.segment = Enums.SegmentType.transactions
         }

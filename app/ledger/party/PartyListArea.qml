@@ -12,6 +12,7 @@ OutlinedCard {
     required property BookTransactionListModel entryModel
     required property AccountPartyNoteListModel noteModel
     property bool showNotes: false
+    signal entryTapped(bookTransaction entry)
 
     innerPadding: 0
     // Sized by the page's layout, not by the lists inside.
@@ -39,7 +40,10 @@ OutlinedCard {
         clip: true
         visible: !area.showNotes && area.entries.mode === PartyPageEntries.ListMode.entries
         model: area.entryModel
-        delegate: PartyEntryRow { width: ListView.view.width }
+        delegate: TransactionListItem {
+            width: ListView.view.width
+            onClicked: area.entryTapped(entry)
+        }
     }
     Column {
         anchors.centerIn: parent

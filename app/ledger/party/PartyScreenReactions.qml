@@ -43,6 +43,7 @@ Item {
         }
         function onPartyEdited(party: accountParty) {
             reactions.show("طرف حساب با موفقیت ویرایش شد", Enums.MySnackbarType.success)
+            reactions.screen.editSheet.close()
             reactions.screen.party.name = party.name
             reactions.screen.party.phoneNumber = party.phoneNumber
         }
@@ -69,7 +70,20 @@ Item {
             if (reactions.entries.mode !== PartyPageEntries.ListMode.loadFailed)
                 reactions.show(message, Enums.MySnackbarType.error)
         }
+        // The store has dropped the entry, and the party's list with it.
+        function onTransactionDeleted() {
+            reactions.screen.detailSheet.close()
+            reactions.show("با موفقیت حذف شد", Enums.MySnackbarType.success)
+        }
+        function onShareReady(pdfFile: string, shareText: string) {
+            reactions.screen.detailSheet.close()
+            if (pdfFile.length > 0)
+                documents.saveInvoicePdfForParty(reactions.screen.party.name, pdfFile)
+            else
+                documents.shareTransactionText(shareText)
+        }
     }
+    DocumentActions { id: documents }
     Connections {
         target: SignedInUser
         // A reload (the home's refresh) brings a new user: the party and its

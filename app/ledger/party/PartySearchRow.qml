@@ -54,34 +54,8 @@ ColumnLayout {
             onClicked: row.sortRequested()
         }
     }
-    Flow {
-        objectName: "filterChips"
+    TransactionFilterChips {
         Layout.fillWidth: true
-        visible: row.transactions.sortApplied
-        spacing: 4
-        Repeater {
-            model: [
-                { text: row.transactions.sortLabel, on: row.transactions.sortLabel.length > 0 },
-                { text: "پرداختی", on: row.transactions.showPayments },
-                { text: "دریافتی", on: row.transactions.showReceipts },
-                { text: "فاکتور خرید", on: row.transactions.showPurchases },
-                { text: "فاکتور فروش", on: row.transactions.showSales }
-            ]
-            delegate: Rectangle {
-                required property var modelData
-                visible: modelData.on
-                width: chipText.implicitWidth + 16
-                height: chipText.implicitHeight + 8
-                radius: height / 2
-                color: Theme.paleBlue
-                Text {
-                    id: chipText
-                    anchors.centerIn: parent
-                    text: parent.modelData.text
-                    font: Theme.smallLabel
-                    color: Theme.titleColor
-                }
-            }
-        }
+        transactions: row.transactions
     }
 }

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+
+// Asked once, right after the party was created: what stood between the
+// user and the party before. The amount is recorded as an ordinary entry
+// "مانده از قبل" through the page's controller, which puts it in the store
+// even when the sheet is closed before the reply.
+BottomSheet {
+    id: sheet
+    objectName: "OpeningBalanceSheet"
+    property TransactionsController controller
+    property accountParty party
+
+    dismissible: false
+    bodyPadding: 14
+
+    AmountForm {
+        id: form
+        controller: sheet.controller
+        party: sheet.party
+        description: "مانده از قبل"
+        onRefused: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
+        onCreated: {
+            if (sheet.opened)
+                sheet.close()
+            Ui.showTopMessage("با موفقیت ثبت شد", Enums.MySnackbarType.success)
+        }
+    }
+    onOpened: amountField.forceActiveFocus()
+
+    // "0" records nothing; anything else goes as the given direction.
+    function record(direction) {
+        if (Format.toEnglishDigits(form.amountText.replace(/,/g, "")) === "0") {
+            sheet.close()
+            return
+        }
+        form.direction = direction
+        form.submit()
+    }
+
+    Image {
+        Layout.alignment: Qt.AlignHCenter
+        source: "qrc:/assets/images/top-success.svg"
+        sourceSize.width: 48
+        sourceSize.height: 48
+    }
+    Text {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: sheet.party.name + " با موفقیت اضافه شد"
+        font: Theme.mediumBody
+        color: Theme.bodyColor
+    }
+    Text {
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        textFormat: Text.StyledText
+        text: "مانده حساب <b>" + sheet.party.name + " </b>از قبل:"
+        font: Theme.mediumBody
+        color: Theme.bodyColor
+    }
+    AmountEntryField {
+        id: amountField
+        objectName: "openingAmountField"
+        Layout.fillWidth: true
+        form: form
+        maximumLength: 16
+    }
+    BusyIndicator {
+        Layout.alignment: Qt.AlignHCenter
+        visible: form.busy
+        running: visible
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        visible: !form.busy
+        spacing: 4
+        FilledButton {
+            objectName: "partyOwesButton"
+            Layout.fillWidth: true
+            text: "طلبکارم"
+            fillColor: Theme.red
+            onClicked: sheet.record(Enums.BookTransActionType.outcome)
+        }
+        FilledButton {
+            objectName: "userOwesButton"
+            Layout.fillWidth: true
+            text: "بدهکارم"
+            fillColor: Theme.green
+            onClicked: sheet.record(Enums.BookTransActionType.income)
+        }
+    }
+    LinkButton {
+        objectName: "settledButton"
+        Layout.alignment: Qt.AlignHCenter
+        visible: !form.busy
+        text: "حسابم تسویه هست"
+        onClicked: sheet.close()
+    }
+}

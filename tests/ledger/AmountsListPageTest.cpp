@@ -1,0 +1,214 @@
+#include "AppWindowHarness.h"
+#include "ServiceFixture.h"
+#include "SignedInWorld.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/TopMessageCenter.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+// The home's amounts page in the app's window, against the reference
+// service: its rows and chips, and an entry's detail sheet with its edit,
+// delete and share, each followed by the store and the list at once.
+class AmountsListPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void rowsAndChipsFollowTheStore();
+    void theDetailSheetEditsDeletesAndShares();
+
+private:
+    QString createEntry(qint64 rial, BookTransActionType direction, const std::optional<QString> &bank);
+    void openAmountsPage();
+    [[nodiscard]] QQuickItem *row(const QString &entryId) const;
+    [[nodiscard]] QString textUnder(QQuickItem *item, const QString &objectName) const;
+    [[nodiscard]] int shownRows() const;
+    [[nodiscard]] bool storeEqualsFreshFetch() const;
+    void pressAction(const QString &action) const;
+    void grab(const QString &name) const;
+
+    ServiceFixture m_service;
+    SignedInWorld m_world { m_service };
+    std::unique_ptr<AppWindowHarness> m_app;
+    QString m_income;
+    QString m_outcome;
+};
+
+void AmountsListPageTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+    QVERIFY(m_world.create({ .parties = { { u"علی رضایی"_s, {} } }, .bankAccounts = { { u"ملت"_s, 100000 } } }));
+    m_income = createEntry(5000, BookTransActionType::income, m_world.bankAccountIds().constFirst());
+    m_outcome = createEntry(1200, BookTransActionType::outcome, std::nullopt);
+    QVERIFY(!m_income.isEmpty() && !m_outcome.isEmpty());
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"HomeScreen"_s, 10000);
+    openAmountsPage();
+}
+
+QString AmountsListPageTest::createEntry(
+    qint64 rial, BookTransActionType direction, const std::optional<QString> &bank)
+{
+    BookTransactionInput input;
+    input.partyId = m_world.partyIds().constFirst();
+    input.amount = rial;
+    input.bankId = bank;
+    input.dateText = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    input.description = u"نقد"_s;
+    input.ioType = toWire(direction);
+    const auto created = QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input));
+    return created ? created->id : QString();
+}
+
+void AmountsListPageTest::openAmountsPage()
+{
+    m_app->click(m_app->find(u"bottomBarItem3"_s));
+    QTRY_VERIFY(m_app->find(u"AmountsListPage"_s) && m_app->find(u"AmountsListPage"_s)->isVisible());
+    QTRY_COMPARE(shownRows(), 2);
+}
+
+QQuickItem *AmountsListPageTest::row(const QString &entryId) const
+{
+    return m_app->find(u"amount-"_s + entryId);
+}
+
+QString AmountsListPageTest::textUnder(QQuickItem *item, const QString &objectName) const
+{
+    QQuickItem *found = item ? AppWindowHarness::findUnder(item, objectName) : nullptr;
+    return found ? found->property("text").toString() : QString();
+}
+
+int AmountsListPageTest::shownRows() const
+{
+    auto *list = m_app->find(u"amountsList"_s);
+    return list ? list->property("count").toInt() : -1;
+}
+
+bool AmountsListPageTest::storeEqualsFreshFetch() const
+{
+    const auto fetched = QCoro::waitFor(locate<BookTransactionRepository>()->fetchBookTransactions());
+    const auto user = SignedInUser::registered()->user();
+    if (!fetched || !user || !user->activeBook)
+        return false;
+    const auto &held = user->activeBook->transactions;
+    if (held.size() != fetched->size())
+        return false;
+    return std::ranges::all_of(*fetched, [&held](const auto &fresh) {
+        return std::ranges::any_of(held, [&fresh](const auto &e) {
+            return e->id == fresh->id && e->cost == fresh->cost && e->description == fresh->description;
+        });
+    });
+}
+
+void AmountsListPageTest::pressAction(const QString &action) const
+{
+    QQuickItem *button = m_app->waitForShown(u"alertAction_"_s + action);
+    QVERIFY(button);
+    m_app->click(button);
+    QTRY_VERIFY(!button->isVisible());
+}
+
+void AmountsListPageTest::grab(const QString &name) const
+{
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + u".png"_s));
+}
+
+void AmountsListPageTest::rowsAndChipsFollowTheStore()
+{
+    // Newest first, each row with its party and its amount.
+    QCOMPARE(textUnder(row(m_income), u"amountParty"_s), u"علی رضایی"_s);
+    QCOMPARE(textUnder(row(m_income), u"amountCost"_s), u"۵,۰۰۰ ریال"_s);
+    QVERIFY(row(m_outcome)->y() < row(m_income)->y());
+    grab(u"amounts-list"_s);
+
+    // Payments only, by the highest amount: the chips show both.
+    m_app->click(m_app->find(u"sortButton"_s));
+    QVERIFY(m_app->waitForShown(u"sortConfirm"_s));
+    m_app->click(m_app->find(u"chip-showPayments"_s));
+    m_app->click(m_app->find(u"sort-%1"_s.arg(int(ListSortType::highestCost))));
+    m_app->click(m_app->find(u"sortConfirm"_s));
+    QTRY_COMPARE(shownRows(), 1);
+    QVERIFY(row(m_outcome)->isVisible());
+    QQuickItem *sortChip = m_app->waitForShown(u"chip-بیشترین مبلغ"_s);
+    QVERIFY(sortChip);
+    QVERIFY(m_app->find(u"chip-پرداختی"_s)->isVisible());
+    grab(u"amounts-list-chips"_s);
+
+    // Each close icon re-sends the sort without its own setting.
+    m_app->click(m_app->find(u"chip-پرداختی"_s));
+    QTRY_COMPARE(shownRows(), 2);
+    QVERIFY(sortChip->isVisible());
+    QVERIFY(row(m_income)->y() < row(m_outcome)->y());
+    m_app->click(sortChip);
+    QTRY_VERIFY(!sortChip->isVisible());
+    QVERIFY(row(m_outcome)->y() < row(m_income)->y());
+
+    // A reload of the user's data: the list is the new store's at once.
+    SignedInUser::registered()->reloadUserData();
+    QTRY_VERIFY(!SignedInUser::registered()->user()->activeBook->transactions.isEmpty());
+    QTRY_COMPARE(shownRows(), 2);
+    QCOMPARE(textUnder(row(m_income), u"amountCost"_s), u"۵,۰۰۰ ریال"_s);
+}
+
+void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
+{
+    // The received amount: its kind, party and bank.
+    m_app->click(row(m_income));
+    QVERIFY(m_app->waitForShown(u"detailEdit"_s));
+    QCOMPARE(textUnder(m_app->find(u"TransactionDetailSheet"_s)->property("contentItem").value<QQuickItem *>(),
+                 u"detailSentence"_s),
+        u"دریافت از علی رضایی"_s);
+    QVERIFY(m_app->find(u"detailBank"_s)->property("text").toString().contains(u"ملت"_s));
+    QVERIFY(!m_app->find(u"detailLines"_s)->isVisible());
+    grab(u"amounts-detail-sheet"_s);
+
+    // The close icon only closes.
+    m_app->click(m_app->find(u"detailClose"_s));
+    QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
+
+    // Edit: the amount form opens on the entry; a new amount goes to the
+    // service, the store and the row.
+    m_app->click(row(m_income));
+    m_app->click(m_app->waitForShown(u"detailEdit"_s));
+    QTRY_COMPARE(m_app->settledScreenName(), u"EditAmountScreen"_s);
+    QQuickItem *amount = m_app->findUnder(m_app->currentScreen(), u"amountField"_s);
+    QCOMPARE(amount->property("text").toString(), u"۵,۰۰۰"_s);
+    QTRY_VERIFY(m_app->findUnder(m_app->currentScreen(), u"bankChoice"_s)->isVisible());
+    grab(u"edit-amount-screen"_s);
+    QMetaObject::invokeMethod(amount, "selectAll");
+    m_app->type(amount, u"7500"_s);
+    QCOMPARE(amount->property("text").toString(), u"۷,۵۰۰"_s);
+    m_app->click(m_app->findUnder(m_app->currentScreen(), u"saveButton"_s));
+    QTRY_COMPARE(m_app->settledScreenName(), u"HomeScreen"_s);
+    QTRY_COMPARE(textUnder(row(m_income), u"amountCost"_s), u"۷,۵۰۰ ریال"_s);
+    QVERIFY(storeEqualsFreshFetch());
+
+    // Delete asks first: "خیر" keeps the entry, "بله" removes it.
+    m_app->click(row(m_outcome));
+    m_app->click(m_app->waitForShown(u"detailDelete"_s));
+    pressAction(u"خیر"_s);
+    QCOMPARE(shownRows(), 2);
+    m_app->click(m_app->find(u"detailDelete"_s));
+    pressAction(u"بله"_s);
+    QTRY_COMPARE(shownRows(), 1);
+    QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
+    QVERIFY(!row(m_outcome));
+    QVERIFY(storeEqualsFreshFetch());
+
+    // Share: a money entry goes out as text and the sheet closes.
+    m_app->click(row(m_income));
+    m_app->click(m_app->waitForShown(u"detailShare"_s));
+    QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
+}
+
+QTEST_MAIN(AmountsListPageTest)
+#include "AmountsListPageTest.moc"

@@ -1,0 +1,236 @@
+#include "FixedClock.h"
+#include "ServiceFixture.h"
+#include "SignedInWorld.h"
+#include "core/entries/EntryBalance.h"
+#include "core/registry/ServiceLocator.h"
+#include "core/store/SignedInUser.h"
+#include "core/theme/Theme.h"
+#include "ledger/transactions/AmountEditForm.h"
+#include "ledger/transactions/BookTransactionRepository.h"
+#include "ledger/transactions/TransactionsController.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+// The balance an edit form shows before the entry, and what an amount edit
+// sends the reference service: the store then holds what a fresh fetch
+// reads.
+class EntryEditTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void balanceBefore_data();
+    void balanceBefore();
+    void anEditReachesTheServiceAndTheStore_data();
+    void anEditReachesTheServiceAndTheStore();
+
+private:
+    QString createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto);
+    [[nodiscard]] std::shared_ptr<BookTransaction> storedEntry(const QString &id) const;
+
+    ServiceFixture m_service;
+    SignedInWorld m_world { m_service };
+    QTemporaryDir m_dir;
+    QString m_photo;
+    std::shared_ptr<FixedClock> m_clock
+        = std::make_shared<FixedClock>(QDateTime(QDate(2024, 5, 2), QTime(8, 30, 15)));
+};
+
+void EntryEditTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_photo = m_dir.filePath(u"receipt.jpg"_s);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(m_photo, "JPG"));
+    QVERIFY(m_service.start());
+    QVERIFY(m_world.create({ .books = { { u"دفتر"_s, BookCurrency::toman } },
+        .parties = { { u"سارا"_s, {} } } }));
+}
+
+void EntryEditTest::balanceBefore_data()
+{
+    QTest::addColumn<AccountPartyStatus>("status");
+    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<BookTransActionType>("direction");
+    QTest::addColumn<qint64>("cost");
+    QTest::addColumn<BookCurrency>("currency");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("red");
+
+    const auto in = BookTransActionType::income;
+    const auto out = BookTransActionType::outcome;
+    const auto rial = BookCurrency::rial;
+    // claim 500, debt 200: the party is owed 300.
+    QTest::newRow("creditor, income") << AccountPartyStatus::creditor << 300LL << in << 100LL << rial
+                                      << u"۲۰۰"_s << false;
+    QTest::newRow("creditor, outcome") << AccountPartyStatus::creditor << 300LL << out << 150LL << rial
+                                       << u"۴۵۰"_s << false;
+    // claim 100, debt 600: the party owes 500.
+    QTest::newRow("debtor, income") << AccountPartyStatus::debtor << 500LL << in << 50LL << rial << u"۵۵۰"_s
+                                    << true;
+    QTest::newRow("debtor, sale above the debt") << AccountPartyStatus::debtor << 500LL << out << 800LL << rial
+                                                 << u"۳۰۰"_s << false;
+    QTest::newRow("clear, income") << AccountPartyStatus::clear << 0LL << in << 300LL << rial << u"۳۰۰"_s
+                                   << true;
+    QTest::newRow("clear, outcome") << AccountPartyStatus::clear << 0LL << out << 300LL << rial << u"۳۰۰"_s
+                                    << false;
+    // -155 Rial is -15 Toman, its last digit dropped toward zero.
+    QTest::newRow("toman drops toward zero") << AccountPartyStatus::debtor << 105LL << in << 50LL
+                                             << BookCurrency::toman << u"۱۵"_s << true;
+    QTest::newRow("toman grouping") << AccountPartyStatus::creditor << 12345670LL << out << 0LL
+                                    << BookCurrency::toman << u"۱,۲۳۴,۵۶۷"_s << false;
+}
+
+void EntryEditTest::balanceBefore()
+{
+    QFETCH(AccountPartyStatus, status);
+    QFETCH(qint64, balance);
+    QFETCH(BookTransActionType, direction);
+    QFETCH(qint64, cost);
+    QFETCH(BookCurrency, currency);
+    QFETCH(QString, shown);
+    QFETCH(bool, red);
+    AccountParty party;
+    party.status = status;
+    party.balance = balance;
+    BookTransaction entry;
+    entry.ioType = direction;
+    entry.cost = cost;
+    const qint64 before = balanceBeforeEntry(party, entry);
+    QCOMPARE(balanceBeforeText(before, currency, u"ریال"_s), u"مانده حساب تا این مبلغ : "_s + shown + u" ریال"_s);
+    QCOMPARE(balanceBeforeColor(before),
+        Theme::statusColor(red ? AccountPartyStatus::debtor : AccountPartyStatus::creditor));
+
+    // The form shows the same line for the party and entry it is given.
+    AmountEditForm form(currency, u"ریال"_s, m_clock);
+    form.setParty(party);
+    form.setTransaction(entry);
+    QCOMPARE(form.balanceText(), balanceBeforeText(before, currency, u"ریال"_s));
+}
+
+QString EntryEditTest::createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto)
+{
+    BookTransactionInput input;
+    input.partyId = m_world.partyIds().constFirst();
+    input.amount = rial;
+    input.amountInRial = true;
+    input.dateText = QDateTime(QDate(2024, 4, 1), QTime(12, 0)).toString(Qt::ISODateWithMs);
+    input.description = u"اول"_s;
+    input.ioType = toWire(direction);
+    if (withPhoto)
+        input.imageFile = m_photo;
+    auto created = QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input));
+    if (!created)
+        return {};
+    // The store holds the entry as the app would after reading it; an entry
+    // with no readable date is read as one.
+    if (!withDate)
+        created->date.reset();
+    SignedInUser::registered()->applyTransactionAdded(*created);
+    return created->id;
+}
+
+std::shared_ptr<BookTransaction> EntryEditTest::storedEntry(const QString &id) const
+{
+    const auto user = SignedInUser::registered()->user();
+    const auto &held = user->activeBook->transactions;
+    const auto found = std::ranges::find_if(held, [&](const auto &e) { return e->id == id; });
+    return found == held.cend() ? nullptr : *found;
+}
+
+void EntryEditTest::anEditReachesTheServiceAndTheStore_data()
+{
+    QTest::addColumn<qint64>("cost"); // Rial, as stored
+    QTest::addColumn<QString>("typed"); // empty: the amount is left as shown
+    QTest::addColumn<bool>("withDate");
+    QTest::addColumn<bool>("partyKnown");
+    QTest::addColumn<bool>("storedPhoto");
+    QTest::addColumn<bool>("newPhoto");
+    QTest::addColumn<qint64>("expectedCost");
+
+    // In a Toman book 12,345 Rial shows as ۱,۲۳۴: sent back as typed it
+    // would lose its last digit.
+    QTest::newRow("unchanged Toman keeps the Rial") << 12345LL << QString() << true << true << false << false
+                                                    << 12345LL;
+    QTest::newRow("a typed Toman amount") << 12345LL << u"2,000"_s << true << true << false << false << 20000LL;
+    QTest::newRow("no readable date: now is sent") << 5000LL << QString() << false << true << false << false
+                                                   << 5000LL;
+    QTest::newRow("a party gone from the book") << 7000LL << u"800"_s << true << false << false << false
+                                                << 8000LL;
+    QTest::newRow("the stored photo stays") << 3000LL << QString() << true << true << true << false << 3000LL;
+    QTest::newRow("a new photo replaces it") << 3000LL << QString() << true << true << true << true << 3000LL;
+}
+
+void EntryEditTest::anEditReachesTheServiceAndTheStore()
+{
+    QFETCH(qint64, cost);
+    QFETCH(QString, typed);
+    QFETCH(bool, withDate);
+    QFETCH(bool, partyKnown);
+    QFETCH(bool, storedPhoto);
+    QFETCH(bool, newPhoto);
+    QFETCH(qint64, expectedCost);
+
+    const QString id = createEntry(cost, BookTransActionType::income, withDate, storedPhoto);
+    QVERIFY(!id.isEmpty());
+    const auto before = storedEntry(id);
+    QVERIFY(before);
+    const BookTransaction original = *before;
+
+    TransactionsController controller;
+    AmountEditForm form(BookCurrency::toman, u"تومان"_s, m_clock);
+    form.setController(&controller);
+    form.setTransaction(original);
+    // A page holds the entry's party, or a placeholder with only its id.
+    AccountParty party = m_world.parties().constFirst();
+    if (!partyKnown) {
+        party = AccountParty();
+        party.id = original.accountParty;
+    }
+    form.setParty(party);
+    QCOMPARE(form.date(), withDate ? *original.date : m_clock->now());
+    if (!typed.isEmpty())
+        form.typeAmount(typed, int(typed.size()));
+    if (newPhoto)
+        form.setProperty("photo", m_photo);
+    form.setProperty("description", u"دوم"_s);
+
+    QSignalSpy edited(&form, &AmountEditForm::edited);
+    QSignalSpy refused(&form, &AmountEditForm::refused);
+    QVERIFY(form.submit());
+    QVERIFY(edited.wait(10000));
+    QVERIFY(refused.isEmpty());
+    const auto result = edited.at(0).at(0).value<BookTransaction>();
+    QCOMPARE(result.id, id);
+    QCOMPARE(result.cost, expectedCost);
+    QCOMPARE(result.ioType, BookTransActionType::income);
+    QCOMPARE(result.accountParty, original.accountParty);
+    QCOMPARE(result.description, std::optional(u"دوم"_s));
+    QVERIFY(result.date);
+    QCOMPARE(result.date->date(), withDate ? original.date->date() : m_clock->now().date());
+    QCOMPARE(result.imageId.has_value(), storedPhoto || newPhoto);
+    if (storedPhoto)
+        QCOMPARE(result.imageId != original.imageId, newPhoto);
+
+    // The store now holds what the service holds.
+    const auto fetched = QCoro::waitFor(locate<BookTransactionRepository>()->fetchBookTransactions());
+    QVERIFY(fetched);
+    const auto fresh = std::ranges::find_if(*fetched, [&](const auto &e) { return e->id == id; });
+    QVERIFY(fresh != fetched->cend());
+    const auto held = storedEntry(id);
+    QVERIFY(held);
+    QCOMPARE(held->cost, (*fresh)->cost);
+    QCOMPARE(held->description, (*fresh)->description);
+    QCOMPARE(held->imageId, (*fresh)->imageId);
+    QCOMPARE(held->date, (*fresh)->date);
+}
+
+QTEST_GUILESS_MAIN(EntryEditTest)
+#include "EntryEditTest.moc"
