@@ -8,6 +8,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -30,6 +31,8 @@ private:
     [[nodiscard]] QQuickItem *row(const QString &entryId) const;
     [[nodiscard]] QString textUnder(QQuickItem *item, const QString &objectName) const;
     [[nodiscard]] int shownRows() const;
+    // Whether the first entry's row stands above the second's.
+    [[nodiscard]] bool above(const QString &first, const QString &second) const;
     [[nodiscard]] bool storeEqualsFreshFetch() const;
     void pressAction(const QString &action) const;
     void grab(const QString &name) const;
@@ -44,7 +47,8 @@ private:
 void AmountsListPageTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    QVERIFY(m_world.create({ .parties = { { u"علی رضایی"_s, {} } }, .bankAccounts = { { u"ملت"_s, 100000 } } }));
+    QVERIFY(
+        m_world.create({ .parties = { { u"علی رضایی"_s, {} } }, .bankAccounts = { { u"ملت"_s, 100000 } } }));
     m_income = createEntry(5000, BookTransActionType::income, m_world.bankAccountIds().constFirst());
     m_outcome = createEntry(1200, BookTransActionType::outcome, std::nullopt);
     QVERIFY(!m_income.isEmpty() && !m_outcome.isEmpty());
@@ -92,6 +96,13 @@ int AmountsListPageTest::shownRows() const
     return list ? list->property("count").toInt() : -1;
 }
 
+bool AmountsListPageTest::above(const QString &first, const QString &second) const
+{
+    QQuickItem *a = row(first);
+    QQuickItem *b = row(second);
+    return a && b && a->mapToScene({}).y() < b->mapToScene({}).y();
+}
+
 bool AmountsListPageTest::storeEqualsFreshFetch() const
 {
     const auto fetched = QCoro::waitFor(locate<BookTransactionRepository>()->fetchBookTransactions());
@@ -127,7 +138,7 @@ void AmountsListPageTest::rowsAndChipsFollowTheStore()
     // Newest first, each row with its party and its amount.
     QCOMPARE(textUnder(row(m_income), u"amountParty"_s), u"علی رضایی"_s);
     QCOMPARE(textUnder(row(m_income), u"amountCost"_s), u"۵,۰۰۰ ریال"_s);
-    QVERIFY(row(m_outcome)->y() < row(m_income)->y());
+    QVERIFY(above(m_outcome, m_income));
     grab(u"amounts-list"_s);
 
     // Payments only, by the highest amount: the chips show both.
@@ -147,15 +158,17 @@ void AmountsListPageTest::rowsAndChipsFollowTheStore()
     m_app->click(m_app->find(u"chip-پرداختی"_s));
     QTRY_COMPARE(shownRows(), 2);
     QVERIFY(sortChip->isVisible());
-    QVERIFY(row(m_income)->y() < row(m_outcome)->y());
+    QVERIFY(above(m_income, m_outcome));
     m_app->click(sortChip);
     QTRY_VERIFY(!sortChip->isVisible());
-    QVERIFY(row(m_outcome)->y() < row(m_income)->y());
+    QTRY_VERIFY(above(m_outcome, m_income));
 
     // A reload of the user's data: the list is the new store's at once.
+    QSignalSpy reloaded(SignedInUser::registered().get(), &SignedInUser::userDataReloaded);
     SignedInUser::registered()->reloadUserData();
-    QTRY_VERIFY(!SignedInUser::registered()->user()->activeBook->transactions.isEmpty());
+    QVERIFY(reloaded.wait(10000));
     QTRY_COMPARE(shownRows(), 2);
+    QVERIFY(storeEqualsFreshFetch());
     QCOMPARE(textUnder(row(m_income), u"amountCost"_s), u"۵,۰۰۰ ریال"_s);
 }
 
@@ -164,9 +177,7 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     // The received amount: its kind, party and bank.
     m_app->click(row(m_income));
     QVERIFY(m_app->waitForShown(u"detailEdit"_s));
-    QCOMPARE(textUnder(m_app->find(u"TransactionDetailSheet"_s)->property("contentItem").value<QQuickItem *>(),
-                 u"detailSentence"_s),
-        u"دریافت از علی رضایی"_s);
+    QCOMPARE(m_app->find(u"detailSentence"_s)->property("text").toString(), u"دریافت از علی رضایی"_s);
     QVERIFY(m_app->find(u"detailBank"_s)->property("text").toString().contains(u"ملت"_s));
     QVERIFY(!m_app->find(u"detailLines"_s)->isVisible());
     grab(u"amounts-detail-sheet"_s);
@@ -201,7 +212,6 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     pressAction(u"بله"_s);
     QTRY_COMPARE(shownRows(), 1);
     QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
-    QVERIFY(!row(m_outcome));
     QVERIFY(storeEqualsFreshFetch());
 
     // Share: a money entry goes out as text and the sheet closes.

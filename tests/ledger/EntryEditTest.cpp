@@ -50,8 +50,8 @@ void EntryEditTest::initTestCase()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(m_photo, "JPG"));
     QVERIFY(m_service.start());
-    QVERIFY(m_world.create({ .books = { { u"دفتر"_s, BookCurrency::toman } },
-        .parties = { { u"سارا"_s, {} } } }));
+    QVERIFY(m_world.create(
+        { .books = { { u"دفتر"_s, BookCurrency::toman } }, .parties = { { u"سارا"_s, {} } } }));
 }
 
 void EntryEditTest::balanceBefore_data()
@@ -68,22 +68,22 @@ void EntryEditTest::balanceBefore_data()
     const auto out = BookTransActionType::outcome;
     const auto rial = BookCurrency::rial;
     // claim 500, debt 200: the party is owed 300.
-    QTest::newRow("creditor, income") << AccountPartyStatus::creditor << 300LL << in << 100LL << rial
-                                      << u"۲۰۰"_s << false;
-    QTest::newRow("creditor, outcome") << AccountPartyStatus::creditor << 300LL << out << 150LL << rial
-                                       << u"۴۵۰"_s << false;
+    QTest::newRow("creditor, income")
+        << AccountPartyStatus::creditor << 300LL << in << 100LL << rial << u"۲۰۰"_s << false;
+    QTest::newRow("creditor, outcome")
+        << AccountPartyStatus::creditor << 300LL << out << 150LL << rial << u"۴۵۰"_s << false;
     // claim 100, debt 600: the party owes 500.
     QTest::newRow("debtor, income") << AccountPartyStatus::debtor << 500LL << in << 50LL << rial << u"۵۵۰"_s
                                     << true;
-    QTest::newRow("debtor, sale above the debt") << AccountPartyStatus::debtor << 500LL << out << 800LL << rial
-                                                 << u"۳۰۰"_s << false;
+    QTest::newRow("debtor, sale above the debt")
+        << AccountPartyStatus::debtor << 500LL << out << 800LL << rial << u"۳۰۰"_s << false;
     QTest::newRow("clear, income") << AccountPartyStatus::clear << 0LL << in << 300LL << rial << u"۳۰۰"_s
                                    << true;
     QTest::newRow("clear, outcome") << AccountPartyStatus::clear << 0LL << out << 300LL << rial << u"۳۰۰"_s
                                     << false;
     // -155 Rial is -15 Toman, its last digit dropped toward zero.
-    QTest::newRow("toman drops toward zero") << AccountPartyStatus::debtor << 105LL << in << 50LL
-                                             << BookCurrency::toman << u"۱۵"_s << true;
+    QTest::newRow("toman drops toward zero")
+        << AccountPartyStatus::debtor << 105LL << in << 50LL << BookCurrency::toman << u"۱۵"_s << true;
     QTest::newRow("toman grouping") << AccountPartyStatus::creditor << 12345670LL << out << 0LL
                                     << BookCurrency::toman << u"۱,۲۳۴,۵۶۷"_s << false;
 }
@@ -104,7 +104,8 @@ void EntryEditTest::balanceBefore()
     entry.ioType = direction;
     entry.cost = cost;
     const qint64 before = balanceBeforeEntry(party, entry);
-    QCOMPARE(balanceBeforeText(before, currency, u"ریال"_s), u"مانده حساب تا این مبلغ : "_s + shown + u" ریال"_s);
+    QCOMPARE(
+        balanceBeforeText(before, currency, u"ریال"_s), u"مانده حساب تا این مبلغ : "_s + shown + u" ریال"_s);
     QCOMPARE(balanceBeforeColor(before),
         Theme::statusColor(red ? AccountPartyStatus::debtor : AccountPartyStatus::creditor));
 
@@ -157,13 +158,14 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore_data()
 
     // In a Toman book 12,345 Rial shows as ۱,۲۳۴: sent back as typed it
     // would lose its last digit.
-    QTest::newRow("unchanged Toman keeps the Rial") << 12345LL << QString() << true << true << false << false
-                                                    << 12345LL;
-    QTest::newRow("a typed Toman amount") << 12345LL << u"2,000"_s << true << true << false << false << 20000LL;
-    QTest::newRow("no readable date: now is sent") << 5000LL << QString() << false << true << false << false
-                                                   << 5000LL;
-    QTest::newRow("a party gone from the book") << 7000LL << u"800"_s << true << false << false << false
-                                                << 8000LL;
+    QTest::newRow("unchanged Toman keeps the Rial")
+        << 12345LL << QString() << true << true << false << false << 12345LL;
+    QTest::newRow("a typed Toman amount")
+        << 12345LL << u"2,000"_s << true << true << false << false << 20000LL;
+    QTest::newRow("no readable date: now is sent")
+        << 5000LL << QString() << false << true << false << false << 5000LL;
+    QTest::newRow("a party gone from the book")
+        << 7000LL << u"800"_s << true << false << false << false << 8000LL;
     QTest::newRow("the stored photo stays") << 3000LL << QString() << true << true << true << false << 3000LL;
     QTest::newRow("a new photo replaces it") << 3000LL << QString() << true << true << true << true << 3000LL;
 }

@@ -34,8 +34,8 @@ class AmountEditForm : public EntryForm {
 public:
     // The active book's currency and the registered clock.
     explicit AmountEditForm(QObject *parent = nullptr);
-    AmountEditForm(BookCurrency currency, QString currencyText, std::shared_ptr<Clock> clock,
-        QObject *parent = nullptr);
+    AmountEditForm(
+        BookCurrency currency, QString currencyText, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
 
     [[nodiscard]] BookTransaction transaction() const { return m_transaction; }
     void setTransaction(const BookTransaction &transaction);

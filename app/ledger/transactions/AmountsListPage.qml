@@ -22,7 +22,7 @@ Page {
 
     function reloadIfEmpty() {
         loadFailed = false
-        if (SignedInUser.hasActiveBook && list.count === 0 && !transactions.sortApplied)
+        if (SignedInUser.hasActiveBook && transactions.model.rowCount() === 0)
             transactions.reloadBookTransactions()
     }
     Component.onCompleted: reloadIfEmpty()

@@ -69,6 +69,12 @@ AccountParty EntryRows::partyOf(const BookTransaction &entry)
     return gone;
 }
 
+QString EntryRows::amountText(const BookTransaction &entry)
+{
+    const BookCurrency currency = SignedInUser::registered()->activeBookCurrencyKind();
+    return formatBookAmount(currency, entry.cost) + QStringLiteral("  ") + currencyWord(currency);
+}
+
 QString EntryRows::detailTitle(const BookTransaction &entry)
 {
     QString word;
@@ -101,16 +107,17 @@ QString EntryRows::bankLine(const BookTransaction &entry)
     if (!entry.bank)
         return {};
     const auto bank = bankOf(entry);
-    const QString verb = isOutcome(entry) ? QStringLiteral("برداشت") + zeroWidthNonJoiner + QStringLiteral(" از")
-                                          : QStringLiteral("واریز") + zeroWidthNonJoiner + QStringLiteral(" به");
-    return verb + QStringLiteral(" (") + (bank ? bank->name : QStringLiteral("بانک حذف شده")) + QLatin1Char(')');
+    const QString verb = isOutcome(entry)
+        ? QStringLiteral("برداشت") + zeroWidthNonJoiner + QStringLiteral(" از")
+        : QStringLiteral("واریز") + zeroWidthNonJoiner + QStringLiteral(" به");
+    return verb + QStringLiteral(" (") + (bank ? bank->name : QStringLiteral("بانک حذف شده"))
+        + QLatin1Char(')');
 }
 
 QString EntryRows::transferKindLine(const BookTransaction &entry)
 {
-    return QStringLiteral("نوع ")
-        + (isOutcome(entry) ? QStringLiteral("برداشت") : QStringLiteral("واریز")) + zeroWidthNonJoiner
-        + QStringLiteral(" : ") + entry.type.value_or(QStringLiteral("سایر"));
+    return QStringLiteral("نوع ") + (isOutcome(entry) ? QStringLiteral("برداشت") : QStringLiteral("واریز"))
+        + zeroWidthNonJoiner + QStringLiteral(" : ") + entry.type.value_or(QStringLiteral("سایر"));
 }
 
 QVariantList EntryRows::lineRows(const BookTransaction &entry)

@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE static AccountParty partyOf(const BookTransaction &entry);
 
     // The detail sheet's words.
+    // The cost in the active book's currency, two blanks and its word.
+    Q_INVOKABLE static QString amountText(const BookTransaction &entry);
     Q_INVOKABLE static QString detailTitle(const BookTransaction &entry);
     Q_INVOKABLE static QString detailSentence(const BookTransaction &entry, const QString &partyName);
     Q_INVOKABLE static QString deleteQuestion(const BookTransaction &entry);

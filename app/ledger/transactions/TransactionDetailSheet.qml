@@ -60,8 +60,7 @@ BottomSheet {
             objectName: "detailAmount"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, sheet.entry.cost) + "  "
-                  + (SignedInUser.activeBookCurrencyKind === Enums.BookCurrency.toman ? "تومان" : "ریال")
+            text: EntryRows.amountText(sheet.entry)
             font: Theme.largeTitle
             color: Theme.surfaceTextVariant
         }

@@ -169,7 +169,8 @@ void TransactionsController::shareTransaction(const BookTransaction &transaction
 {
     const auto user = m_signedInUser->user();
     add(ShareTransactionEvent { transaction,
-        user && user->warehouse ? user->warehouse->commodities : QList<std::shared_ptr<Commodity>> {}, party });
+        user && user->warehouse ? user->warehouse->commodities : QList<std::shared_ptr<Commodity>> {},
+        party });
 }
 
 void TransactionsController::checkNotificationSms(const QString &phoneNumber)
