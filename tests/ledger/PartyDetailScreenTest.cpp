@@ -40,11 +40,12 @@ private Q_SLOTS:
     void showsThePartyAndItsEntriesAndSearchesThem();
     void actionsAndFormsOfThePage();
     void deletingThePartyAsksFirstAndLeavesTheStore();
+    void theSheetsOfThePage();
 
 private:
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
         const QString &description);
-    QQuickItem *openPartyPage(const QString &partyId);
+    QQuickItem *openPartyPage(const QString &partyId, bool askOpeningBalance = false);
     [[nodiscard]] QString textOf(const QString &objectName) const;
     [[nodiscard]] bool overlayShown() const;
     [[nodiscard]] int storeEntriesOfParty(const QString &partyId) const;
@@ -91,7 +92,7 @@ QString PartyDetailScreenTest::createEntry(
     return created ? created->id : QString();
 }
 
-QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
+QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId, bool askOpeningBalance)
 {
     const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
     if (!parties)
@@ -102,14 +103,15 @@ QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
     auto *routes = m_app->evaluate(QStringLiteral("Routes")).value<QObject *>();
     QVariant pushed;
     const QVariantMap properties { { QStringLiteral("party"), QVariant::fromValue(**party) },
-        { QStringLiteral("askOpeningBalance"), false } };
+        { QStringLiteral("askOpeningBalance"), askOpeningBalance } };
     QMetaObject::invokeMethod(routes, "open", Q_RETURN_ARG(QVariant, pushed),
         Q_ARG(QVariant, QStringLiteral("partyPage")), Q_ARG(QVariant, properties));
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("PartyDetailScreen"); }))
         return nullptr;
     // The page's first loads cover it, and a message of an earlier flow may
     // still lie over its app bar: a tap on either would be lost.
-    if (!QTest::qWaitFor([this] { return !overlayShown(); }))
+    // (A party just made opens with its opening-balance sheet over it.)
+    if (!askOpeningBalance && !QTest::qWaitFor([this] { return !overlayShown(); }))
         return nullptr;
     TopMessageCenter::instance().dismiss();
     auto *message = m_app->find(QStringLiteral("topMessageCard"));
@@ -300,6 +302,82 @@ void PartyDetailScreenTest::deletingThePartyAsksFirstAndLeavesTheStore()
     const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
     QVERIFY(parties);
     QVERIFY(std::ranges::none_of(*parties, [this](const auto &p) { return p->id == m_partyId; }));
+}
+
+void PartyDetailScreenTest::theSheetsOfThePage()
+{
+    // A party just made: the opening-balance sheet comes by itself. A zero
+    // records nothing; 12345 owed by the party is a payment in the store.
+    const AccountParty made = m_world.addParty(QStringLiteral("نسرین"));
+    QVERIFY(openPartyPage(made.id, true));
+    QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
+    QVERIFY(amount);
+    m_app->type(amount, QStringLiteral("0"));
+    m_app->click(m_app->find(QStringLiteral("partyOwesButton")));
+    QTRY_VERIFY(!amount->isVisible());
+    QCOMPARE(storeEntriesOfParty(made.id), 0);
+    m_app->evaluate(QStringLiteral("navigator.currentItem.openingBalanceSheet.open()"));
+    QVERIFY(m_app->waitForShown(QStringLiteral("openingAmountField")));
+    m_app->click(m_app->find(QStringLiteral("settledButton")));
+    QTRY_VERIFY(!amount->isVisible());
+    m_app->evaluate(QStringLiteral("navigator.currentItem.openingBalanceSheet.open()"));
+    QVERIFY(m_app->waitForShown(QStringLiteral("openingAmountField")));
+    m_app->type(amount, QStringLiteral("12345"));
+    QCOMPARE(amount->property("text").toString(), QStringLiteral("۱۲,۳۴۵"));
+    grab(QStringLiteral("party-opening-balance"));
+    m_app->click(m_app->find(QStringLiteral("partyOwesButton")));
+    QTRY_VERIFY(!amount->isVisible());
+    QTRY_COMPARE(storeEntriesOfParty(made.id), 1);
+    const auto user = locate<SignedInUser>()->user();
+    const auto opening = std::ranges::find_if(
+        user->activeBook->transactions, [&](const auto &e) { return e->accountParty == made.id; });
+    QCOMPARE((*opening)->cost, 12345);
+    QCOMPARE((*opening)->ioType, BookTransActionType::outcome);
+    QCOMPARE((*opening)->description, std::optional(QStringLiteral("مانده از قبل")));
+    QTRY_COMPARE(textOf(QStringLiteral("partyStatus")), QStringLiteral("طلبکار هستید"));
+
+    // "بدهکارم" the same way, the other direction.
+    m_app->evaluate(QStringLiteral("navigator.currentItem.openingBalanceSheet.open()"));
+    QVERIFY(m_app->waitForShown(QStringLiteral("openingAmountField")));
+    QMetaObject::invokeMethod(amount, "selectAll");
+    m_app->type(amount, QStringLiteral("345"));
+    m_app->click(m_app->find(QStringLiteral("userOwesButton")));
+    QTRY_COMPARE(storeEntriesOfParty(made.id), 2);
+
+    // The pencil: the name and phone, the phone shown in Persian digits.
+    TopMessageCenter::instance().dismiss();
+    m_app->click(m_app->find(QStringLiteral("editParty")));
+    QQuickItem *phone = m_app->waitForShown(QStringLiteral("partyPhoneField"));
+    QVERIFY(phone);
+    m_app->type(phone, QStringLiteral("09123334444"));
+    QCOMPARE(phone->property("text").toString(), QStringLiteral("۰۹۱۲۳۳۳۴۴۴۴"));
+    grab(QStringLiteral("party-edit-sheet"));
+    m_app->click(m_app->find(QStringLiteral("editPartyButton")));
+    QTRY_VERIFY(!phone->isVisible());
+    QTRY_COMPARE(m_app->currentScreen()->property("party").value<AccountParty>().phoneNumber,
+        QStringLiteral("09123334444"));
+
+    // An entry's row opens its detail sheet; its edit opens the amount form.
+    auto *list = m_app->find(QStringLiteral("entryList"));
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    QQuickItem *firstRow = nullptr;
+    for (QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems())
+        if (item->objectName().startsWith(QStringLiteral("entry-")))
+            firstRow = item;
+    QVERIFY(firstRow);
+    QVERIFY(AppWindowHarness::findUnder(firstRow, QStringLiteral("entryTitle"))
+                ->property("text")
+                .toString()
+                .startsWith(QStringLiteral("پول ")));
+    m_app->click(firstRow);
+    QVERIFY(m_app->waitForShown(QStringLiteral("detailEdit")));
+    grab(QStringLiteral("party-detail-sheet"));
+    m_app->click(m_app->find(QStringLiteral("detailEdit")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("EditAmountScreen"));
+    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
 }
 
 QTEST_MAIN(PartyDetailScreenTest)
