@@ -47,6 +47,8 @@ private:
     void openBanksPage();
     // The account's page, from its row.
     void openAccount(const QString &accountId);
+    [[nodiscard]] bool overlayShown() const;
+    void tapAppBar(const QString &button);
     void record(const QString &button, const QString &amount, const QString &kind = {});
     void answer(const QString &action);
     void grab(const QString &name) const;
@@ -67,6 +69,8 @@ void BankPagesTest::initTestCase()
 void BankPagesTest::init()
 {
     QVERIFY(m_world.readUser());
+    // A message of the flow before would lie over the new window's app bar.
+    TopMessageCenter::instance().dismiss();
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
@@ -92,6 +96,26 @@ void BankPagesTest::openAccount(const QString &accountId)
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("BankAccountPage"), 10000);
     QTRY_VERIFY(
         !m_app->currentScreen()->property("controller").value<QObject *>()->property("busy").toBool());
+}
+
+bool BankPagesTest::overlayShown() const
+{
+    // The window's overlay holds the popups and their dimming, beside the
+    // top message bar.
+    QQuickItem *overlay = m_app->window()->contentItem()->childAt(1, 1);
+    const auto items = overlay ? overlay->childItems() : QList<QQuickItem *> {};
+    return std::ranges::any_of(items, [](QQuickItem *item) {
+        return item->isVisible() && item->objectName() != QStringLiteral("topMessageBar");
+    });
+}
+
+void BankPagesTest::tapAppBar(const QString &button)
+{
+    // A message of an earlier flow may lie over the app bar.
+    TopMessageCenter::instance().dismiss();
+    auto *card = m_app->find(QStringLiteral("topMessageCard"));
+    QTRY_VERIFY(!shown(card));
+    m_app->click(m_app->find(button));
 }
 
 void BankPagesTest::record(const QString &button, const QString &amount, const QString &kind)
@@ -258,7 +282,7 @@ void BankPagesTest::theEditSheetSavesOnlyAChange()
 {
     const QString accountId = SignedInUser::registered()->user()->bankAccounts.constFirst()->id;
     openAccount(accountId);
-    m_app->click(m_app->find(QStringLiteral("editAccount")));
+    tapAppBar(QStringLiteral("editAccount"));
     auto *name = m_app->waitForShown(QStringLiteral("editName"));
     QVERIFY(name);
     QCOMPARE(textOf(name), QStringLiteral("تنخواه"));
@@ -268,8 +292,10 @@ void BankPagesTest::theEditSheetSavesOnlyAChange()
     m_app->click(m_app->find(QStringLiteral("saveEdit")));
     QTRY_VERIFY(!shown(m_app->find(QStringLiteral("editName"))));
     QCOMPARE(TopMessageCenter::instance().text(), messageBefore);
+    // The sheet gone, not only on its way out.
+    QVERIFY(m_app->waitForPicture());
 
-    m_app->click(m_app->find(QStringLiteral("editAccount")));
+    tapAppBar(QStringLiteral("editAccount"));
     name = m_app->waitForShown(QStringLiteral("editName"));
     QVERIFY(name);
     name->setProperty("text", QString());
@@ -288,13 +314,13 @@ void BankPagesTest::anAccountIsDeletedThroughItsQuestion()
     const QString accountId = account->id;
     const qint64 totalBefore = SignedInUser::registered()->bankBalanceTotal();
     openAccount(accountId);
-    m_app->click(m_app->find(QStringLiteral("deleteAccount")));
+    tapAppBar(QStringLiteral("deleteAccount"));
     QVERIFY(m_app->waitForShown(QStringLiteral("confirmText")));
     grab(QStringLiteral("bank-account-delete-question"));
     answer(QStringLiteral("خیر"));
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("BankAccountPage"));
 
-    m_app->click(m_app->find(QStringLiteral("deleteAccount")));
+    tapAppBar(QStringLiteral("deleteAccount"));
     answer(QStringLiteral("بله"));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("با موفقیت حذف شد"));

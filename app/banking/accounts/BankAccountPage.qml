@@ -104,7 +104,7 @@ Page {
                         accountPartyName: row.accountPartyName
                         bookName: row.bookName
                         dateText: row.dateText
-                        onClicked: transactionSheet.show(row.transaction)
+                        onClicked: transactionSheet.show(row.transaction, row.ioType)
                     }
                     Rectangle { width: parent.width; height: 1; color: Theme.divider }
                 }
@@ -136,7 +136,9 @@ Page {
         }
     }
 
-    LoadingOverlay { busy: screen.controller.busy }
+    // Only once the page is on top: an overlay asked for while the page was
+    // still on its way in would show after the load had already ended.
+    LoadingOverlay { busy: screen.controller.busy && screen.StackView.status === StackView.Active }
 
     BankAccountEditSheet {
         id: editSheet

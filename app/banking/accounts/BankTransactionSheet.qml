@@ -11,14 +11,16 @@ BottomSheet {
     required property BankController controller
     property bankTransaction transaction
     property string accountName
-    readonly property bool income: transaction.ioType === Enums.BankTransactionType.income
+    // From the list's row: the record's direction does not read in QML.
+    property bool income: false
     readonly property bool hasParty: transaction.accountPartyName !== undefined
                                      && transaction.accountPartyName.length > 0
 
     bodyPadding: 0
 
-    function show(record: bankTransaction) {
+    function show(record: bankTransaction, ioType: int) {
         transaction = record
+        income = ioType === Enums.BankTransactionType.income
         open()
     }
     function askDelete() {
