@@ -61,7 +61,7 @@ Page {
             objectName: "accountBalanceCard"
             Layout.fillWidth: true
             label: "نقدینگی حساب: "
-            balance: screen.account.balance
+            balance: screen.controller.balance
         }
         Rectangle {
             Layout.fillWidth: true
@@ -104,7 +104,7 @@ Page {
                         accountPartyName: row.accountPartyName
                         bookName: row.bookName
                         dateText: row.dateText
-                        onClicked: transactionSheet.show(row.transaction, row.ioType)
+                        onClicked: screen.transactionSheet.show(row.transaction, row.ioType, row.cost)
                     }
                     Rectangle { width: parent.width; height: 1; color: Theme.divider }
                 }
@@ -113,24 +113,20 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            Button {
+            FilledButton {
                 objectName: "depositButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "واریز"
-                font: Theme.buttonFont
-                Material.background: Theme.green
-                Material.foreground: Theme.primaryText
+                fillColor: Theme.green
                 onClicked: screen.openForm(Enums.BankTransactionType.income)
             }
-            Button {
+            FilledButton {
                 objectName: "withdrawButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "برداشت"
-                font: Theme.buttonFont
-                Material.background: Theme.red
-                Material.foreground: Theme.primaryText
+                fillColor: Theme.red
                 onClicked: screen.openForm(Enums.BankTransactionType.outcome)
             }
         }

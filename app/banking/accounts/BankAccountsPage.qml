@@ -9,8 +9,12 @@ import Nilar
 Page {
     id: page
     objectName: "BankAccountsPage"
+    readonly property real newAccountHeight: newAccount.height
 
     background: Rectangle { color: Theme.pageBackground }
+
+    // Only the total: the accounts and their changes are the store's.
+    BankController { id: totals }
 
     ColumnLayout {
         anchors.fill: parent
@@ -21,7 +25,7 @@ Page {
             objectName: "banksTotal"
             Layout.fillWidth: true
             label: "مجموع:"
-            balance: SignedInUser.bankBalanceTotal
+            balance: totals.totalBalance
         }
         Rectangle {
             Layout.fillWidth: true
@@ -60,7 +64,7 @@ Page {
                 clip: true
                 model: SignedInUser.bankAccounts
                 // Room under the last row for the floating button.
-                footer: Item { width: 1; height: 48 + newAccount.height }
+                footer: Item { width: 1; height: 48 + page.newAccountHeight }
                 delegate: Column {
                     id: row
                     required property int index
@@ -81,22 +85,13 @@ Page {
         }
     }
 
-    RoundButton {
+    FilledButton {
         id: newAccount
         objectName: "newAccountButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        radius: 16
-        padding: 14
-        Material.background: Theme.seed
-        contentItem: Text {
-            text: "+  حساب جدید"
-            font: Theme.buttonFont
-            color: Theme.primaryText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
+        text: "+  حساب جدید"
         onClicked: Routes.open("newBankAccount", {})
     }
 }

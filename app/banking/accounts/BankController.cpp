@@ -83,6 +83,11 @@ StoreListModel *BankController::transactions() const
     return m_transactions;
 }
 
+double BankController::totalBalance() const
+{
+    return m_user ? double(m_user->bankBalanceTotal()) : 0;
+}
+
 void BankController::setAccountId(const QString &accountId)
 {
     if (m_accountId == accountId)
@@ -95,8 +100,10 @@ void BankController::setAccountId(const QString &accountId)
 
 void BankController::followStore()
 {
-    if (m_accountId.isEmpty())
+    if (m_accountId.isEmpty()) {
+        Q_EMIT accountChanged();
         return;
+    }
     const auto user = m_user ? m_user->user() : nullptr;
     std::shared_ptr<BankAccount> held;
     if (user) {

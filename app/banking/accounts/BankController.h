@@ -34,6 +34,10 @@ class BankController : public ControllerBase, public Controller<BankController, 
     // False when the store holds no account with `accountId`.
     Q_PROPERTY(bool accountHeld READ accountHeld NOTIFY accountChanged)
     Q_PROPERTY(StoreListModel *transactions READ transactions CONSTANT)
+    // The account's balance and the user's bank total (Rial), as QML reads
+    // numbers.
+    Q_PROPERTY(double balance READ balance NOTIFY accountChanged)
+    Q_PROPERTY(double totalBalance READ totalBalance NOTIFY accountChanged)
 
 public:
     // The bank calls and the recorded-SMS collection from the registry.
@@ -47,6 +51,8 @@ public:
     [[nodiscard]] BankAccount account() const { return m_account; }
     [[nodiscard]] bool accountHeld() const { return m_accountHeld; }
     [[nodiscard]] StoreListModel *transactions() const;
+    [[nodiscard]] double balance() const { return double(m_account.balance); }
+    [[nodiscard]] double totalBalance() const;
 
     Q_INVOKABLE void createAccount(
         const QString &name, const QString &balanceText, const QString &description)

@@ -41,7 +41,7 @@ Page {
             visible: entryForm.busy
             running: visible
         }
-        Button {
+        FilledButton {
             id: saveButton
             objectName: "saveButton"
             anchors.left: parent.left
@@ -50,9 +50,7 @@ Page {
             anchors.margins: 14
             visible: !entryForm.busy
             text: "ثبت"
-            font: Theme.buttonFont
-            Material.background: screen.income ? Theme.green : Theme.red
-            Material.foreground: Theme.primaryText
+            fillColor: screen.income ? Theme.green : Theme.red
             onClicked: entryForm.submit()
         }
     }

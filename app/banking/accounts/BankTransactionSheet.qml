@@ -11,15 +11,17 @@ BottomSheet {
     required property BankController controller
     property bankTransaction transaction
     property string accountName
-    // From the list's row: the record's direction does not read in QML.
+    // From the list's row: the record's direction and amount do not read in QML.
     property bool income: false
+    property double cost: 0
     readonly property bool hasParty: transaction.accountPartyName !== undefined
                                      && transaction.accountPartyName.length > 0
 
     bodyPadding: 0
 
-    function show(record: bankTransaction, ioType: int) {
+    function show(record: bankTransaction, ioType: int, amount: double) {
         transaction = record
+        cost = amount
         income = ioType === Enums.BankTransactionType.income
         open()
     }
@@ -86,7 +88,7 @@ BottomSheet {
                 id: amount
                 objectName: "transactionSheetAmount"
                 anchors.centerIn: parent
-                text: Format.formatAmount(sheet.transaction.cost) + " ریال"
+                text: Format.formatAmount(sheet.cost) + " ریال"
                 font: Theme.mediumTitle
                 color: sheet.income ? Theme.green : Theme.red
             }
