@@ -89,7 +89,7 @@ Page {
     }
     Component {
         id: banksPage
-        EmptyPage { objectName: "BankAccountsPage"; pageTitle: "بانک(حساب ها)" }
+        BankAccountsPage {}
     }
     Component {
         id: amountsPage
