@@ -5,6 +5,7 @@ import Nilar
 // The theme's filled button: navy, light bold text, rounded.
 Button {
     id: button
+    property color fillColor: Theme.buttonBackground
     implicitHeight: contentItem.implicitHeight + 2 * Theme.buttonPadding
     padding: Theme.buttonPadding
     contentItem: Text {
@@ -16,6 +17,6 @@ Button {
     }
     background: Rectangle {
         radius: Theme.buttonRadius
-        color: button.down ? Qt.lighter(Theme.buttonBackground, 1.3) : Theme.buttonBackground
+        color: button.down ? Qt.lighter(button.fillColor, 1.3) : button.fillColor
     }
 }
