@@ -5,6 +5,7 @@
 // page, and one whole walk from sign-up through every page to sign-out.
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
+#include "FirstRunWalk.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/preferences/PreferencesStore.h"
@@ -234,8 +235,8 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
         QStringLiteral("برای مرتب سازی لیست اینجا بزنید.") };
     for (int step = 0; step < texts.size(); ++step) {
         QTRY_COMPARE(textOf(marks), texts.at(step));
-        auto *sheetField = m_app->find(QStringLiteral("partyNameField"));
-        QVERIFY(!sheetField || !sheetField->isVisible());
+        QTRY_VERIFY(!m_app->find(QStringLiteral("partyNameField"))
+            || !m_app->find(QStringLiteral("partyNameField"))->isVisible());
         dismissTopMessage();
         shoot(QStringLiteral("coach-parties-%1").arg(step + 1));
         m_app->click(m_app->find(QStringLiteral("coachMarkShade")));
@@ -368,6 +369,10 @@ void SignedInFlowTest::signUpThenEveryPageThenSignOut()
         openDrawerItem(position);
         QTRY_COMPARE(pageName(), page);
         QCOMPARE(home(QStringLiteral("home.pageIndex")).toInt(), position);
+        // The first parties page of a new user shows its coach marks, then
+        // the menu's.
+        if (position == 0)
+            QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
     }
     QCOMPARE(textOf(m_app->find(QStringLiteral("profileName"))), QStringLiteral("سارا کریمی"));
 

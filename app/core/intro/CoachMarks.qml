@@ -66,6 +66,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     padding: 0
+    // Above a sheet that opens as a tutorial ends.
+    z: 10
     modal: false
     closePolicy: Popup.NoAutoClose
     background: null

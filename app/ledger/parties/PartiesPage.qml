@@ -25,7 +25,11 @@ Page {
     PartiesController {
         id: controller
         objectName: "partiesController"
-        onNewPartySheetRequested: newPartySheet.open()
+        // A new book's sheet waits for the coach marks, whose end opens it.
+        onNewPartySheetRequested: {
+            if (!coachMarks.visible)
+                newPartySheet.open()
+        }
         onBookRequired: {
             page.newBookPageRequested()
             SignedInUser.requestNewBookPage()
