@@ -117,8 +117,7 @@ void ProfileControllerTest::anEditReachesTheServiceTheStoreAndThePreferences_dat
                                     << QStringLiteral("6037997123456789")
                                     << QStringLiteral("۶۰۳۷-۹۹۷۱-۲۳۴۵-۶۷۸۹");
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("٦٠٣٧٩٩٧١") << QString()
-                                         << QStringLiteral("60379971")
-                                         << QStringLiteral("۶۰۳۷-۹۹۷۱");
+                                         << QStringLiteral("60379971") << QStringLiteral("۶۰۳۷-۹۹۷۱");
     QTest::newRow("no card") << QString() << QString() << QString() << QString();
 }
 
@@ -210,19 +209,19 @@ void ProfileControllerTest::aFailedLogoutKeepsTheSession()
 
 void ProfileControllerTest::theGaugeRunsToFiveHundredOrToTheCredit_data()
 {
-    QTest::addColumn<qint64>("credit");
-    QTest::addColumn<qint64>("maximum");
+    QTest::addColumn<int>("credit");
+    QTest::addColumn<int>("maximum");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << qint64(0) << qint64(500) << QStringLiteral("۰");
-    QTest::newRow("below") << qint64(120) << qint64(500) << QStringLiteral("۱۲۰");
-    QTest::newRow("at") << qint64(500) << qint64(500) << QStringLiteral("۵۰۰");
-    QTest::newRow("above") << qint64(800) << qint64(800) << QStringLiteral("۸۰۰");
+    QTest::newRow("none") << 0 << 500 << QStringLiteral("۰");
+    QTest::newRow("below") << 120 << 500 << QStringLiteral("۱۲۰");
+    QTest::newRow("at") << 500 << 500 << QStringLiteral("۵۰۰");
+    QTest::newRow("above") << 800 << 800 << QStringLiteral("۸۰۰");
 }
 
 void ProfileControllerTest::theGaugeRunsToFiveHundredOrToTheCredit()
 {
-    QFETCH(qint64, credit);
-    QFETCH(qint64, maximum);
+    QFETCH(int, credit);
+    QFETCH(int, maximum);
     QFETCH(QString, text);
     auto controller = makeController();
     signInWithSmsCredit(credit);

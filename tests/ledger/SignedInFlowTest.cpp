@@ -230,7 +230,8 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
     QVERIFY(marks);
     QVERIFY(preferences->isMainTutorialSeen());
     const QStringList texts { QStringLiteral("در این قسمت وضعیت کلی دفترحساب نمایش داده میشود."),
-        QStringLiteral("با استفاده از این گزینه ها میتوانید مشخص کنید وضعیت دفترحساب در چه زمانی نمایش داده شود."),
+        QStringLiteral(
+            "با استفاده از این گزینه ها میتوانید مشخص کنید وضعیت دفترحساب در چه زمانی نمایش داده شود."),
         QStringLiteral("برای مشاهده وضعیت دفترحساب به تفکیک میزان طلب و بدهی اینجا بزنید."),
         QStringLiteral("برای مرتب سازی لیست اینجا بزنید.") };
     for (int step = 0; step < texts.size(); ++step) {
@@ -259,7 +260,8 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
     m_app.reset();
     QVERIFY(openApp());
     QTRY_COMPARE_WITH_TIMEOUT(screenName(), QStringLiteral("HomeScreen"), 10000);
-    QTRY_COMPARE(textOf(m_app->find(QStringLiteral("partiesMessage"))), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
+    QTRY_COMPARE(
+        textOf(m_app->find(QStringLiteral("partiesMessage"))), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
     auto *again = m_app->find(QStringLiteral("coachMarkText"));
     QVERIFY(!again || !again->isVisible());
 }

@@ -16,9 +16,11 @@ Popup {
     readonly property var target: step < targets.length ? targets[step] : null
     property rect hole: Qt.rect(0, 0, 0, 0)
     // The highlight's pulse around the element.
-    property real pulse: 0
+    property real pulse
     signal finished()
 
+    // The elements may still have been laid out when the tutorial was
+    // asked for: placed again once the shade is in.
     onOpened: place()
 
     function show(list: var, lookup: var) {
@@ -26,8 +28,7 @@ Popup {
         itemOf = lookup
         step = 0
         open()
-        // The elements may still be laid out when the tutorial is asked for.
-        Qt.callLater(place)
+        place()
     }
     // The element under `root` (itself included) whose objectName is `name`.
     function itemNamed(root: Item, name: string): Item {

@@ -67,7 +67,7 @@ Page {
         delegate: Rectangle {
             id: ring
             required property int index
-            property real grown: 0
+            property real grown
             anchors.centerIn: nextButton
             width: nextButton.width * (1 + grown * (0.5 + 0.5 * index))
             height: width

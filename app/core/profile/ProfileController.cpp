@@ -6,9 +6,10 @@
 #include "core/user/UserRepository.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
-constexpr qint64 smsGaugeFloor = 500;
+constexpr int smsGaugeFloor = 500;
 } // namespace
 
 ProfileController::ProfileController(QObject *parent)
@@ -51,12 +52,13 @@ QString ProfileController::cardNumber() const
     return user && user->cardNumber ? toPersianDigits(groupCardNumber(*user->cardNumber)) : QString();
 }
 
-qint64 ProfileController::smsCredit() const
+int ProfileController::smsCredit() const
 {
-    return m_user->smsCredit();
+    // A count of messages: far within an int.
+    return int(std::clamp<qint64>(m_user->smsCredit(), 0, std::numeric_limits<int>::max()));
 }
 
-qint64 ProfileController::smsGaugeMaximum() const
+int ProfileController::smsGaugeMaximum() const
 {
     return std::max(smsGaugeFloor, smsCredit());
 }

@@ -22,9 +22,9 @@ class ProfileController : public ControllerBase,
     Q_PROPERTY(QString phoneNumber READ phoneNumber NOTIFY userChanged)
     // Grouped by four, in Persian digits; empty without a card.
     Q_PROPERTY(QString cardNumber READ cardNumber NOTIFY userChanged)
-    Q_PROPERTY(qint64 smsCredit READ smsCredit NOTIFY userChanged)
+    Q_PROPERTY(int smsCredit READ smsCredit NOTIFY userChanged)
     // The gauge runs to 500, or to the credit when that is more.
-    Q_PROPERTY(qint64 smsGaugeMaximum READ smsGaugeMaximum NOTIFY userChanged)
+    Q_PROPERTY(int smsGaugeMaximum READ smsGaugeMaximum NOTIFY userChanged)
     Q_PROPERTY(QString smsGaugeText READ smsGaugeText NOTIFY userChanged)
 
 public:
@@ -42,8 +42,8 @@ public:
     [[nodiscard]] QString userName() const;
     [[nodiscard]] QString phoneNumber() const;
     [[nodiscard]] QString cardNumber() const;
-    [[nodiscard]] qint64 smsCredit() const;
-    [[nodiscard]] qint64 smsGaugeMaximum() const;
+    [[nodiscard]] int smsCredit() const;
+    [[nodiscard]] int smsGaugeMaximum() const;
     [[nodiscard]] QString smsGaugeText() const;
     // The signed-in user, none when signed out: what the edit sheet starts from.
     [[nodiscard]] std::shared_ptr<const UserProfile> user() const;

@@ -98,14 +98,16 @@ Page {
                                     font: Theme.mediumBody
                                     color: Theme.bodyColor
                                 }
+                                // Right after its label, digits included.
                                 Label {
                                     objectName: row.modelData.name
-                                    Layout.fillWidth: true
+                                    Layout.maximumWidth: rows.width - 150
                                     elide: Text.ElideLeft
                                     text: row.modelData.value
                                     font: Theme.mediumBody
                                     color: Theme.titleColor
                                 }
+                                Item { Layout.fillWidth: true }
                             }
                         }
                     }

@@ -31,4 +31,5 @@ struct LogoutResult {
     Result<QString> result;
 };
 
-using ProfileState = std::variant<ProfileInitial, ProfileLoading, ProfileNameMissing, ProfileEditResult, LogoutResult>;
+using ProfileState
+    = std::variant<ProfileInitial, ProfileLoading, ProfileNameMissing, ProfileEditResult, LogoutResult>;

@@ -15,5 +15,6 @@ public:
     virtual QCoro::Task<Remote<void>> postLogout() = 0;
     // PATCH "user": the reply is a reduced user, without books, accounts or
     // warehouse.
-    virtual QCoro::Task<Remote<UserProfile>> patchUser(QString name, QString cardNumber, QString cardHolder) = 0;
+    virtual QCoro::Task<Remote<UserProfile>> patchUser(QString name, QString cardNumber, QString cardHolder)
+        = 0;
 };

@@ -23,7 +23,8 @@ public:
     // The user's name, card number and card holder as the service stored
     // them; nothing else of the reply is meant to be used.
     virtual QCoro::Task<Result<UserProfile>> updateProfile(
-        QString name, QString cardNumber, QString cardHolder) = 0;
+        QString name, QString cardNumber, QString cardHolder)
+        = 0;
     // Ends the session at the service; the success text to show.
     virtual QCoro::Task<Result<QString>> logout() = 0;
 };

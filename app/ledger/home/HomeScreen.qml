@@ -24,7 +24,7 @@ Page {
         id: home
         onSignedOut: Routes.goToLogin(Routes.navigator)
         // Asked for while the home is still being shown: opened once it is.
-        onCreateBookFirstDialogRequested: Qt.callLater(() => createBookFirstDialog.open())
+        onCreateBookFirstDialogRequested: bookFirstLater.start()
         onMenuTutorialRequested: menuCoachMarks.show(Tutorials.menuTutorialTargets, () => menuButton)
     }
     // A reload that failed says why; its success is shown by `home`.
@@ -134,6 +134,11 @@ Page {
     }
     CreateBookFirstDialog {
         id: createBookFirstDialog
+    }
+    Timer {
+        id: bookFirstLater
+        interval: 0
+        onTriggered: createBookFirstDialog.open()
     }
     CoachMarks {
         id: menuCoachMarks
