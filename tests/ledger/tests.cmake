@@ -14,6 +14,9 @@ nilar_add_test(PartiesPageTest SOURCES ledger/PartiesPageTest.cpp)
 target_compile_definitions(PartiesPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(HomeScreenTest SOURCES ledger/HomeScreenTest.cpp)
 target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The signed-in app walked by input: intro, first run, profile, settings.
+nilar_add_test(SignedInFlowTest SOURCES ledger/SignedInFlowTest.cpp)
+target_compile_definitions(SignedInFlowTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(BooksControllerTest SOURCES ledger/BooksControllerTest.cpp)
 # The book pages driven by input in the app's window.
 nilar_add_test(BookPagesTest SOURCES ledger/BookPagesTest.cpp)
