@@ -4,6 +4,7 @@
 // page's controller with the signed-in user's lists following the store.
 // The baseline is the bare work of one sort: the book's parties ordered by
 // their sums, as a plain std::stable_sort.
+#include "BenchEntry.h"
 #include "RatioReporter.h"
 #include "core/startup/LocalTimeZone.h"
 #include "core/store/PartyEntriesModel.h"
@@ -36,15 +37,7 @@ QString partyId(int p)
 
 BookTransaction makeEntry(int i, int parties)
 {
-    BookTransaction e;
-    e.id = QStringLiteral("entry-%1").arg(i, 7, 10, QLatin1Char('0'));
-    e.cost = 1000 + i % 977;
-    e.costToman = e.cost / 10;
-    e.ioType = i % 3 ? BookTransActionType::income : BookTransActionType::outcome;
-    e.accountParty = partyId(i % parties);
-    e.book = QStringLiteral("b1");
-    e.date = origin.addSecs(qint64(i) * 120);
-    return e;
+    return benchEntry(i, partyId(i % parties), origin.addSecs(qint64(i) * 120), i % 3 != 0);
 }
 
 // One active book of `parties` parties, latest update first, with ten
