@@ -9,6 +9,7 @@ target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(PartyListQueryTest SOURCES ledger/PartyListQueryTest.cpp)
+nilar_add_test(PartyListModelTest SOURCES ledger/PartyListModelTest.cpp)
 nilar_add_test(PartiesControllerTest SOURCES ledger/PartiesControllerTest.cpp)
 nilar_add_test(PartiesPageTest SOURCES ledger/PartiesPageTest.cpp)
 target_compile_definitions(PartiesPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
