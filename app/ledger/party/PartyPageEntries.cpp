@@ -60,18 +60,24 @@ bool PartyPageEntries::isEmpty() const
     return !m_transactions || !m_transactions->model() || m_transactions->model()->entries().isEmpty();
 }
 
+// An entry whose date could not be read has no place on the period's ends.
 QDateTime PartyPageEntries::newestDate() const
 {
     if (isEmpty())
         return {};
-    return m_transactions->model()->entries().constFirst()->date.value_or(QDateTime());
+    const auto &entries = m_transactions->model()->entries();
+    const auto dated = std::ranges::find_if(entries, [](const auto &entry) { return entry && entry->date; });
+    return dated != entries.cend() ? *(*dated)->date : QDateTime();
 }
 
 QDateTime PartyPageEntries::oldestDate() const
 {
     if (isEmpty())
         return {};
-    return m_transactions->model()->entries().constLast()->date.value_or(QDateTime());
+    const auto &entries = m_transactions->model()->entries();
+    const auto dated = std::ranges::find_if(
+        entries.crbegin(), entries.crend(), [](const auto &entry) { return entry && entry->date; });
+    return dated != entries.crend() ? *(*dated)->date : QDateTime();
 }
 
 void PartyPageEntries::setMode(ListMode mode, const QString &emptyText, bool emptyPicture)
