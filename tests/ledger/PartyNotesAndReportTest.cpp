@@ -321,11 +321,11 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
     QTRY_VERIFY(!page->property("anyBusy").toBool());
     const QString written = m_saver->sources.constFirst();
     QCOMPARE(QFileInfo(written).absolutePath(), QDir(m_documents.path()).absolutePath());
-    const QString text = PdfReadBack::searchableText(written);
+    const QString text = PdfReadBack::searchableText(written).remove(u':');
     // Received 5,000 and 250 Rial, paid 1,200: 525 and 120 Toman.
-    QVERIFY2(PdfReadBack::readsBack(text, u"تعداد تراکنش ها : ۳"_s), qPrintable(text));
-    QVERIFY2(PdfReadBack::readsBack(text, u"مجموع بستانکاری : ۵۲۵"_s), qPrintable(text));
-    QVERIFY2(PdfReadBack::readsBack(text, u"مجموع بدهکاری : ۱۲۰"_s), qPrintable(text));
+    QVERIFY2(PdfReadBack::readsBack(text, u"تعداد تراکنش ها ۳"_s), qPrintable(text));
+    QVERIFY2(PdfReadBack::readsBack(text, u"مجموع بستانکاری ۵۲۵"_s), qPrintable(text));
+    QVERIFY2(PdfReadBack::readsBack(text, u"مجموع بدهکاری ۱۲۰"_s), qPrintable(text));
 
     // A statement that cannot be written ends the busy state with a message
     // and leaves the sheet open.
