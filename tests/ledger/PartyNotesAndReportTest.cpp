@@ -54,7 +54,10 @@ private:
     QQuickItem *openPartyPage(const QString &partyId);
     void click(const QString &objectName) const;
     [[nodiscard]] QString textOf(const QString &objectName) const;
+    [[nodiscard]] QObject *sheet(const QString &objectName) const;
     [[nodiscard]] bool sheetOpen(const QString &objectName) const;
+    // Waits for the sheet's exit to end, not only to begin.
+    [[nodiscard]] bool sheetClosed(const QString &objectName) const;
     [[nodiscard]] bool overlayShown() const;
     void grab(const QString &name) const;
     void closePage();
@@ -155,11 +158,21 @@ QString PartyNotesAndReportTest::textOf(const QString &objectName) const
     return item ? item->property("text").toString() : QString();
 }
 
+QObject *PartyNotesAndReportTest::sheet(const QString &objectName) const
+{
+    const QObject *page = m_app->evaluate(u"navigator.currentItem"_s).value<QObject *>();
+    return page ? page->findChild<QObject *>(objectName) : nullptr;
+}
+
 bool PartyNotesAndReportTest::sheetOpen(const QString &objectName) const
 {
-    const QObject *sheet = m_app->evaluate(u"navigator.currentItem"_s).value<QObject *>();
-    const auto *found = sheet ? sheet->findChild<QObject *>(objectName) : nullptr;
+    const QObject *found = sheet(objectName);
     return found && found->property("opened").toBool();
+}
+
+bool PartyNotesAndReportTest::sheetClosed(const QString &objectName) const
+{
+    return QTest::qWaitFor([&] { return AppWindowHarness::popupClosed(sheet(objectName)); }, 10000);
 }
 
 void PartyNotesAndReportTest::grab(const QString &name) const
@@ -207,7 +220,7 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     TopMessageCenter::instance().dismiss();
     click(u"noteSave"_s);
     QTRY_COMPARE_WITH_TIMEOUT(TopMessageCenter::instance().text(), u"با موفقیت ثبت شد"_s, 10000);
-    QTRY_VERIFY(!sheetOpen(u"newNoteSheet"_s));
+    QVERIFY(sheetClosed(u"newNoteSheet"_s));
     QCOMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
     QCOMPARE(notes->rowCount(), 1);
     const auto note = notes->index(0, 0).data(Qt::UserRole + 1).value<AccountPartyNote>();
@@ -227,7 +240,7 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     QCOMPARE(textOf(u"noteWhen"_s), formatJalaliLongDate(expected) + u" - ساعت "_s + formatTime(expected));
     grab(u"party-note-detail"_s);
     click(u"noteClose"_s);
-    QTRY_VERIFY(!sheetOpen(u"noteDetailSheet"_s));
+    QVERIFY(sheetClosed(u"noteDetailSheet"_s));
 
     // "خیر" only closes the question; "بله" deletes, and the detail sheet
     // closes itself once the answer came.
@@ -242,7 +255,7 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     click(u"noteDelete"_s);
     click(u"alertAction_بله"_s);
     QTRY_COMPARE_WITH_TIMEOUT(TopMessageCenter::instance().text(), u"یادداشت با موفقیت حذف شد"_s, 10000);
-    QTRY_VERIFY(!sheetOpen(u"noteDetailSheet"_s));
+    QVERIFY(sheetClosed(u"noteDetailSheet"_s));
     QCOMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
     QCOMPARE(notes->rowCount(), 0);
     // The last note gone: back on the amounts.
@@ -307,6 +320,9 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
         QTRY_COMPARE(TopMessageCenter::instance().text(), u"در بازه انتخابی تراکنش یا فاکتوری وجود ندارد"_s);
         QVERIFY(sheetOpen(u"reportRangeSheet"_s));
         QVERIFY(m_saver->names.isEmpty());
+        // The waiting overlay over the sheet goes before the sheet takes a tap.
+        QTRY_VERIFY(!page->property("anyBusy").toBool());
+        QVERIFY(m_app->waitForPicture());
     }
 
     // "همه" brings the whole span back; the statement is written, the sheet
@@ -317,7 +333,7 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
     click(u"buildReport"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_saver->names.size(), 1, 20000);
     QCOMPARE(m_saver->names.constFirst(), u"مهسا کریمی.pdf"_s);
-    QTRY_VERIFY(!sheetOpen(u"reportRangeSheet"_s));
+    QVERIFY(sheetClosed(u"reportRangeSheet"_s));
     QTRY_VERIFY(!page->property("anyBusy").toBool());
     const QString written = m_saver->sources.constFirst();
     QCOMPARE(QFileInfo(written).absolutePath(), QDir(m_documents.path()).absolutePath());
@@ -337,8 +353,12 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
     QTRY_COMPARE_WITH_TIMEOUT(TopMessageCenter::instance().text(), u"خطای نامشخص"_s, 10000);
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
     QTRY_VERIFY(!page->property("anyBusy").toBool());
+    QVERIFY(m_app->waitForPicture());
     QVERIFY(sheetOpen(u"reportRangeSheet"_s));
     QCOMPARE(m_saver->names.size(), 1);
+    // Escape dismisses it, as a tap outside does.
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QVERIFY(sheetClosed(u"reportRangeSheet"_s));
     PlatformPlugins::instance().registerPlugin<StandardDirectories>(
         u"standard directories"_s, std::make_shared<FixedDirectories>(m_documents.path()));
 }
