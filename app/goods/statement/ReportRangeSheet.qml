@@ -86,20 +86,15 @@ BottomSheet {
                 spacing: 8
                 Repeater {
                     model: sheet.range.choices
-                    delegate: Button {
+                    delegate: PartyChip {
                         required property string modelData
                         required property int index
                         objectName: "rangeChoice" + index
                         text: modelData
-                        checkable: true
                         checked: sheet.range.selected === index
-                        highlighted: checked
-                        // The binding is the range's: a tap reports whether
-                        // the chip turned itself on, and the range decides.
-                        onClicked: {
-                            sheet.range.choose(index, checked)
-                            checked = Qt.binding(() => sheet.range.selected === index)
-                        }
+                        // A tap turns an unmarked chip on; the marked one
+                        // reports itself turned off, and stays marked.
+                        onClicked: sheet.range.choose(index, !checked)
                     }
                 }
             }
