@@ -94,8 +94,8 @@ void BM_StatementDocumentOffUiThread(benchmark::State &state)
     input.partyName = QStringLiteral("پیمان رضایی");
     input.cardNumber = QStringLiteral("6037991122334455");
     input.madeAt = QDateTime(QDate(2024, 4, 1), QTime(12, 0));
-    input.look = PdfLook { families().regular, families().bold, QImage(), QUrl(QStringLiteral("https://example.com/")),
-        PartyReportPdfTexts::madeBy };
+    input.look = PdfLook { families().regular, families().bold, QImage(),
+        QUrl(QStringLiteral("https://example.com/")), PartyReportPdfTexts::madeBy };
     int pages = 0;
     for (auto _ : state) {
         input.rows = partyReportRows(entries);

@@ -114,8 +114,8 @@ void PartyReportPdfTest::init()
         QStringLiteral("standard directories"), std::make_shared<FixedDirectories>(m_dir.path()));
 }
 
-std::expected<QString, QString> PartyReportPdfTest::write(const BookTransactionList &entries, const QString &name,
-    std::function<std::expected<QString, QString>(PartyReportPdfInput)> render)
+std::expected<QString, QString> PartyReportPdfTest::write(const BookTransactionList &entries,
+    const QString &name, std::function<std::expected<QString, QString>(PartyReportPdfInput)> render)
 {
     PartyReportPdfServices services { m_fonts, m_preferences, QUrl(), [] { return day(20, 9); },
         std::move(render) };
@@ -135,17 +135,18 @@ void PartyReportPdfTest::figures_data()
     const QString card = QStringLiteral("6037991122334455");
     QTest::newRow("party owes: card shown")
         << QList<Entry> { { 1000, in, day(1) }, { 300, out, day(2) }, { 1000, out, day(3) } } << card
-        << QList<qint64> { 1000, 700, -300 } << 1300LL << 1000LL << 300LL << party + QStringLiteral(" بدهکار است.")
-        << true;
+        << QList<qint64> { 1000, 700, -300 } << 1300LL << 1000LL << 300LL
+        << party + QStringLiteral(" بدهکار است.") << true;
     QTest::newRow("settled: no card")
-        << QList<Entry> { { 500, out, day(1) }, { 500, in, day(2) } } << card << QList<qint64> { -500, 0 } << 500LL
-        << 500LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.") << false;
+        << QList<Entry> { { 500, out, day(1) }, { 500, in, day(2) } } << card << QList<qint64> { -500, 0 }
+        << 500LL << 500LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.")
+        << false;
     QTest::newRow("user owes: no card")
         << QList<Entry> { { 900, in, day(1) }, { 200, out, day(2) } } << card << QList<qint64> { 900, 700 }
         << 200LL << 900LL << 700LL << party + QStringLiteral(" طلبکار است.") << false;
     QTest::newRow("party owes, no card stored")
-        << QList<Entry> { { 200, out, day(1) } } << QString() << QList<qint64> { -200 } << 200LL << 0LL << 200LL
-        << party + QStringLiteral(" بدهکار است.") << false;
+        << QList<Entry> { { 200, out, day(1) } } << QString() << QList<qint64> { -200 } << 200LL << 0LL
+        << 200LL << party + QStringLiteral(" بدهکار است.") << false;
     // One Toman each when shown, but added in Rial the party is owed 5.
     QTest::newRow("remainders below one Toman still count")
         << QList<Entry> { { 15, in, day(1) }, { 10, out, day(2) } } << card << QList<qint64> { 15, 5 } << 10LL
@@ -187,11 +188,12 @@ void PartyReportPdfTest::cells_data()
     const QString date = formatJalaliDate(day(1));
     QTest::newRow("money received, remainder dropped")
         << Entry { 15, in, day(1) } << 15LL
-        << QStringList { QStringLiteral("۱"), QStringLiteral("۱"), QStringLiteral("۰"), QString(), date + u' ' };
+        << QStringList { QStringLiteral("۱"), QStringLiteral("۱"), QStringLiteral("۰"), QString(),
+               date + u' ' };
     QTest::newRow("invoice sold, balance below zero")
         << Entry { 1'234'560, out, day(1), true } << -1'000'000LL
-        << QStringList { QStringLiteral("-۱۰۰,۰۰۰"), QStringLiteral("۰"), QStringLiteral("۱۲۳,۴۵۶"), QString(),
-               date + QStringLiteral(" (فاکتور)") };
+        << QStringList { QStringLiteral("-۱۰۰,۰۰۰"), QStringLiteral("۰"), QStringLiteral("۱۲۳,۴۵۶"),
+               QString(), date + QStringLiteral(" (فاکتور)") };
 }
 
 void PartyReportPdfTest::cells()
@@ -211,13 +213,13 @@ void PartyReportPdfTest::statementReadsBack_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("absent");
     const QString cardLead = QStringLiteral("شماره کارت جهت پرداخت");
-    QTest::newRow("card with holder")
-        << QStringLiteral("6037991122334455") << QStringLiteral("سعید محمدی")
-        << QStringList { cardLead, QStringLiteral("۶۰۳۷-۹۹۱۱-۲۲۳۳-۴۴۵۵"), QStringLiteral("به نام"),
-               QStringLiteral("سعید محمدی") }
-        << QStringList();
-    QTest::newRow("card without holder") << QStringLiteral("6037991122334455") << QString()
-                                         << QStringList { cardLead } << QStringList { QStringLiteral("به نام") };
+    QTest::newRow("card with holder") << QStringLiteral("6037991122334455") << QStringLiteral("سعید محمدی")
+                                      << QStringList { cardLead, QStringLiteral("۶۰۳۷-۹۹۱۱-۲۲۳۳-۴۴۵۵"),
+                                             QStringLiteral("به نام"), QStringLiteral("سعید محمدی") }
+                                      << QStringList();
+    QTest::newRow("card without holder")
+        << QStringLiteral("6037991122334455") << QString() << QStringList { cardLead }
+        << QStringList { QStringLiteral("به نام") };
     QTest::newRow("no card") << QString() << QStringLiteral("سعید محمدی") << QStringList()
                              << QStringList { cardLead, QStringLiteral("سعید محمدی") };
 }
@@ -242,12 +244,12 @@ void PartyReportPdfTest::statementReadsBack()
 
     // The extraction puts a colon after the number that follows it.
     const QString text = searchableText(*written).remove(u':');
-    const QStringList always { QStringLiteral("گزارش"), party, formatJalaliDate(day(2)), formatJalaliDate(day(9)),
-        QStringLiteral("تاریخ ساخت گزارش ") + formatJalaliDate(day(20)), QStringLiteral("مجموع بدهکاری ۱۳۰"),
-        QStringLiteral("مجموع بستانکاری ۱۰۰"), QStringLiteral("تعداد تراکنش ها ۳"), QStringLiteral("کرایه"),
-        QStringLiteral("پیش پرداخت"), QStringLiteral("مانده نهایی"), QStringLiteral("۳۰ تومان"),
-        party + QStringLiteral(" بدهکار است."), QStringLiteral("این سند توسط برنامه"),
-        QStringLiteral("صفحه ۱ از ۱") };
+    const QStringList always { QStringLiteral("گزارش"), party, formatJalaliDate(day(2)),
+        formatJalaliDate(day(9)), QStringLiteral("تاریخ ساخت گزارش ") + formatJalaliDate(day(20)),
+        QStringLiteral("مجموع بدهکاری ۱۳۰"), QStringLiteral("مجموع بستانکاری ۱۰۰"),
+        QStringLiteral("تعداد تراکنش ها ۳"), QStringLiteral("کرایه"), QStringLiteral("پیش پرداخت"),
+        QStringLiteral("مانده نهایی"), QStringLiteral("۳۰ تومان"), party + QStringLiteral(" بدهکار است."),
+        QStringLiteral("این سند توسط برنامه"), QStringLiteral("صفحه ۱ از ۱") };
     for (const QString &expected : always + shown)
         QVERIFY2(readsBack(text, expected), qPrintable(expected + QStringLiteral(" missing from:\n") + text));
     for (const QString &s : absent)
@@ -296,8 +298,10 @@ void PartyReportPdfTest::pageLimitAndFailuresLeaveNoStatement()
     QVERIFY(!QFile::exists(path));
 
     // A job that crashes ends with the message rather than never.
-    const auto thrown = write({ entryOf({ 10, in, day(1) }) }, party,
-        [](PartyReportPdfInput) -> std::expected<QString, QString> { throw std::runtime_error("out of paper"); });
+    const auto thrown = write(
+        { entryOf({ 10, in, day(1) }) }, party, [](PartyReportPdfInput) -> std::expected<QString, QString> {
+            throw std::runtime_error("out of paper");
+        });
     QVERIFY(!thrown);
     QCOMPARE(thrown.error(), QStringLiteral("خطای نامشخص"));
 
@@ -314,7 +318,8 @@ void PartyReportPdfTest::fileNamesStayInTheDocumentsFolder()
     QCOMPARE(QFileInfo(*written).fileName(), QStringLiteral("___.._etc_علی.pdf"));
     // The title keeps the name as the user typed it.
     const QString text = searchableText(*written);
-    QVERIFY2(text.contains(QStringLiteral("/etc/")) && text.contains(QStringLiteral("علی")), qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("/etc/")) && text.contains(QStringLiteral("علی")), qPrintable(text));
 }
 
 QTEST_MAIN(PartyReportPdfTest)

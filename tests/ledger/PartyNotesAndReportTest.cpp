@@ -50,7 +50,8 @@ private Q_SLOTS:
     void statementFromThePeriodSheet();
 
 private:
-    bool createEntry(const QString &partyId, qint64 amount, BookTransActionType direction, const QDateTime &date);
+    bool createEntry(
+        const QString &partyId, qint64 amount, BookTransActionType direction, const QDateTime &date);
     QQuickItem *openPartyPage(const QString &partyId);
     void click(const QString &objectName) const;
     [[nodiscard]] QString textOf(const QString &objectName) const;
@@ -75,7 +76,8 @@ void PartyNotesAndReportTest::initTestCase()
 {
     QVERIFY(m_service.start());
     QVERIFY(m_documents.isValid());
-    QVERIFY(m_world.create({ .parties = { { u"مهسا کریمی"_s, u"09121111111"_s }, { u"رضا"_s, QString() } } }));
+    QVERIFY(
+        m_world.create({ .parties = { { u"مهسا کریمی"_s, u"09121111111"_s }, { u"رضا"_s, QString() } } }));
     auto &plugins = PlatformPlugins::instance();
     plugins.registerPlugin<FileSaver>(u"file saving"_s, m_saver);
     plugins.registerPlugin<StandardDirectories>(
@@ -140,9 +142,8 @@ bool PartyNotesAndReportTest::overlayShown() const
 {
     QQuickItem *overlay = m_app->window()->contentItem()->childAt(1, 1);
     const auto items = overlay ? overlay->childItems() : QList<QQuickItem *> {};
-    return std::ranges::any_of(items, [](QQuickItem *item) {
-        return item->isVisible() && item->objectName() != u"topMessageBar"_s;
-    });
+    return std::ranges::any_of(items,
+        [](QQuickItem *item) { return item->isVisible() && item->objectName() != u"topMessageBar"_s; });
 }
 
 void PartyNotesAndReportTest::click(const QString &objectName) const

@@ -69,7 +69,7 @@ public:
     InvoiceLayout(const InvoicePdfInput &input, QPdfWriter &writer)
         : PdfPageLayout(PdfLook { input.regularFamily, input.boldFamily, input.logo, input.siteAddress,
                             InvoicePdfTexts::madeBy },
-              writer)
+            writer)
         , m_input(input)
     {
     }
@@ -340,7 +340,8 @@ private:
 
 std::expected<RenderedPdf, QString> renderInvoicePdfBytes(const InvoicePdfInput &input)
 {
-    return renderPdfPages([&input](QPdfWriter &writer) { return std::make_unique<InvoiceLayout>(input, writer); },
+    return renderPdfPages(
+        [&input](QPdfWriter &writer) { return std::make_unique<InvoiceLayout>(input, writer); },
         InvoicePdfTexts::tooManyPages);
 }
 

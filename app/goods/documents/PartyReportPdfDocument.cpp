@@ -145,7 +145,8 @@ private:
         const qreal line = lineHeight(body);
         const qreal padding = 4 * pt;
         const QString period = QStringLiteral(" از تاریخ ") + (m_input.rows.isEmpty() ? QString() : dateOf(0))
-            + QStringLiteral(" تا ") + (m_input.rows.isEmpty() ? QString() : dateOf(int(m_input.rows.size()) - 1));
+            + QStringLiteral(" تا ")
+            + (m_input.rows.isEmpty() ? QString() : dateOf(int(m_input.rows.size()) - 1));
         const QString madeAt = QStringLiteral("تاریخ ساخت گزارش : ") + formatJalaliDate(m_input.madeAt);
         const QString debit = QStringLiteral("مجموع بدهکاری : ") + partyReportAmount(m_figures.debitSum);
         const QString credit = QStringLiteral("مجموع بستانکاری : ") + partyReportAmount(m_figures.creditSum);
@@ -165,14 +166,19 @@ private:
             painter.setPen(QPen(Qt::black, 0.5 * pt));
             painter.drawLine(QPointF(8 * pt, ruleY), QPointF(m_width - 8 * pt, ruleY));
             qreal y = inner.top();
-            text(painter, QRectF(inner.left(), y, inner.width(), line), period, body, Qt::black, Qt::AlignHCenter);
+            text(painter, QRectF(inner.left(), y, inner.width(), line), period, body, Qt::black,
+                Qt::AlignHCenter);
             y += line + 8 * pt;
-            text(painter, QRectF(inner.left(), y, inner.width(), line), madeAt, body, Qt::black, Qt::AlignRight);
+            text(painter, QRectF(inner.left(), y, inner.width(), line), madeAt, body, Qt::black,
+                Qt::AlignRight);
             y += line + 8 * pt;
-            text(painter, QRectF(inner.left(), y, inner.width(), line), debit, body, Colours::red, Qt::AlignRight);
-            text(painter, QRectF(inner.left(), y, inner.width(), line), credit, body, Colours::green, Qt::AlignLeft);
+            text(painter, QRectF(inner.left(), y, inner.width(), line), debit, body, Colours::red,
+                Qt::AlignRight);
+            text(painter, QRectF(inner.left(), y, inner.width(), line), credit, body, Colours::green,
+                Qt::AlignLeft);
             y += line;
-            text(painter, QRectF(inner.left(), y, inner.width(), line), count, body, Qt::black, Qt::AlignHCenter);
+            text(painter, QRectF(inner.left(), y, inner.width(), line), count, body, Qt::black,
+                Qt::AlignHCenter);
         });
         m_y += outer.height();
     }
@@ -190,7 +196,8 @@ private:
             const qreal w = row.width() * column.share / total;
             const QRectF cell = QRectF(left, row.top(), w, row.height()).adjusted(padding, 0, -padding, 0);
             // A long description is cut, not wrapped: the row keeps one line.
-            const QString shown = QFontMetricsF(f, &m_writer).elidedText(texts[c], Qt::ElideRight, cell.width());
+            const QString shown
+                = QFontMetricsF(f, &m_writer).elidedText(texts[c], Qt::ElideRight, cell.width());
             placed.append({ cell, shown, column });
             left += w;
         }
@@ -200,7 +207,10 @@ private:
         });
     }
 
-    [[nodiscard]] qreal headerRowHeight() const { return std::max(25 * pt, lineHeight(font(true, 14)) + 16 * pt); }
+    [[nodiscard]] qreal headerRowHeight() const
+    {
+        return std::max(25 * pt, lineHeight(font(true, 14)) + 16 * pt);
+    }
     [[nodiscard]] qreal dataRowHeight() const { return lineHeight(font(false, 12)) + 10 * pt; }
 
     void headerRow(qreal inset)

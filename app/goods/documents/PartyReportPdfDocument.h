@@ -48,7 +48,8 @@ inline const QString cardNumber = QStringLiteral("شماره کارت جهت پ�
 inline const QString cardHolder = QStringLiteral("به نام");
 inline const QString madeBy = QStringLiteral("این سند توسط برنامه(نیلار) ایجاد شده است");
 // Too many entries for one document: nothing is written.
-inline const QString tooManyPages = QStringLiteral("گزارش بیش از ۱۰۰ صفحه می‌شود و ساخته نشد");
+inline const QString tooManyPages
+    = QStringLiteral("گزارش بیش از ۱۰۰ صفحه می‌شود و ساخته نشد");
 } // namespace PartyReportPdfTexts
 
 // The statement's rows from the caller's entries: ordered by date, oldest

@@ -33,8 +33,8 @@ QCoro::Task<std::expected<QString, QString>> writePartyReportPdf(
         qWarning() << "buildPartyReportPdf: the preferences are not registered";
         co_return std::unexpected(ApiTexts::unknownError);
     }
-    std::optional<PdfLook> look
-        = preparePdfLook(services.fonts, services.siteAddress, PartyReportPdfTexts::madeBy, "buildPartyReportPdf");
+    std::optional<PdfLook> look = preparePdfLook(
+        services.fonts, services.siteAddress, PartyReportPdfTexts::madeBy, "buildPartyReportPdf");
     if (!look)
         co_return std::unexpected(ApiTexts::unknownError);
     const std::optional<QString> target = partyReportPdfPath(partyName);
@@ -53,7 +53,8 @@ QCoro::Task<std::expected<QString, QString>> writePartyReportPdf(
     co_return co_await runPdfJob(std::move(services.render), std::move(input), "buildPartyReportPdf");
 }
 
-QCoro::Task<std::expected<QString, QString>> buildPartyReportPdf(QString partyName, BookTransactionList entries)
+QCoro::Task<std::expected<QString, QString>> buildPartyReportPdf(
+    QString partyName, BookTransactionList entries)
 {
     auto &locator = ServiceLocator::instance();
     PartyReportPdfServices services;

@@ -33,4 +33,5 @@ QCoro::Task<std::expected<QString, QString>> writePartyReportPdf(
     QString partyName, BookTransactionList entries, PartyReportPdfServices services);
 
 // The same over the registry's fonts and preferences as they are at the call.
-QCoro::Task<std::expected<QString, QString>> buildPartyReportPdf(QString partyName, BookTransactionList entries);
+QCoro::Task<std::expected<QString, QString>> buildPartyReportPdf(
+    QString partyName, BookTransactionList entries);

@@ -23,8 +23,8 @@ QImage decodedLogo()
 
 } // namespace
 
-std::optional<PdfLook> preparePdfLook(const std::shared_ptr<const PdfFontBytes> &fonts, const QUrl &siteAddress,
-    const QString &madeBy, const char *caller)
+std::optional<PdfLook> preparePdfLook(const std::shared_ptr<const PdfFontBytes> &fonts,
+    const QUrl &siteAddress, const QString &madeBy, const char *caller)
 {
     if (!fonts) {
         qWarning() << caller << ": the document fonts are not registered";

@@ -90,12 +90,14 @@ QPainterPath PdfPageLayout::roundedBox(const QRectF &r, qreal radius, PdfCorners
     // Square off the inner end by covering it with a plain rectangle.
     QPainterPath square;
     const qreal half = r.width() / 2;
-    square.addRect(corners == PdfCorners::right ? QRectF(r.left(), r.top(), half, r.height())
-                                                : QRectF(r.left() + half, r.top(), r.width() - half, r.height()));
+    square.addRect(corners == PdfCorners::right
+            ? QRectF(r.left(), r.top(), half, r.height())
+            : QRectF(r.left() + half, r.top(), r.width() - half, r.height()));
     return path.united(square);
 }
 
-void PdfPageLayout::box(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, PdfCorners corners)
+void PdfPageLayout::box(
+    QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, PdfCorners corners)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -136,8 +138,8 @@ void PdfPageLayout::rowOfPieces(const QList<Piece> &pieces, qreal right, qreal t
     }
     draw([placed](QPainter &painter) {
         for (const auto &[rect, piece] : placed)
-            text(painter, rect.adjusted(-pt, 0, pt, 0), piece.text, piece.font, piece.colour, Qt::AlignHCenter,
-                piece.direction);
+            text(painter, rect.adjusted(-pt, 0, pt, 0), piece.text, piece.font, piece.colour,
+                Qt::AlignHCenter, piece.direction);
     });
 }
 
@@ -201,7 +203,8 @@ void PdfPageLayout::footer(QPainter &painter, int page) const
 }
 
 std::expected<RenderedPdf, QString> renderPdfPages(
-    const std::function<std::unique_ptr<PdfPageLayout>(QPdfWriter &)> &makeLayout, const QString &tooManyPages)
+    const std::function<std::unique_ptr<PdfPageLayout>(QPdfWriter &)> &makeLayout,
+    const QString &tooManyPages)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

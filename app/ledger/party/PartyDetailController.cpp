@@ -38,7 +38,8 @@ BookTransactionList entriesInReportPeriod(
 }
 
 PartyDetailController::PartyDetailController(QObject *parent)
-    : PartyDetailController(locate<AccountPartyRepository>(), buildPartyReportPdf, SignedInUser::registered(), parent)
+    : PartyDetailController(
+        locate<AccountPartyRepository>(), buildPartyReportPdf, SignedInUser::registered(), parent)
 {
 }
 
