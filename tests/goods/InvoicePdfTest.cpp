@@ -3,7 +3,7 @@
 #include "goods/documents/InvoicePdfWriter.h"
 #include "goods/documents/PdfFonts.h"
 
-#include "FixedDirectories.h"
+#include "DocumentFixture.h"
 #include "PdfReadBack.h"
 #include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
@@ -116,34 +116,25 @@ private:
         std::function<InvoicePdfResult(InvoicePdfInput)> render = renderInvoicePdf);
     [[nodiscard]] InvoicePdfRequest saleOf(QList<InvoiceLine> lines) const;
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<PdfFontBytes> m_fonts;
+    DocumentFixture m_documents;
+    QTemporaryDir &m_dir = m_documents.dir;
+    std::shared_ptr<PreferencesStore> &m_preferences = m_documents.preferences;
+    std::shared_ptr<PdfFontBytes> &m_fonts = m_documents.fonts;
     std::shared_ptr<FakeSaver> m_saver;
     std::shared_ptr<FakeShareSheet> m_sheet;
 };
 
 void InvoicePdfTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("NILAR_TOKEN_STORE", "file");
-    QVERIFY(m_dir.isValid());
-    auto fonts = PdfFontBytes::read();
-    QVERIFY(fonts);
-    m_fonts = std::make_shared<PdfFontBytes>(*fonts);
+    QVERIFY(m_documents.setUp());
 }
 
 void InvoicePdfTest::init()
 {
-    static int run = 0;
-    m_preferences
-        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(++run))));
+    m_documents.startTest();
     m_preferences->saveUserName(QStringLiteral("فروشگاه نیلوفر"));
     m_preferences->savePhoneNumber(QStringLiteral("09350001122"));
     auto &plugins = PlatformPlugins::instance();
-    plugins.reset();
-    plugins.registerPlugin<StandardDirectories>(
-        QStringLiteral("standard directories"), std::make_shared<FixedDirectories>(m_dir.path()));
     m_saver = std::make_shared<FakeSaver>();
     m_sheet = std::make_shared<FakeShareSheet>();
     plugins.registerPlugin<FileSaver>(QStringLiteral("file saving"), m_saver);

@@ -2,7 +2,7 @@
 #include "goods/documents/PartyReportPdfWriter.h"
 #include "goods/documents/PdfFonts.h"
 
-#include "FixedDirectories.h"
+#include "DocumentFixture.h"
 #include "PdfReadBack.h"
 #include "core/format/PersianFormat.h"
 #include "core/platform/PlatformPlugins.h"
@@ -88,30 +88,20 @@ private:
     std::expected<QString, QString> write(const BookTransactionList &entries, const QString &name = party,
         std::function<std::expected<QString, QString>(PartyReportPdfInput)> render = renderPartyReportPdf);
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<PdfFontBytes> m_fonts;
+    DocumentFixture m_documents;
+    QTemporaryDir &m_dir = m_documents.dir;
+    std::shared_ptr<PreferencesStore> &m_preferences = m_documents.preferences;
+    std::shared_ptr<PdfFontBytes> &m_fonts = m_documents.fonts;
 };
 
 void PartyReportPdfTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("NILAR_TOKEN_STORE", "file");
-    QVERIFY(m_dir.isValid());
-    auto fonts = PdfFontBytes::read();
-    QVERIFY(fonts);
-    m_fonts = std::make_shared<PdfFontBytes>(*fonts);
+    QVERIFY(m_documents.setUp());
 }
 
 void PartyReportPdfTest::init()
 {
-    static int run = 0;
-    m_preferences
-        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(++run))));
-    auto &plugins = PlatformPlugins::instance();
-    plugins.reset();
-    plugins.registerPlugin<StandardDirectories>(
-        QStringLiteral("standard directories"), std::make_shared<FixedDirectories>(m_dir.path()));
+    m_documents.startTest();
 }
 
 std::expected<QString, QString> PartyReportPdfTest::write(const BookTransactionList &entries,

@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 #include "FixedDirectories.h"
+#include "PartyPageOpening.h"
 #include "PdfReadBack.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
@@ -59,7 +60,6 @@ private:
     [[nodiscard]] bool sheetOpen(const QString &objectName) const;
     // Waits for the sheet's exit to end, not only to begin.
     [[nodiscard]] bool sheetClosed(const QString &objectName) const;
-    [[nodiscard]] bool overlayShown() const;
     void grab(const QString &name) const;
     void closePage();
 
@@ -109,41 +109,13 @@ bool PartyNotesAndReportTest::createEntry(
 
 QQuickItem *PartyNotesAndReportTest::openPartyPage(const QString &partyId)
 {
-    const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
-    if (!parties)
-        return nullptr;
-    const auto party = std::ranges::find_if(*parties, [&](const auto &p) { return p->id == partyId; });
-    if (party == parties->cend())
-        return nullptr;
-    auto *routes = m_app->evaluate(u"Routes"_s).value<QObject *>();
-    QVariant pushed;
-    const QVariantMap properties { { u"party"_s, QVariant::fromValue(**party) },
-        { u"askOpeningBalance"_s, false } };
-    QMetaObject::invokeMethod(routes, "open", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, u"partyPage"_s),
-        Q_ARG(QVariant, properties));
-    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == "PartyDetailScreen"_L1; }))
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return !overlayShown(); }))
-        return nullptr;
-    TopMessageCenter::instance().dismiss();
-    auto *message = m_app->find(u"topMessageCard"_s);
-    if (!QTest::qWaitFor([message] { return !message || !message->isVisible(); }))
-        return nullptr;
-    return m_app->currentScreen();
+    return PartyPageOpening::openPartyPage(*m_app, partyId);
 }
 
 void PartyNotesAndReportTest::closePage()
 {
     m_app->evaluate(u"Routes.close(navigator.currentItem)"_s);
     QTRY_COMPARE(m_app->settledScreenName(), u"HomeScreen"_s);
-}
-
-bool PartyNotesAndReportTest::overlayShown() const
-{
-    QQuickItem *overlay = m_app->window()->contentItem()->childAt(1, 1);
-    const auto items = overlay ? overlay->childItems() : QList<QQuickItem *> {};
-    return std::ranges::any_of(items,
-        [](QQuickItem *item) { return item->isVisible() && item->objectName() != u"topMessageBar"_s; });
 }
 
 void PartyNotesAndReportTest::click(const QString &objectName) const

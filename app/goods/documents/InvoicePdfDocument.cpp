@@ -82,7 +82,9 @@ public:
         m_y += 12 * pt;
         if (!linesBox())
             return false;
-        return noteAndTotal() && balanceRow() && cardBox();
+        return noteAndTotal() && balanceRow()
+            && (m_input.cardNumber.isEmpty()
+                || cardBox(InvoicePdfTexts::cardNumber, m_input.cardNumber, m_input.cardHolder, 16, true));
     }
 
 private:
@@ -304,31 +306,6 @@ private:
                 { InvoicePdfTexts::balanceTail, f, PdfColours::darkGrey, 4 },
             },
             m_width, m_y, height);
-        m_y += height;
-        return true;
-    }
-
-    bool cardBox()
-    {
-        if (m_input.cardNumber.isEmpty())
-            return true;
-        const QFont regular = font(false, 16);
-        const QFont bold = font(true, 16);
-        const qreal height = lineHeight(bold) + 16 * pt;
-        gapUnlessTop(12);
-        if (!ensureRoom(height))
-            return false;
-        const QRectF outer(0, m_y, m_width, height);
-        draw([outer](QPainter &painter) { box(painter, outer, 12, PdfColours::lightGrey); });
-        QList<Piece> pieces {
-            { InvoicePdfTexts::cardNumber, regular, Qt::black },
-            { toPersianDigits(groupCardNumber(m_input.cardNumber)), bold, Qt::black, 0, Qt::LeftToRight },
-        };
-        if (!m_input.cardHolder.isEmpty()) {
-            pieces.append({ InvoicePdfTexts::cardHolder, regular, Qt::black, 4 });
-            pieces.append({ m_input.cardHolder, bold, Qt::black, 4 });
-        }
-        rowOfPieces(pieces, m_width - 8 * pt, m_y + 8 * pt, height - 16 * pt);
         m_y += height;
         return true;
     }

@@ -58,7 +58,7 @@ inline const QString rial = QStringLiteral(" ریال ");
 inline const QString balanceLead = QStringLiteral("با احتساب این فاکتور مانده حساب شما مبلغ");
 inline const QString balanceTail = QStringLiteral("ریال است");
 inline const QString cardNumber = QStringLiteral("شماره کارت : ");
-inline const QString cardHolder = QStringLiteral("به نام");
+inline const QString cardHolder = PdfTexts::cardHolder;
 inline const QString madeBy = QStringLiteral("این فاکتور توسط برنامه(نیلار) ایجاد شده است");
 // Too many lines for one document: nothing is written.
 inline const QString tooManyPages

@@ -127,7 +127,10 @@ public:
         if (!table())
             return false;
         gapUnlessTop(8);
-        return finalBar() && sentence() && cardBox();
+        return finalBar() && sentence()
+            && (!m_figures.showsCard
+                || cardBox(
+                    PartyReportPdfTexts::cardNumber, m_input.cardNumber, m_input.cardHolder, 14, false));
     }
 
 private:
@@ -304,31 +307,6 @@ private:
         const QRectF rect(0, m_y, m_width, height);
         draw([rect, f, s = m_figures.statusSentence](
                  QPainter &painter) { text(painter, rect, s, f, PdfColours::navy, Qt::AlignLeft); });
-        m_y += height;
-        return true;
-    }
-
-    bool cardBox()
-    {
-        if (!m_figures.showsCard)
-            return true;
-        const QFont regular = font(false, 14);
-        const QFont bold = font(true, 14);
-        QList<Piece> pieces {
-            { PartyReportPdfTexts::cardNumber, regular, Qt::black },
-            { toPersianDigits(groupCardNumber(m_input.cardNumber)), bold, Qt::black, 0, Qt::LeftToRight },
-        };
-        if (!m_input.cardHolder.isEmpty()) {
-            pieces.append({ PartyReportPdfTexts::cardHolder, regular, Qt::black, 4 });
-            pieces.append({ m_input.cardHolder, bold, Qt::black, 4 });
-        }
-        const qreal height = lineHeight(bold) + 16 * pt;
-        gapUnlessTop(12);
-        if (!ensureRoom(height))
-            return false;
-        const QRectF outer(0, m_y, std::min(m_width, piecesWidth(pieces) + 16 * pt), height);
-        draw([outer](QPainter &painter) { box(painter, outer, 12, PdfColours::lightGrey); });
-        rowOfPieces(pieces, outer.right() - 8 * pt, m_y + 8 * pt, height - 16 * pt);
         m_y += height;
         return true;
     }

@@ -45,7 +45,6 @@ inline const QString creditor = QStringLiteral(" طلبکار است.");
 inline const QString settledLead = QStringLiteral("حساب با ");
 inline const QString settledTail = QStringLiteral(" تسویه است.");
 inline const QString cardNumber = QStringLiteral("شماره کارت جهت پرداخت : ");
-inline const QString cardHolder = QStringLiteral("به نام");
 inline const QString madeBy = QStringLiteral("این سند توسط برنامه(نیلار) ایجاد شده است");
 // Too many entries for one document: nothing is written.
 inline const QString tooManyPages

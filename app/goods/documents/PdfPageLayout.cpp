@@ -151,6 +151,31 @@ qreal PdfPageLayout::piecesWidth(const QList<Piece> &pieces) const
     return width;
 }
 
+bool PdfPageLayout::cardBox(
+    const QString &lead, const QString &number, const QString &holder, qreal points, bool fullWidth)
+{
+    const QFont regular = font(false, points);
+    const QFont bold = font(true, points);
+    QList<Piece> pieces {
+        { lead, regular, Qt::black },
+        { toPersianDigits(groupCardNumber(number)), bold, Qt::black, 0, Qt::LeftToRight },
+    };
+    if (!holder.isEmpty()) {
+        pieces.append({ PdfTexts::cardHolder, regular, Qt::black, 4 });
+        pieces.append({ holder, bold, Qt::black, 4 });
+    }
+    const qreal height = lineHeight(bold) + 16 * pt;
+    gapUnlessTop(12);
+    if (!ensureRoom(height))
+        return false;
+    const QRectF outer(
+        0, m_y, fullWidth ? m_width : std::min(m_width, piecesWidth(pieces) + 16 * pt), height);
+    draw([outer](QPainter &painter) { box(painter, outer, 12, PdfColours::lightGrey); });
+    rowOfPieces(pieces, outer.right() - 8 * pt, m_y + 8 * pt, height - 16 * pt);
+    m_y += height;
+    return true;
+}
+
 void PdfPageLayout::footer(QPainter &painter, int page) const
 {
     const qreal top = m_writer.height() - m_footerHeight;

@@ -27,6 +27,10 @@ inline constexpr qreal pt = resolution / 72.0;
 inline constexpr int maxPages = 100;
 } // namespace PdfUnits
 
+namespace PdfTexts {
+inline const QString cardHolder = QStringLiteral("به نام");
+} // namespace PdfTexts
+
 namespace PdfColours {
 inline const QColor cream(254, 243, 212);
 inline const QColor headerBlue(187, 222, 251);
@@ -99,6 +103,13 @@ protected:
     void rowOfPieces(const QList<Piece> &pieces, qreal right, qreal top, qreal height);
     // The width the pieces take side by side, gaps included.
     [[nodiscard]] qreal piecesWidth(const QList<Piece> &pieces) const;
+
+    // The card to pay to: a grey rounded box holding `lead`, the number in
+    // groups of four (left to right) and, when there is one, "به نام" and
+    // the holder. Across the page, or hugging its row at the left edge.
+    // False past the page limit.
+    bool cardBox(
+        const QString &lead, const QString &number, const QString &holder, qreal points, bool fullWidth);
 
     PdfLook m_look;
     QPdfWriter &m_writer;

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Nilar
@@ -41,7 +40,8 @@ BottomSheet {
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                     source: "qrc:/assets/images/calendar.svg"
-                    sourceSize: Qt.size(20, 20)
+                    sourceSize.width: 20
+                    sourceSize.height: 20
                     color: Theme.orange
                 }
                 Text { text: "بازه زمانی گزارش را انتخاب کنید"; font: Theme.mediumBody; color: Theme.bodyColor }

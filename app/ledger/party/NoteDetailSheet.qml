@@ -54,7 +54,8 @@ BottomSheet {
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                     source: "qrc:/assets/images/calendar.svg"
-                    sourceSize: Qt.size(20, 20)
+                    sourceSize.width: 20
+                    sourceSize.height: 20
                     color: Theme.orange
                 }
                 Text {
@@ -73,7 +74,8 @@ BottomSheet {
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                     source: "qrc:/assets/images/action-note.svg"
-                    sourceSize: Qt.size(20, 20)
+                    sourceSize.width: 20
+                    sourceSize.height: 20
                     color: Theme.orange
                 }
                 Text {
