@@ -1,11 +1,8 @@
 #include "goods/documents/InvoicePdfDocument.h"
 
-#include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
-#include "core/network/ApiError.h"
 #include "goods/documents/PdfPageLayout.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -330,13 +327,5 @@ InvoicePdfResult renderInvoicePdf(InvoicePdfInput input)
         = std::accumulate(input.lines.cbegin(), input.lines.cend(), qint64(0), sumInvoiceLineRial);
     input.balance
         = invoicePdfBalance(input.party, input.type, total, input.includeBalance, input.balanceAsStored);
-    const auto rendered = renderInvoicePdfBytes(input);
-    if (!rendered) {
-        // An earlier document of the same entry no longer shows this invoice.
-        QFile::remove(input.targetPath);
-        return std::unexpected(rendered.error());
-    }
-    if (!writeFileAtomically(input.targetPath, rendered->bytes))
-        return std::unexpected(ApiTexts::unknownError);
-    return input.targetPath;
+    return writeRenderedPdf(renderInvoicePdfBytes(input), input.targetPath);
 }

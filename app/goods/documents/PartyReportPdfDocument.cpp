@@ -1,10 +1,7 @@
 #include "goods/documents/PartyReportPdfDocument.h"
 
-#include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
-#include "core/network/ApiError.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -326,13 +323,5 @@ std::expected<RenderedPdf, QString> renderPartyReportPdfBytes(const PartyReportP
 
 std::expected<QString, QString> renderPartyReportPdf(PartyReportPdfInput input)
 {
-    const auto rendered = renderPartyReportPdfBytes(input);
-    if (!rendered) {
-        // An earlier statement of the same name no longer shows this period.
-        QFile::remove(input.targetPath);
-        return std::unexpected(rendered.error());
-    }
-    if (!writeFileAtomically(input.targetPath, rendered->bytes))
-        return std::unexpected(ApiTexts::unknownError);
-    return input.targetPath;
+    return writeRenderedPdf(renderPartyReportPdfBytes(input), input.targetPath);
 }

@@ -1,10 +1,12 @@
 #include "goods/documents/PdfPageLayout.h"
 
+#include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
 #include "core/network/ApiError.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -249,4 +251,16 @@ std::expected<RenderedPdf, QString> renderPdfPages(
     if (!painter.end())
         return std::unexpected(ApiTexts::unknownError);
     return RenderedPdf { buffer.data(), layout->pageCount() };
+}
+
+std::expected<QString, QString> writeRenderedPdf(
+    const std::expected<RenderedPdf, QString> &rendered, const QString &targetPath)
+{
+    if (!rendered) {
+        QFile::remove(targetPath);
+        return std::unexpected(rendered.error());
+    }
+    if (!writeFileAtomically(targetPath, rendered->bytes))
+        return std::unexpected(ApiTexts::unknownError);
+    return targetPath;
 }

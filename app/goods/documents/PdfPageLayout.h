@@ -136,3 +136,9 @@ struct RenderedPdf {
 [[nodiscard]] std::expected<RenderedPdf, QString> renderPdfPages(
     const std::function<std::unique_ptr<PdfPageLayout>(QPdfWriter &)> &makeLayout,
     const QString &tooManyPages);
+
+// Writes a rendered document whole at `targetPath`: the written path, or the
+// message. A document that could not be rendered leaves no file there, so
+// an earlier one no longer stands for it.
+[[nodiscard]] std::expected<QString, QString> writeRenderedPdf(
+    const std::expected<RenderedPdf, QString> &rendered, const QString &targetPath);
