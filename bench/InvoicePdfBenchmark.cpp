@@ -22,7 +22,7 @@ namespace {
 
 // Rows that fill just under 100 pages.
 constexpr int lineCount = 2250;
-constexpr int entryCount = 2700;
+constexpr int entryCount = 2450;
 
 InvoicePdfInput largeInvoice(const PdfFontFamilies &families)
 {
