@@ -33,3 +33,6 @@ nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
 target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The back arrow and the back action of the screens pushed over the home.
 nilar_add_test(ScreenBackTest SOURCES ledger/ScreenBackTest.cpp)
+# The party page's note sheets and statement sheet, against the reference service.
+nilar_add_test(PartyNotesAndReportTest SOURCES ledger/PartyNotesAndReportTest.cpp)
+target_compile_definitions(PartyNotesAndReportTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
