@@ -74,6 +74,10 @@ list(APPEND APP_QML
     ledger/transactions/AmountEntryField.qml
     ledger/transactions/EntryBankChoice.qml
     ledger/transactions/EntryDetailsCard.qml
+    ledger/transactions/DateTimeRows.qml
+    ledger/party/NewNoteSheet.qml
+    ledger/party/NoteDetailSheet.qml
+    ledger/party/PartyNoteAndReportSheets.qml
     ledger/transactions/DescriptionArea.qml
     ledger/transactions/TransactionListItem.qml
     ledger/transactions/AmountsListItem.qml

@@ -14,6 +14,8 @@ class AmountFieldTest : public QObject {
 private Q_SLOTS:
     void rewritesEachChange_data();
     void rewritesEachChange();
+    void announcesWhatTheFieldMustShow_data();
+    void announcesWhatTheFieldMustShow();
     void startsFromThePrefilledAmount_data();
     void startsFromThePrefilledAmount();
     void balanceLineInTheBooksCurrency();
@@ -57,6 +59,37 @@ void AmountFieldTest::rewritesEachChange()
     QCOMPARE(edit.cursor, shownCursor);
     // What the field shows is already in its final form.
     QCOMPARE(rewriteDigitsField(edit.text, edit.cursor), edit);
+}
+
+void AmountFieldTest::announcesWhatTheFieldMustShow_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<QString>("heldAfter");
+    QTest::addColumn<int>("cursorAfter");
+
+    QTest::newRow("a digit changes the amount") << u"۱۲"_s << u"۱۲3"_s << 3 << true << u"۱۲۳"_s << 3;
+    // The held text stays, yet the field shows the letter until told.
+    QTest::newRow("a letter leaves the amount but not the field")
+        << u"۱۲۳"_s << u"۱۲a۳"_s << 3 << true << u"۱۲۳"_s << 2;
+    QTest::newRow("a deleted separator is put back") << u"۱,۲۳۴"_s << u"۱۲۳۴"_s << 1 << true << u"۱,۲۳۴"_s << 1;
+    QTest::newRow("the field already shows the held text")
+        << u"۱,۲۳۴"_s << u"۱,۲۳۴"_s << 5 << false << u"۱,۲۳۴"_s << 5;
+}
+
+void AmountFieldTest::announcesWhatTheFieldMustShow()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, typed);
+    QFETCH(int, cursor);
+    QFETCH(bool, announced);
+    QFETCH(QString, heldAfter);
+    QFETCH(int, cursorAfter);
+    QCOMPARE(typeIntoDigitsField(held, typed, cursor), announced);
+    QCOMPARE(held, heldAfter);
+    QCOMPARE(cursor, cursorAfter);
 }
 
 void AmountFieldTest::startsFromThePrefilledAmount_data()

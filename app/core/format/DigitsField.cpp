@@ -38,3 +38,13 @@ DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor)
     }
     return { text, position };
 }
+
+bool typeIntoDigitsField(QString &held, const QString &typed, int &cursor)
+{
+    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
+    cursor = edit.cursor;
+    if (edit.text == held && edit.text == typed)
+        return false;
+    held = edit.text;
+    return true;
+}

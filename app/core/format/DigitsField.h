@@ -23,3 +23,10 @@ public:
 // letters typed or pasted are dropped before grouping, so what the field
 // shows is always grouped. The cursor keeps the digits before it.
 DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor);
+
+// One change typed into an amount field whose text a form holds in `held`:
+// rewrites it there, moves `cursor` along, and tells whether the form must
+// announce its text. It must also when the amount stays as it was (a
+// separator typed or deleted): the field still shows what was typed, and
+// follows the held text back.
+bool typeIntoDigitsField(QString &held, const QString &typed, int &cursor);

@@ -5,7 +5,7 @@ import Nilar
 // The theme's filled button: navy, light bold text, rounded.
 Button {
     id: button
-    // A coloured action (red for money given, green for money taken).
+    // The theme's navy unless a screen's meaning asks for another colour.
     property color fillColor: Theme.buttonBackground
     implicitHeight: contentItem.implicitHeight + 2 * Theme.buttonPadding
     padding: Theme.buttonPadding

@@ -67,6 +67,12 @@ Page {
     }
 
     PartyScreenReactions { screen: screen; entries: shown; noGoods: noGoodsDialog }
+    PartyNoteAndReportSheets {
+        id: sheets
+        controller: screen.controller
+        entries: screen.transactions.model
+        party: screen.party
+    }
     NoGoodsDialog { id: noGoodsDialog }
     TransactionDetailSheet {
         id: detailSheet
@@ -99,9 +105,13 @@ Page {
             return controller.callParty(party.phoneNumber)
         case Enums.AccountPartyActionType.message:
             return controller.messageParty(party.phoneNumber)
+        case Enums.AccountPartyActionType.note:
+            return sheets.newNote.open()
         case Enums.AccountPartyActionType.report:
             if (shown.isEmpty())
                 Ui.showTopMessage("هنوز مبلغ یا فاکتوری ثبت نشده است", Enums.MySnackbarType.info)
+            else
+                sheets.openReport(shown.oldestDate(), shown.newestDate())
             return
         }
     }
@@ -141,6 +151,7 @@ Page {
                 detailSheet.party = screen.party
                 detailSheet.open()
             }
+            onNoteTapped: note => sheets.openNote(note)
         }
         PartyMoneyButtons {
             Layout.fillWidth: true

@@ -13,6 +13,7 @@ OutlinedCard {
     required property AccountPartyNoteListModel noteModel
     property bool showNotes: false
     signal entryTapped(bookTransaction entry)
+    signal noteTapped(accountPartyNote note)
 
     innerPadding: 0
     // Sized by the page's layout, not by the lists inside.
@@ -69,6 +70,9 @@ OutlinedCard {
         clip: true
         visible: area.showNotes
         model: area.noteModel
-        delegate: PartyNoteRow { width: ListView.view.width }
+        delegate: PartyNoteRow {
+            width: ListView.view.width
+            onClicked: area.noteTapped(note)
+        }
     }
 }

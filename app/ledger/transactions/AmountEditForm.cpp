@@ -75,12 +75,9 @@ QString AmountEditForm::timeText() const
 
 int AmountEditForm::typeAmount(const QString &typed, int cursor)
 {
-    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
-    if (edit.text != m_amountText || edit.text != typed) {
-        m_amountText = edit.text;
+    if (typeIntoDigitsField(m_amountText, typed, cursor))
         Q_EMIT amountTextChanged();
-    }
-    return edit.cursor;
+    return cursor;
 }
 
 EditedEntry AmountEditForm::editedEntry() const

@@ -42,14 +42,9 @@ void AmountForm::setPrefilledAmount(const QVariant &rial)
 
 int AmountForm::typeAmount(const QString &typed, int cursor)
 {
-    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
-    // Also when the amount stays as it was: the field still shows what was
-    // typed, and follows the amount back.
-    if (edit.text != m_amountText || edit.text != typed) {
-        m_amountText = edit.text;
+    if (typeIntoDigitsField(m_amountText, typed, cursor))
         Q_EMIT amountTextChanged();
-    }
-    return edit.cursor;
+    return cursor;
 }
 
 void AmountForm::setUseBank(bool useBank)

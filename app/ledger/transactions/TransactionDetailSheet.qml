@@ -24,14 +24,13 @@ BottomSheet {
         Ui.showConfirmDialog(sheet.contentItem, EntryRows.deleteQuestion(sheet.entry), "", null,
                              () => sheet.controller.deleteTransaction(sheet.entry.id))
     }
+    // An invoice is changed line by line, which the amount form cannot do:
+    // it offers no edit until it has its own form.
+    readonly property bool editable: !entry.haveCommodity && !entry.hasCommodities
     function edit() {
         const entry = sheet.entry
         sheet.close()
-        // An invoice is changed line by line; money alone on the amount form.
-        if (entry.hasCommodities)
-            Routes.open("invoiceEdit", { controller: sheet.controller, transaction: entry, party: sheet.party })
-        else
-            Routes.open("editAmount", { controller: sheet.controller, transaction: entry, party: sheet.party })
+        Routes.open("editAmount", { controller: sheet.controller, transaction: entry, party: sheet.party })
     }
 
     RowLayout {
@@ -162,6 +161,7 @@ BottomSheet {
         FilledButton {
             objectName: "detailEdit"
             Layout.fillWidth: true
+            visible: sheet.editable
             text: "ویرایش"
             icon.source: "qrc:/assets/images/edit.svg"
             onClicked: sheet.edit()
