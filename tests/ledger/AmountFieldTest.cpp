@@ -74,7 +74,8 @@ void AmountFieldTest::announcesWhatTheFieldMustShow_data()
     // The held text stays, yet the field shows the letter until told.
     QTest::newRow("a letter leaves the amount but not the field")
         << u"۱۲۳"_s << u"۱۲a۳"_s << 3 << true << u"۱۲۳"_s << 2;
-    QTest::newRow("a deleted separator is put back") << u"۱,۲۳۴"_s << u"۱۲۳۴"_s << 1 << true << u"۱,۲۳۴"_s << 1;
+    QTest::newRow("a deleted separator is put back")
+        << u"۱,۲۳۴"_s << u"۱۲۳۴"_s << 1 << true << u"۱,۲۳۴"_s << 1;
     QTest::newRow("the field already shows the held text")
         << u"۱,۲۳۴"_s << u"۱,۲۳۴"_s << 5 << false << u"۱,۲۳۴"_s << 5;
 }

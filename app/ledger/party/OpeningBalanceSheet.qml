@@ -28,6 +28,8 @@ BottomSheet {
             Ui.showTopMessage("با موفقیت ثبت شد", Enums.MySnackbarType.success)
         }
     }
+    // Each opening starts empty: a "0" that recorded nothing must not stay.
+    onAboutToShow: form.typeAmount("", 0)
     onOpened: amountField.forceActiveFocus()
 
     // "0" records nothing; anything else goes as the given direction.
