@@ -104,6 +104,7 @@ Page {
             Repeater {
                 model: [{ name: "stockIn", text: "ورود", income: true }, { name: "stockOut", text: "خروج", income: false }]
                 delegate: Button {
+                    id: directionButton
                     required property var modelData
                     objectName: modelData.name
                     Layout.fillWidth: true
@@ -111,9 +112,9 @@ Page {
                     text: modelData.text
                     font: Theme.buttonFont
                     Material.foreground: Theme.buttonForeground
-                    background: Rectangle { radius: 12; color: modelData.income ? Theme.green : Theme.red }
-                    onClicked: ioSheet.openFor(modelData.income ? Enums.WarehouseIOType.income
-                                                                : Enums.WarehouseIOType.outcome)
+                    background: Rectangle { radius: 12; color: directionButton.modelData.income ? Theme.green : Theme.red }
+                    onClicked: ioSheet.openFor(directionButton.modelData.income ? Enums.WarehouseIOType.income
+                                                                                : Enums.WarehouseIOType.outcome)
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/format/PersianFormat.h"
 #include "core/format/WholeNumber.h"
+#include "core/records/Money.h"
 #include "core/records/WarehouseIO.h"
 
 #include <QRegularExpression>
@@ -50,8 +51,10 @@ std::expected<std::pair<double, qint64>, QString> readMovement(
     const std::optional<double> quantity = parseQuantity(cleanText(quantityText, false));
     if (!quantity || *quantity <= 0)
         return std::unexpected(quantityInvalid);
-    // The movement's total must be held too.
-    if (!WarehouseIO::lineTotal(*price, *quantity))
+    // The movement's total and the Rial copies must be held too, or the
+    // stored movement could not be read back.
+    const std::optional<qint64> total = WarehouseIO::lineTotal(*price, *quantity);
+    if (!total || !rialOf(*total) || !rialOf(*price))
         return std::unexpected(priceInvalid);
     return std::pair { *quantity, *price };
 }
