@@ -185,9 +185,9 @@ QCoro::Task<> CommodityController::editCommodity(CommodityEditSubmitted event)
         co_return;
     }
     emitState(CommodityLoading {});
-    auto result = co_await awaitCall(m_commodities, &CommodityRepository::changeCommodity,
-        EditedCommodity { stored.id, event.name.trimmed(), event.unit, event.description.trimmed(),
-            event.imageFile, sellPrice });
+    EditedCommodity edited { stored.id, event.name.trimmed(), event.unit, event.description.trimmed(),
+        event.imageFile, sellPrice };
+    auto result = co_await awaitCall(m_commodities, &CommodityRepository::changeCommodity, std::move(edited));
     if (!result)
         co_return;
     emitState(CommodityEditResult { *result });
@@ -204,9 +204,10 @@ QCoro::Task<> CommodityController::addWarehouseIO(WarehouseIOSubmitted event)
         tell(event.outcome, Result<WarehouseIO>(std::unexpected(values.error())));
         co_return;
     }
-    auto result = co_await awaitCall(m_commodities, &CommodityRepository::storeWarehouseIO,
-        NewWarehouseIO {
-            event.commodity.id, values->first, values->second, event.type, event.description.trimmed() });
+    NewWarehouseIO movement { event.commodity.id, values->first, values->second, event.type,
+        event.description.trimmed() };
+    auto result
+        = co_await awaitCall(m_commodities, &CommodityRepository::storeWarehouseIO, std::move(movement));
     if (!result)
         co_return;
     emitState(WarehouseIOResult { *result });
@@ -246,9 +247,10 @@ QCoro::Task<> CommodityController::createCommodity(CommodityCreateSubmitted even
     if (event.description)
         description = event.description->trimmed();
     emitState(CommodityLoading {});
-    auto result = co_await awaitCall(m_commodities, &CommodityRepository::storeCommodity,
-        NewCommodity { name, event.unit, description, event.imageFile, values->amount, values->sellPrice,
-            values->buyPrice });
+    NewCommodity commodity { name, event.unit, description, event.imageFile, values->amount,
+        values->sellPrice, values->buyPrice };
+    auto result
+        = co_await awaitCall(m_commodities, &CommodityRepository::storeCommodity, std::move(commodity));
     if (!result)
         co_return;
     // The picked photo shows at once from the copy; a failed copy only

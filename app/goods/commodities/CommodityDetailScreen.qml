@@ -14,14 +14,14 @@ Page {
 
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar {
-        title: record.name
+        title: commodityRecord.name
         onBack: Routes.close(screen)
         ToolButton {
             objectName: "editCommodity"
             Accessible.name: "ویرایش"
             icon.source: "qrc:/assets/images/edit.svg"
             icon.color: Theme.appBarForeground
-            onClicked: Routes.open("editCommodity", { commodity: record.commodity, controller: screen.controller })
+            onClicked: Routes.open("editCommodity", { commodity: commodityRecord.commodity, controller: screen.controller })
         }
         ToolButton {
             objectName: "deleteCommodity"
@@ -29,17 +29,17 @@ Page {
             icon.source: "qrc:/assets/images/trash.svg"
             icon.color: Theme.appBarForeground
             onClicked: Ui.showConfirmDialog(screen,
-                "با حذف این کالا نام این کالا از تمامی فاکتور ها حذف خواهد شد. \n \"" + record.name + "\" حذف شود؟",
+                "با حذف این کالا نام این کالا از تمامی فاکتور ها حذف خواهد شد. \n \"" + commodityRecord.name + "\" حذف شود؟",
                 "", null, () => screen.controller.deleteCommodity(screen.commodityId))
         }
     }
 
     CommodityRecord {
-        id: record
+        id: commodityRecord
         commodityId: screen.commodityId
     }
     Component.onCompleted: {
-        if (record.needsMovements())
+        if (commodityRecord.needsMovements())
             controller.requestMovements(commodityId)
     }
     Connections {
@@ -69,7 +69,7 @@ Page {
 
         CommodityStockCard {
             Layout.fillWidth: true
-            record: record
+            record: commodityRecord
         }
         OutlinedCard {
             Layout.fillWidth: true
@@ -79,11 +79,11 @@ Page {
                 objectName: "movementList"
                 anchors.fill: parent
                 clip: true
-                model: record.movements
+                model: commodityRecord.movements
                 delegate: WarehouseIOListItem {
                     width: ListView.view.width
                     showDivider: index > 0
-                    onClicked: detailSheet.show(record.movements, index)
+                    onClicked: detailSheet.show(commodityRecord.movements, index)
                 }
                 Text {
                     objectName: "noMovements"
@@ -123,11 +123,11 @@ Page {
     WarehouseIOSheet {
         id: ioSheet
         controller: screen.controller
-        commodity: record.commodity
+        commodity: commodityRecord.commodity
     }
     WarehouseIODetailSheet {
         id: detailSheet
-        commodityName: record.name
+        commodityName: commodityRecord.name
         onDeleteRequested: movementId => Ui.showConfirmDialog(screen, "آیا از حذف این تراکنش اطمینان دارید؟", "", null,
                                                               () => screen.controller.deleteMovement(screen.commodityId, movementId))
     }
