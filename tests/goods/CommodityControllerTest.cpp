@@ -60,6 +60,10 @@ private:
 
 void CommodityControllerTest::initTestCase()
 {
+    // Each case signs up a user of its own from this one address, more than
+    // the service lets a stranger do by default.
+    qputenv("NILAR_SERVICE_SIGNUPS_PER_ADDRESS", "1000");
+    qputenv("NILAR_SERVICE_CALLS_PER_ADDRESS", "10000");
     QVERIFY(m_service.start());
 }
 
