@@ -105,6 +105,10 @@ void WarehouseScreensTest::openCommodity(const QString &name)
     openWarehouse();
     press(QStringLiteral("commodity_") + name);
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityDetailScreen"));
+    // The page loads the movements under its overlay, which takes the taps.
+    const QObject *controller = m_app->currentScreen()->property("controller").value<QObject *>();
+    QVERIFY(controller);
+    QTRY_VERIFY(!controller->property("busy").toBool());
 }
 
 void WarehouseScreensTest::pageShowsValueAndSearches()
@@ -170,9 +174,12 @@ void WarehouseScreensTest::newCommodityWithOpeningStock()
     // 900 + 1500 x 2000.
     QCOMPARE(text(QStringLiteral("stockValue")), QStringLiteral("۳,۰۰۰,۹۰۰"));
 
-    // Back without creating changes nothing.
+    // Back without creating changes nothing. The message of the creation
+    // may still lie over the app bar, where a tap would be lost.
     press(QStringLiteral("newCommodityButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    TopMessageCenter::instance().dismiss();
+    QTRY_VERIFY(hidden(QStringLiteral("topMessageCard")));
     press(QStringLiteral("backButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(listCount(QStringLiteral("warehouseList")), 3);
