@@ -48,6 +48,12 @@ private:
     }
     [[nodiscard]] static double storeStock(const QString &name);
     void press(const QString &objectName) { m_app->click(shown(objectName)); }
+    // A message lies over the app bar for a while, where a tap would be lost.
+    void clearTopMessage()
+    {
+        TopMessageCenter::instance().dismiss();
+        QTRY_VERIFY(hidden(QStringLiteral("topMessageCard")));
+    }
     void grab(const QString &name);
 
     ServiceFixture m_service;
@@ -174,12 +180,10 @@ void WarehouseScreensTest::newCommodityWithOpeningStock()
     // 900 + 1500 x 2000.
     QCOMPARE(text(QStringLiteral("stockValue")), QStringLiteral("۳,۰۰۰,۹۰۰"));
 
-    // Back without creating changes nothing. The message of the creation
-    // may still lie over the app bar, where a tap would be lost.
+    // Back without creating changes nothing.
     press(QStringLiteral("newCommodityButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
-    TopMessageCenter::instance().dismiss();
-    QTRY_VERIFY(hidden(QStringLiteral("topMessageCard")));
+    clearTopMessage();
     press(QStringLiteral("backButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(listCount(QStringLiteral("warehouseList")), 3);
@@ -248,6 +252,7 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     grab(QStringLiteral("commodity-shortage"));
 
     // Back on the warehouse the row says so too.
+    clearTopMessage();
     press(QStringLiteral("backButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QQuickItem *rice = m_app->find(QStringLiteral("commodity_برنج"));
@@ -267,7 +272,7 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     grab(QStringLiteral("commodity-edit"));
     press(QStringLiteral("saveCommodity"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityDetailScreen"));
-    QVERIFY(topMessage().isEmpty());
+    QVERIFY(!TopMessageCenter::instance().isShown());
 
     press(QStringLiteral("editCommodity"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityEditScreen"));
@@ -279,7 +284,9 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("چای سبز"));
 
     // "خیر" keeps it; "بله" deletes it and closes the page.
+    clearTopMessage();
     press(QStringLiteral("deleteCommodity"));
+    QVERIFY(shown(QStringLiteral("confirmText")));
     QVERIFY(text(QStringLiteral("confirmText")).contains(QStringLiteral("\"چای سبز\" حذف شود؟")));
     grab(QStringLiteral("commodity-delete-dialog"));
     press(QStringLiteral("alertAction_خیر"));

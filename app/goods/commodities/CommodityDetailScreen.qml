@@ -131,5 +131,7 @@ Page {
         onDeleteRequested: movementId => Ui.showConfirmDialog(screen, "آیا از حذف این تراکنش اطمینان دارید؟", "", null,
                                                               () => screen.controller.deleteMovement(screen.commodityId, movementId))
     }
-    LoadingOverlay { busy: screen.controller.busy }
+    // Not while the page is still coming in: an overlay opened during the
+    // entrance leaves its dim behind after the load and takes the taps.
+    LoadingOverlay { busy: screen.controller.busy && screen.StackView.status === StackView.Active }
 }
