@@ -1,6 +1,7 @@
 #include "AppWindowHarness.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "StoreStock.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 
@@ -46,7 +47,6 @@ private:
     {
         return m_app->find(objectName)->property("count").toInt();
     }
-    [[nodiscard]] static double storeStock(const QString &name);
     void press(const QString &objectName) { m_app->click(shown(objectName)); }
     // A message lies over the app bar for a while, where a tap would be lost.
     void clearTopMessage()
@@ -80,18 +80,6 @@ void WarehouseScreensTest::init()
 void WarehouseScreensTest::cleanup()
 {
     m_app.reset();
-}
-
-double WarehouseScreensTest::storeStock(const QString &name)
-{
-    const auto user = SignedInUser::registered()->user();
-    if (!user || !user->warehouse)
-        return -1;
-    for (const auto &commodity : std::as_const(user->warehouse->commodities)) {
-        if (commodity->name == name)
-            return commodity->amount;
-    }
-    return -1;
 }
 
 void WarehouseScreensTest::grab(const QString &name)
