@@ -52,6 +52,7 @@ void registerScreens()
     screens.add(QStringLiteral("newAmount"), screen("ledger/transactions/NewAmountScreen.qml"));
     screens.add(QStringLiteral("newInvoice"), screen("goods/invoice/NewInvoiceScreen.qml"));
     screens.add(QStringLiteral("editAmount"), screen("ledger/transactions/EditAmountScreen.qml"));
+    screens.add(QStringLiteral("editInvoice"), screen("goods/invoice/InvoiceEditScreen.qml"));
     screens.add(QStringLiteral("bankAccount"), screen("banking/accounts/BankAccountPage.qml"));
     screens.add(QStringLiteral("newBankAccount"), screen("banking/accounts/NewBankAccountPage.qml"));
     screens.add(

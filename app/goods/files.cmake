@@ -34,10 +34,13 @@ list(APPEND APP_SOURCES
     goods/invoice/CommodityPickerModel.h goods/invoice/CommodityPickerModel.cpp
     goods/invoice/InvoiceLineListModel.h goods/invoice/InvoiceLineListModel.cpp
     goods/invoice/InvoiceForm.h goods/invoice/InvoiceForm.cpp
+    goods/invoice/InvoiceEditForm.h goods/invoice/InvoiceEditForm.cpp
 )
 list(APPEND APP_QML
     goods/statement/ReportRangeSheet.qml
+    goods/invoice/InvoicePage.qml
     goods/invoice/NewInvoiceScreen.qml
+    goods/invoice/InvoiceEditScreen.qml
     goods/invoice/InvoiceSummary.qml
     goods/invoice/InvoiceLineList.qml
     goods/invoice/InvoiceLineRow.qml

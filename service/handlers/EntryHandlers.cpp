@@ -297,16 +297,20 @@ QJsonValue editEntry(Call &call)
     // after it added (another party, bank account or commodities).
     Ledger::count(db, Ledger::Sign::Remove, "e.id = ?", id);
 
-    // A new photo replaces the old one; without one the entry keeps its photo.
+    // A new photo replaces the old one; "removeImage" takes the old one away
+    // without a new one; with neither the entry keeps its photo.
     QVariant imageId = stored.value(2);
     QVariant imageType = stored.value(3);
-    if (const auto *file = call.fields().file(QStringLiteral("image"))) {
-        const auto image = call.attachments().save(call, userId, AttachmentStore::Folder::Transaction, *file);
+    const auto *file = call.fields().file(QStringLiteral("image"));
+    if (file || call.fields().flag(QStringLiteral("removeImage"))) {
+        std::optional<AttachmentStore::StoredImage> image;
+        if (file)
+            image = call.attachments().save(call, userId, AttachmentStore::Folder::Transaction, *file);
         if (!imageId.isNull())
             call.attachments().remove(
                 call, AttachmentStore::Folder::Transaction, imageId.toString(), imageType.toString());
-        imageId = image.id;
-        imageType = image.extension;
+        imageId = nullableText(image ? std::optional(image->id) : std::nullopt);
+        imageType = nullableText(image ? std::optional(image->extension) : std::nullopt);
     }
     runSql(db,
         QStringLiteral("UPDATE entries SET party_id = ?, cost = ?, io_type = ?, description = ?, date = ?, "

@@ -163,10 +163,12 @@ void InvoiceLineTest::storedLinesAreRebuilt()
     const auto edited = warehouseIOToEditedInvoiceLine(stored, warehouse);
     QCOMPARE(edited.commodity.id, QStringLiteral("gone"));
     QCOMPARE(edited.commodity.name, QStringLiteral("کالا از انبار حذف شده"));
+    QVERIFY(edited.commodity.placeholder);
 
     stored.commodity = QStringLiteral("c1");
     QCOMPARE(warehouseIOToInvoiceLine(stored, warehouse).commodity.name, QStringLiteral("چای"));
     QCOMPARE(warehouseIOToEditedInvoiceLine(stored, warehouse).quantity, 2.5);
+    QVERIFY(!warehouseIOToEditedInvoiceLine(stored, warehouse).commodity.placeholder);
 }
 
 void InvoiceLineTest::cardNumberCheck()

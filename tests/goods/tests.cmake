@@ -12,3 +12,6 @@ nilar_add_test(CommodityControllerTest SOURCES goods/CommodityControllerTest.cpp
 # The warehouse screens in the app's window, against the reference service.
 nilar_add_test(WarehouseScreensTest SOURCES goods/WarehouseScreensTest.cpp)
 target_compile_definitions(WarehouseScreensTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The invoice edit screen in the app's window, against the reference service.
+nilar_add_test(InvoiceEditScreenTest SOURCES goods/InvoiceEditScreenTest.cpp)
+target_compile_definitions(InvoiceEditScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

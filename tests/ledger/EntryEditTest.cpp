@@ -5,6 +5,9 @@
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/theme/Theme.h"
+#include "goods/invoice/InvoiceEditForm.h"
+#include "goods/invoice/InvoiceLineListModel.h"
+#include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/transactions/AmountEditForm.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/TransactionsController.h"
@@ -17,9 +20,9 @@
 
 using namespace Qt::StringLiterals;
 
-// The balance an edit form shows before the entry, and what an amount edit
-// sends the reference service: the store then holds what a fresh fetch
-// reads.
+// The balance an edit form shows before the entry, and what an amount or an
+// invoice edit sends the reference service: the store then holds what a
+// fresh fetch reads.
 class EntryEditTest : public QObject {
     Q_OBJECT
 
@@ -29,9 +32,15 @@ private Q_SLOTS:
     void balanceBefore();
     void anEditReachesTheServiceAndTheStore_data();
     void anEditReachesTheServiceAndTheStore();
+    void anInvoiceEditReachesTheServiceAndTheStore_data();
+    void anInvoiceEditReachesTheServiceAndTheStore();
+    void anInvoiceEditOpensOnTheStoredLines();
 
 private:
-    QString createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto);
+    QString createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto,
+        std::optional<QJsonArray> lines = std::nullopt);
+    // The store's entry equals the service's.
+    void verifyStoreMatchesFetch(const QString &id);
     [[nodiscard]] std::shared_ptr<BookTransaction> storedEntry(const QString &id) const;
 
     ServiceFixture m_service;
@@ -50,8 +59,9 @@ void EntryEditTest::initTestCase()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(m_photo, "JPG"));
     QVERIFY(m_service.start());
-    QVERIFY(m_world.create(
-        { .books = { { u"دفتر"_s, BookCurrency::toman } }, .parties = { { u"سارا"_s, {} } } }));
+    QVERIFY(m_world.create({ .books = { { u"دفتر"_s, BookCurrency::toman } },
+        .parties = { { u"سارا"_s, {} } },
+        .commodities = { { u"برنج"_s, u"کیلو"_s, 50, 90, 120 }, { u"نمک"_s, u"بسته"_s, 50, {}, 0 } } }));
 }
 
 void EntryEditTest::balanceBefore_data()
@@ -106,8 +116,15 @@ void EntryEditTest::balanceBefore()
     const qint64 before = balanceBeforeEntry(party, entry);
     QCOMPARE(
         balanceBeforeText(before, currency, u"ریال"_s), u"مانده حساب تا این مبلغ : "_s + shown + u" ریال"_s);
-    QCOMPARE(balanceBeforeColor(before),
-        Theme::statusColor(red ? AccountPartyStatus::debtor : AccountPartyStatus::creditor));
+    const QColor color = Theme::statusColor(red ? AccountPartyStatus::debtor : AccountPartyStatus::creditor);
+    QCOMPARE(balanceBeforeColor(before), color);
+
+    // An invoice's page shows the amount and the book's currency word.
+    InvoiceEditForm invoice({}, currency, m_clock);
+    invoice.setParty(party);
+    invoice.setTransaction(entry);
+    QCOMPARE(invoice.balanceText(), shown + u' ' + invoice.currencyWord());
+    QCOMPARE(invoice.balanceColor(), color);
 
     // The form shows the same line for the party and entry it is given.
     AmountEditForm form(currency, u"ریال"_s, m_clock);
@@ -116,7 +133,8 @@ void EntryEditTest::balanceBefore()
     QCOMPARE(form.balanceText(), balanceBeforeText(before, currency, u"ریال"_s));
 }
 
-QString EntryEditTest::createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto)
+QString EntryEditTest::createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto,
+    std::optional<QJsonArray> lines)
 {
     BookTransactionInput input;
     input.partyId = m_world.partyIds().constFirst();
@@ -127,6 +145,7 @@ QString EntryEditTest::createEntry(qint64 rial, BookTransActionType direction, b
     input.ioType = toWire(direction);
     if (withPhoto)
         input.imageFile = m_photo;
+    input.commodities = std::move(lines);
     auto created = QCoro::waitFor(locate<BookTransactionRepository>()->createTransaction(input));
     if (!created)
         return {};
@@ -154,20 +173,27 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore_data()
     QTest::addColumn<bool>("partyKnown");
     QTest::addColumn<bool>("storedPhoto");
     QTest::addColumn<bool>("newPhoto");
+    QTest::addColumn<bool>("removed"); // the photo shown at last is removed
     QTest::addColumn<qint64>("expectedCost");
 
     // In a Toman book 12,345 Rial shows as ۱,۲۳۴: sent back as typed it
     // would lose its last digit.
     QTest::newRow("unchanged Toman keeps the Rial")
-        << 12345LL << QString() << true << true << false << false << 12345LL;
+        << 12345LL << QString() << true << true << false << false << false << 12345LL;
     QTest::newRow("a typed Toman amount")
-        << 12345LL << u"2,000"_s << true << true << false << false << 20000LL;
+        << 12345LL << u"2,000"_s << true << true << false << false << false << 20000LL;
     QTest::newRow("no readable date: now is sent")
-        << 5000LL << QString() << false << true << false << false << 5000LL;
+        << 5000LL << QString() << false << true << false << false << false << 5000LL;
     QTest::newRow("a party gone from the book")
-        << 7000LL << u"800"_s << true << false << false << false << 8000LL;
-    QTest::newRow("the stored photo stays") << 3000LL << QString() << true << true << true << false << 3000LL;
-    QTest::newRow("a new photo replaces it") << 3000LL << QString() << true << true << true << true << 3000LL;
+        << 7000LL << u"800"_s << true << false << false << false << false << 8000LL;
+    QTest::newRow("the stored photo stays")
+        << 3000LL << QString() << true << true << true << false << false << 3000LL;
+    QTest::newRow("a new photo replaces it")
+        << 3000LL << QString() << true << true << true << true << false << 3000LL;
+    QTest::newRow("the stored photo removed")
+        << 3000LL << QString() << true << true << true << false << true << 3000LL;
+    QTest::newRow("a new photo picked and removed: none stays")
+        << 3000LL << QString() << true << true << true << true << true << 3000LL;
 }
 
 void EntryEditTest::anEditReachesTheServiceAndTheStore()
@@ -178,6 +204,7 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
     QFETCH(bool, partyKnown);
     QFETCH(bool, storedPhoto);
     QFETCH(bool, newPhoto);
+    QFETCH(bool, removed);
     QFETCH(qint64, expectedCost);
 
     const QString id = createEntry(cost, BookTransActionType::income, withDate, storedPhoto);
@@ -201,7 +228,9 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
     if (!typed.isEmpty())
         form.typeAmount(typed, int(typed.size()));
     if (newPhoto)
-        form.setProperty("photo", m_photo);
+        form.choosePhoto(m_photo);
+    if (removed)
+        form.choosePhoto(QString());
     form.setProperty("description", u"دوم"_s);
 
     QSignalSpy edited(&form, &AmountEditForm::edited);
@@ -217,11 +246,15 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
     QCOMPARE(result.description, std::optional(u"دوم"_s));
     QVERIFY(result.date);
     QCOMPARE(result.date->date(), withDate ? original.date->date() : m_clock->now().date());
-    QCOMPARE(result.imageId.has_value(), storedPhoto || newPhoto);
-    if (storedPhoto)
+    QCOMPARE(result.imageId.has_value(), (storedPhoto || newPhoto) && !removed);
+    if (storedPhoto && !removed)
         QCOMPARE(result.imageId != original.imageId, newPhoto);
 
-    // The store now holds what the service holds.
+    verifyStoreMatchesFetch(id);
+}
+
+void EntryEditTest::verifyStoreMatchesFetch(const QString &id)
+{
     const auto fetched = QCoro::waitFor(locate<BookTransactionRepository>()->fetchBookTransactions());
     QVERIFY(fetched);
     const auto fresh = std::ranges::find_if(*fetched, [&](const auto &e) { return e->id == id; });
@@ -232,6 +265,125 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
     QCOMPARE(held->description, (*fresh)->description);
     QCOMPARE(held->imageId, (*fresh)->imageId);
     QCOMPARE(held->date, (*fresh)->date);
+    QCOMPARE(held->commodities.size(), (*fresh)->commodities.size());
+    for (qsizetype i = 0; i < held->commodities.size(); ++i) {
+        QCOMPARE(held->commodities.at(i).commodity, (*fresh)->commodities.at(i).commodity);
+        QCOMPARE(held->commodities.at(i).amount, (*fresh)->commodities.at(i).amount);
+        QCOMPARE(held->commodities.at(i).total, (*fresh)->commodities.at(i).total);
+    }
+}
+
+void EntryEditTest::anInvoiceEditOpensOnTheStoredLines()
+{
+    const auto salt = std::make_shared<Commodity>(
+        Commodity::makeCommodity(u"c-salt"_s, u"نمک"_s, u"بسته"_s, {}, 5, std::nullopt, 0));
+    WarehouseIO gone;
+    gone.commodity = u"c-gone"_s;
+    gone.amount = 0.5;
+    gone.price = 15;
+    gone.total = 7;
+    gone.unit = u"کیلو"_s;
+    WarehouseIO salted;
+    salted.commodity = salt->id;
+    salted.amount = 3;
+    salted.price = 10;
+    salted.total = 30;
+    BookTransaction entry;
+    entry.id = u"e1"_s;
+    entry.cost = 370;
+    entry.haveCommodity = true;
+    entry.commodities = { gone, salted };
+
+    InvoiceEditForm form({ salt }, BookCurrency::rial, m_clock);
+    form.setTransaction(entry);
+    // The stored totals count, in Rial: 70 + 300.
+    QCOMPARE(form.total(), 370);
+    QCOMPARE(form.description(), QString());
+    const QList<InvoiceLine> lines = form.lines()->lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(form.lines()->data(form.lines()->index(0), InvoiceLineListModel::NameRole).toString(),
+        u"کالا از انبار حذف شده"_s);
+    QCOMPARE(lines.at(0).commodity.unit, u"کیلو"_s);
+    QVERIFY(form.picker()->commodities().isEmpty());
+
+    // The deleted commodity is not offered again; salt, priced 0, is.
+    form.removeLine(lines.at(0));
+    form.removeLine(lines.at(1));
+    QCOMPARE(form.total(), 0);
+    QCOMPARE(form.picker()->commodities().size(), 1);
+    QCOMPARE(form.picker()->commodities().constFirst().id, salt->id);
+}
+
+void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore_data()
+{
+    QTest::addColumn<qint64>("cost"); // Rial, as stored
+    QTest::addColumn<bool>("withDate");
+    QTest::addColumn<bool>("replaceLine"); // the rice line goes, salt at 70 Toman comes
+    QTest::addColumn<qint64>("expectedCost");
+
+    // 1.5 x 823 Toman is 1,234 Toman: sent as the total the stored 12,345
+    // Rial would lose its last digit.
+    QTest::newRow("unchanged lines keep the stored Rial") << 12345LL << true << false << 12345LL;
+    QTest::newRow("a line replaced sends the new total") << 12345LL << true << true << 1400LL;
+    QTest::newRow("no readable date: now is sent") << 12340LL << false << false << 12340LL;
+}
+
+void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
+{
+    QFETCH(qint64, cost);
+    QFETCH(bool, withDate);
+    QFETCH(bool, replaceLine);
+    QFETCH(qint64, expectedCost);
+
+    const auto warehouse = m_world.user()->warehouse->commodities;
+    const auto named = [&](const QString &name) {
+        return **std::ranges::find_if(warehouse, [&](const auto &c) { return c->name == name; });
+    };
+    const Commodity rice = named(u"برنج"_s);
+    const Commodity salt = named(u"نمک"_s);
+    const QString id = createEntry(cost, BookTransActionType::outcome, withDate, false,
+        QJsonArray { QJsonObject { { "id", rice.id }, { "amount", 1.5 }, { "price", 823 } } });
+    QVERIFY(!id.isEmpty());
+    const BookTransaction original = *storedEntry(id);
+
+    TransactionsController controller;
+    InvoiceEditForm form(warehouse, BookCurrency::toman, m_clock);
+    form.setController(&controller);
+    form.setParty(m_world.parties().constFirst());
+    form.setTransaction(original);
+    QCOMPARE(form.date(), withDate ? *original.date : m_clock->now());
+    QCOMPARE(form.lines()->lines().size(), 1);
+    QCOMPARE(form.total(), 1234);
+    // The rice is on a line; salt, priced 0, is still offered.
+    QCOMPARE(form.picker()->commodities().size(), 1);
+    QCOMPARE(form.picker()->commodities().constFirst().id, salt.id);
+    if (replaceLine) {
+        form.removeLine(form.lines()->lines().constFirst());
+        const auto line = validateInvoiceLine(u"2"_s, u"70"_s, salt, BookCurrency::toman);
+        QVERIFY(line);
+        form.acceptLine(*line);
+        QCOMPARE(form.total(), 140);
+        // Priced 0 or not, a commodity whose line goes is offered again.
+        form.removeLine(*line);
+        QCOMPARE(form.picker()->commodities().constFirst().id, salt.id);
+        form.acceptLine(*line);
+    }
+    form.setProperty("description", u"دوم"_s);
+
+    QSignalSpy created(&form, &InvoiceEditForm::created);
+    QVERIFY(form.submit());
+    QVERIFY(created.wait(10000));
+    const auto result = created.at(0).at(0).value<BookTransaction>();
+    QCOMPARE(result.id, id);
+    QCOMPARE(result.cost, expectedCost);
+    QCOMPARE(result.ioType, BookTransActionType::outcome);
+    QCOMPARE(result.commodities.size(), 1);
+    QCOMPARE(result.commodities.constFirst().commodity, replaceLine ? salt.id : rice.id);
+    QVERIFY(result.date);
+    QCOMPARE(result.date->date(), withDate ? original.date->date() : m_clock->now().date());
+    // Stored once: a second submit sends nothing.
+    QVERIFY(!form.submit());
+    verifyStoreMatchesFetch(id);
 }
 
 QTEST_GUILESS_MAIN(EntryEditTest)

@@ -4,6 +4,7 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "FirstRunWalk.h"
+#include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
@@ -288,6 +289,8 @@ void HomeScreenTest::bottomBarItemsOpenTheirPages()
     QTRY_COMPARE(pageName(), page);
     QCOMPARE(title(), expectedTitle);
     QVERIFY(barItemMarked(position));
+    // A page's first load dims the window until it is done.
+    QTRY_VERIFY(!PartyPageOpening::overlayShown(*m_app));
     m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QCOMPARE(title(), bookName);

@@ -285,6 +285,11 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     // A party just made: the opening-balance sheet comes by itself. A zero
     // records nothing; 12345 owed by the party is a payment in the store.
     const AccountParty made = m_world.addParty(QStringLiteral("نسرین"));
+    // As the parties page leaves a party it made: first in the store's book.
+    locate<SignedInUser>()->selectParty(made);
+    QTRY_COMPARE(storeEntriesOfParty(made.id), 0);
+    QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
+        [&](const auto &p) { return p->id == made.id; }));
     QVERIFY(openPartyPage(made.id, true));
     QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
     QVERIFY(amount);
@@ -320,8 +325,10 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     m_app->click(m_app->find(QStringLiteral("userOwesButton")));
     QTRY_COMPARE(storeEntriesOfParty(made.id), 2);
 
-    // The pencil: the name and phone, the phone shown in Persian digits.
-    TopMessageCenter::instance().dismiss();
+    // The pencil: the name and phone, the phone shown in Persian digits,
+    // once the sheet and its message have left.
+    QTRY_VERIFY(!overlayShown());
+    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
     m_app->click(m_app->find(QStringLiteral("editParty")));
     QQuickItem *phone = m_app->waitForShown(QStringLiteral("partyPhoneField"));
     QVERIFY(phone);

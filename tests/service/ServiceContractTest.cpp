@@ -23,9 +23,14 @@ private slots:
     void goodsReplies();
     void bankReplies();
     void photosAreServedToTheirOwnerOnly();
+    void anEditKeepsReplacesOrRemovesThePhoto_data();
+    void anEditKeepsReplacesOrRemovesThePhoto();
     void dataSurvivesRestart();
 
 private:
+    // The status and body of a photo's address fetched with this token.
+    std::pair<int, QByteArray> fetchPhoto(const QString &path, const QString &token);
+
     ServiceFixture m_service;
     QTemporaryDir m_files;
     QString m_photo;
@@ -386,29 +391,97 @@ void ServiceContractTest::bankReplies()
     QVERIFY(isBank(deleted.object()));
 }
 
+std::pair<int, QByteArray> ServiceContractTest::fetchPhoto(const QString &path, const QString &token)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(m_service.baseAddress().resolved(QUrl(path)));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QCoro::waitFor(qCoro(reply.get()).waitForFinished());
+    return std::make_pair(
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
+}
+
 void ServiceContractTest::photosAreServedToTheirOwnerOnly()
 {
     QFile photo(m_photo);
     QVERIFY(photo.open(QIODevice::ReadOnly));
     const QByteArray bytes = photo.readAll();
 
-    QNetworkAccessManager network;
-    const auto fetch = [&](const QString &token) {
-        QNetworkRequest request(m_service.baseAddress().resolved(QUrl(m_seed.imagePath)));
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        std::unique_ptr<QNetworkReply> reply(network.get(request));
-        QCoro::waitFor(qCoro(reply.get()).waitForFinished());
-        return std::make_pair(
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
-    };
-    const auto owner = fetch(m_token);
+    const auto owner = fetchPhoto(m_seed.imagePath, m_token);
     QCOMPARE(owner.first, 200);
     QCOMPARE(owner.second, bytes);
-    QCOMPARE(fetch(QString()).first, 401);
+    QCOMPARE(fetchPhoto(m_seed.imagePath, QString()).first, 401);
     const QString other = m_service.createUser(
         QStringLiteral("09120000003"), QStringLiteral("secret3"), QStringLiteral("نیما"));
-    QCOMPARE(fetch(other).first, 404);
+    QCOMPARE(fetchPhoto(m_seed.imagePath, other).first, 404);
+}
+
+void ServiceContractTest::anEditKeepsReplacesOrRemovesThePhoto_data()
+{
+    QTest::addColumn<bool>("newPhoto");
+    QTest::addColumn<QVariant>("removeImage");
+    QTest::addColumn<bool>("keepsOld");
+    QTest::addColumn<bool>("hasPhoto");
+
+    QTest::newRow("neither: the photo stays") << false << QVariant() << true << true;
+    QTest::newRow("removal not asked") << false << QVariant(QStringLiteral("false")) << true << true;
+    QTest::newRow("removed") << false << QVariant(QStringLiteral("true")) << false << false;
+    QTest::newRow("replaced") << true << QVariant() << false << true;
+    QTest::newRow("removed and a new one picked")
+        << true << QVariant(QStringLiteral("true")) << false << true;
+}
+
+void ServiceContractTest::anEditKeepsReplacesOrRemovesThePhoto()
+{
+    QFETCH(bool, newPhoto);
+    QFETCH(QVariant, removeImage);
+    QFETCH(bool, keepsOld);
+    QFETCH(bool, hasPhoto);
+
+    const auto withPhoto = [this](MultipartBody form) {
+        form.prepend({ QStringLiteral("image"), MultipartFile { m_photo, QStringLiteral("image/jpg") } });
+        return form;
+    };
+    const auto photoPath = [](const QJsonObject &entry) {
+        return QStringLiteral("transaction/") + entry.value("imageId").toString()
+            + entry.value("imageType").toString();
+    };
+    const auto made = m_calls->post(QStringLiteral("book/transaction"),
+        withPhoto(ServiceCalls::form({ { "description", "" }, { "ioType", "in" },
+            { "accountParty", m_seed.party }, { "cost", 250 }, { "date", "2024-03-04T12:00:00.000" },
+            { "book", m_seed.book }, { "type", QVariant() }, { "sendNotificationSms", QVariant() } })));
+    QCOMPARE(made.status, 200);
+    const QString oldPath = photoPath(made.object());
+    QCOMPARE(fetchPhoto(oldPath, m_token).first, 200);
+
+    MultipartBody edit = ServiceCalls::form({ { "description", "" }, { "ioType", "in" },
+        { "accountParty", m_seed.party }, { "cost", 250 }, { "date", QVariant() }, { "book", m_seed.book } });
+    if (removeImage.isValid())
+        edit.append({ QStringLiteral("removeImage"), removeImage });
+    if (newPhoto)
+        edit = withPhoto(edit);
+    else
+        edit.prepend({ QStringLiteral("image"), QVariant() });
+    const auto edited = m_calls->patch(QStringLiteral("book/transaction"), ServiceCalls::id(made.id()), edit);
+    QCOMPARE(edited.status, 200);
+
+    const QJsonObject listed = [&] {
+        const auto list = m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(m_seed.book));
+        for (const auto &entry : list.array()) {
+            if (entry.toObject().value("id").toString() == made.id())
+                return entry.toObject();
+        }
+        return QJsonObject();
+    }();
+    for (const QJsonObject &entry : { edited.object(), listed }) {
+        QCOMPARE(entry.value("imageId").isString(), hasPhoto);
+        QCOMPARE(photoPath(entry) == oldPath, keepsOld);
+    }
+    QCOMPARE(fetchPhoto(oldPath, m_token).first, keepsOld ? 200 : 404);
+    if (hasPhoto)
+        QCOMPARE(fetchPhoto(photoPath(listed), m_token).first, 200);
 }
 
 void ServiceContractTest::dataSurvivesRestart()

@@ -25,6 +25,15 @@ inline bool overlayShown(const AppWindowHarness &app)
     });
 }
 
+// Takes the top message away and waits until its bar has left: it lies over
+// the app bar and takes the taps meant for its buttons.
+inline bool clearTopMessage(const AppWindowHarness &app)
+{
+    TopMessageCenter::instance().dismiss();
+    auto *message = app.find(QStringLiteral("topMessageCard"));
+    return QTest::qWaitFor([message] { return !message || !message->isVisible(); });
+}
+
 // Opens the page of the party as the service has it, and waits until it
 // takes input: its first loads done, no message of an earlier flow over its
 // app bar. The page, or null. A party just made opens with its
@@ -48,9 +57,7 @@ inline QQuickItem *openPartyPage(
         return nullptr;
     if (!askOpeningBalance && !QTest::qWaitFor([&app] { return !overlayShown(app); }))
         return nullptr;
-    TopMessageCenter::instance().dismiss();
-    auto *message = app.find(QStringLiteral("topMessageCard"));
-    if (!QTest::qWaitFor([message] { return !message || !message->isVisible(); }))
+    if (!clearTopMessage(app))
         return nullptr;
     return app.currentScreen();
 }

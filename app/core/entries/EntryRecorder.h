@@ -43,6 +43,8 @@ struct EditedEntry {
     QString description;
     std::optional<QDateTime> date;
     std::optional<QString> imageFile;
+    // The stored photo was removed and none picked in its place.
+    bool removeImage = false;
     // The text is Rial whatever the book's currency: an amount left as it
     // was goes back exactly, not through its Toman text.
     bool amountInRial = false;

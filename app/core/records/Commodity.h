@@ -41,6 +41,9 @@ public:
     std::optional<QString> imageType; // an extension such as ".jpg"
     // None until the commodity's page has loaded its movements.
     std::optional<QList<WarehouseIO>> movements;
+    // Made for a stored line whose commodity left the warehouse: it is
+    // never offered for a new line.
+    bool placeholder = false;
 
     // The constructor the readers, the invoice and the documents share: it
     // rounds the stock and derives the Rial prices.

@@ -9,6 +9,8 @@ BottomSheet {
     id: sheet
     objectName: "commodityPicker"
     property InvoiceForm form
+    // An edited invoice's picker is a plain list: no search, no empty text.
+    property bool searchable: true
     signal picked(commodity commodity)
     signal newCommodityRequested()
 
@@ -36,6 +38,7 @@ BottomSheet {
     FormTextField {
         id: search
         objectName: "pickerSearch"
+        visible: sheet.searchable
         Layout.fillWidth: true
         label: "جستجو در انبار"
         onTextEdited: sheet.form.picker.search(text)
@@ -59,7 +62,7 @@ BottomSheet {
         Text {
             objectName: "pickerEmpty"
             anchors.centerIn: parent
-            visible: list.count === 0
+            visible: list.count === 0 && sheet.searchable
             text: sheet.form.picker.emptyText
             font: Theme.mediumBody
             color: Theme.surfaceTextVariant

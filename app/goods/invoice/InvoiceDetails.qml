@@ -8,6 +8,7 @@ import Nilar
 ColumnLayout {
     id: details
     property InvoiceForm form
+    property bool smsShown: true
     signal smsToggled()
 
     spacing: 10
@@ -62,7 +63,7 @@ ColumnLayout {
             text: "تغییر ساعت"
             font: Theme.textButtonFont
             Material.foreground: Theme.primary
-            onClicked: FormPickers.pickFormTime(details, details.form.date, picked => {
+            onClicked: FormPickers.pickFormTime(details, details.form.timeSheetStart(), picked => {
                 details.form.date = FormPickers.applyPickedTimeValue(details.form.date, picked)
             })
         }
@@ -75,6 +76,7 @@ ColumnLayout {
     }
     CheckBox {
         objectName: "sendSms"
+        visible: details.smsShown
         checkable: false
         checked: details.form.sendSms
         text: "ارسال پیامک اطلاع رسانی"

@@ -80,7 +80,7 @@ QString InvoiceForm::totalText() const
 
 QString InvoiceForm::dateText() const
 {
-    return formatJalaliLongDate(m_date);
+    return m_date.isValid() ? formatJalaliLongDate(m_date) : QString();
 }
 
 // Minute, " : ", hour without leading zeros; the right-to-left mark puts the
@@ -132,7 +132,8 @@ void InvoiceForm::removeLine(const InvoiceLine &line)
     if (!m_lines->remove(line))
         return;
     m_total -= lineTotalIn(line, m_currency);
-    m_picker->putFirst(line.commodity);
+    if (!line.commodity.placeholder)
+        m_picker->putFirst(line.commodity);
     Q_EMIT totalChanged();
 }
 
@@ -191,7 +192,7 @@ void InvoiceForm::setSharing(bool building, bool sharing)
 QCoro::Task<> InvoiceForm::runShare(bool includeCard, bool includeBalance, QString note)
 {
     InvoicePdfRequest request;
-    request.party = m_party;
+    request.party = documentParty();
     request.dateText = formatJalaliDate(m_date);
     request.fileId = m_entry->id;
     request.includeCard = includeCard;
@@ -199,6 +200,7 @@ QCoro::Task<> InvoiceForm::runShare(bool includeCard, bool includeBalance, QStri
     request.lines = m_lines->lines();
     request.type = m_entry->ioType;
     request.note = std::move(note);
+    request.balanceAsStored = printsStoredBalance();
     const QString suggestedName = QStringLiteral("فاکتور ") + m_party.name;
 
     setSharing(true, true);

@@ -59,9 +59,9 @@ public:
 
     [[nodiscard]] BookCurrency currency() const { return m_currency; }
     [[nodiscard]] QString currencyWord() const;
-    [[nodiscard]] QString title() const;
-    [[nodiscard]] QString balanceText() const;
-    [[nodiscard]] QColor balanceColor() const;
+    [[nodiscard]] virtual QString title() const;
+    [[nodiscard]] virtual QString balanceText() const;
+    [[nodiscard]] virtual QColor balanceColor() const;
     [[nodiscard]] InvoiceLineListModel *lines() const { return m_lines; }
     [[nodiscard]] CommodityPickerModel *picker() const { return m_picker; }
     [[nodiscard]] qint64 total() const { return m_total; }
@@ -74,12 +74,15 @@ public:
     [[nodiscard]] QString savedText() const;
     [[nodiscard]] QString shareTitle() const;
     [[nodiscard]] QColor shareColor() const;
-    [[nodiscard]] QString shareNote() const;
+    [[nodiscard]] virtual QString shareNote() const;
 
     // An accepted line joins the invoice and its commodity leaves the picker;
     // a removed line leaves it and its commodity comes back first.
     Q_INVOKABLE void acceptLine(const InvoiceLine &line);
     Q_INVOKABLE void removeLine(const InvoiceLine &line);
+
+    // Where the time sheet opens: on the invoice's own time.
+    Q_INVOKABLE virtual QDateTime timeSheetStart() const { return m_date; }
 
     // The price field's first text: the buy price for a purchase, the sale
     // price for a sale, in the book's currency, grouped, Persian digits.
@@ -109,6 +112,11 @@ protected:
     // Stored once: nothing stores it twice.
     [[nodiscard]] bool takesEntries() const override { return !isStored(); }
     void entryStored(const BookTransaction &entry) override;
+    // The party and its balance as the document prints them: a new invoice
+    // adds its own total to the party's balance.
+    [[nodiscard]] virtual AccountParty documentParty() const { return m_party; }
+    [[nodiscard]] virtual bool printsStoredBalance() const { return false; }
+    [[nodiscard]] const std::optional<BookTransaction> &storedEntry() const { return m_entry; }
 
 private:
     QCoro::Task<> runShare(bool includeCard, bool includeBalance, QString note);

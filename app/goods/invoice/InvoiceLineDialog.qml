@@ -11,6 +11,7 @@ BottomSheet {
     property InvoiceForm form
     property InvoiceFormController lineController
     property commodity commodity
+    property bool focusQuantity: true
 
     function openFor(chosen) {
         commodity = chosen
@@ -22,7 +23,10 @@ BottomSheet {
     title: dialog.commodity.name
     headerColor: Theme.seed
     titleColor: Theme.appBarForeground
-    onOpened: quantity.forceActiveFocus()
+    onOpened: {
+        if (focusQuantity)
+            quantity.forceActiveFocus()
+    }
 
     Connections {
         target: dialog.lineController

@@ -101,9 +101,11 @@ InvoiceLine warehouseIOToInvoiceLine(
     const WarehouseIO &line, const QList<std::shared_ptr<Commodity>> &commodities)
 {
     auto commodity = findCommodity(line.commodity, commodities);
-    if (!commodity)
+    if (!commodity) {
         commodity = Commodity::makeCommodity(QString(), InvoiceLineTexts::placeholderName,
             line.unit.value_or(QString()), QString(), 0, std::nullopt, 0);
+        commodity->placeholder = true;
+    }
     return storedLine(line, std::move(*commodity));
 }
 
@@ -111,8 +113,10 @@ InvoiceLine warehouseIOToEditedInvoiceLine(
     const WarehouseIO &line, const QList<std::shared_ptr<Commodity>> &commodities)
 {
     auto commodity = findCommodity(line.commodity, commodities);
-    if (!commodity)
+    if (!commodity) {
         commodity = Commodity::makeCommodity(line.commodity, InvoiceLineTexts::removedCommodityName,
             line.unit.value_or(QString()), QString(), 0, std::nullopt, 0);
+        commodity->placeholder = true;
+    }
     return storedLine(line, std::move(*commodity));
 }

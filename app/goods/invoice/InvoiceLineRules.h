@@ -41,6 +41,7 @@ InvoiceLine warehouseIOToInvoiceLine(
     const WarehouseIO &line, const QList<std::shared_ptr<Commodity>> &commodities);
 
 // The same for the invoice edit screen: the placeholder keeps the stored
-// commodity id and has no sale price, so the picker never offers it again.
+// commodity id and the name every screen gives a deleted commodity; its
+// flag keeps the picker from offering it again.
 InvoiceLine warehouseIOToEditedInvoiceLine(
     const WarehouseIO &line, const QList<std::shared_ptr<Commodity>> &commodities);

@@ -22,6 +22,17 @@ AmountEditForm::AmountEditForm(
     connect(this, &EntryForm::partyChanged, this, &AmountEditForm::balanceChanged);
 }
 
+void AmountEditForm::choosePhoto(const QString &file)
+{
+    // The field shows the stored photo until one is picked; once the shown
+    // photo is removed the entry keeps none.
+    m_photoRemoved = m_photoRemoved || file.isEmpty();
+    if (m_photo == file)
+        return;
+    m_photo = file;
+    Q_EMIT photoChanged();
+}
+
 void AmountEditForm::setTransaction(const BookTransaction &transaction)
 {
     m_transaction = transaction;
@@ -30,6 +41,7 @@ void AmountEditForm::setTransaction(const BookTransaction &transaction)
     m_amountText = m_startText;
     m_bankId = transaction.bank.value_or(QString());
     m_description = transaction.description.value_or(QString());
+    m_photoRemoved = false;
     // An entry without a readable date keeps the form's time of opening.
     if (transaction.date)
         setDate(*transaction.date);
@@ -98,6 +110,8 @@ EditedEntry AmountEditForm::editedEntry() const
     entry.date = m_date;
     if (!m_photo.isEmpty())
         entry.imageFile = m_photo;
+    else
+        entry.removeImage = m_photoRemoved && m_transaction.imageId.has_value();
     return entry;
 }
 

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] QString dateText() const;
     [[nodiscard]] QString timeText() const;
 
+    // A newly picked photo, or empty when the photo shown was removed.
+    Q_INVOKABLE void choosePhoto(const QString &file);
+
     // One change of the amount field; returns where the cursor goes.
     Q_INVOKABLE int typeAmount(const QString &typed, int cursor);
 
@@ -74,4 +77,5 @@ private:
     QString m_startText;
     QString m_amountText;
     QString m_bankId;
+    bool m_photoRemoved = false;
 };

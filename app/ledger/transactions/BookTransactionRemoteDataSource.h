@@ -23,6 +23,7 @@ struct BookTransactionFields {
     std::optional<bool> sendNotificationSms; // create only
     std::optional<QString> bank;
     std::optional<QJsonArray> commodities; // sent only when not empty
+    bool removeImage = false; // edit only, sent only when true
 };
 
 // The entry calls of the REST service, one request each.

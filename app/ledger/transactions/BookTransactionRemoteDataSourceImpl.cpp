@@ -43,6 +43,8 @@ MultipartBody entryBody(const BookTransactionFields &fields, bool create)
         const QByteArray lines = QJsonDocument(*fields.commodities).toJson(QJsonDocument::Compact);
         body.append({ QStringLiteral("commodities"), QVariant(QString::fromUtf8(lines)) });
     }
+    if (!create && fields.removeImage)
+        body.append({ QStringLiteral("removeImage"), QVariant(true) });
     return body;
 }
 

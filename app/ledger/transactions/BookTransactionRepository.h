@@ -15,6 +15,7 @@ struct BookTransactionInput {
     std::optional<QString> dateText; // local ISO-8601; an edit may leave it out
     QString description;
     std::optional<QString> imageFile;
+    bool removeImage = false; // edit only: the stored photo goes
     QString ioType; // "in" or "out"
     std::optional<bool> sendNotificationSms; // create only
     std::optional<QString> transferType; // create only

@@ -35,6 +35,7 @@ Result<BookTransactionFields> BookTransactionRepositoryImpl::fieldsOf(const Book
         return std::unexpected(EntryAmountTexts::invalid);
     BookTransactionFields fields;
     fields.imageFile = input.imageFile;
+    fields.removeImage = input.removeImage;
     fields.description = input.description;
     fields.ioType = input.ioType;
     fields.accountParty = input.partyId;

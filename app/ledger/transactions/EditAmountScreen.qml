@@ -15,7 +15,7 @@ Page {
     signal transactionEdited(bookTransaction transaction)
 
     readonly property AmountEditForm form: editForm
-    readonly property bool outcome: transaction.ioType === Enums.BookTransActionType.outcome
+    readonly property bool outcome: !!transaction && transaction.ioType === Enums.BookTransActionType.outcome
 
     AmountEditForm {
         id: editForm
@@ -134,7 +134,7 @@ Page {
                 storedImageId: screen.transaction.imageId !== undefined ? screen.transaction.imageId : ""
                 storedImageType: screen.transaction.imageType !== undefined ? screen.transaction.imageType : ""
                 onFormDatePicked: value => editForm.date = value
-                onImagePicked: file => editForm.photo = file
+                onImagePicked: file => editForm.choosePhoto(file)
             }
         }
     }

@@ -14,7 +14,8 @@ BottomSheet {
     property accountParty party
     property TransactionsController controller
 
-    readonly property bool outcome: entry.ioType === Enums.BookTransActionType.outcome
+    // Unset until the first entry is shown.
+    readonly property bool outcome: !!entry && entry.ioType === Enums.BookTransActionType.outcome
     title: EntryRows.detailTitle(entry)
     titleColor: "white"
     headerColor: outcome ? Theme.withAlpha(Theme.red, 0.9) : Theme.teal
@@ -24,13 +25,12 @@ BottomSheet {
         Ui.showConfirmDialog(sheet.contentItem, EntryRows.deleteQuestion(sheet.entry), "", null,
                              () => sheet.controller.deleteTransaction(sheet.entry.id))
     }
-    // An invoice is changed line by line, which the amount form cannot do:
-    // it offers no edit until it has its own form.
-    readonly property bool editable: !entry.haveCommodity && !entry.hasCommodities
+    // An invoice is changed line by line on its own page.
     function edit() {
         const entry = sheet.entry
         sheet.close()
-        Routes.open("editAmount", { controller: sheet.controller, transaction: entry, party: sheet.party })
+        Routes.open(entry.haveCommodity || entry.hasCommodities ? "editInvoice" : "editAmount",
+                    { controller: sheet.controller, transaction: entry, party: sheet.party })
     }
 
     RowLayout {
@@ -161,7 +161,6 @@ BottomSheet {
         FilledButton {
             objectName: "detailEdit"
             Layout.fillWidth: true
-            visible: sheet.editable
             text: "ویرایش"
             icon.source: "qrc:/assets/images/edit.svg"
             onClicked: sheet.edit()

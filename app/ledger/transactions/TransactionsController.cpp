@@ -405,6 +405,7 @@ QCoro::Task<> TransactionsController::onEdit(EditTransactionEvent event)
         co_return;
     }
     input->amountInRial = event.amountInRial;
+    input->removeImage = event.removeImage && !event.imageFile;
     co_await changeEntry(TransactionEditedState {}, std::move(event.outcome),
         &BookTransactionRepository::editTransaction, std::move(event.transactionId), std::move(*input));
 }
