@@ -20,20 +20,37 @@ Flow {
         c.sortFilter(s.sortType, s.showReceipts, s.showPayments, s.showSales, s.showPurchases)
     }
 
+    // Which chip shows, and its words; the chips themselves stay while the
+    // settings change, so a chip is never rebuilt under a tap.
+    function isOn(key) {
+        switch (key) {
+        case "sortType": return c.sortType !== Enums.ListSortType.newest
+        case "showPayments": return c.showPayments
+        case "showReceipts": return c.showReceipts
+        case "showPurchases": return c.showPurchases
+        case "showSales": return c.showSales
+        }
+        return false
+    }
+    function label(key) {
+        switch (key) {
+        case "sortType": return c.sortLabel
+        case "showPayments": return "پرداختی"
+        case "showReceipts": return "دریافتی"
+        case "showPurchases": return "فاکتور خرید"
+        case "showSales": return "فاکتور فروش"
+        }
+        return ""
+    }
+
     Repeater {
-        model: [
-            { text: chips.c.sortLabel, on: chips.c.sortType !== Enums.ListSortType.newest, reset: "sortType" },
-            { text: "پرداختی", on: chips.c.showPayments, reset: "showPayments" },
-            { text: "دریافتی", on: chips.c.showReceipts, reset: "showReceipts" },
-            { text: "فاکتور خرید", on: chips.c.showPurchases, reset: "showPurchases" },
-            { text: "فاکتور فروش", on: chips.c.showSales, reset: "showSales" }
-        ]
+        model: ["sortType", "showPayments", "showReceipts", "showPurchases", "showSales"]
         delegate: PartyChip {
-            required property var modelData
-            visible: modelData.on
-            text: modelData.text
+            required property string modelData
+            visible: chips.isOn(modelData)
+            text: chips.label(modelData)
             removable: true
-            onClicked: chips.resend(modelData.reset)
+            onClicked: chips.resend(modelData)
         }
     }
 }
