@@ -3,12 +3,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
-// The optional description of an entry form: up to three lines, at most
-// 88 characters.
+// The optional description of an entry form: up to three lines; typing
+// stops at `maximumLength` characters. A text the form starts with is never
+// cut here: the form bounds it.
 ColumnLayout {
     id: area
     property alias text: input.text
-    readonly property int maximumLength: 88
+    property int maximumLength: 88
 
     spacing: 4
 
@@ -37,8 +38,9 @@ ColumnLayout {
         inputMethodHints: Qt.ImhMultiLine
         padding: Theme.fieldPadding
         clip: true
-        // TextArea has no length limit of its own: what goes past is cut.
-        onTextChanged: if (input.length > area.maximumLength) input.remove(area.maximumLength, input.length)
+        // TextArea has no length limit of its own: what typing or pasting
+        // puts past it is cut.
+        onTextChanged: if (input.activeFocus && input.length > area.maximumLength) input.remove(area.maximumLength, input.length)
         background: Rectangle {
             radius: Theme.fieldRadius
             color: "transparent"
