@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+using PermissionAnswer = QMap<int, int>;
+
 namespace {
 
 const QString mellat = u"+98700717"_s;
@@ -104,7 +106,7 @@ void BankSmsControllerTest::init()
     inbox.inbox = { FakeSmsInbox::message(10, mellat, deposit(u"1,500,000"_s)),
         FakeSmsInbox::message(11, saderat, withdrawal(u"250,000"_s)),
         FakeSmsInbox::message(12, mellat, deposit(u"75,000"_s)),
-        FakeSmsInbox::message(13, friendPhone, u"مبلغ : 5 واریز شد"_s) };
+        FakeSmsInbox::message(13, friendPhone, u"مبلغ: 5 واریز شد"_s) };
     inbox.draft = { FakeSmsInbox::message(20, saderat, withdrawal(u"9,000"_s)) };
 }
 
@@ -154,28 +156,28 @@ void BankSmsControllerTest::openingWithPermissionLoads()
 
 void BankSmsControllerTest::readRequestFollowsThePermission_data()
 {
-    QTest::addColumn<QMap<int, int>>("answer");
+    QTest::addColumn<PermissionAnswer>("answer");
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<bool>("blocked");
 
     const int sms = RuntimePermissions::smsPermission;
-    QTest::newRow("denied") << QMap<int, int> { { sms, 0 } } << false << stateKinds<SmsPermissionDenied>()
+    QTest::newRow("denied") << PermissionAnswer { { sms, 0 } } << false << stateKinds<SmsPermissionDenied>()
                             << false;
-    QTest::newRow("not in the answer") << QMap<int, int> { { 7, 1 } } << false
+    QTest::newRow("not in the answer") << PermissionAnswer { { 7, 1 } } << false
                                        << stateKinds<SmsPermissionDenied>() << false;
-    QTest::newRow("granted") << QMap<int, int> { { sms, 1 } } << false
+    QTest::newRow("granted") << PermissionAnswer { { sms, 1 } } << false
                              << stateKinds<SmsPermissionGranted, BankSmsLoading, SmsSendersNeeded>() << false;
     QTest::newRow("permanently denied")
-        << QMap<int, int> { { sms, 4 } } << false << stateKinds<SmsPermissionBlocked>() << true;
+        << PermissionAnswer { { sms, 4 } } << false << stateKinds<SmsPermissionBlocked>() << true;
     for (const int other : { 2, 3, 5 })
-        QTest::addRow("status %d", other) << QMap<int, int> { { sms, other } } << false << QStringList {} << false;
-    QTest::newRow("failed call") << QMap<int, int> {} << true << QStringList {} << false;
+        QTest::addRow("status %d", other) << PermissionAnswer { { sms, other } } << false << QStringList {} << false;
+    QTest::newRow("failed call") << PermissionAnswer {} << true << QStringList {} << false;
 }
 
 void BankSmsControllerTest::readRequestFollowsThePermission()
 {
-    QFETCH(QMap<int, int>, answer);
+    QFETCH(PermissionAnswer, answer);
     QFETCH(bool, fails);
     QFETCH(QStringList, kinds);
     QFETCH(bool, blocked);

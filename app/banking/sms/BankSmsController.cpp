@@ -124,6 +124,15 @@ void BankSmsController::tapMessage(int row)
         Q_EMIT partyChooserRequested(sms);
 }
 
+void BankSmsController::registerSms(const BankSms &sms, const BookTransaction &entry)
+{
+    const auto known
+        = std::ranges::find_if(m_base, [&sms](const BankSms &s) { return BankSmsIdentity {}(s, sms); });
+    if (sms.registered || (known != m_base.cend() && known->registered))
+        return;
+    add(BankSmsRegisterRequested { sms, entry });
+}
+
 QVariant BankSmsController::prefilledAmount(const BankSms &sms)
 {
     const auto amount = parseWholeNumber(sms.amount);

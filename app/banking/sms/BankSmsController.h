@@ -83,11 +83,9 @@ public:
     Q_INVOKABLE static Enums::BookTransActionType entryDirection(const BankSms &sms);
     // A party of the active book, by id (a default party when none has it).
     Q_INVOKABLE AccountParty partyOf(const QString &partyId) const;
-    // An entry was recorded from `sms`: the link is stored.
-    Q_INVOKABLE void registerSms(const BankSms &sms, const BookTransaction &entry)
-    {
-        add(BankSmsRegisterRequested { sms, entry });
-    }
+    // An entry was recorded from `sms`: the link is stored, unless the page
+    // already knows the message as recorded.
+    Q_INVOKABLE void registerSms(const BankSms &sms, const BookTransaction &entry);
 
 Q_SIGNALS:
     void listShownChanged();
