@@ -1,6 +1,6 @@
+#include "banking/sms/BankSmsController.h"
 #include "FakeSmsPlatform.h"
 #include "StateRecorder.h"
-#include "banking/sms/BankSmsController.h"
 #include "banking/sms/LocalDatabase.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/preferences/TokenVault.h"
@@ -164,14 +164,15 @@ void BankSmsControllerTest::readRequestFollowsThePermission_data()
     const int sms = RuntimePermissions::smsPermission;
     QTest::newRow("denied") << PermissionAnswer { { sms, 0 } } << false << stateKinds<SmsPermissionDenied>()
                             << false;
-    QTest::newRow("not in the answer") << PermissionAnswer { { 7, 1 } } << false
-                                       << stateKinds<SmsPermissionDenied>() << false;
+    QTest::newRow("not in the answer")
+        << PermissionAnswer { { 7, 1 } } << false << stateKinds<SmsPermissionDenied>() << false;
     QTest::newRow("granted") << PermissionAnswer { { sms, 1 } } << false
                              << stateKinds<SmsPermissionGranted, BankSmsLoading, SmsSendersNeeded>() << false;
     QTest::newRow("permanently denied")
         << PermissionAnswer { { sms, 4 } } << false << stateKinds<SmsPermissionBlocked>() << true;
     for (const int other : { 2, 3, 5 })
-        QTest::addRow("status %d", other) << PermissionAnswer { { sms, other } } << false << QStringList {} << false;
+        QTest::addRow("status %d", other)
+            << PermissionAnswer { { sms, other } } << false << QStringList {} << false;
     QTest::newRow("failed call") << PermissionAnswer {} << true << QStringList {} << false;
 }
 

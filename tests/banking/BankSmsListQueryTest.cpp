@@ -77,16 +77,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("noFilter");
 
         using S = BankSmsListSortType;
-        QTest::newRow("newest, both off") << S::newest << false << false << QList<qint64> { 1, 2, 3, 4, 5 }
-                                          << u"جدیدترین"_s << true;
-        QTest::newRow("newest, both on") << S::newest << true << true << QList<qint64> { 1, 2, 3, 4, 5 }
-                                         << u"جدیدترین"_s << false;
-        QTest::newRow("oldest, both off") << S::oldest << false << false << QList<qint64> { 5, 4, 3, 2, 1 }
-                                          << u"قدیمی ترین"_s << false;
-        QTest::newRow("deposits only") << S::newest << true << false << QList<qint64> { 1, 3, 5 } << u"جدیدترین"_s
-                                       << false;
-        QTest::newRow("withdrawals, oldest") << S::oldest << false << true << QList<qint64> { 4, 2 }
-                                             << u"قدیمی ترین"_s << false;
+        QTest::newRow("newest, both off")
+            << S::newest << false << false << QList<qint64> { 1, 2, 3, 4, 5 } << u"جدیدترین"_s << true;
+        QTest::newRow("newest, both on")
+            << S::newest << true << true << QList<qint64> { 1, 2, 3, 4, 5 } << u"جدیدترین"_s << false;
+        QTest::newRow("oldest, both off")
+            << S::oldest << false << false << QList<qint64> { 5, 4, 3, 2, 1 } << u"قدیمی ترین"_s << false;
+        QTest::newRow("deposits only")
+            << S::newest << true << false << QList<qint64> { 1, 3, 5 } << u"جدیدترین"_s << false;
+        QTest::newRow("withdrawals, oldest")
+            << S::oldest << false << true << QList<qint64> { 4, 2 } << u"قدیمی ترین"_s << false;
         // An amount that does not read counts as 0; equal amounts keep their order.
         QTest::newRow("lowest cost") << S::lowestCost << true << true << QList<qint64> { 5, 3, 2, 4, 1 }
                                      << u"کمترین مبلغ"_s << false;

@@ -20,8 +20,9 @@ namespace {
 const QString mellat = u"+98700717"_s;
 const QString saderat = u"Saderat"_s;
 // Longer than the 88 characters a description may be typed to.
-const QString longDeposit = u"بانک ملت\nواریز پایا از حساب 0211223344 به حساب 5102938475 بابت تسویه فاکتور خرید ماه آذر\n"
-                            u"مبلغ : 1,500,000\nمانده : 24,870,000\n1402/09/12-08:41"_s;
+const QString longDeposit
+    = u"بانک ملت\nواریز پایا از حساب 0211223344 به حساب 5102938475 بابت تسویه فاکتور خرید ماه آذر\n"
+      u"مبلغ : 1,500,000\nمانده : 24,870,000\n1402/09/12-08:41"_s;
 const QString smallDeposit = u"بانک ملت\nواریز\nمبلغ : 75,000"_s;
 const QString withdrawal = u"بانک صادرات\nبرداشت کارتی\nمبلغ :250,000"_s;
 
@@ -54,8 +55,9 @@ private Q_SLOTS:
     void withoutAnInboxThePageStaysOnItsIntro();
 
 private:
-    // Opens the home's bank-SMS page and closes the privacy note when it comes.
+    // Opens the home's bank-SMS page; it says its privacy note first.
     void openPage();
+    void closePrivacyNote();
     [[nodiscard]] int cardCount() const;
     [[nodiscard]] QStringList shownAmounts() const;
     void shoot(const QString &name) const;
@@ -99,6 +101,18 @@ void BankSmsPageTest::openPage()
 {
     m_app->evaluate(u"navigator.currentItem.home.openDestination(Enums.Destination.bankSMS)"_s);
     QTRY_VERIFY(m_app->find(u"BankSmsPage"_s));
+    QVERIFY(m_app->waitForShown(u"smsPrivacyText"_s));
+}
+
+void BankSmsPageTest::closePrivacyNote()
+{
+    // Only its button closes it, once no overlay of a load lies over it.
+    QTRY_VERIFY(!shown(m_app->find(u"loadingOverlay"_s)));
+    QVERIFY(m_app->waitForPicture());
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QVERIFY(shown(m_app->find(u"smsPrivacyText"_s)));
+    press(u"alertAction_خواندم"_s);
+    QTRY_VERIFY(!shown(m_app->find(u"smsPrivacyText"_s)));
 }
 
 int BankSmsPageTest::cardCount() const
@@ -113,8 +127,9 @@ QStringList BankSmsPageTest::shownAmounts() const
     for (int row = 0; row < cardCount(); ++row) {
         auto *card = m_app->find(u"bankSmsCard_%1"_s.arg(row));
         auto *amount = card ? AppWindowHarness::findUnder(card, u"bankSmsAmount"_s) : nullptr;
-        amounts.append(amount ? textOf(amount) + (amount->property("font").value<QFont>().strikeOut() ? u"~"_s : u""_s)
-                              : u"<none>"_s);
+        amounts.append(amount
+                ? textOf(amount) + (amount->property("font").value<QFont>().strikeOut() ? u"~"_s : u""_s)
+                : u"<none>"_s);
     }
     return amounts;
 }
@@ -135,13 +150,8 @@ void BankSmsPageTest::press(const QString &objectName) const
 void BankSmsPageTest::aMessageBecomesAnEntryOnce()
 {
     openPage();
-    // The privacy note first; only its button closes it.
-    QVERIFY(m_app->waitForShown(u"smsPrivacyText"_s));
-    shoot(u"bank-sms-privacy-note"_s);
-    press(u"alertAction_خواندم"_s);
-    QTRY_VERIFY(!shown(m_app->find(u"smsPrivacyText"_s)));
-
-    // Permission is granted: the load finds no chosen sender and asks.
+    // Permission is granted: the load finds no chosen sender and asks, over
+    // the privacy note.
     QVERIFY(m_app->waitForShown(u"submitSenders"_s));
     QVERIFY(m_app->waitForShown(u"senderCheck_"_s + mellat));
     QVERIFY(m_app->find(u"senderCheck_"_s + saderat));
@@ -151,6 +161,9 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     press(u"senderCheck_"_s + mellat);
     shoot(u"bank-sms-senders"_s);
     press(u"submitSenders"_s);
+    QTRY_VERIFY(!shown(m_app->find(u"submitSenders"_s)));
+    shoot(u"bank-sms-privacy-note"_s);
+    closePrivacyNote();
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(locate<PreferencesStore>()->readSelectedNumbers(), QStringList { mellat });
     QTRY_VERIFY(!shown(m_app->find(u"loadingOverlay"_s)));
@@ -161,6 +174,8 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     shoot(u"bank-sms-list"_s);
 
     // Search in Persian digits, then clear.
+    TopMessageCenter::instance().dismiss();
+    QTRY_VERIFY(m_app->topMessageInPlace());
     m_app->type(m_app->find(u"bankSmsSearchField"_s), u"۷۵"_s);
     QTRY_COMPARE(shownAmounts(), QStringList { u"۷۵,۰۰۰ ریال"_s });
     press(u"bankSmsClearSearch"_s);
@@ -201,8 +216,8 @@ void BankSmsPageTest::sortSheetAndChips()
 {
     locate<PreferencesStore>()->writeSelectedNumbers({ mellat, saderat });
     openPage();
+    closePrivacyNote();
     QTRY_COMPARE(cardCount(), 3);
-    QVERIFY(!shown(m_app->find(u"smsPrivacyText"_s)));
 
     // Escape sends nothing; "تایید" sends the sheet's choices.
     press(u"bankSmsSortButton"_s);
@@ -228,8 +243,7 @@ void BankSmsPageTest::sortSheetAndChips()
 
     // Removing a chip sorts again without it.
     press(u"removeWithdrawals"_s);
-    QTRY_COMPARE(shownAmounts(),
-        (QStringList { u"۷۵,۰۰۰ ریال"_s, u"۲۵۰,۰۰۰ ریال"_s, u"۱,۵۰۰,۰۰۰ ریال"_s }));
+    QTRY_COMPARE(shownAmounts(), (QStringList { u"۷۵,۰۰۰ ریال"_s, u"۲۵۰,۰۰۰ ریال"_s, u"۱,۵۰۰,۰۰۰ ریال"_s }));
     press(u"removeSmsSort"_s);
     QTRY_VERIFY(!shown(m_app->find(u"removeSmsSort"_s)));
     QCOMPARE(shownAmounts(), (QStringList { u"۱,۵۰۰,۰۰۰ ریال"_s, u"۲۵۰,۰۰۰ ریال"_s, u"۷۵,۰۰۰ ریال"_s }));
@@ -244,6 +258,7 @@ void BankSmsPageTest::chooserWithoutParties()
     locate<PreferencesStore>()->saveActiveBookId(m_world.bookIds().at(1));
     QVERIFY(m_world.readUser());
     openPage();
+    closePrivacyNote();
     QTRY_COMPARE(cardCount(), 1);
     press(u"bankSmsCard_0"_s);
     QVERIFY(m_app->waitForShown(u"noPartyText"_s));
@@ -258,6 +273,7 @@ void BankSmsPageTest::withoutAnInboxThePageStaysOnItsIntro()
 {
     PlatformPlugins::instance().reset();
     openPage();
+    closePrivacyNote();
     QVERIFY(m_app->waitForShown(u"readSmsButton"_s));
     press(u"readSmsButton"_s);
     QVERIFY(m_app->waitForNextFrame());

@@ -31,8 +31,8 @@ void markIn(QList<BankSms> &messages, const BankSms &sms)
 QList<BankSms> keptOfSenders(const QList<BankSms> &parsed, const QStringList &senders)
 {
     QList<BankSms> kept;
-    std::ranges::copy_if(
-        parsed, std::back_inserter(kept), [&senders](const BankSms &s) { return senders.contains(s.sender); });
+    std::ranges::copy_if(parsed, std::back_inserter(kept),
+        [&senders](const BankSms &s) { return senders.contains(s.sender); });
     return kept;
 }
 
@@ -121,7 +121,7 @@ void BankSmsController::tapMessage(int row)
     if (sms.registered)
         Q_EMIT infoMessage(BankSmsTexts::alreadyRecorded);
     else
-        Q_EMIT partyChooserRequested(sms);
+        Q_EMIT partyChooserRequested(sms, sms.direction == BankSmsIOType::income);
 }
 
 void BankSmsController::registerSms(const BankSms &sms, const BookTransaction &entry)
@@ -141,7 +141,8 @@ QVariant BankSmsController::prefilledAmount(const BankSms &sms)
 
 BookTransActionType BankSmsController::entryDirection(const BankSms &sms)
 {
-    return sms.direction == BankSmsIOType::income ? BookTransActionType::income : BookTransActionType::outcome;
+    return sms.direction == BankSmsIOType::income ? BookTransActionType::income
+                                                  : BookTransActionType::outcome;
 }
 
 AccountParty BankSmsController::partyOf(const QString &partyId) const
@@ -150,7 +151,8 @@ AccountParty BankSmsController::partyOf(const QString &partyId) const
     if (!user || !user->activeBook)
         return {};
     const auto &parties = user->activeBook->parties;
-    const auto found = std::ranges::find_if(parties, [&partyId](const auto &p) { return p && p->id == partyId; });
+    const auto found
+        = std::ranges::find_if(parties, [&partyId](const auto &p) { return p && p->id == partyId; });
     return found != parties.cend() ? **found : AccountParty {};
 }
 
@@ -406,7 +408,8 @@ QCoro::Task<> BankSmsController::onSearchBankSms(BankSmsSearchChanged event)
 
 QCoro::Task<> BankSmsController::onSortFilterBankSms(BankSmsSortFilterChanged event)
 {
-    BankSmsSortResult result = sortFilterBankSms(event.messages, event.sort, event.showDeposits, event.showWithdrawals);
+    BankSmsSortResult result
+        = sortFilterBankSms(event.messages, event.sort, event.showDeposits, event.showWithdrawals);
     emitState(BankSmsSorted { std::move(result.messages), event.showDeposits, event.showWithdrawals,
         std::move(result.label), event.sort, result.noFilter });
     co_return;

@@ -94,7 +94,7 @@ Q_SIGNALS:
     void sendersSheetRequested();
     // An info message for the page's top bar.
     void infoMessage(const QString &message);
-    void partyChooserRequested(const BankSms &sms);
+    void partyChooserRequested(const BankSms &sms, bool deposit);
 
 private:
     Presented present(const BankSmsState &state) override;

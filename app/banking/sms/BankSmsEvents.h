@@ -39,5 +39,5 @@ struct BankSmsSortFilterChanged {
     QList<BankSms> messages;
 };
 
-using BankSmsEvent = std::variant<BankSmsPageOpened, ReadSmsRequested, BankSmsLoadRequested, SmsSendersSubmitted,
-    BankSmsRegisterRequested, BankSmsSearchChanged, BankSmsSortFilterChanged>;
+using BankSmsEvent = std::variant<BankSmsPageOpened, ReadSmsRequested, BankSmsLoadRequested,
+    SmsSendersSubmitted, BankSmsRegisterRequested, BankSmsSearchChanged, BankSmsSortFilterChanged>;

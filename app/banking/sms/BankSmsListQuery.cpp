@@ -45,8 +45,8 @@ BankSmsSortResult sortFilterBankSms(
         result.messages = messages;
     } else {
         const BankSmsIOType kept = showDeposits ? BankSmsIOType::income : BankSmsIOType::outcome;
-        std::ranges::copy_if(
-            messages, std::back_inserter(result.messages), [kept](const BankSms &s) { return s.direction == kept; });
+        std::ranges::copy_if(messages, std::back_inserter(result.messages),
+            [kept](const BankSms &s) { return s.direction == kept; });
     }
     result.noFilter = !showDeposits && !showWithdrawals && sort == BankSmsListSortType::newest;
     result.label = bankSmsSortLabel(sort);

@@ -23,7 +23,7 @@ Page {
         function onPrivacyNoteDue() { privacyNote.open() }
         function onInfoMessage(message: string) { Ui.showTopMessage(message, Enums.MySnackbarType.info) }
         function onSendersSheetRequested() { sendersSheet.open() }
-        function onPartyChooserRequested(sms: bankSms) { chooser.show(sms) }
+        function onPartyChooserRequested(sms: var, deposit: bool) { chooser.show(sms, deposit) }
     }
 
     BankSmsIntro {
@@ -82,8 +82,8 @@ Page {
         const form = Routes.open("newAmount", {
             controller: transactionsController,
             party: party,
-            direction: BankSmsController.entryDirection(sms),
-            prefilledAmount: BankSmsController.prefilledAmount(sms),
+            direction: smsController.entryDirection(sms),
+            prefilledAmount: smsController.prefilledAmount(sms),
             prefilledDescription: sms.body
         })
         form.transactionCreated.connect(smsController, entry => smsController.registerSms(sms, entry))

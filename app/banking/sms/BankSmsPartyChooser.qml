@@ -7,14 +7,17 @@ import Nilar
 BottomSheet {
     id: sheet
     objectName: "bankSmsPartyChooser"
-    property bankSms sms
-    signal partyChosen(bankSms sms, string partyId)
+    // The message chosen, as the page's list gave it.
+    property var sms
+    property bool deposit: false
+    signal partyChosen(var message, string partyId)
 
-    title: sheet.sms.direction === Enums.BankSmsIOType.income ? "دریافت از ..." : "پرداخت به ..."
+    title: sheet.deposit ? "دریافت از ..." : "پرداخت به ..."
     height: Math.min(parent ? parent.height * 0.7 : 480, implicitHeight)
 
-    function show(message) {
+    function show(message: var, deposit: bool) {
         sheet.sms = message
+        sheet.deposit = deposit
         open()
     }
 

@@ -104,7 +104,8 @@ void LocalDatabase::close()
     m_connection.clear();
 }
 
-std::expected<RegisterdSMS, QString> LocalDatabase::insert(std::optional<qint64> smsId, const QString &bookTransactionId)
+std::expected<RegisterdSMS, QString> LocalDatabase::insert(
+    std::optional<qint64> smsId, const QString &bookTransactionId)
 {
     auto db = database();
     if (!db.isOpen())

@@ -38,7 +38,8 @@ public:
 
     // Writes one record in its own transaction; the stored record with its
     // key. A message the inbox gave no id is stored without one.
-    std::expected<RegisterdSMS, QString> insert(std::optional<qint64> smsId, const QString &bookTransactionId);
+    std::expected<RegisterdSMS, QString> insert(
+        std::optional<qint64> smsId, const QString &bookTransactionId);
     // Every record in key (insertion) order.
     std::expected<QList<RegisterdSMS>, QString> readAll() const;
     // Records whose entry id equals `bookTransactionId` exactly (case-sensitive).

@@ -129,11 +129,19 @@ class RuntimePermissions {
 public:
     // The platform's permission numbers and status numbers.
     static constexpr int smsPermission = 13;
-    enum Status { denied = 0, granted = 1, restricted = 2, limited = 3, permanentlyDenied = 4, provisional = 5 };
+    enum Status {
+        denied = 0,
+        granted = 1,
+        restricted = 2,
+        limited = 3,
+        permanentlyDenied = 4,
+        provisional = 5
+    };
     virtual ~RuntimePermissions() = default;
     virtual QCoro::Task<std::expected<int, QString>> checkPermissionStatus(int permission) = 0;
     // Each asked permission's status; one left out of the answer was not given.
-    virtual QCoro::Task<std::expected<QMap<int, int>, QString>> requestPermissions(QList<int> permissions) = 0;
+    virtual QCoro::Task<std::expected<QMap<int, int>, QString>> requestPermissions(QList<int> permissions)
+        = 0;
     virtual void openAppSettings() = 0;
 };
 

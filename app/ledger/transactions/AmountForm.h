@@ -28,7 +28,8 @@ class AmountForm : public EntryForm {
         QVariant prefilledAmount READ prefilledAmount WRITE setPrefilledAmount NOTIFY amountTextChanged)
     // A bank message's whole text the form starts with, as long as the
     // service keeps a description; typing stops at `descriptionLimit`.
-    Q_PROPERTY(QString prefilledDescription READ description WRITE setPrefilledDescription NOTIFY descriptionChanged)
+    Q_PROPERTY(
+        QString prefilledDescription READ description WRITE setPrefilledDescription NOTIFY descriptionChanged)
     // Typing stops at 88 characters, or at a longer prefilled text's length,
     // which it never cuts.
     Q_PROPERTY(int descriptionLimit READ descriptionLimit NOTIFY descriptionChanged)
