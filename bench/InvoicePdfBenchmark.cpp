@@ -1,9 +1,12 @@
 // A 100-page invoice written by the document job off the UI thread, against
 // the same texts written by QPainter alone (one line of text per row, no
-// boxes, no layout), on the same page size and fonts.
+// boxes, no layout), on the same page size and fonts; and a 100-page party
+// statement through the same document code, its rows taken from the party's
+// entries on the calling thread, laid out and written off it.
 #include "RatioReporter.h"
 #include "core/startup/AppResources.h"
 #include "goods/documents/InvoicePdfDocument.h"
+#include "goods/documents/PartyReportPdfDocument.h"
 #include "goods/documents/PdfFonts.h"
 
 #include <QBuffer>
@@ -19,6 +22,7 @@ namespace {
 
 // Rows that fill just under 100 pages.
 constexpr int lineCount = 2250;
+constexpr int entryCount = 2450;
 
 InvoicePdfInput largeInvoice(const PdfFontFamilies &families)
 {
@@ -59,6 +63,46 @@ void BM_InvoiceDocumentOffUiThread(benchmark::State &state)
         const auto rendered = job.result();
         if (!rendered) {
             state.SkipWithError("the invoice was not written");
+            return;
+        }
+        pages = rendered->pages;
+        benchmark::DoNotOptimize(rendered->bytes.data());
+    }
+    state.counters["pages"] = pages;
+}
+
+// Newest first, as the party page lists them.
+BookTransactionList partyEntries()
+{
+    BookTransactionList entries;
+    const QDateTime start(QDate(2023, 3, 21), QTime(9, 0));
+    for (int i = entryCount - 1; i >= 0; --i) {
+        auto entry = std::make_shared<BookTransaction>();
+        entry->cost = 10'000 + 37LL * i;
+        entry->ioType = i % 3 ? BookTransActionType::outcome : BookTransActionType::income;
+        entry->date = start.addSecs(qint64(i) * 3 * 3600);
+        entry->description = QStringLiteral("بابت خرید شماره %1").arg(i + 1);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+void BM_StatementDocumentOffUiThread(benchmark::State &state)
+{
+    const BookTransactionList entries = partyEntries();
+    PartyReportPdfInput input;
+    input.partyName = QStringLiteral("پیمان رضایی");
+    input.cardNumber = QStringLiteral("6037991122334455");
+    input.madeAt = QDateTime(QDate(2024, 4, 1), QTime(12, 0));
+    input.look = PdfLook { families().regular, families().bold, QImage(),
+        QUrl(QStringLiteral("https://example.com/")), PartyReportPdfTexts::madeBy };
+    int pages = 0;
+    for (auto _ : state) {
+        input.rows = partyReportRows(entries);
+        auto job = QtConcurrent::run([&input] { return renderPartyReportPdfBytes(input); });
+        const auto rendered = job.result();
+        if (!rendered) {
+            state.SkipWithError("the statement was not written");
             return;
         }
         pages = rendered->pages;
@@ -109,6 +153,10 @@ BENCHMARK(BM_SameTextsWithQPainterAlone)
     ->UseRealTime()
     ->Apply(RatioReporter::withMinimum);
 BENCHMARK(BM_InvoiceDocumentOffUiThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(RatioReporter::withMinimum);
+BENCHMARK(BM_StatementDocumentOffUiThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply(RatioReporter::withMinimum);

@@ -524,6 +524,23 @@ BENCHMARK(BM_UserFetch1k_Minimal)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
+// The user fetch of the 100k-entry book, one client: the database's pages
+// and the reply's bytes at size.
+void BM_UserFetch100k_Service(benchmark::State &state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string body = fetchUser(fixture->port, fixture->large);
+        if (body.empty()) {
+            state.SkipWithError("fetch failed");
+            break;
+        }
+        bytes = body.size();
+    }
+    state.counters["replyMiB"] = double(bytes) / (1024 * 1024);
+}
+BENCHMARK(BM_UserFetch100k_Service)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
 void createEntry(benchmark::State &state, const SeededUser &user)
 {
     httplib::Client client("127.0.0.1", fixture->port);

@@ -2,6 +2,7 @@
 // and with every list of the running app following it (the signed-in user's
 // lists, one party's entries, the parties page's view); and the cost of one
 // insertion (and removal) in the same entry list.
+#include "BenchEntry.h"
 #include "RatioReporter.h"
 #include "core/records/DateOrder.h"
 #include "core/startup/LocalTimeZone.h"
@@ -26,15 +27,8 @@ const QDateTime origin(QDate(2020, 1, 1), QTime(0, 0));
 
 BookTransaction makeEntry(int i, qint64 minutesAfterOrigin)
 {
-    BookTransaction e;
-    e.id = QStringLiteral("entry-%1").arg(i, 7, 10, QLatin1Char('0'));
-    e.cost = 1000 + i % 977;
-    e.costToman = e.cost / 10;
-    e.ioType = i % 2 ? BookTransActionType::income : BookTransActionType::outcome;
-    e.accountParty = QStringLiteral("party-%1").arg(i % partyCount, 5, 10, QLatin1Char('0'));
-    e.book = QStringLiteral("b1");
-    e.date = origin.addSecs(minutesAfterOrigin * 60);
-    return e;
+    return benchEntry(i, QStringLiteral("party-%1").arg(i % partyCount, 5, 10, QLatin1Char('0')),
+        origin.addSecs(minutesAfterOrigin * 60), i % 2);
 }
 
 // One active book of 100,000 entries (newest first) over 10,000 parties.

@@ -40,32 +40,56 @@ public:
     }
 };
 
+// The folder a dialog opens in: the given standard one, or the home on a
+// machine without it.
+QString startFolder(QStandardPaths::StandardLocation location)
+{
+    const QString dir = QStandardPaths::writableLocation(location);
+    return QDir(dir).exists() ? dir : QDir::homePath();
+}
+
+// Runs Qt's own file dialog listing sizes, types and dates in Persian; the
+// chosen file, none when the user cancelled.
+std::optional<QString> runPersianFileDialog(QFileDialog &dialog)
+{
+    // A native dialog of the desktop, where there is one, ignores the model.
+    dialog.setProxyModel(new PersianFileListModel(&dialog));
+    // Qt sizes its columns for "1023 KiB" and a short Gregorian date; the
+    // Persian unit, and the Jalali date with its time, are longer.
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const auto fit = [list](int column, const QString &longest) {
+            list->header()->resizeSection(column,
+                std::max(list->header()->sectionSize(column),
+                    list->fontMetrics().horizontalAdvance(longest)
+                        + 2 * list->fontMetrics().averageCharWidth()));
+        };
+        fit(PersianFileListModel::sizeColumn, QStringLiteral("۹۹۹.۹ کیلوبایت"));
+        fit(PersianFileListModel::modifiedColumn, QStringLiteral("۱۴۰۳/۱۲/۳۰  ۲۳:۵۹"));
+        // The name takes what the others leave, so the date is not pushed
+        // out of sight behind a scroll bar.
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 class QtFileSaver : public FileSaver {
 public:
     QCoro::Task<Outcome> saveAs(QString sourcePath, QString suggestedName) override
     {
-        // The Downloads folder, or the home on a machine without one.
-        QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        if (!QDir(dir).exists())
-            dir = QDir::homePath();
-        QFileDialog dialog(nullptr, {}, QDir(dir).filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
+        QFileDialog dialog(nullptr, {},
+            QDir(startFolder(QStandardPaths::DownloadLocation)).filePath(suggestedName),
+            QStringLiteral("PDF (*.pdf)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // Qt's own dialog lists sizes, types and dates in Persian through it;
-        // a native dialog of the desktop, where there is one, ignores it.
-        dialog.setProxyModel(new PersianFileListModel(&dialog));
-        // Qt sizes the size column for "1023 KiB"; the Persian unit is longer.
-        if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-            list->header()->resizeSection(PersianFileListModel::sizeColumn,
-                std::max(list->header()->sectionSize(PersianFileListModel::sizeColumn),
-                    list->fontMetrics().horizontalAdvance(QStringLiteral("۹۹۹.۹ کیلوبایت"))
-                        + 2 * list->fontMetrics().averageCharWidth()));
         // The dialog asks before it lets the user replace a file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const std::optional<QString> target = runPersianFileDialog(dialog);
+        if (!target)
             co_return std::optional<QString>();
-        const QString target = dialog.selectedFiles().constFirst();
-        if (!replaceFileWith(sourcePath, target))
-            co_return std::unexpected(QStringLiteral("cannot write ") + target);
-        co_return target;
+        if (!replaceFileWith(sourcePath, *target))
+            co_return std::unexpected(QStringLiteral("cannot write ") + *target);
+        co_return *target;
     }
 };
 
@@ -73,11 +97,10 @@ class QtFileSelector : public FileSelector {
 public:
     QCoro::Task<std::optional<QString>> pickImage() override
     {
-        const QString path
-            = QFileDialog::getOpenFileName(nullptr, {}, {}, QStringLiteral("Images (*.png *.jpg *.jpeg)"));
-        if (path.isEmpty())
-            co_return std::nullopt;
-        co_return path;
+        QFileDialog dialog(nullptr, {}, startFolder(QStandardPaths::PicturesLocation),
+            QStringLiteral("تصویر (*.jpg *.jpeg *.png)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        co_return runPersianFileDialog(dialog);
     }
 };
 

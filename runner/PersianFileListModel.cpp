@@ -10,7 +10,12 @@
 namespace {
 
 // The columns of QFileSystemModel.
-enum Column { name, size = PersianFileListModel::sizeColumn, type, modified };
+enum Column {
+    name,
+    size = PersianFileListModel::sizeColumn,
+    type,
+    modified = PersianFileListModel::modifiedColumn
+};
 
 } // namespace
 

@@ -14,8 +14,9 @@ class PersianFileListModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
-    // The column of the sizes in Qt's file list.
+    // The columns of the sizes and of the dates in Qt's file list.
     static constexpr int sizeColumn = 1;
+    static constexpr int modifiedColumn = 3;
 
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 };

@@ -16,6 +16,10 @@
 
 namespace {
 
+// How much of the database file each connection maps (the file's size, up
+// to this): room for many large books.
+constexpr qint64 mappedBytes = qint64(1) << 30;
+
 // The schema, one statement each. Money columns are INTEGER Rial (goods
 // prices INTEGER Toman); quantities are REAL because stock may be fractional.
 const char *const schemaStatements[] = {
@@ -269,6 +273,10 @@ QSqlDatabase Database::connection() const
         threadConnections.byHandle[connection.handle] = &connection;
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A user's fetch reads the whole book: through a mapping of the file the
+    // pages stay in the system's cache, shared by every worker's connection,
+    // instead of being read again into each connection's small page cache.
+    pragma.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(mappedBytes));
     return db;
 }
 

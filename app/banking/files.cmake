@@ -14,6 +14,9 @@ list(APPEND APP_SOURCES
     banking/accounts/BankRemoteDataSourceImpl.h banking/accounts/BankRemoteDataSourceImpl.cpp
     banking/accounts/BankRepository.h
     banking/accounts/BankRepositoryImpl.h banking/accounts/BankRepositoryImpl.cpp
+    banking/accounts/BankEvents.h banking/accounts/BankStates.h
+    banking/accounts/BankController.h banking/accounts/BankController.cpp
+    banking/accounts/BankEntryForm.h banking/accounts/BankEntryForm.cpp
 )
 list(APPEND APP_QML
     banking/sms/BankSmsPage.qml
@@ -25,4 +28,13 @@ list(APPEND APP_QML
     banking/sms/BankSmsSendersSheet.qml
     banking/sms/BankSmsSortSheet.qml
     banking/sms/BankSmsFilterChips.qml
+    banking/accounts/BankSummaryCard.qml
+    banking/accounts/BankAccountTile.qml
+    banking/accounts/BankAccountsPage.qml
+    banking/accounts/NewBankAccountPage.qml
+    banking/accounts/BankTransactionTile.qml
+    banking/accounts/BankAccountEditSheet.qml
+    banking/accounts/BankTransactionSheet.qml
+    banking/accounts/BankAccountPage.qml
+    banking/accounts/BankTransactionFormPage.qml
 )

@@ -21,16 +21,13 @@
 
 namespace {
 
-// Texts of Qt's file dialogs that Qt's own Persian catalogues lack: the
-// photo picker (Qt Quick's dialog) and the save dialog (Qt's widget dialog,
-// the types of its list). Their Persian is in nilar_fa.ts; listed here so
-// that lupdate keeps them there.
+// Texts of Qt's widget file dialog (the photo picker and the save dialog)
+// that Qt's own Persian catalogues lack: the types in its list. Their
+// Persian is in nilar_fa.ts; listed here so that lupdate keeps them there.
 [[maybe_unused]] constexpr struct {
     const char *source;
     const char *comment;
 } qtDialogTexts[] = {
-    QT_TRANSLATE_NOOP3("FileDialog", "File name", ""),
-    QT_TRANSLATE_NOOP3("FileDialog", "Filter", ""),
     QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Drive", ""),
     QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
     QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Shortcut", "All other platforms"),

@@ -48,6 +48,10 @@ void registerScreens()
     screens.add(QStringLiteral("partyPage"), screen("ledger/party/PartyDetailScreen.qml"));
     screens.add(QStringLiteral("newAmount"), screen("ledger/transactions/NewAmountScreen.qml"));
     screens.add(QStringLiteral("newInvoice"), screen("goods/invoice/NewInvoiceScreen.qml"));
+    screens.add(QStringLiteral("bankAccount"), screen("banking/accounts/BankAccountPage.qml"));
+    screens.add(QStringLiteral("newBankAccount"), screen("banking/accounts/NewBankAccountPage.qml"));
+    screens.add(
+        QStringLiteral("bankTransactionForm"), screen("banking/accounts/BankTransactionFormPage.qml"));
 }
 } // namespace
 

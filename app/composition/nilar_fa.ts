@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fa_IR">
 <context>
-    <name>FileDialog</name>
-    <message>
-        <source>File name</source>
-        <translation>نام فایل</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>نوع فایل</translation>
-    </message>
-</context>
-<context>
     <name>QAbstractFileIconProvider</name>
     <message>
         <source>Drive</source>

@@ -67,6 +67,10 @@ list(APPEND APP_SOURCES
     core/user/UserRemoteDataSourceImpl.h core/user/UserRemoteDataSourceImpl.cpp
     core/user/UserRepository.h
     core/user/UserRepositoryImpl.h core/user/UserRepositoryImpl.cpp
+    core/profile/ProfileEvents.h core/profile/ProfileStates.h
+    core/profile/ProfileController.h core/profile/ProfileController.cpp
+    core/profile/ProfileEditForm.h core/profile/ProfileEditForm.cpp
+    core/intro/Tutorials.h core/intro/Tutorials.cpp
     core/session/ConnectionProbe.h
     core/session/SystemConnectionProbe.h core/session/SystemConnectionProbe.cpp
     core/session/ActiveBookChoice.h core/session/ActiveBookChoice.cpp
@@ -100,6 +104,13 @@ list(APPEND APP_QML
     core/attachments/ImageSourceDialog.qml
     core/attachments/ImagePreviewDialog.qml
     core/intro/IntroScreen.qml
+    core/intro/IntroPage.qml
+    core/intro/SettingsScreen.qml
+    core/intro/CoachMarks.qml
+    core/intro/CreateBookFirstDialog.qml
+    core/profile/ProfileScreen.qml
+    core/profile/ProfileEditSheet.qml
+    core/profile/SmsGauge.qml
     core/session/SplashScreen.qml
     core/session/WaveAnimation.qml
     core/session/ConnectionDialog.qml

@@ -9,12 +9,18 @@ list(APPEND APP_SOURCES
     goods/documents/PdfFonts.h goods/documents/PdfFonts.cpp
     goods/documents/InvoicePdfDocument.h goods/documents/InvoicePdfDocument.cpp
     goods/documents/InvoicePdfWriter.h goods/documents/InvoicePdfWriter.cpp
+    goods/documents/PdfPageLayout.h goods/documents/PdfPageLayout.cpp
+    goods/documents/PdfJob.h goods/documents/PdfJob.cpp
+    goods/documents/PartyReportPdfDocument.h goods/documents/PartyReportPdfDocument.cpp
+    goods/documents/PartyReportPdfWriter.h goods/documents/PartyReportPdfWriter.cpp
+    goods/statement/ReportRange.h goods/statement/ReportRange.cpp
     goods/commodities/CommoditySearch.h goods/commodities/CommoditySearch.cpp
     goods/invoice/CommodityPickerModel.h goods/invoice/CommodityPickerModel.cpp
     goods/invoice/InvoiceLineListModel.h goods/invoice/InvoiceLineListModel.cpp
     goods/invoice/InvoiceForm.h goods/invoice/InvoiceForm.cpp
 )
 list(APPEND APP_QML
+    goods/statement/ReportRangeSheet.qml
     goods/invoice/NewInvoiceScreen.qml
     goods/invoice/InvoiceSummary.qml
     goods/invoice/InvoiceLineList.qml

@@ -71,5 +71,9 @@ list(APPEND APP_QML
     ledger/transactions/AmountEntryField.qml
     ledger/transactions/EntryBankChoice.qml
     ledger/transactions/EntryDetailsCard.qml
+    ledger/transactions/DateTimeRows.qml
+    ledger/party/NewNoteSheet.qml
+    ledger/party/NoteDetailSheet.qml
+    ledger/party/PartyNoteAndReportSheets.qml
     ledger/transactions/DescriptionArea.qml
 )

@@ -3,8 +3,11 @@
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "core/network/ApiHttpClient.h"
 
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -76,6 +79,43 @@ private Q_SLOTS:
         QCOMPARE(removal.method, QByteArray("DELETE"));
         QCOMPARE(removal.query, QByteArray("id=bt1"));
         QCOMPARE(QJsonDocument::fromJson(removal.body).object(), (QJsonObject { { "bank", "a1" } }));
+    }
+
+    // The photo's part says what the file is, under a name made here: the
+    // picked file's own name never travels.
+    void photoPart_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("sentName");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("png") << "رسید.png" << QByteArray("PNG") << QByteArray("image.png")
+                             << QByteArray("image/png");
+        QTest::newRow("jpeg in capitals")
+            << "Receipt.JPG" << QByteArray("JPEG") << QByteArray("image.jpg") << QByteArray("image/jpeg");
+    }
+
+    void photoPart()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(path, format.constData()));
+        m_server->script("bank/transaction", { 200, transactionReply });
+        NewBankTransaction deposit { QStringLiteral("a1"), 700, QStringLiteral("2024-03-01T10:00:00.000"), {},
+            path, QStringLiteral("in"), QStringLiteral("نقدی") };
+        QVERIFY(QCoro::waitFor(m_repository->addBankTransaction(deposit)));
+        const auto parts = m_server->lastRequest().parts;
+        const auto image = std::ranges::find_if(parts, [](const auto &part) { return part.name == "image"; });
+        QVERIFY(image != parts.end());
+        QTEST(image->fileName, "sentName");
+        QTEST(image->contentType, "contentType");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(image->content, file.readAll());
     }
 
     void transactionListIsReversed()

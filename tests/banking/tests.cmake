@@ -8,3 +8,6 @@ nilar_add_test(BankSmsControllerTest SOURCES banking/BankSmsControllerTest.cpp b
 nilar_add_test(BankSmsListQueryTest SOURCES banking/BankSmsListQueryTest.cpp)
 nilar_add_test(BankSmsPageTest SOURCES banking/BankSmsPageTest.cpp banking/FakeSmsPlatform.h)
 target_compile_definitions(BankSmsPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(BankControllerTest SOURCES banking/BankControllerTest.cpp)
+nilar_add_test(BankPagesTest SOURCES banking/BankPagesTest.cpp)
+target_compile_definitions(BankPagesTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

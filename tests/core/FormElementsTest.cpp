@@ -5,6 +5,7 @@
 #include "ScriptedServer.h"
 
 #include "core/network/ApiHttpClient.h"
+#include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 
 #include "composition/AppMain.h"
@@ -76,26 +77,18 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-// A standard button's text as the file picker shows it, in the app's
-// language.
-QString buttonText(const char *english)
-{
-    return QCoreApplication::translate("QPlatformTheme", english).remove(QLatin1Char('&'));
-}
-
-// A visible button showing `text` (the file picker's own buttons).
-QQuickItem *findText(QQuickItem *item, const QString &text)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->inherits("QQuickAbstractButton")
-        && item->property("text").toString().remove(QLatin1Char('&')) == text)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findText(child, text))
-            return found;
-    return nullptr;
-}
+// The host's image picker, answering what the test set: a path, or none
+// (the user cancelled).
+class ScriptedImagePicker : public FileSelector {
+public:
+    QCoro::Task<std::optional<QString>> pickImage() override
+    {
+        ++asked;
+        co_return answer;
+    }
+    std::optional<QString> answer;
+    int asked = 0;
+};
 
 } // namespace
 
@@ -442,41 +435,25 @@ void FormElementsTest::fieldSourceDialogEveryWay()
     QCOMPARE(picked.size(), 0);
     QVERIFY(!find(QStringLiteral("attachmentPhoto")));
 
-    // The gallery opens the file picker; the chosen file becomes the photo.
-    openSource();
-    auto *gallery = field->property("galleryDialog").value<QObject *>();
-    QVERIFY(gallery);
+    // The gallery asks the host's picker; the chosen file becomes the photo.
+    auto picker = std::make_shared<ScriptedImagePicker>();
+    PlatformPlugins::instance().registerPlugin<FileSelector>(QStringLiteral("file selection"), picker);
     QTemporaryDir picks;
     const QString chosen = picks.filePath(QStringLiteral("holiday.png"));
     writePng(chosen, 64, 48);
-    // The picker opens on the folder; the user taps the file, then "Open".
-    gallery->setProperty("currentFolder", QUrl::fromLocalFile(picks.path()));
+    picker->answer = chosen;
+    openSource();
     click(QStringLiteral("source_gallery"));
-    QTRY_VERIFY(gallery->property("visible").toBool());
-    QVERIFY(waitForPopupOf(QStringLiteral("fileDialogDelegate0")));
-    // The folder is read in the background: its row comes once it is read.
-    QTRY_COMPARE(find(QStringLiteral("fileDialogDelegate0"))->property("fileName").toString(),
-        QStringLiteral("holiday.png"));
-    click(QStringLiteral("fileDialogDelegate0"));
-    QTRY_COMPARE(gallery->property("selectedFile").toUrl(), QUrl::fromLocalFile(chosen));
-    QQuickItem *open = findText(m_window->contentItem(), buttonText("Open"));
-    QVERIFY(open);
-    QTest::mouseClick(m_window, Qt::LeftButton, {},
-        open->mapToScene(QPointF(open->width() / 2, open->height() / 2)).toPoint());
     QTRY_COMPARE(picked.size(), 1);
+    QCOMPARE(picker->asked, 1);
     QVERIFY(!picked.at(0).at(0).toString().contains(QLatin1String("holiday")));
     QTRY_VERIFY(find(QStringLiteral("attachmentPhoto")));
     // Cancelling the picker changes nothing.
     click(QStringLiteral("attachmentRemove"));
+    picker->answer.reset();
     openSource();
     click(QStringLiteral("source_gallery"));
-    QTRY_VERIFY(gallery->property("visible").toBool());
-    QQuickItem *cancel = findText(m_window->contentItem(), buttonText("Cancel"));
-    QVERIFY(cancel);
-    QTRY_VERIFY(AppWindowHarness::popupOf(cancel)->property("opened").toBool());
-    QTest::mouseClick(m_window, Qt::LeftButton, {},
-        cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
-    QTRY_VERIFY(!gallery->property("visible").toBool());
+    QTRY_COMPARE(picker->asked, 2);
     QCOMPARE(picked.size(), 1);
     QVERIFY(!find(QStringLiteral("attachmentPhoto")));
 }

@@ -22,6 +22,7 @@ nilar_add_test(FormElementsTest SOURCES core/FormElementsTest.cpp)
 nilar_add_test(PartyIndexTest SOURCES core/PartyIndexTest.cpp)
 nilar_add_test(LocalTimeZoneTest SOURCES core/LocalTimeZoneTest.cpp)
 nilar_add_test(UserDataBankWarehouseTest SOURCES core/UserDataBankWarehouseTest.cpp)
+nilar_add_test(ProfileControllerTest SOURCES core/ProfileControllerTest.cpp)
 
 # present() names every state and has no catch-all: a controller that breaks
 # either rule must not build, and must fail for that rule.

@@ -3,7 +3,8 @@
 #include "goods/documents/InvoicePdfWriter.h"
 #include "goods/documents/PdfFonts.h"
 
-#include "FixedDirectories.h"
+#include "DocumentFixture.h"
+#include "PdfReadBack.h"
 #include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
 #include "core/platform/PlatformPlugins.h"
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace PdfReadBack;
 
 namespace {
 
@@ -45,39 +48,6 @@ InvoiceLine lineOf(const QString &name, const QString &unit, double quantity, qi
     commodity.name = name;
     commodity.unit = unit;
     return InvoiceLine::make(commodity, quantity, unitPriceToman, qint64(quantity * double(unitPriceToman)));
-}
-
-QString tool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>")
-            .arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// What a reader searching the document finds: presentation forms folded to
-// letters, direction marks and joiners dropped. Blanks are dropped too: the
-// extraction places the blank beside a number on either side of it.
-QString searchableText(const QString &pdf)
-{
-    QString text = tool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") })
-                       .normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200c}\\x{200e}\\x{200f}\\x{202a}-\\x{202e}]")));
-    return text;
-}
-
-bool readsBack(const QString &text, QString expected)
-{
-    return text.contains(expected.remove(QLatin1Char(' ')));
-}
-
-int pageCount(const QString &pdf)
-{
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                           .match(tool(QStringLiteral("pdfinfo"), { pdf }));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 class FakeSaver : public FileSaver {
@@ -146,34 +116,25 @@ private:
         std::function<InvoicePdfResult(InvoicePdfInput)> render = renderInvoicePdf);
     [[nodiscard]] InvoicePdfRequest saleOf(QList<InvoiceLine> lines) const;
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<PdfFontBytes> m_fonts;
+    DocumentFixture m_documents;
+    QTemporaryDir &m_dir = m_documents.dir;
+    std::shared_ptr<PreferencesStore> &m_preferences = m_documents.preferences;
+    std::shared_ptr<PdfFontBytes> &m_fonts = m_documents.fonts;
     std::shared_ptr<FakeSaver> m_saver;
     std::shared_ptr<FakeShareSheet> m_sheet;
 };
 
 void InvoicePdfTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("NILAR_TOKEN_STORE", "file");
-    QVERIFY(m_dir.isValid());
-    auto fonts = PdfFontBytes::read();
-    QVERIFY(fonts);
-    m_fonts = std::make_shared<PdfFontBytes>(*fonts);
+    QVERIFY(m_documents.setUp());
 }
 
 void InvoicePdfTest::init()
 {
-    static int run = 0;
-    m_preferences
-        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(++run))));
+    m_documents.startTest();
     m_preferences->saveUserName(QStringLiteral("فروشگاه نیلوفر"));
     m_preferences->savePhoneNumber(QStringLiteral("09350001122"));
     auto &plugins = PlatformPlugins::instance();
-    plugins.reset();
-    plugins.registerPlugin<StandardDirectories>(
-        QStringLiteral("standard directories"), std::make_shared<FixedDirectories>(m_dir.path()));
     m_saver = std::make_shared<FakeSaver>();
     m_sheet = std::make_shared<FakeShareSheet>();
     plugins.registerPlugin<FileSaver>(QStringLiteral("file saving"), m_saver);

@@ -5,3 +5,5 @@ nilar_add_test(InvoiceFormTest SOURCES goods/InvoiceFormTest.cpp)
 # The new-invoice screen in the app's window, against the reference service.
 nilar_add_test(NewInvoiceScreenTest SOURCES goods/NewInvoiceScreenTest.cpp)
 target_compile_definitions(NewInvoiceScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+nilar_add_test(PartyReportPdfTest SOURCES goods/PartyReportPdfTest.cpp)
+nilar_add_test(ReportRangeTest SOURCES goods/ReportRangeTest.cpp)

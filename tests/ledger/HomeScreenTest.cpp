@@ -3,6 +3,7 @@
 // the bottom bar, the back action, the reload and sign-out.
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
+#include "FirstRunWalk.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
@@ -391,8 +392,10 @@ void HomeScreenTest::aNewUserWithoutBooksStartsOnTheNewBookPage()
     QCOMPARE(title(), QStringLiteral("دفتر حساب جدید"));
     QVERIFY(locate<PreferencesStore>()->isDashboardTutorialSeen());
     QVERIFY(!locate<PreferencesStore>()->readNewUserFlag());
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
     m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
     QCOMPARE(title(), QStringLiteral("نیلار"));
     QVERIFY(!m_app->find(QStringLiteral("bookSwitchButton"))->isVisible());
 }
@@ -404,8 +407,10 @@ void HomeScreenTest::aUserWithoutABookReloadsAndSeesABookMadeElsewhere()
 {
     QVERIFY(signIn(false));
     QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
     pressBack();
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
     auto *message = m_app->find(QStringLiteral("partiesMessage"));
     QTRY_COMPARE(message->property("text").toString(), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
 
@@ -444,8 +449,10 @@ void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
 {
     QVERIFY(signIn(false));
     QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
     m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
+    QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
 
     // The dialog outlives the parties page: the home moves to the new-book
     // page under it.

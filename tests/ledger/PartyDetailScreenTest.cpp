@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/platform/PlatformInterfaces.h"
@@ -93,40 +94,12 @@ QString PartyDetailScreenTest::createEntry(
 
 QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId)
 {
-    const auto parties = QCoro::waitFor(locate<AccountPartyRepository>()->fetchBookParties());
-    if (!parties)
-        return nullptr;
-    const auto party = std::ranges::find_if(*parties, [&](const auto &p) { return p->id == partyId; });
-    if (party == parties->cend())
-        return nullptr;
-    auto *routes = m_app->evaluate(QStringLiteral("Routes")).value<QObject *>();
-    QVariant pushed;
-    const QVariantMap properties { { QStringLiteral("party"), QVariant::fromValue(**party) },
-        { QStringLiteral("askOpeningBalance"), false } };
-    QMetaObject::invokeMethod(routes, "open", Q_RETURN_ARG(QVariant, pushed),
-        Q_ARG(QVariant, QStringLiteral("partyPage")), Q_ARG(QVariant, properties));
-    if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("PartyDetailScreen"); }))
-        return nullptr;
-    // The page's first loads cover it, and a message of an earlier flow may
-    // still lie over its app bar: a tap on either would be lost.
-    if (!QTest::qWaitFor([this] { return !overlayShown(); }))
-        return nullptr;
-    TopMessageCenter::instance().dismiss();
-    auto *message = m_app->find(QStringLiteral("topMessageCard"));
-    if (!QTest::qWaitFor([message] { return !message || !message->isVisible(); }))
-        return nullptr;
-    return m_app->currentScreen();
+    return PartyPageOpening::openPartyPage(*m_app, partyId);
 }
 
 bool PartyDetailScreenTest::overlayShown() const
 {
-    // Popups and their dimming sit in the window's overlay, beside the top
-    // message bar, which never blocks a tap.
-    QQuickItem *overlay = m_app->window()->contentItem()->childAt(1, 1);
-    const auto items = overlay ? overlay->childItems() : QList<QQuickItem *> {};
-    return std::ranges::any_of(items, [](QQuickItem *item) {
-        return item->isVisible() && item->objectName() != QStringLiteral("topMessageBar");
-    });
+    return PartyPageOpening::overlayShown(*m_app);
 }
 
 QString PartyDetailScreenTest::textOf(const QString &objectName) const

@@ -9,11 +9,15 @@ target_compile_definitions(TransactionsPageTest PRIVATE
     NILAR_TRANSACTIONS_TEST_PAGE="${CMAKE_CURRENT_SOURCE_DIR}/ledger/TransactionsTestPage.qml"
     NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(PartyListQueryTest SOURCES ledger/PartyListQueryTest.cpp)
+nilar_add_test(PartyListModelTest SOURCES ledger/PartyListModelTest.cpp)
 nilar_add_test(PartiesControllerTest SOURCES ledger/PartiesControllerTest.cpp)
 nilar_add_test(PartiesPageTest SOURCES ledger/PartiesPageTest.cpp)
 target_compile_definitions(PartiesPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(HomeScreenTest SOURCES ledger/HomeScreenTest.cpp)
 target_compile_definitions(HomeScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The signed-in app walked by input: intro, first run, profile, settings.
+nilar_add_test(SignedInFlowTest SOURCES ledger/SignedInFlowTest.cpp)
+target_compile_definitions(SignedInFlowTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(BooksControllerTest SOURCES ledger/BooksControllerTest.cpp)
 # The book pages driven by input in the app's window.
 nilar_add_test(BookPagesTest SOURCES ledger/BookPagesTest.cpp)
@@ -29,3 +33,6 @@ nilar_add_test(NewAmountScreenTest SOURCES ledger/NewAmountScreenTest.cpp)
 target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The back arrow and the back action of the screens pushed over the home.
 nilar_add_test(ScreenBackTest SOURCES ledger/ScreenBackTest.cpp)
+# The party page's note sheets and statement sheet, against the reference service.
+nilar_add_test(PartyNotesAndReportTest SOURCES ledger/PartyNotesAndReportTest.cpp)
+target_compile_definitions(PartyNotesAndReportTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

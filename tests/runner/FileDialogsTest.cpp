@@ -1,6 +1,8 @@
 #include "HostPlugins.h"
 #include "PersianFileListModel.h"
 
+#include "AppWindowHarness.h"
+
 #include "composition/AppMain.h"
 #include "core/format/PersianFormat.h"
 #include "core/platform/PlatformInterfaces.h"
@@ -13,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,19 +102,6 @@ QQuickItem *findNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-// A shown item of the given kind whose text is `text`.
-QQuickItem *findText(QQuickItem *item, const char *kind, const QString &text)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->inherits(kind) && item->property("text").toString().remove(QLatin1Char('&')) == text)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findText(child, kind, text))
-            return found;
-    return nullptr;
-}
-
 bool writeFile(const QString &path, qint64 size, const QDateTime &modified)
 {
     QFile file(path);
@@ -120,14 +111,16 @@ bool writeFile(const QString &path, qint64 size, const QDateTime &modified)
     return file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-// Clicks the dialog's shown button labelled `text`, or, when there is none,
-// closes the dialog and says so.
+// Clicks the dialog's shown button labelled `text` once it takes a click,
+// or, when there is none, closes the dialog and says so.
 bool press(QFileDialog &dialog, const QString &text)
 {
     const auto buttons = dialog.findChildren<QPushButton *>();
     const auto found = std::ranges::find_if(buttons,
         [&](const QPushButton *b) { return b->isVisible() && b->text().remove(QLatin1Char('&')) == text; });
-    if (found == buttons.cend()) {
+    // The dialog enables its open button only once it has read the chosen
+    // file, which may come after the folder's listing.
+    if (found == buttons.cend() || !QTest::qWaitFor([&] { return (*found)->isEnabled(); })) {
         dialog.reject();
         return false;
     }
@@ -135,15 +128,100 @@ bool press(QFileDialog &dialog, const QString &text)
     return true;
 }
 
+// Acts once on Qt's file dialog, when it is the modal window and lists
+// `rows` entries: Qt's dialog fills its list from a thread of its own, and
+// its exec() holds the caller until it is answered.
+class DialogWatch {
+public:
+    DialogWatch(std::function<void(QFileDialog &)> act, int rows)
+        : m_act(std::move(act))
+        , m_rows(rows)
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+        m_poll.start();
+    }
+    [[nodiscard]] bool acted() const { return m_acted; }
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *list = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        if (m_acted || !list || !list->model() || list->model()->rowCount(list->rootIndex()) < m_rows)
+            return;
+        m_acted = true;
+        m_act(*dialog);
+    }
+
+    std::function<void(QFileDialog &)> m_act;
+    int m_rows;
+    bool m_acted = false;
+    QTimer m_poll;
+};
+
+// The dialog's rows as shown, each by its name: name, size, type, date.
+QHash<QString, QStringList> shownRows(QFileDialog &dialog)
+{
+    QHash<QString, QStringList> rows;
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column)
+            cells.append(model->index(row, column, list->rootIndex()).data().toString());
+        rows.insert(cells.constFirst(), cells);
+    }
+    return rows;
+}
+
+// What an open dialog shows: its folder, its rows by name, the sizes and
+// dates it cuts or leaves out of sight, and whether its picture (`picture`.png) was saved.
+struct Listing {
+    QString folder;
+    QHash<QString, QStringList> rows;
+    QStringList cutTexts;
+    bool rendered = false;
+};
+
+Listing readListing(QFileDialog &dialog, const QString &picture)
+{
+    Listing listing { dialog.directory().absolutePath(), shownRows(dialog), {}, false };
+    dialog.resize(700, 500);
+    // The resize lays the dialog out through posted events.
+    QCoreApplication::sendPostedEvents();
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+        for (const int column : { PersianFileListModel::sizeColumn, PersianFileListModel::modifiedColumn }) {
+            const QModelIndex cell = model->index(row, column, list->rootIndex());
+            const QRect shown = list->visualRect(cell);
+            const QString text = cell.data().toString();
+            if (!list->viewport()->rect().contains(shown)
+                || list->fontMetrics().horizontalAdvance(text) >= shown.width())
+                listing.cutTexts.append(text);
+        }
+    listing.rendered
+        = dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + picture + QStringLiteral(".png"));
+    return listing;
+}
+
+void writePicture(const QString &path)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0x2A, 0x9D, 0x8F));
+    picture.save(path, "PNG");
+}
+
 // The first day of 1403 (20 March 2024), at noon.
 const QDateTime nowruz(QDate(2024, 3, 20), QTime(12, 0));
 
 } // namespace
 
-// Qt's file dialogs as the app shows them: the photo picker (Qt Quick's own
-// dialog) and the save dialog (Qt's widget dialog) ask for no text that
-// stays English, and the save dialog lists sizes, types and dates in Persian,
-// the dates in the Jalali calendar.
+// Qt's file dialog as the app shows it, for the photo picker and for the
+// save dialog: it asks for no text that stays English, lists sizes, types
+// and dates in Persian, the dates in the Jalali calendar, and each of its
+// buttons answers the app.
 class FileDialogsTest : public QObject {
     Q_OBJECT
 
@@ -153,13 +231,21 @@ private Q_SLOTS:
     void cleanup();
     void fileSizes_data();
     void fileSizes();
-    void photoPickerSpeaksPersian();
+    void photoPickerListsInPersian();
+    void photoPickerPicksOrCancels_data();
+    void photoPickerPicksOrCancels();
     void saveDialogListsInPersian();
     void saveDialogSavesOrCancels_data();
     void saveDialogSavesOrCancels();
     void saveDialogOpensInTheHomeWithoutDownloads();
 
 private:
+    // The photo field on a window of its own; null when it did not show.
+    QQuickItem *showPhotoField();
+    // Taps the field's empty box and the source dialog's gallery row; `act`
+    // gets the picker once it lists the folder's three entries, and answers
+    // it. False when the picker never came.
+    bool pickWithField(QQuickItem *field, const std::function<void(QFileDialog &)> &act);
     // Runs the host's save dialog for `written`; `act` gets the dialog once
     // it lists `rows` entries of the folder, and answers it.
     FileSaver::Outcome runSaveDialog(
@@ -168,7 +254,9 @@ private:
     TextRecorder m_recorder;
     QByteArray m_userHome;
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
     QString m_downloads;
+    QString m_pictures;
 };
 
 void FileDialogsTest::initTestCase()
@@ -179,12 +267,14 @@ void FileDialogsTest::initTestCase()
     PlatformPlugins::instance().reset();
     registerGeneratedPlugins();
     m_userHome = qgetenv("HOME");
+    QVERIFY(QDir().mkpath(QStringLiteral(NILAR_SCREENSHOT_DIR)));
 }
 
 void FileDialogsTest::init()
 {
-    // A home of the test's own with a Downloads folder, where the save
-    // dialog opens: a sale's invoice, a photo and a folder.
+    // A home of the test's own. Its Downloads folder, where the save dialog
+    // opens: a sale's invoice, a photo and a folder. Its Pictures folder,
+    // where the photo picker opens: two photos, an invoice and a folder.
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
     qputenv("HOME", m_home->path().toLocal8Bit());
@@ -193,10 +283,16 @@ void FileDialogsTest::init()
     QVERIFY(writeFile(m_downloads + QStringLiteral("/فاکتور.pdf"), 3000, nowruz));
     QVERIFY(writeFile(m_downloads + QStringLiteral("/رسید.pdf"), 700, nowruz));
     QVERIFY(writeFile(m_downloads + QStringLiteral("/photo.jpg"), 5000, nowruz));
+    m_pictures = m_home->filePath(QStringLiteral("Pictures"));
+    QVERIFY(QDir().mkpath(m_pictures + QStringLiteral("/سفر")));
+    QVERIFY(writeFile(m_pictures + QStringLiteral("/photo.jpg"), 5000, nowruz));
+    QVERIFY(writeFile(m_pictures + QStringLiteral("/فاکتور.pdf"), 3000, nowruz));
+    writePicture(m_pictures + QStringLiteral("/holiday.png"));
 }
 
 void FileDialogsTest::cleanup()
 {
+    m_engine.reset();
     qputenv("HOME", m_userHome);
     m_home.reset();
 }
@@ -221,59 +317,114 @@ void FileDialogsTest::fileSizes()
     QCOMPARE(persianFileSize(bytes), shown);
 }
 
-void FileDialogsTest::photoPickerSpeaksPersian()
+QQuickItem *FileDialogsTest::showPhotoField()
 {
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.loadData(photoPickerQml);
-    QVERIFY(!engine.rootObjects().isEmpty());
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
-    auto *field = findNamed(window->contentItem(), QStringLiteral("field"));
-    QVERIFY(field);
-    auto *picker = field->property("galleryDialog").value<QObject *>();
-    QVERIFY(picker);
-    picker->setProperty("currentFolder", QUrl::fromLocalFile(m_downloads));
-    QMetaObject::invokeMethod(picker, "open");
-    // The folder and the photo; the invoices are not pictures.
-    QTRY_VERIFY(findNamed(window->contentItem(), QStringLiteral("fileDialogDelegate1")));
-    QVERIFY(!findNamed(window->contentItem(), QStringLiteral("fileDialogDelegate2")));
-    // The dialog is the popup holding the list: wait for its entrance.
-    QQuickItem *dialog = findNamed(window->contentItem(), QStringLiteral("fileDialogListView"));
-    while (dialog && dialog->parentItem() && !dialog->parentItem()->inherits("QQuickOverlay"))
-        dialog = dialog->parentItem();
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->opacity() == 1.0 && dialog->scale() == 1.0);
-    QVERIFY(window->grabWindow().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/photo-picker.png")));
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->loadData(photoPickerQml);
+    if (m_engine->rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return findNamed(window->contentItem(), QStringLiteral("field"));
+}
 
-    // What Qt Quick's catalogue lacks comes from ours.
-    QVERIFY(findText(window->contentItem(), "QQuickText", QStringLiteral("نوع فایل")));
+bool FileDialogsTest::pickWithField(QQuickItem *field, const std::function<void(QFileDialog &)> &act)
+{
+    QQuickWindow *window = field->window();
+    const auto tap = [window](const QQuickItem *item) {
+        QTest::mouseClick(window, Qt::LeftButton, {},
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    QQuickItem *box = findNamed(field, QStringLiteral("attachmentBox"));
+    if (!box)
+        return false;
+    tap(box);
+    // A press during the source dialog's entrance lands beside it.
+    QQuickItem *gallery = nullptr;
+    if (!QTest::qWaitFor([&] {
+            gallery = findNamed(window->contentItem(), QStringLiteral("source_gallery"));
+            const QObject *popup = AppWindowHarness::popupOf(gallery);
+            return popup && popup->property("opened").toBool();
+        }))
+        return false;
+    DialogWatch watch(act, 3);
+    tap(gallery);
+    return QTest::qWaitFor([&] { return watch.acted(); });
+}
+
+void FileDialogsTest::photoPickerListsInPersian()
+{
+    QQuickItem *field = showPhotoField();
+    QVERIFY(field);
+    Listing listing;
+    QVERIFY(pickWithField(field, [&](QFileDialog &dialog) {
+        listing = readListing(dialog, QStringLiteral("photo-picker"));
+        dialog.reject();
+    }));
+    QVERIFY(listing.rendered);
+    QCOMPARE(listing.folder, m_pictures);
+    QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
+
+    // The folder and the photos; the invoice is no picture.
+    QStringList names = listing.rows.keys();
+    names.sort();
+    QCOMPARE(names,
+        (QStringList { QStringLiteral("holiday.png"), QStringLiteral("photo.jpg"), QStringLiteral("سفر") }));
+    const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
+    QCOMPARE(listing.rows.value(QStringLiteral("photo.jpg")),
+        (QStringList {
+            QStringLiteral("photo.jpg"), QStringLiteral("۴.۹ کیلوبایت"), QStringLiteral("فایل JPG"), date }));
+    QCOMPARE(listing.rows.value(QStringLiteral("سفر")).mid(1, 2),
+        (QStringList { QString(), QStringLiteral("پوشه") }));
     const QStringList left = m_recorder.untranslated();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+}
 
-    QQuickItem *cancel = findText(window->contentItem(), "QQuickAbstractButton", QStringLiteral("انصراف"));
-    QVERIFY(cancel);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-        cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
-    QTRY_VERIFY(!picker->property("visible").toBool());
+void FileDialogsTest::photoPickerPicksOrCancels_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("بازکردن") << QStringLiteral("بازکردن") << true;
+    QTest::newRow("انصراف") << QStringLiteral("انصراف") << false;
+}
+
+void FileDialogsTest::photoPickerPicksOrCancels()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, picked);
+    QQuickItem *field = showPhotoField();
+    QVERIFY(field);
+    QSignalSpy photoPicked(field, SIGNAL(photoPicked(QString)));
+    const QString holiday = m_pictures + QStringLiteral("/holiday.png");
+    bool pressed = false;
+    QVERIFY(pickWithField(field, [&](QFileDialog &dialog) {
+        // Typed as the user would: selectFile() leaves the name field alone
+        // while it has the focus, which the dialog may or may not have given it yet.
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(holiday).fileName());
+        pressed = press(dialog, button);
+    }));
+    QVERIFY(pressed);
+    // The field's answer comes once the dialog is closed, before the tap
+    // that opened it returns.
+    QCOMPARE(photoPicked.size(), picked ? 1 : 0);
+    const auto *attachment = field->property("attachment").value<QObject *>();
+    QVERIFY(attachment);
+    QCOMPARE(attachment->property("hasFile").toBool(), picked);
+    if (picked) {
+        // The form gets the field's own copy of the picture, not the user's file.
+        const QString file = photoPicked.at(0).at(0).toString();
+        QVERIFY(file != holiday);
+        QCOMPARE(QImage(file).size(), QSize(64, 48));
+    }
 }
 
 FileSaver::Outcome FileDialogsTest::runSaveDialog(
     const QString &written, const std::function<void(QFileDialog &)> &act, int rows)
 {
-    bool acted = false;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *list = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
-        // Qt's dialog fills its list from a thread of its own.
-        if (acted || !list || !list->model() || list->model()->rowCount(list->rootIndex()) < rows)
-            return;
-        acted = true;
-        act(*dialog);
-    });
-    poll.start();
+    const DialogWatch watch(act, rows);
     const auto saver = platformPlugin<FileSaver>();
     if (!saver)
         return std::unexpected(QStringLiteral("no saver"));
@@ -284,40 +435,24 @@ void FileDialogsTest::saveDialogListsInPersian()
 {
     const QString written = m_home->filePath(QStringLiteral("entry-1.pdf"));
     QVERIFY(writeFile(written, 10, nowruz));
-    QHash<QString, QStringList> rows;
-    QStringList cutSizes;
-    QString folder;
+    Listing listing;
     const FileSaver::Outcome outcome = runSaveDialog(written, [&](QFileDialog &dialog) {
-        folder = dialog.directory().absolutePath();
-        auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
-        const QAbstractItemModel *model = list->model();
-        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 4; ++column)
-                cells.append(model->index(row, column, list->rootIndex()).data().toString());
-            rows.insert(cells.constFirst(), cells);
-            // Each size shows whole.
-            const int room = list->header()->sectionSize(PersianFileListModel::sizeColumn);
-            const int needed = list->fontMetrics().horizontalAdvance(cells.at(1));
-            if (needed >= room)
-                cutSizes.append(cells.at(1));
-        }
-        dialog.resize(700, 500);
-        dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/save-dialog.png"));
+        listing = readListing(dialog, QStringLiteral("save-dialog"));
         dialog.reject();
     });
     QVERIFY(outcome && !outcome->has_value());
-    QCOMPARE(folder, m_downloads);
-    QVERIFY2(cutSizes.isEmpty(), qPrintable(cutSizes.join(QLatin1Char('\n'))));
+    QVERIFY(listing.rendered);
+    QCOMPARE(listing.folder, m_downloads);
+    QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
-    QCOMPARE(rows.value(QStringLiteral("فاکتور.pdf")),
+    QCOMPARE(listing.rows.value(QStringLiteral("فاکتور.pdf")),
         (QStringList { QStringLiteral("فاکتور.pdf"), QStringLiteral("۲.۹ کیلوبایت"),
             QStringLiteral("فایل PDF"), date }));
-    QCOMPARE(rows.value(QStringLiteral("رسید.pdf")).mid(1),
+    QCOMPARE(listing.rows.value(QStringLiteral("رسید.pdf")).mid(1),
         (QStringList { QStringLiteral("۷۰۰ بایت"), QStringLiteral("فایل PDF"), date }));
-    QCOMPARE(
-        rows.value(QStringLiteral("قبض ها")).mid(1, 2), (QStringList { QString(), QStringLiteral("پوشه") }));
+    QCOMPARE(listing.rows.value(QStringLiteral("قبض ها")).mid(1, 2),
+        (QStringList { QString(), QStringLiteral("پوشه") }));
     const QStringList left = m_recorder.untranslated();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
 }

@@ -57,6 +57,24 @@ std::unique_ptr<RawHttpClient> slowReader(int port)
     return client;
 }
 
+// How many TCP connections over IPv4 wait in TIME-WAIT with `port` as
+// their local port.
+int timeWaitOn(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    int waiting = 0;
+    // "sl local_address rem_address st ...": 06 is TIME-WAIT.
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(1).endsWith(local) && fields.at(3) == "06")
+            ++waiting;
+    }
+    return waiting;
+}
+
 // True once the service has reset the connection, read or not.
 bool reset(const RawHttpClient &client)
 {
@@ -89,6 +107,7 @@ private slots:
     void aClientThatReadsNothingIsReset();
     void slowReadersShareABudget();
     void theDescriptorLimitIsRaised();
+    void restartsOnItsPortWhileOldConnectionsLinger();
 
 private:
     bool start(std::initializer_list<std::pair<const char *, int>> settings);
@@ -232,6 +251,27 @@ void ServiceConnectionsTest::theDescriptorLimitIsRaised()
     const QList<QByteArray> values = line.split(' ');
     QVERIFY(values.size() >= 2);
     QCOMPARE(values[0], values[1]);
+}
+
+// A service stopped with connections open leaves them in TIME-WAIT on its
+// port for a minute; started again on that port, it must come up at once.
+void ServiceConnectionsTest::restartsOnItsPortWhileOldConnectionsLinger()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int port = m_service->baseAddress().port();
+    auto held = keptAlive(port, 4);
+    QCOMPARE(held.size(), std::size_t(4));
+    m_service->stop();
+    // The service closed first: its ends wait once the clients close theirs.
+    for (const auto &client : held)
+        QTRY_VERIFY(client->closedByPeer());
+    held.clear();
+    QTRY_VERIFY(timeWaitOn(port) > 0);
+
+    QVERIFY(m_service->start(port));
+    QCOMPARE(m_service->baseAddress().port(), port);
+    RawHttpClient client(port);
+    QVERIFY(roundTrip(client));
 }
 
 QTEST_GUILESS_MAIN(ServiceConnectionsTest)

@@ -22,7 +22,7 @@ ServiceFixture::~ServiceFixture()
     stop();
 }
 
-bool ServiceFixture::start()
+bool ServiceFixture::start(int port)
 {
     if (!m_dir) {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -40,7 +40,7 @@ bool ServiceFixture::start()
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(program,
         { QStringLiteral("--db"), databasePath(), QStringLiteral("--data"), dataDirectory(),
-            QStringLiteral("--port"), QStringLiteral("0") });
+            QStringLiteral("--port"), QString::number(port) });
     if (!m_process->waitForStarted(startMillis)) {
         qWarning() << "ServiceFixture: cannot start" << program << m_process->errorString();
         return false;

@@ -19,8 +19,9 @@ public:
     ServiceFixture(const ServiceFixture &) = delete;
     ServiceFixture &operator=(const ServiceFixture &) = delete;
 
-    // Starts the service; false (with a warning) when it did not come up.
-    bool start();
+    // Starts the service on `port` (0: a free one); false (with a warning)
+    // when it did not come up.
+    bool start(int port = 0);
     // Stops the service; the database stays for restart().
     void stop();
     // Stops and starts again on the same database (a new port).

@@ -16,7 +16,7 @@ struct NewBankTransaction {
     qint64 cost = 0;
     QString dateText; // local ISO-8601
     QString description;
-    std::optional<QString> imageFile; // a picked photo, sent as image/png
+    std::optional<QString> imageFile; // a picked photo, sent under its own image type
     QString ioType; // "in" or "out"
     QString type; // the transfer kind
 };

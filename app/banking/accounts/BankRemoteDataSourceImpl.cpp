@@ -1,5 +1,6 @@
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 
+#include "core/attachments/AttachmentCopy.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
 #include "core/records/JsonObjectReader.h"
@@ -75,7 +76,7 @@ QCoro::Task<Remote<BankTransaction>> BankRemoteDataSourceImpl::postBankTransacti
     MultipartBody body;
     if (transaction.imageFile)
         body.append({ QStringLiteral("image"),
-            MultipartFile { *transaction.imageFile, QStringLiteral("image/png") } });
+            MultipartFile { *transaction.imageFile, uploadContentType(*transaction.imageFile) } });
     else
         body.append({ QStringLiteral("image"), QVariant() });
     body.append({ QStringLiteral("description"), QVariant(transaction.description) });

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -63,4 +65,10 @@ QString uploadFileName(const QString &pickedFile)
 {
     const QString extension = QLatin1Char('.') + QFileInfo(pickedFile).suffix().toLower();
     return QStringLiteral("image") + (isPlainExtension(extension) ? extension : QStringLiteral(".jpg"));
+}
+
+QString uploadContentType(const QString &pickedFile)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(pickedFile);
+    return type.name().startsWith(QLatin1String("image/")) ? type.name() : QStringLiteral("image/jpeg");
 }

@@ -31,3 +31,8 @@ std::optional<QString> saveAttachmentCopy(const QString &pickedFile, const QStri
 // picked file's extension in lower case when that is plain ASCII, else
 // "image.jpg". The picked file's own name never leaves the device.
 [[nodiscard]] QString uploadFileName(const QString &pickedFile);
+
+// The content type a photo travels under: the picked file's own image type
+// (by its name, else by its content), "image/jpeg" when it is no image
+// type known to this system.
+[[nodiscard]] QString uploadContentType(const QString &pickedFile);

@@ -3,6 +3,8 @@
 #include "core/attachments/AttachmentCopy.h"
 #include "core/attachments/AttachmentDownload.h"
 #include "core/network/ApiHttpClient.h"
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
 
 #include <QDir>
@@ -28,6 +30,14 @@ QCoro::Task<> loadInto(QPointer<ImageAttachment> field, std::shared_ptr<ApiHttpC
     const auto file = co_await loadAttachmentImage(std::move(client), std::move(address));
     if (field)
         done(file.value_or(QString()));
+}
+
+// Hands the picked image to the field while it lives.
+QCoro::Task<> pickInto(QPointer<ImageAttachment> field, std::shared_ptr<FileSelector> selector)
+{
+    const std::optional<QString> picked = co_await selector->pickImage();
+    if (field && picked)
+        field->useGalleryFile(QUrl::fromLocalFile(*picked));
 }
 
 } // namespace
@@ -70,6 +80,12 @@ void ImageAttachment::load()
 bool ImageAttachment::takePhoto()
 {
     return false;
+}
+
+void ImageAttachment::pickFromGallery()
+{
+    if (const auto selector = platformPlugin<FileSelector>())
+        pickInto(QPointer(this), *selector);
 }
 
 bool ImageAttachment::useGalleryFile(const QUrl &chosen)

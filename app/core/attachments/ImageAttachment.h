@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE void load();
     // The camera row: the desktop host has none, so nothing changes.
     Q_INVOKABLE bool takePhoto();
+    // The gallery row: the host's image picker, then useGalleryFile() with
+    // the chosen file; a cancel or a missing picker changes nothing.
+    Q_INVOKABLE void pickFromGallery();
     // A file chosen in the gallery (file picker); false when it could not be
     // read or re-encoded, the field unchanged.
     Q_INVOKABLE bool useGalleryFile(const QUrl &chosen);

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Nilar
 
@@ -18,7 +17,6 @@ ColumnLayout {
     // The colour around the field, which the photo's rounded corners show.
     property color backgroundColor: Theme.pageBackground
     readonly property alias attachment: attachment
-    readonly property alias galleryDialog: gallery
     signal photoPicked(string file)
     signal photoRemoved()
 
@@ -104,16 +102,8 @@ ColumnLayout {
             if (kind === "camera")
                 attachment.takePhoto()
             else if (kind === "gallery")
-                gallery.open()
+                attachment.pickFromGallery()
         }
-    }
-    FileDialog {
-        id: gallery
-        objectName: "galleryDialog"
-        // The field's window, also when the field joins it after creation.
-        parentWindow: field.Window.window
-        nameFilters: ["تصویر (*.jpg *.jpeg *.png)"]
-        onAccepted: attachment.useGalleryFile(selectedFile)
     }
     ImagePreviewDialog {
         id: preview

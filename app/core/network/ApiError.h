@@ -47,3 +47,16 @@ Result<T> toResult(Remote<T> &&remote, const QString &fallback = ApiTexts::unkno
         return std::unexpected(*error->message);
     return std::unexpected(fallback);
 }
+
+// The repository rule for calls whose reply is not used: a fixed success
+// text, or the raised error's message, or the operation's fallback.
+inline Result<QString> toTextResult(
+    const Remote<void> &remote, const QString &success, const QString &fallback = ApiTexts::unknownError)
+{
+    if (remote)
+        return success;
+    const auto &error = remote.error().apiError;
+    if (error && error->message)
+        return std::unexpected(*error->message);
+    return std::unexpected(fallback);
+}

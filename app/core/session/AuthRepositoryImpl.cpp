@@ -5,19 +5,6 @@
 #include "core/session/ActiveBookChoice.h"
 #include "core/session/AuthRemoteDataSource.h"
 
-namespace {
-// The repository rule for calls whose reply is not used: a fixed success text.
-Result<QString> toTextResult(const Remote<void> &remote, const QString &success)
-{
-    if (remote)
-        return success;
-    const auto &error = remote.error().apiError;
-    if (error && error->message)
-        return std::unexpected(*error->message);
-    return std::unexpected(ApiTexts::unknownError);
-}
-} // namespace
-
 AuthRepositoryImpl::AuthRepositoryImpl(
     std::shared_ptr<AuthRemoteDataSource> source, std::shared_ptr<PreferencesStore> preferences)
     : m_source(std::move(source))

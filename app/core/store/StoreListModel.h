@@ -93,7 +93,12 @@ public:
     void reset(QList<Record> records)
     {
         beginResetModel();
-        m_rows = std::move(records);
+        // Rows of their own now, while the list is being read anyway, with
+        // room to grow: a list shared with the store, or full, would be
+        // copied whole at the first change, within that change's frame.
+        m_rows.clear();
+        m_rows.reserve(records.size() + records.size() / 8 + 16);
+        m_rows.append(records);
         endResetModel();
     }
 

@@ -93,6 +93,16 @@ class Theme : public QObject {
     Q_PROPERTY(QColor titleShadow MEMBER m_titleShadow CONSTANT)
     Q_PROPERTY(QColor wave MEMBER m_wave CONSTANT)
     Q_PROPERTY(QColor countdownRing MEMBER m_countdownRing CONSTANT)
+    // The profile page: its save button, its logout, the SMS gauge's track.
+    Q_PROPERTY(QColor saveBlue MEMBER m_wave CONSTANT)
+    Q_PROPERTY(QColor logoutRed MEMBER m_logoutRed CONSTANT)
+    // The colour swatches of the settings page.
+    Q_PROPERTY(QColor swatchTeal MEMBER m_swatchTeal CONSTANT)
+    Q_PROPERTY(QColor black MEMBER m_fieldBorder CONSTANT)
+    // The coach marks: the shade around the highlighted element, the skip
+    // button's amber.
+    Q_PROPERTY(QColor coachShade MEMBER m_coachShade CONSTANT)
+    Q_PROPERTY(QColor coachSkip MEMBER m_coachSkip CONSTANT)
 
     // Text styles.
     Q_PROPERTY(QFont largeTitle READ largeTitle CONSTANT)
@@ -220,4 +230,8 @@ private:
     QColor m_titleShadow { 0xB0, 0xB0, 0xB0, 0x7C };
     QColor m_wave { 0x19, 0x76, 0xD2 };
     QColor m_countdownRing { 0x5C, 0x73, 0x96 };
+    QColor m_logoutRed { 0xD7, 0x00, 0x40 };
+    QColor m_swatchTeal { 0x00, 0x96, 0x88 };
+    QColor m_coachShade { 0, 0, 0, 0xE6 };
+    QColor m_coachSkip { 0xFF, 0xC1, 0x07 };
 };

@@ -5,6 +5,8 @@ import Nilar
 // The theme's filled button: navy, light bold text, rounded.
 Button {
     id: button
+    // The theme's navy unless a screen's meaning asks for another colour.
+    property color fillColor: Theme.buttonBackground
     implicitHeight: contentItem.implicitHeight + 2 * Theme.buttonPadding
     padding: Theme.buttonPadding
     contentItem: Text {
@@ -16,6 +18,6 @@ Button {
     }
     background: Rectangle {
         radius: Theme.buttonRadius
-        color: button.down ? Qt.lighter(Theme.buttonBackground, 1.3) : Theme.buttonBackground
+        color: button.down ? Qt.lighter(button.fillColor, 1.3) : button.fillColor
     }
 }

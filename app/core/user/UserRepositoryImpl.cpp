@@ -34,3 +34,17 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
     preferences->saveCardNumber(user.cardNumber.value_or(QString()));
     co_return user;
 }
+
+QCoro::Task<Result<UserProfile>> UserRepositoryImpl::updateProfile(
+    QString name, QString cardNumber, QString cardHolder)
+{
+    auto source = m_source;
+    co_return toResult(
+        co_await source->patchUser(std::move(name), std::move(cardNumber), std::move(cardHolder)));
+}
+
+QCoro::Task<Result<QString>> UserRepositoryImpl::logout()
+{
+    auto source = m_source;
+    co_return toTextResult(co_await source->postLogout(), UserTexts::loggedOut);
+}

@@ -113,6 +113,11 @@ bool shareTransactionText(const QString &text)
     return true;
 }
 
+void DocumentActions::saveInvoicePdfAs(const QString &writtenFile, const QString &suggestedName)
+{
+    finishSave(::saveInvoicePdfAs(writtenFile, suggestedName));
+}
+
 void DocumentActions::saveInvoicePdfForParty(const QString &partyName, const QString &writtenFile)
 {
     finishSave(::saveInvoicePdfForParty(partyName, writtenFile));

@@ -45,6 +45,7 @@ class DocumentActions : public QObject {
 public:
     using QObject::QObject;
 
+    Q_INVOKABLE void saveInvoicePdfAs(const QString &writtenFile, const QString &suggestedName);
     Q_INVOKABLE void saveInvoicePdfForParty(const QString &partyName, const QString &writtenFile);
     Q_INVOKABLE void saveInvoicePdfFile(const QString &writtenFile);
     Q_INVOKABLE bool shareTransactionText(const QString &text);

@@ -1,20 +1,11 @@
 #include "goods/documents/InvoicePdfDocument.h"
 
-#include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
-#include "core/network/ApiError.h"
+#include "goods/documents/PdfPageLayout.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QBuffer>
-#include <QFile>
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QTextOption>
 
 #include <numeric>
@@ -66,150 +57,34 @@ InvoicePdfInput makeInvoicePdfInput(const InvoicePdfRequest &request, const Invo
 
 namespace {
 
-// Device units per point: the writer runs at 720 dots per inch.
-constexpr int resolution = 720;
-constexpr qreal pt = resolution / 72.0;
+using PdfUnits::pt;
 
-namespace Colours {
-const QColor cream(254, 243, 212);
-const QColor headerBlue(187, 222, 251);
-const QColor noteBlue(225, 245, 254);
-const QColor navy(9, 42, 90);
-const QColor borderGrey(158, 158, 158);
-const QColor ruleGrey(189, 189, 189);
-const QColor lightGrey(238, 238, 238);
-const QColor darkGrey(97, 97, 97);
-const QColor nearBlack(33, 33, 33);
-const QColor linkBlue(25, 118, 210);
-} // namespace Colours
-
-enum class Corners { all, right, left };
-
-QPainterPath roundedBox(const QRectF &r, qreal radius, Corners corners)
-{
-    QPainterPath path;
-    path.addRoundedRect(r, radius, radius);
-    if (corners == Corners::all)
-        return path;
-    // Square off the inner end by covering it with a plain rectangle.
-    QPainterPath square;
-    const qreal half = r.width() / 2;
-    square.addRect(corners == Corners::right
-            ? QRectF(r.left(), r.top(), half, r.height())
-            : QRectF(r.left() + half, r.top(), r.width() - half, r.height()));
-    return path.united(square);
-}
-
-// One laid-out document: the painting of each page, replayed once the page
-// count is known.
-class InvoiceLayout {
+// One laid-out invoice: the parties, the rows under their column header, the
+// total with the note, the balance sentence and the card.
+class InvoiceLayout : public PdfPageLayout {
 public:
     InvoiceLayout(const InvoicePdfInput &input, QPdfWriter &writer)
-        : m_input(input)
-        , m_writer(writer)
-        , m_width(writer.width())
-        , m_footerHeight(16 * pt + std::max(25 * pt, lineHeight(font(true, 14))))
-        , m_bodyBottom(writer.height() - m_footerHeight)
+        : PdfPageLayout(PdfLook { input.regularFamily, input.boldFamily, input.logo, input.siteAddress,
+                            InvoicePdfTexts::madeBy },
+            writer)
+        , m_input(input)
     {
     }
 
-    // False when the document would run over the page limit.
-    bool layOut()
+    bool layOut() override
     {
-        m_pages.emplaceBack();
         partiesBox();
         m_y += 12 * pt;
         headerBox();
         m_y += 12 * pt;
         if (!linesBox())
             return false;
-        return noteAndTotal() && balanceRow() && cardBox();
-    }
-
-    [[nodiscard]] int pageCount() const { return int(m_pages.size()); }
-
-    void paint(QPainter &painter) const
-    {
-        for (int page = 0; page < m_pages.size(); ++page) {
-            if (page > 0)
-                m_writer.newPage();
-            for (const auto &op : m_pages[page])
-                op(painter);
-            footer(painter, page + 1);
-        }
+        return noteAndTotal() && balanceRow()
+            && (m_input.cardNumber.isEmpty()
+                || cardBox(InvoicePdfTexts::cardNumber, m_input.cardNumber, m_input.cardHolder, 16, true));
     }
 
 private:
-    using Op = std::function<void(QPainter &)>;
-
-    [[nodiscard]] QFont font(bool bold, qreal points) const
-    {
-        QFont f(bold ? m_input.boldFamily : m_input.regularFamily);
-        f.setWeight(bold ? QFont::Bold : QFont::Medium);
-        f.setPointSizeF(points);
-        return f;
-    }
-    [[nodiscard]] qreal lineHeight(const QFont &f) const { return QFontMetricsF(f, &m_writer).height(); }
-    [[nodiscard]] qreal textWidth(const QFont &f, const QString &text) const
-    {
-        return QFontMetricsF(f, &m_writer).horizontalAdvance(text);
-    }
-
-    void draw(Op op) { m_pages.last().append(std::move(op)); }
-
-    // One line of text in `rect`, vertically centred, in the direction given:
-    // a signed amount or a card number is a left-to-right piece inside
-    // right-to-left text.
-    static void text(QPainter &painter, const QRectF &rect, const QString &s, const QFont &f,
-        const QColor &colour, Qt::Alignment align, Qt::LayoutDirection direction = Qt::RightToLeft)
-    {
-        QTextLayout layout(s, f, painter.device());
-        QTextOption option(align | Qt::AlignAbsolute);
-        option.setTextDirection(direction);
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid())
-            line.setLineWidth(rect.width());
-        layout.endLayout();
-        if (!line.isValid())
-            return;
-        painter.setPen(colour);
-        layout.draw(&painter, QPointF(rect.left(), rect.top() + (rect.height() - line.height()) / 2));
-    }
-
-    static void box(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
-        Corners corners = Corners::all)
-    {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawPath(roundedBox(rect, radius * pt, corners));
-        painter.setBrush(Qt::NoBrush);
-    }
-
-    // Starts a new page; false past the page limit.
-    bool newPage()
-    {
-        if (m_pages.size() >= InvoicePdfTexts::maxPages)
-            return false;
-        m_pages.emplaceBack();
-        m_y = 0;
-        return true;
-    }
-    // Room for `height` on this page, or a new page when this one has content.
-    bool ensureRoom(qreal height)
-    {
-        if (m_y + height <= m_bodyBottom || m_y == 0)
-            return true;
-        return newPage();
-    }
-    void gapUnlessTop(qreal points)
-    {
-        if (m_y > 0)
-            m_y += points * pt;
-    }
-
     void partiesBox()
     {
         const QFont label = font(false, 14);
@@ -247,7 +122,7 @@ private:
             right -= widths[c] + spacer;
         }
         draw([this, outer, placed](QPainter &painter) {
-            box(painter, outer, 12, Colours::cream);
+            box(painter, outer, 12, PdfColours::cream);
             for (const auto &[rect, lines] : placed) {
                 qreal y = rect.top();
                 for (const Line &line : lines) {
@@ -267,7 +142,7 @@ private:
     {
         const QRectF outer(0, m_y, m_width, headerHeight());
         draw([this, outer](QPainter &painter) {
-            box(painter, outer, 14, Colours::headerBlue);
+            box(painter, outer, 14, PdfColours::headerBlue);
             const QFont f = font(true, 16);
             const QRectF inner = outer.adjusted(14 * pt, 14 * pt, -14 * pt, -14 * pt);
             const qreal unit = inner.width() / 9;
@@ -301,7 +176,7 @@ private:
             m_y += padding;
             const QRectF frame(0, boxTop, m_width, m_y - boxTop);
             draw([frame](QPainter &painter) {
-                painter.setPen(QPen(Colours::borderGrey, pt));
+                painter.setPen(QPen(PdfColours::borderGrey, pt));
                 painter.drawRoundedRect(frame, 12 * pt, 12 * pt);
             });
         };
@@ -317,7 +192,7 @@ private:
             } else if (i > 0) {
                 const qreal y = m_y;
                 draw([this, y](QPainter &painter) {
-                    painter.setPen(QPen(Colours::ruleGrey, pt));
+                    painter.setPen(QPen(PdfColours::ruleGrey, pt));
                     painter.drawLine(QPointF(4 * pt, y), QPointF(m_width - 4 * pt, y));
                 });
             }
@@ -337,7 +212,7 @@ private:
         const QString unitPrice = formatAmount(line.unitPriceRial);
         const QString total = formatAmount(line.totalRial);
         draw([this, row, index, number, name, quantity, unitPrice, total](QPainter &painter) {
-            painter.fillRect(row, index % 2 ? Colours::lightGrey : QColor(Qt::white));
+            painter.fillRect(row, index % 2 ? PdfColours::lightGrey : QColor(Qt::white));
             const QFont f = font(true, 14);
             const QRectF inner = row.adjusted(4 * pt, 4 * pt, -4 * pt, -4 * pt);
             const qreal unit = (inner.width() - 2 * pt) / 9;
@@ -345,7 +220,7 @@ private:
             const QRectF first(inner.right() - 3 * unit, inner.top(), 3 * unit, inner.height());
             const qreal numberWidth = std::min(textWidth(f, number), first.width());
             text(painter, QRectF(first.right() - numberWidth, first.top(), numberWidth, first.height()),
-                number, f, Colours::borderGrey, Qt::AlignRight);
+                number, f, PdfColours::borderGrey, Qt::AlignRight);
             const QRectF nameCell(
                 first.left(), first.top(), first.width() - numberWidth - 4 * pt, first.height());
             painter.save();
@@ -389,8 +264,8 @@ private:
         const QRectF noteBox(totalWidth, m_y, noteWidth, height);
         const QRectF totalBox(0, m_y, totalWidth, height);
         draw([this, f, noteBox, totalBox, note, totalText](QPainter &painter) {
-            box(painter, noteBox, 12, Colours::noteBlue, Corners::right);
-            box(painter, totalBox, 12, Colours::navy, Corners::left);
+            box(painter, noteBox, 12, PdfColours::noteBlue, PdfCorners::right);
+            box(painter, totalBox, 12, PdfColours::navy, PdfCorners::left);
             // Without a note the box keeps its height and shows no text.
             if (!note.isEmpty()) {
                 QTextOption option(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -398,7 +273,7 @@ private:
                 painter.setLayoutDirection(Qt::RightToLeft);
                 option.setWrapMode(QTextOption::WordWrap);
                 painter.setFont(f);
-                painter.setPen(Colours::navy);
+                painter.setPen(PdfColours::navy);
                 painter.save();
                 painter.setClipRect(noteBox);
                 painter.drawText(noteBox.adjusted(12 * pt, 8 * pt, -12 * pt, -8 * pt), note, option);
@@ -412,30 +287,6 @@ private:
     }
 
     // Texts of one row laid from the right, each with the gap before it.
-    struct Piece {
-        QString text;
-        QFont font;
-        QColor colour;
-        qreal gapBefore = 0;
-        Qt::LayoutDirection direction = Qt::RightToLeft;
-    };
-
-    void rowOfPieces(const QList<Piece> &pieces, qreal right, qreal top, qreal height)
-    {
-        QList<std::pair<QRectF, Piece>> placed;
-        for (const Piece &piece : pieces) {
-            right -= piece.gapBefore * pt;
-            const qreal w = textWidth(piece.font, piece.text);
-            placed.append({ QRectF(right - w, top, w, height), piece });
-            right -= w;
-        }
-        draw([placed](QPainter &painter) {
-            for (const auto &[rect, piece] : placed)
-                text(painter, rect.adjusted(-pt, 0, pt, 0), piece.text, piece.font, piece.colour,
-                    Qt::AlignHCenter, piece.direction);
-        });
-    }
-
     bool balanceRow()
     {
         if (!m_input.balance)
@@ -447,122 +298,25 @@ private:
             return false;
         rowOfPieces(
             {
-                { InvoicePdfTexts::balanceLead, f, Colours::darkGrey },
-                { formatAmount(*m_input.balance), f, Colours::nearBlack, 2, Qt::LeftToRight },
-                { InvoicePdfTexts::balanceTail, f, Colours::darkGrey, 4 },
+                { InvoicePdfTexts::balanceLead, f, PdfColours::darkGrey },
+                { formatAmount(*m_input.balance), f, PdfColours::nearBlack, 2, Qt::LeftToRight },
+                { InvoicePdfTexts::balanceTail, f, PdfColours::darkGrey, 4 },
             },
             m_width, m_y, height);
         m_y += height;
         return true;
     }
 
-    bool cardBox()
-    {
-        if (m_input.cardNumber.isEmpty())
-            return true;
-        const QFont regular = font(false, 16);
-        const QFont bold = font(true, 16);
-        const qreal height = lineHeight(bold) + 16 * pt;
-        gapUnlessTop(12);
-        if (!ensureRoom(height))
-            return false;
-        const QRectF outer(0, m_y, m_width, height);
-        draw([outer](QPainter &painter) { box(painter, outer, 12, Colours::lightGrey); });
-        QList<Piece> pieces {
-            { InvoicePdfTexts::cardNumber, regular, Qt::black },
-            { toPersianDigits(groupCardNumber(m_input.cardNumber)), bold, Qt::black, 0, Qt::LeftToRight },
-        };
-        if (!m_input.cardHolder.isEmpty()) {
-            pieces.append({ InvoicePdfTexts::cardHolder, regular, Qt::black, 4 });
-            pieces.append({ m_input.cardHolder, bold, Qt::black, 4 });
-        }
-        rowOfPieces(pieces, m_width - 8 * pt, m_y + 8 * pt, height - 16 * pt);
-        m_y += height;
-        return true;
-    }
-
-    void footer(QPainter &painter, int page) const
-    {
-        const qreal top = m_writer.height() - m_footerHeight;
-        painter.setPen(QPen(Qt::black, pt));
-        painter.drawLine(QPointF(0, top + 8 * pt), QPointF(m_width, top + 8 * pt));
-        const qreal rowTop = top + 16 * pt;
-        const qreal rowHeight = m_footerHeight - 16 * pt;
-        qreal right = m_width;
-
-        const QRectF logoBox(right - 25 * pt, rowTop + (rowHeight - 25 * pt) / 2, 25 * pt, 25 * pt);
-        if (!m_input.logo.isNull()) {
-            // Scaled to cover the box, centred.
-            const QSizeF image = m_input.logo.size();
-            const qreal scale = std::max(logoBox.width() / image.width(), logoBox.height() / image.height());
-            const QSizeF shown(logoBox.width() / scale, logoBox.height() / scale);
-            const QRectF source(
-                QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
-            painter.drawImage(logoBox, m_input.logo, source);
-        }
-        right = logoBox.left() - 4 * pt;
-
-        const QFont small = font(false, 12);
-        const qreal madeByWidth = textWidth(small, InvoicePdfTexts::madeBy);
-        text(painter, QRectF(right - madeByWidth - pt, rowTop, madeByWidth + 2 * pt, rowHeight),
-            InvoicePdfTexts::madeBy, small, Colours::darkGrey, Qt::AlignHCenter);
-        right -= madeByWidth + 4 * pt;
-
-        // No site set for this build: no link, rather than one to nowhere.
-        if (m_input.siteAddress.isValid() && !m_input.siteAddress.host().isEmpty()) {
-            QTextDocument link;
-            link.documentLayout()->setPaintDevice(&m_writer);
-            link.setDocumentMargin(0);
-            link.setDefaultFont(small);
-            QTextCharFormat format;
-            format.setAnchor(true);
-            format.setAnchorHref(m_input.siteAddress.toString());
-            format.setForeground(Colours::linkBlue);
-            QTextCursor(&link).insertText(m_input.siteAddress.host(), format);
-            const QSizeF size = link.size();
-            painter.save();
-            painter.translate(right - size.width(), rowTop + (rowHeight - size.height()) / 2);
-            link.drawContents(&painter);
-            painter.restore();
-        }
-
-        const QString pageText = QStringLiteral("صفحه ") + toPersianDigits(QString::number(page))
-            + QStringLiteral(" از ") + toPersianDigits(QString::number(m_pages.size()));
-        text(painter, QRectF(0, rowTop, m_width / 3, rowHeight), pageText, font(true, 14), Colours::darkGrey,
-            Qt::AlignLeft);
-    }
-
     const InvoicePdfInput &m_input;
-    QPdfWriter &m_writer;
-    qreal m_width;
-    qreal m_footerHeight;
-    qreal m_bodyBottom;
-    qreal m_y = 0;
-    QList<QList<Op>> m_pages;
 };
 
 } // namespace
 
 std::expected<RenderedPdf, QString> renderInvoicePdfBytes(const InvoicePdfInput &input)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(resolution);
-    writer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Point));
-    InvoiceLayout layout(input, writer);
-    if (!layout.layOut())
-        return std::unexpected(InvoicePdfTexts::tooManyPages);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return std::unexpected(ApiTexts::unknownError);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setLayoutDirection(Qt::RightToLeft);
-    layout.paint(painter);
-    if (!painter.end())
-        return std::unexpected(ApiTexts::unknownError);
-    return RenderedPdf { buffer.data(), layout.pageCount() };
+    return renderPdfPages(
+        [&input](QPdfWriter &writer) { return std::make_unique<InvoiceLayout>(input, writer); },
+        InvoicePdfTexts::tooManyPages);
 }
 
 InvoicePdfResult renderInvoicePdf(InvoicePdfInput input)
@@ -573,13 +327,5 @@ InvoicePdfResult renderInvoicePdf(InvoicePdfInput input)
         = std::accumulate(input.lines.cbegin(), input.lines.cend(), qint64(0), sumInvoiceLineRial);
     input.balance
         = invoicePdfBalance(input.party, input.type, total, input.includeBalance, input.balanceAsStored);
-    const auto rendered = renderInvoicePdfBytes(input);
-    if (!rendered) {
-        // An earlier document of the same entry no longer shows this invoice.
-        QFile::remove(input.targetPath);
-        return std::unexpected(rendered.error());
-    }
-    if (!writeFileAtomically(input.targetPath, rendered->bytes))
-        return std::unexpected(ApiTexts::unknownError);
-    return input.targetPath;
+    return writeRenderedPdf(renderInvoicePdfBytes(input), input.targetPath);
 }

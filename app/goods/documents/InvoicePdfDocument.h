@@ -4,6 +4,7 @@
 #include "core/records/AccountParty.h"
 #include "core/records/Enums.h"
 #include "goods/documents/InvoicePdfBuilder.h"
+#include "goods/documents/PdfPageLayout.h"
 
 #include <QImage>
 #include <QList>
@@ -57,12 +58,12 @@ inline const QString rial = QStringLiteral(" ریال ");
 inline const QString balanceLead = QStringLiteral("با احتساب این فاکتور مانده حساب شما مبلغ");
 inline const QString balanceTail = QStringLiteral("ریال است");
 inline const QString cardNumber = QStringLiteral("شماره کارت : ");
-inline const QString cardHolder = QStringLiteral("به نام");
+inline const QString cardHolder = PdfTexts::cardHolder;
 inline const QString madeBy = QStringLiteral("این فاکتور توسط برنامه(نیلار) ایجاد شده است");
 // Too many lines for one document: nothing is written.
 inline const QString tooManyPages
     = QStringLiteral("فاکتور بیش از ۱۰۰ صفحه می‌شود و ساخته نشد");
-inline constexpr int maxPages = 100;
+inline constexpr int maxPages = PdfUnits::maxPages;
 } // namespace InvoicePdfTexts
 
 // The fold step of the invoice total.
@@ -84,9 +85,4 @@ inline constexpr int maxPages = 100;
 // no file at the target path.
 [[nodiscard]] InvoicePdfResult renderInvoicePdf(InvoicePdfInput input);
 
-// The document's bytes without writing them, with its page count.
-struct RenderedPdf {
-    QByteArray bytes;
-    int pages = 0;
-};
 [[nodiscard]] std::expected<RenderedPdf, QString> renderInvoicePdfBytes(const InvoicePdfInput &input);

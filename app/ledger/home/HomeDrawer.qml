@@ -41,7 +41,7 @@ Drawer {
                 Layout.topMargin: 16
                 Layout.preferredHeight: 116
                 Layout.preferredWidth: 116
-                source: "qrc:/assets/images/logo.svg"
+                source: "qrc:/assets/images/on2.svg"
                 sourceSize.width: 116
                 sourceSize.height: 116
                 fillMode: Image.PreserveAspectFit

@@ -15,12 +15,17 @@ Page {
     readonly property alias drawer: drawer
     readonly property alias bookSwitcher: bookSwitcher
     readonly property alias bookFirstDialog: bookFirstDialog
+    readonly property alias createBookFirstDialog: createBookFirstDialog
+    readonly property alias menuCoachMarks: menuCoachMarks
 
     background: Rectangle { color: Theme.pageBackground }
 
     HomeState {
         id: home
         onSignedOut: Routes.goToLogin(Routes.navigator)
+        // Asked for while the home is still being shown: opened once it is.
+        onCreateBookFirstDialogRequested: bookFirstLater.start()
+        onMenuTutorialRequested: menuCoachMarks.show(Tutorials.menuTutorialTargets, () => menuButton)
     }
     // A reload that failed says why; its success is shown by `home`.
     Connections { target: SignedInUser; function onUserDataReloadFailed(message: string) { Ui.showTopMessage(message, Enums.MySnackbarType.error) } }
@@ -34,6 +39,7 @@ Page {
         backKey: true
         onBack: screen.goBack()
         leading: ToolButton {
+            id: menuButton
             objectName: "menuButton"
             Accessible.name: "منو"
             contentItem: Column {
@@ -89,7 +95,7 @@ Page {
     }
     Component {
         id: banksPage
-        EmptyPage { objectName: "BankAccountsPage"; pageTitle: "بانک(حساب ها)" }
+        BankAccountsPage {}
     }
     Component {
         id: amountsPage
@@ -101,11 +107,11 @@ Page {
     }
     Component {
         id: profilePage
-        EmptyPage { objectName: "ProfileScreen"; pageTitle: "پروفایل" }
+        ProfileScreen {}
     }
     Component {
         id: settingsPage
-        EmptyPage { objectName: "SettingsScreen"; pageTitle: "تنظیمات برنامه" }
+        SettingsScreen {}
     }
 
     footer: HomeBottomBar {
@@ -125,6 +131,18 @@ Page {
     }
     BookFirstDialog {
         id: bookFirstDialog
+    }
+    CreateBookFirstDialog {
+        id: createBookFirstDialog
+    }
+    Timer {
+        id: bookFirstLater
+        interval: 0
+        onTriggered: createBookFirstDialog.open()
+    }
+    CoachMarks {
+        id: menuCoachMarks
+        objectName: "menuCoachMarks"
     }
 
     function goBack() {

@@ -60,7 +60,9 @@ HomeState::HomeState(std::shared_ptr<SignedInUser> user, QObject *parent)
         // user starts on the new-book page.
         m_user->markDashboardTutorialSeen();
         showPage(1, Titles::newBook);
+        Q_EMIT createBookFirstDialogRequested();
     });
+    connect(signedIn, &SignedInUser::menuTutorialRequested, this, &HomeState::menuTutorialRequested);
     connect(signedIn, &SignedInUser::mainPageRequested, this, &HomeState::showMainPage);
     connect(signedIn, &SignedInUser::newBookPageRequested, this, [this] { showPage(1, Titles::newBook); });
     // Only the state right after a new book keeps the flag.

@@ -58,6 +58,11 @@ Q_SIGNALS:
     // The session ended: the home gives way to the login screen.
     void signedOut();
     void exitRequested();
+    // The first run of a user without a book: the home says a book comes
+    // first, over the new-book page.
+    void createBookFirstDialogRequested();
+    // The menu's coach mark is to be shown on the menu button.
+    void menuTutorialRequested();
 
 private:
     void showPage(int index, const QString &title);

@@ -25,7 +25,11 @@ Page {
     PartiesController {
         id: controller
         objectName: "partiesController"
-        onNewPartySheetRequested: newPartySheet.open()
+        // A new book's sheet waits for the coach marks, whose end opens it.
+        onNewPartySheetRequested: {
+            if (!coachMarks.visible)
+                newPartySheet.open()
+        }
         onBookRequired: {
             page.newBookPageRequested()
             SignedInUser.requestNewBookPage()
@@ -37,8 +41,13 @@ Page {
             page.openParty(party, true)
         }
         onFailed: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
-        // The parties coach marks are not built yet: the first load of a
-        // new user's book is used up by the tutorial gate and shows nothing.
+        // Once, for a new user's first book: the sheet a new book opened
+        // waits until the marks are over.
+        onTutorialRequested: {
+            if (page.openNewPartySheet)
+                newPartySheet.close()
+            coachMarks.show(Tutorials.partiesTutorialTargets, key => coachMarks.itemNamed(page, key))
+        }
     }
     Component.onCompleted: controller.start(page.openNewPartySheet)
 
@@ -125,4 +134,15 @@ Page {
 
     PartiesSortSheet { id: sortSheet; controller: controller }
     NewPartySheet { id: newPartySheet; controller: controller }
+    CoachMarks {
+        id: coachMarks
+        objectName: "partiesCoachMarks"
+        onFinished: {
+            // Read before the menu's request, which is the store's next state.
+            const afterNewBook = page.openNewPartySheet
+            SignedInUser.requestMenuTutorial()
+            if (afterNewBook)
+                newPartySheet.open()
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include "core/records/Money.h"
 #include "core/store/SignedInUser.h"
 
+#include <limits>
+
 namespace {
 
 // The amount a row shows, in the book's currency: the difference of the
@@ -32,6 +34,7 @@ PartyListModel::PartyListModel(std::shared_ptr<SignedInUser> user, QObject *pare
     , m_amountRole(Qt::UserRole + 1 + int(m_source->roleNames().size()))
     , m_currency(m_user->activeBookCurrencyKind())
 {
+    m_keys.watch(m_source, this);
     setSourceModel(m_source);
     sort(0);
     connect(m_user.get(), &SignedInUser::activeBookChanged, this, &PartyListModel::followCurrency);
@@ -57,7 +60,7 @@ QHash<int, QByteArray> PartyListModel::roleNames() const
 void PartyListModel::show(const AccountPartyList &rows)
 {
     m_result.set(rows);
-    invalidate();
+    sortAgain();
 }
 
 void PartyListModel::showWholeList()
@@ -65,7 +68,25 @@ void PartyListModel::showWholeList()
     if (!m_result.active())
         return;
     m_result.clear();
+    sortAgain();
+}
+
+void PartyListModel::sortAgain()
+{
+    m_keys.fill(m_source->rowCount(), [this](int row) { return keyOf(row); });
     invalidate();
+}
+
+qint64 PartyListModel::keyOf(int sourceRow) const
+{
+    const auto party = m_source->recordAt(sourceRow);
+    if (!party)
+        return -1;
+    if (m_result.active())
+        return m_result.rankOf(party->id);
+    // Latest update first; a party never updated last.
+    const QDateTime &updated = party->updatedAt;
+    return updated.isValid() ? -updated.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
 }
 
 AccountPartyList PartyListModel::parties() const
@@ -85,23 +106,19 @@ std::shared_ptr<AccountParty> PartyListModel::recordAt(int row) const
 
 bool PartyListModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const auto party = m_source->recordAt(sourceRow);
-    return party && m_result.keeps(party->id);
+    if (!m_result.active())
+        return m_source->recordAt(sourceRow) != nullptr;
+    return m_keys.at(sourceRow, [this](int row) { return keyOf(row); }) >= 0;
 }
 
+// The result's order, or the page's own: latest update first; equals as the
+// store holds them.
 bool PartyListModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const auto a = m_source->recordAt(left.row());
-    const auto b = m_source->recordAt(right.row());
-    if (a && b) {
-        if (const auto before = m_result.before(a->id, b->id))
-            return *before;
-        // The page's own order: latest update first, equals as the store
-        // holds them.
-        if (a->updatedAt != b->updatedAt)
-            return a->updatedAt > b->updatedAt;
-    }
-    return left.row() < right.row();
+    const auto read = [this](int row) { return keyOf(row); };
+    const qint64 a = m_keys.at(left.row(), read);
+    const qint64 b = m_keys.at(right.row(), read);
+    return a != b ? a < b : left.row() < right.row();
 }
 
 void PartyListModel::followCurrency()

@@ -43,10 +43,16 @@ protected:
 
 private:
     void followCurrency();
+    // Filters and sorts the whole list again by the rows' keys.
+    void sortAgain();
+    // A row's place: its rank in the result (-1: not kept), else its
+    // latest update, latest first.
+    [[nodiscard]] qint64 keyOf(int sourceRow) const;
 
     std::shared_ptr<SignedInUser> m_user;
     RecordListModel<AccountParty> *m_source;
     int m_amountRole;
     BookCurrency m_currency;
     ResultOrder m_result;
+    RowKeys m_keys;
 };

@@ -6,6 +6,9 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -32,9 +35,28 @@ bool passes(const AccountParty &party, const PartyStatusFilter &filter)
 }
 
 // Parties are sorted by the absolute difference of their sums, in Rial.
-qint64 balanceOf(const std::shared_ptr<AccountParty> &party)
+qint64 balanceOf(const AccountParty &party)
 {
-    return qAbs(party->debtSum - party->claimSum);
+    return qAbs(party.debtSum - party.claimSum);
+}
+
+// The parties in the order of their keys, read once each: equal keys keep
+// the list's order. Sorting the keys beside their places keeps the records
+// out of the comparisons.
+template <typename Key, typename Compare = std::less<>>
+AccountPartyList sortedByKey(const AccountPartyList &parties,
+    const std::function<Key(const AccountParty &)> &keyOf, Compare compare = {})
+{
+    std::vector<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(std::size_t(parties.size()));
+    for (qsizetype i = 0; i < parties.size(); ++i)
+        keyed.emplace_back(keyOf(*parties.at(i)), i);
+    std::ranges::stable_sort(keyed, compare, &std::pair<Key, qsizetype>::first);
+    AccountPartyList sorted;
+    sorted.reserve(parties.size());
+    for (const auto &[key, at] : keyed)
+        sorted.append(parties.at(at));
+    return sorted;
 }
 
 bool inPeriod(const BookTransaction &entry, DateFilter period, const QDateTime &now)
@@ -83,15 +105,12 @@ AccountPartyList sortFilterParties(
         std::ranges::reverse(kept);
         break;
     case ListSortType::alphabetic:
-        std::ranges::stable_sort(
-            kept, [](const auto &a, const auto &b) { return compareFirstCharacter(*a, *b); });
-        break;
+        // QStringView compares UTF-16 code units, a prefix first.
+        return sortedByKey<QStringView>(kept, [](const AccountParty &p) { return firstCharacter(p.name); });
     case ListSortType::lowestCost:
-        std::ranges::stable_sort(kept, std::less {}, balanceOf);
-        break;
+        return sortedByKey<qint64>(kept, balanceOf);
     case ListSortType::highestCost:
-        std::ranges::stable_sort(kept, std::greater {}, balanceOf);
-        break;
+        return sortedByKey<qint64>(kept, balanceOf, std::greater {});
     }
     return kept;
 }
@@ -109,9 +128,14 @@ AccountPartyList searchParties(const AccountPartyList &parties, const QString &q
 
 AccountPartyList sortedByLatestUpdate(const AccountPartyList &parties)
 {
-    AccountPartyList sorted = parties;
-    std::ranges::stable_sort(sorted, std::greater {}, [](const auto &p) { return p->updatedAt; });
-    return sorted;
+    // A party never updated is older than any other.
+    return sortedByKey<qint64>(
+        parties,
+        [](const AccountParty &p) {
+            return p.updatedAt.isValid() ? p.updatedAt.toMSecsSinceEpoch()
+                                         : std::numeric_limits<qint64>::min();
+        },
+        std::greater {});
 }
 
 PeriodSummary summarizePeriod(const Book *book, DateFilter period, const QDateTime &now)

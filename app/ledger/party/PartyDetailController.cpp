@@ -6,6 +6,7 @@
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
+#include "goods/documents/PartyReportPdfWriter.h"
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionListModel.h"
 
@@ -37,7 +38,8 @@ BookTransactionList entriesInReportPeriod(
 }
 
 PartyDetailController::PartyDetailController(QObject *parent)
-    : PartyDetailController(locate<AccountPartyRepository>(), {}, SignedInUser::registered(), parent)
+    : PartyDetailController(
+        locate<AccountPartyRepository>(), buildPartyReportPdf, SignedInUser::registered(), parent)
 {
 }
 

@@ -41,8 +41,8 @@ class PartyDetailController : public ControllerBase,
     Q_PROPERTY(bool noteBusy READ isNoteBusy NOTIFY noteBusyChanged)
 
 public:
-    // The repository from the registry; no statement builder until the
-    // documents feature provides one.
+    // The repository from the registry, the statement written by the
+    // documents feature.
     explicit PartyDetailController(QObject *parent = nullptr);
     PartyDetailController(std::shared_ptr<AccountPartyRepository> parties, PartyReportBuilder reportBuilder,
         std::shared_ptr<SignedInUser> signedInUser, QObject *parent = nullptr);

@@ -57,6 +57,12 @@ Page {
     }
 
     PartyScreenReactions { screen: screen; entries: shown; noGoods: noGoodsDialog }
+    PartyNoteAndReportSheets {
+        id: sheets
+        controller: screen.controller
+        entries: screen.transactions.model
+        party: screen.party
+    }
     NoGoodsDialog { id: noGoodsDialog }
     PartySortSheet {
         id: sortSheet
@@ -75,9 +81,13 @@ Page {
             return controller.callParty(party.phoneNumber)
         case Enums.AccountPartyActionType.message:
             return controller.messageParty(party.phoneNumber)
+        case Enums.AccountPartyActionType.note:
+            return sheets.newNote.open()
         case Enums.AccountPartyActionType.report:
             if (shown.isEmpty())
                 Ui.showTopMessage("هنوز مبلغ یا فاکتوری ثبت نشده است", Enums.MySnackbarType.info)
+            else
+                sheets.openReport(shown.oldestDate(), shown.newestDate())
             return
         }
     }
@@ -112,6 +122,7 @@ Page {
             entryModel: screen.transactions.model
             noteModel: screen.controller.notes
             showNotes: screen.controller.hasNotes && screen.segment === Enums.SegmentType.notes
+            onNoteTapped: note => sheets.openNote(note)
         }
         PartyMoneyButtons {
             Layout.fillWidth: true

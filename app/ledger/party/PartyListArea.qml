@@ -12,6 +12,7 @@ OutlinedCard {
     required property BookTransactionListModel entryModel
     required property AccountPartyNoteListModel noteModel
     property bool showNotes: false
+    signal noteTapped(accountPartyNote note)
 
     innerPadding: 0
     // Sized by the page's layout, not by the lists inside.
@@ -65,6 +66,9 @@ OutlinedCard {
         clip: true
         visible: area.showNotes
         model: area.noteModel
-        delegate: PartyNoteRow { width: ListView.view.width }
+        delegate: PartyNoteRow {
+            width: ListView.view.width
+            onClicked: area.noteTapped(note)
+        }
     }
 }

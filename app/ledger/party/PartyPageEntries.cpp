@@ -6,12 +6,22 @@
 #include "ledger/transactions/BookTransactionListModel.h"
 #include "ledger/transactions/TransactionsController.h"
 
-#include <algorithm>
-
 namespace {
 
 const QString nothingFound = QStringLiteral("موردی یافت نشد");
 const QString nothingYet = QStringLiteral("هنوز مبلغی ثبت نشده");
+
+// The ends of the shown entries' dates, whatever order the list is in; an
+// entry whose date could not be read has no place on them.
+QDateTime dateEnd(const BookTransactionList &entries, bool newest)
+{
+    QDateTime end;
+    for (const auto &entry : entries) {
+        if (entry && entry->date && (!end.isValid() || (newest ? *entry->date > end : *entry->date < end)))
+            end = *entry->date;
+    }
+    return end;
+}
 
 } // namespace
 
@@ -62,16 +72,12 @@ bool PartyPageEntries::isEmpty() const
 
 QDateTime PartyPageEntries::newestDate() const
 {
-    if (isEmpty())
-        return {};
-    return m_transactions->model()->entries().constFirst()->date.value_or(QDateTime());
+    return isEmpty() ? QDateTime() : dateEnd(m_transactions->model()->entries(), true);
 }
 
 QDateTime PartyPageEntries::oldestDate() const
 {
-    if (isEmpty())
-        return {};
-    return m_transactions->model()->entries().constLast()->date.value_or(QDateTime());
+    return isEmpty() ? QDateTime() : dateEnd(m_transactions->model()->entries(), false);
 }
 
 void PartyPageEntries::setMode(ListMode mode, const QString &emptyText, bool emptyPicture)

@@ -51,7 +51,8 @@ public:
     // Whether the store holds entries of the party, which the list shows;
     // false when the page must load them.
     Q_INVOKABLE bool takeFromStore() const;
-    // The date of the first and the last shown entry (newest and oldest).
+    // The newest and the oldest date of the shown entries; invalid when
+    // none has a date.
     Q_INVOKABLE QDateTime newestDate() const;
     Q_INVOKABLE QDateTime oldestDate() const;
     Q_INVOKABLE bool isEmpty() const;

@@ -21,7 +21,9 @@ void BookTransactionListModel::setSourceModel(QAbstractItemModel *source)
         disconnect(connection);
     m_sourceChanges.clear();
     m_result.clear();
+    m_keys.unwatch();
     m_records = dynamic_cast<const RecordSource<BookTransaction> *>(source);
+    m_keys.watch(source, this);
     QSortFilterProxyModel::setSourceModel(source);
     if (source == m_own)
         return;
@@ -42,7 +44,7 @@ void BookTransactionListModel::setEntries(BookTransactionList entries)
     if (sourceModel() == m_own)
         m_own->reset(std::move(entries));
     else
-        invalidate();
+        sortAgain();
 }
 
 BookTransactionList BookTransactionListModel::entries() const
@@ -60,7 +62,7 @@ BookTransactionList BookTransactionListModel::entries() const
 void BookTransactionListModel::show(const BookTransactionList &rows)
 {
     m_result.set(rows);
-    invalidate();
+    sortAgain();
 }
 
 void BookTransactionListModel::showWholeList()
@@ -68,24 +70,32 @@ void BookTransactionListModel::showWholeList()
     if (!m_result.active())
         return;
     m_result.clear();
+    sortAgain();
+}
+
+void BookTransactionListModel::sortAgain()
+{
+    m_keys.fill(sourceModel()->rowCount(), [this](int row) { return keyOf(row); });
     invalidate();
+}
+
+qint64 BookTransactionListModel::keyOf(int sourceRow) const
+{
+    const auto entry = m_records ? m_records->recordAt(sourceRow) : nullptr;
+    if (!entry)
+        return -1;
+    return m_result.active() ? m_result.rankOf(entry->id) : sourceRow;
 }
 
 bool BookTransactionListModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const auto entry = m_records ? m_records->recordAt(sourceRow) : nullptr;
-    return entry && m_result.keeps(entry->id);
+    return m_keys.at(sourceRow, [this](int row) { return keyOf(row); }) >= 0;
 }
 
 bool BookTransactionListModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    if (m_records) {
-        const auto a = m_records->recordAt(left.row());
-        const auto b = m_records->recordAt(right.row());
-        if (a && b) {
-            if (const auto before = m_result.before(a->id, b->id))
-                return *before;
-        }
-    }
-    return left.row() < right.row();
+    const auto read = [this](int row) { return keyOf(row); };
+    const qint64 a = m_keys.at(left.row(), read);
+    const qint64 b = m_keys.at(right.row(), read);
+    return a != b ? a < b : left.row() < right.row();
 }

@@ -55,10 +55,15 @@ protected:
 
 private:
     void showWholeList();
+    // Filters and sorts the whole list again by the rows' keys.
+    void sortAgain();
+    // A row's place: its rank in the result (-1: not kept), else its row.
+    [[nodiscard]] qint64 keyOf(int sourceRow) const;
 
     RecordListModel<BookTransaction> *m_own;
     const RecordSource<BookTransaction> *m_records = nullptr;
     QList<QMetaObject::Connection> m_sourceChanges;
     ResultOrder m_result;
+    RowKeys m_keys;
     AccountPartyList m_parties;
 };

@@ -3,18 +3,26 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
-// The optional description of an entry form: up to three lines; typing
-// stops at `maximumLength` characters. A text the form starts with is never
-// cut here: the form bounds it.
+// The optional description of an entry form (or a note's text): up to
+// `maximumLines` lines; typing stops at `maximumLength` characters. A text
+// the form starts with is never cut here: the form bounds it.
 ColumnLayout {
     id: area
     property alias text: input.text
+    property string label: "شرح"
+    property alias hint: input.placeholderText
+    property alias fieldName: input.objectName
+    property int maximumLines: 3
     property int maximumLength: 88
+
+    function focusField() {
+        input.forceActiveFocus()
+    }
 
     spacing: 4
 
     Text {
-        text: "شرح"
+        text: area.label
         font: Theme.fieldLabelFont
         color: input.activeFocus ? Theme.primary : Theme.surfaceTextVariant
     }
@@ -22,8 +30,8 @@ ColumnLayout {
         id: input
         objectName: "descriptionField"
         Layout.fillWidth: true
-        // Grows with its text up to three lines.
-        Layout.maximumHeight: 3 * font.pixelSize * 1.6 + topPadding + bottomPadding
+        // Grows with its text up to its lines.
+        Layout.maximumHeight: area.maximumLines * font.pixelSize * 1.6 + topPadding + bottomPadding
         placeholderText: "شرح (اختیاری)"
         placeholderTextColor: Theme.surfaceTextVariant
         wrapMode: TextEdit.Wrap

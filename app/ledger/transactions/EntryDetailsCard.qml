@@ -21,43 +21,10 @@ OutlinedCard {
         width: parent.width
         spacing: 4
 
-        RowLayout {
+        DateTimeRows {
             Layout.fillWidth: true
-            Text {
-                objectName: "dateText"
-                Layout.fillWidth: true
-                text: "تاریخ: " + Format.formatJalaliLongDate(card.formDate)
-                font: Theme.mediumBody
-                color: Theme.bodyColor
-            }
-            LinkButton {
-                objectName: "changeDate"
-                text: "تغییر تاریخ"
-                onClicked: FormPickers.pickFormDate(card, picked => {
-                    if (picked)
-                        card.formDatePicked(FormPickers.applyPickedDateValue(card.formDate, picked))
-                })
-            }
-        }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
-        RowLayout {
-            Layout.fillWidth: true
-            Text {
-                objectName: "timeText"
-                Layout.fillWidth: true
-                text: "ساعت: " + Format.formatTime(card.formDate)
-                font: Theme.mediumBody
-                color: Theme.bodyColor
-            }
-            LinkButton {
-                objectName: "changeTime"
-                text: "تغییر ساعت"
-                // Dismissing the sheet leaves the time as it was.
-                onClicked: FormPickers.pickFormTime(card, card.formDate, picked => {
-                    if (picked)
-                        card.formDatePicked(FormPickers.applyPickedTimeValue(card.formDate, picked))
-                })
-            }
+            formDate: card.formDate
+            onFormDatePicked: value => card.formDatePicked(value)
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
         ImageAttachmentField {
