@@ -14,16 +14,24 @@
 #include <QDebug>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The first copy of `sms` in `messages`; a const list is searched without
+// detaching it.
+template <typename Messages>
+auto findSame(Messages &messages, const BankSms &sms)
+{
+    return std::ranges::find_if(messages, [&sms](const BankSms &s) { return BankSmsIdentity {}(s, sms); });
+}
+
 // Replaces the first copy of `sms` in `messages` by its recorded copy.
 void markIn(QList<BankSms> &messages, const BankSms &sms)
 {
-    const auto found
-        = std::ranges::find_if(messages, [&sms](const BankSms &s) { return BankSmsIdentity {}(s, sms); });
+    const auto found = findSame(messages, sms);
     if (found != messages.end())
         *found = markSmsRegistered(*found);
 }
@@ -126,8 +134,7 @@ void BankSmsController::tapMessage(int row)
 
 void BankSmsController::registerSms(const BankSms &sms, const BookTransaction &entry)
 {
-    const auto known
-        = std::ranges::find_if(m_base, [&sms](const BankSms &s) { return BankSmsIdentity {}(s, sms); });
+    const auto known = findSame(std::as_const(m_base), sms);
     if (sms.registered || (known != m_base.cend() && known->registered))
         return;
     add(BankSmsRegisterRequested { sms, entry });
