@@ -14,6 +14,9 @@
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 #include "core/user/UserRepositoryImpl.h"
+#include "goods/commodities/CommodityController.h"
+#include "goods/commodities/CommodityRemoteDataSourceImpl.h"
+#include "goods/commodities/CommodityRepositoryImpl.h"
 #include "goods/documents/InvoiceDocumentCache.h"
 #include "goods/documents/InvoicePdfWriter.h"
 #include "ledger/books/BookRemoteDataSourceImpl.h"
@@ -52,6 +55,9 @@ void registerScreens()
     screens.add(QStringLiteral("newBankAccount"), screen("banking/accounts/NewBankAccountPage.qml"));
     screens.add(
         QStringLiteral("bankTransactionForm"), screen("banking/accounts/BankTransactionFormPage.qml"));
+    screens.add(QStringLiteral("commodityPage"), screen("goods/commodities/CommodityDetailScreen.qml"));
+    screens.add(QStringLiteral("newCommodity"), screen("goods/commodities/NewCommodityScreen.qml"));
+    screens.add(QStringLiteral("editCommodity"), screen("goods/commodities/CommodityEditScreen.qml"));
 }
 } // namespace
 
@@ -99,7 +105,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     locator.registerSingleton<BookRemoteDataSource>(std::make_shared<BookRemoteDataSourceImpl>(client));
     // 6. User calls.
     locator.registerSingleton<UserRemoteDataSource>(std::make_shared<UserRemoteDataSourceImpl>(client));
-    // 7. Goods calls: registered here by their feature.
+    // 7. Goods calls.
+    locator.registerSingleton<CommodityRemoteDataSource>(
+        std::make_shared<CommodityRemoteDataSourceImpl>(client));
     // 8. Bank calls.
     locator.registerSingleton<BankRemoteDataSource>(std::make_shared<BankRemoteDataSourceImpl>(client));
     // 9. Account-party calls.
@@ -119,7 +127,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
     // 13. The user.
     locator.registerSingleton<UserRepository>(
         std::make_shared<UserRepositoryImpl>(locator.get<UserRemoteDataSource>(), preferences));
-    // 14. Goods: registered here by their feature.
+    // 14. Goods.
+    locator.registerSingleton<CommodityRepository>(
+        std::make_shared<CommodityRepositoryImpl>(locator.get<CommodityRemoteDataSource>()));
     // 15. Banks.
     locator.registerSingleton<BankRepository>(
         std::make_shared<BankRepositoryImpl>(locator.get<BankRemoteDataSource>()));
@@ -148,7 +158,9 @@ QCoro::Task<std::expected<void, QString>> registerDependencies()
             if (current && httpClient && current->stateAs<SignedOut>())
                 httpClient->forgetToken();
         });
-    // 19. Goods controller: registered here by its feature.
+    // 19. The goods controller the warehouse screens share.
+    locator.registerSingleton(
+        makeShared<CommodityController>(locator.get<CommodityRepository>(), signedInUser));
     // 20. The books controller of the book switcher.
     locator.registerSingleton(makeShared<BooksController>(locator.get<BookRepository>(), signedInUser));
 

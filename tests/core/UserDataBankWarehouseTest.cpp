@@ -277,9 +277,11 @@ void UserDataBankWarehouseTest::stockMovements()
     QCOMPARE(user->warehouse->stockValue, stockValue);
     QCOMPARE(sugar->movements->size(), 1);
 
-    // Deleting the movement takes the stock back and leaves both prices.
+    // Deleting the movement takes the stock back, kept to two decimals as
+    // after an added one (3.58 - 2.333 is 1.25), and leaves both prices.
     QCOMPARE(statesAfter(ApplyWarehouseIODeleted { io, user->warehouse }), 1);
-    QCOMPARE(sugar->amount, stock + (type == int(WarehouseIOType::income) ? -amount : amount));
+    QCOMPARE(sugar->amount,
+        double(qRound64((stock + (type == int(WarehouseIOType::income) ? -amount : amount)) * 100)) / 100);
     QCOMPARE(sugar->buyPrice, std::optional<qint64>(buyPrice));
     QCOMPARE(sugar->sellPrice, sellPrice);
     QVERIFY(sugar->movements->isEmpty());

@@ -2,6 +2,7 @@
 #include "FixedDirectories.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "StoreStock.h"
 #include "core/format/PersianFormat.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
@@ -75,7 +76,6 @@ private:
     void grab(const QString &name);
     // What the store holds: the active book, and a commodity's stock.
     [[nodiscard]] static std::shared_ptr<Book> storeBook();
-    [[nodiscard]] static double storeStock(const QString &name);
     [[nodiscard]] static int storeCopies(const QString &entryId);
     // Waits for the screen's waiting overlay to have closed: until then the
     // sheet under it takes no press.
@@ -176,18 +176,6 @@ std::shared_ptr<Book> NewInvoiceScreenTest::storeBook()
 {
     const auto user = SignedInUser::registered()->user();
     return user ? user->activeBook : nullptr;
-}
-
-double NewInvoiceScreenTest::storeStock(const QString &name)
-{
-    const auto user = SignedInUser::registered()->user();
-    if (!user || !user->warehouse)
-        return -1;
-    for (const auto &commodity : std::as_const(user->warehouse->commodities)) {
-        if (commodity->name == name)
-            return commodity->amount;
-    }
-    return -1;
 }
 
 int NewInvoiceScreenTest::storeCopies(const QString &entryId)

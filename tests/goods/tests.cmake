@@ -7,3 +7,8 @@ nilar_add_test(NewInvoiceScreenTest SOURCES goods/NewInvoiceScreenTest.cpp)
 target_compile_definitions(NewInvoiceScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 nilar_add_test(PartyReportPdfTest SOURCES goods/PartyReportPdfTest.cpp)
 nilar_add_test(ReportRangeTest SOURCES goods/ReportRangeTest.cpp)
+# The warehouse's controller and forms against the reference service.
+nilar_add_test(CommodityControllerTest SOURCES goods/CommodityControllerTest.cpp)
+# The warehouse screens in the app's window, against the reference service.
+nilar_add_test(WarehouseScreensTest SOURCES goods/WarehouseScreensTest.cpp)
+target_compile_definitions(WarehouseScreensTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

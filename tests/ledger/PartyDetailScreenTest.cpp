@@ -224,8 +224,12 @@ void PartyDetailScreenTest::actionsAndFormsOfThePage()
     const QColor disc = seenAt(22, 5);
     QVERIFY2(stem.lightnessF() > 0.85, qPrintable(stem.name()));
     QVERIFY2(disc.blue() > 200 && disc.red() < 80, qPrintable(disc.name()));
+    // "خواندم" leads to the new-commodity page; back from it, the party page.
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!actionShown(QStringLiteral("خواندم")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    m_app->click(m_app->findUnder(m_app->currentScreen(), QStringLiteral("backButton")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
 
     // "پول گرفتم" opens the amount form with the page's controller; the
     // entry it saves is in the store once, and in the page's list and

@@ -14,6 +14,9 @@ ColumnLayout {
     property string imageId
     property string imageType
     property bool transactionPhoto: true
+    // Whether the shown photo may be removed; without, a tap on it picks
+    // another in its place.
+    property bool removable: true
     // The colour around the field, which the photo's rounded corners show.
     property color backgroundColor: Theme.pageBackground
     readonly property alias attachment: attachment
@@ -38,7 +41,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         implicitWidth: attachment.hasFile ? photo.width : 96
         implicitHeight: attachment.hasFile ? photo.height : 96
-        onClicked: attachment.hasFile ? preview.open() : source.open()
+        onClicked: attachment.hasFile && field.removable ? preview.open() : source.open()
         background: Rectangle {
             visible: !attachment.hasFile
             radius: 12
@@ -74,7 +77,7 @@ ColumnLayout {
         }
         AbstractButton {
             objectName: "attachmentRemove"
-            visible: attachment.hasFile
+            visible: attachment.hasFile && field.removable
             x: photo.width - 18
             y: -18
             width: 36

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // What a page's view of a list keeps of the last search, sort or filter:
 // which records it kept, by id, and in what order. Without a result the
@@ -33,6 +34,15 @@ public:
     // The place of a record in the result; -1 for one it did not keep, and
     // for every record without a result.
     [[nodiscard]] int rankOf(const QString &id) const { return m_rank.value(id, -1); }
+    // For a short list, whose view looks records up as it compares them.
+    [[nodiscard]] bool keeps(const QString &id) const { return !m_active || m_rank.contains(id); }
+    // Whether `a` comes before `b` in the result; none without one.
+    [[nodiscard]] std::optional<bool> before(const QString &a, const QString &b) const
+    {
+        if (!m_active)
+            return std::nullopt;
+        return rankOf(a) < rankOf(b);
+    }
 
 private:
     QHash<QString, int> m_rank;

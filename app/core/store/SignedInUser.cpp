@@ -219,6 +219,11 @@ void SignedInUser::applyWarehouseIODeleted(const WarehouseIO &movement)
     send(ApplyWarehouseIODeleted { movement, warehouse() });
 }
 
+void SignedInUser::applyWarehouseIOListLoaded(const QString &commodityId, const QList<WarehouseIO> &movements)
+{
+    send(ApplyWarehouseIOListLoaded { commodityId, movements, warehouse() });
+}
+
 void SignedInUser::applyProfileUpdated(const UserProfile &record)
 {
     send(ApplyProfileUpdated { record, m_user });

@@ -101,6 +101,8 @@ public:
     Q_INVOKABLE void applyCommodityDeleted(const Commodity &commodity);
     Q_INVOKABLE void applyWarehouseIOAdded(const WarehouseIO &movement);
     Q_INVOKABLE void applyWarehouseIODeleted(const WarehouseIO &movement);
+    // The movements a commodity's page fetched, kept on the commodity.
+    void applyWarehouseIOListLoaded(const QString &commodityId, const QList<WarehouseIO> &movements);
     Q_INVOKABLE void applyProfileUpdated(const UserProfile &record);
     // Fetches everything again; `userDataReloaded` follows a success.
     Q_INVOKABLE void reloadUserData();

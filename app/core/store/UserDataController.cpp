@@ -182,6 +182,7 @@ UserDataController::UserDataController(
     on<ApplyCommodityDeleted>(&UserDataController::onCommodityDeleted);
     on<ApplyWarehouseIOAdded>(&UserDataController::onWarehouseIOAdded);
     on<ApplyWarehouseIODeleted>(&UserDataController::onWarehouseIODeleted);
+    on<ApplyWarehouseIOListLoaded>(&UserDataController::onWarehouseIOListLoaded);
     on<ReloadUserData>(&UserDataController::onReloadUserData);
     on<SignOut>(&UserDataController::onSignOut);
     on<ApplyProfileUpdated>(&UserDataController::onProfileUpdated);
@@ -632,8 +633,26 @@ QCoro::Task<> UserDataController::onWarehouseIODeleted(ApplyWarehouseIODeleted e
     if (!event.warehouse)
         co_return;
     TouchedRows rows { event.warehouse.get() };
-    if (lineOnWarehouse(*event.warehouse, event.movement, Step::undo, rows))
+    // The stock comes back to two decimals, as after an added movement.
+    if (lineOnWarehouse(*event.warehouse, event.movement, Step::undo, rows, Stock::twoDecimals))
         emitState(WarehouseIODeletedApplied { event.warehouse, std::move(rows) });
+}
+
+QCoro::Task<> UserDataController::onWarehouseIOListLoaded(ApplyWarehouseIOListLoaded event)
+{
+    if (!event.warehouse)
+        co_return;
+    const qsizetype row = rowOf(event.warehouse->commodities, event.commodityId);
+    if (row < 0)
+        co_return;
+    const auto &commodity = event.warehouse->commodities.at(row);
+    // Newest first; movements of one moment keep the service's order.
+    std::ranges::stable_sort(
+        event.movements, [](const WarehouseIO &a, const WarehouseIO &b) { return a.date > b.date; });
+    commodity->movements = std::move(event.movements);
+    TouchedRows rows { event.warehouse.get() };
+    rows.commodities.change(row, commodity);
+    emitState(WarehouseIOListApplied { event.warehouse, std::move(rows) });
 }
 
 QCoro::Task<> UserDataController::onReloadUserData(ReloadUserData)

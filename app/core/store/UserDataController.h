@@ -73,6 +73,7 @@ private:
     QCoro::Task<> onCommodityDeleted(ApplyCommodityDeleted event);
     QCoro::Task<> onWarehouseIOAdded(ApplyWarehouseIOAdded event);
     QCoro::Task<> onWarehouseIODeleted(ApplyWarehouseIODeleted event);
+    QCoro::Task<> onWarehouseIOListLoaded(ApplyWarehouseIOListLoaded event);
     QCoro::Task<> onReloadUserData(ReloadUserData event);
     QCoro::Task<> onSignOut(SignOut event);
     QCoro::Task<> onProfileUpdated(ApplyProfileUpdated event);

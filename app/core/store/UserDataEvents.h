@@ -141,6 +141,13 @@ struct ApplyWarehouseIODeleted {
     std::shared_ptr<Warehouse> warehouse;
 };
 
+// A commodity's movements as its page fetched them, kept on its record.
+struct ApplyWarehouseIOListLoaded {
+    QString commodityId;
+    QList<WarehouseIO> movements;
+    std::shared_ptr<Warehouse> warehouse;
+};
+
 // Fetches the user, the active book's parties and its entries again.
 struct ReloadUserData { };
 
@@ -160,11 +167,11 @@ struct RequestMenuTutorial { };
 struct RequestMainPage { };
 struct RequestNewBookPage { };
 
-using UserDataEvent
-    = std::variant<ApplyBookTransactionAdded, ApplyBookTransactionEdited, ApplyBookTransactionDeleted,
-        AppendBookTransactions, SelectAccountParty, ReplaceAccountParties, ApplyAccountPartyEdited,
-        ApplyAccountPartyDeleted, ApplyBookAdded, ApplyBookEdited, ApplyBookDeleted, SwitchActiveBook,
-        ApplyBankAccountAdded, ApplyBankAccountEdited, ApplyBankAccountDeleted, ApplyBankTransactionAdded,
-        ApplyBankTransactionDeleted, ApplyCommodityAdded, ApplyCommodityEdited, ApplyCommodityDeleted,
-        ApplyWarehouseIOAdded, ApplyWarehouseIODeleted, ReloadUserData, SignOut, ApplyProfileUpdated,
-        CheckFirstRun, MarkDashboardTutorialSeen, RequestMenuTutorial, RequestMainPage, RequestNewBookPage>;
+using UserDataEvent = std::variant<ApplyBookTransactionAdded, ApplyBookTransactionEdited,
+    ApplyBookTransactionDeleted, AppendBookTransactions, SelectAccountParty, ReplaceAccountParties,
+    ApplyAccountPartyEdited, ApplyAccountPartyDeleted, ApplyBookAdded, ApplyBookEdited, ApplyBookDeleted,
+    SwitchActiveBook, ApplyBankAccountAdded, ApplyBankAccountEdited, ApplyBankAccountDeleted,
+    ApplyBankTransactionAdded, ApplyBankTransactionDeleted, ApplyCommodityAdded, ApplyCommodityEdited,
+    ApplyCommodityDeleted, ApplyWarehouseIOAdded, ApplyWarehouseIODeleted, ApplyWarehouseIOListLoaded,
+    ReloadUserData, SignOut, ApplyProfileUpdated, CheckFirstRun, MarkDashboardTutorialSeen,
+    RequestMenuTutorial, RequestMainPage, RequestNewBookPage>;

@@ -129,6 +129,11 @@ struct WarehouseIODeletedApplied {
     TouchedRows rows;
 };
 
+struct WarehouseIOListApplied {
+    std::shared_ptr<Warehouse> warehouse;
+    TouchedRows rows;
+};
+
 // The freshly fetched user, or why the reload failed; SignedInUser puts a
 // fetched user in place of the one it held.
 struct UserDataReloaded {
@@ -152,5 +157,5 @@ using UserDataState = std::variant<UserDataInitial, BookTransactionAddedApplied,
     BookDeletedApplied, ActiveBookSwitched, BankAccountAddedApplied, BankAccountEditedApplied,
     BankAccountDeletedApplied, BankTransactionAddedApplied, BankTransactionDeletedApplied,
     CommodityAddedApplied, CommodityEditedApplied, CommodityDeletedApplied, WarehouseIOAddedApplied,
-    WarehouseIODeletedApplied, UserDataReloaded, SignedOut, ProfileUpdatedApplied, FirstRunWithoutBook,
-    MenuTutorialRequested, MainPageRequested, NewBookPageRequested>;
+    WarehouseIODeletedApplied, WarehouseIOListApplied, UserDataReloaded, SignedOut, ProfileUpdatedApplied,
+    FirstRunWithoutBook, MenuTutorialRequested, MainPageRequested, NewBookPageRequested>;

@@ -48,6 +48,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor blue MEMBER m_blue CONSTANT)
     // The party actions' colours: call, message, note, report.
     Q_PROPERTY(QColor teal MEMBER m_teal CONSTANT)
+    // The blue of a sheet's submit button and the stock value.
+    Q_PROPERTY(QColor actionBlue MEMBER m_wave CONSTANT)
+    // A stock-out movement's sheet header: the red at 90 %.
+    Q_PROPERTY(QColor movementHeaderRed READ movementHeaderRed CONSTANT)
     Q_PROPERTY(QColor orange MEMBER m_orange CONSTANT)
     Q_PROPERTY(QColor amber MEMBER m_amber CONSTANT)
     Q_PROPERTY(QColor lime MEMBER m_lime CONSTANT)
@@ -190,6 +194,23 @@ private:
     QColor m_fieldBorder { Qt::black };
     QColor m_appBarForeground { Qt::white };
     QColor m_bottomBarBackground { 0xCD, 0xD5, 0xE1 };
+
+public:
+    [[nodiscard]] QColor movementHeaderRed() const
+    {
+        QColor c = m_red;
+        c.setAlphaF(0.9F);
+        return c;
+    }
+    // A movement's sheet: the faintest tint of its direction's colour.
+    Q_INVOKABLE QColor movementSheet(bool income) const
+    {
+        QColor c = income ? m_green : m_red;
+        c.setAlphaF(0.01F);
+        return c;
+    }
+
+private:
     QColor m_red { statusColor(Enums::AccountPartyStatus::debtor) };
     QColor m_green { statusColor(Enums::AccountPartyStatus::creditor) };
     QColor m_grey { statusColor(Enums::AccountPartyStatus::clear) };

@@ -1,23 +1,14 @@
 #include "goods/invoice/CommodityPickerModel.h"
 
+#include "goods/commodities/CommodityRows.h"
 #include "goods/commodities/CommoditySearch.h"
 
-#include <QColor>
 #include <functional>
 
 namespace {
 const QString notFoundText = QStringLiteral("موردی یافت نشد");
 const QString emptyWarehouseText = QStringLiteral("کالایی هنوز ثبت نشده");
 } // namespace
-
-QString commodityImageSource(const Commodity &commodity)
-{
-    if (!commodity.imageId || commodity.imageId->isEmpty())
-        return {};
-    const QString type = commodity.imageType.value_or(QString());
-    return QStringLiteral("image://attachments/commodity/") + *commodity.imageId
-        + (type.isEmpty() ? QStringLiteral(".jpg") : type);
-}
 
 CommodityPickerModel::CommodityPickerModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -44,17 +35,11 @@ QVariant CommodityPickerModel::data(const QModelIndex &index, int role) const
     case DescriptionRole:
         return commodity.description.trimmed();
     case StockTextRole:
-        return commodity.amount == 0
-            ? QStringLiteral("۰ ") + commodity.unit
-            : QLatin1Char(' ') + commodityStockText(commodity.amount) + QLatin1Char(' ') + commodity.unit;
+        return commodityStockLine(commodity);
     case StockWordRole:
-        return commodity.amount == 0 ? QStringLiteral("فاقد موجودی")
-            : commodity.amount < 0   ? QStringLiteral("کسری")
-                                     : QStringLiteral("موجودی");
+        return commodityStockWord(commodity);
     case StockColorRole:
-        return commodity.amount == 0 ? QColor(0x9E, 0x9E, 0x9E)
-            : commodity.amount < 0   ? QColor(0xD7, 0x00, 0x40)
-                                     : QColor(0x2A, 0x9D, 0x8F);
+        return commodityStockColor(commodity);
     case ImageSourceRole:
         return commodityImageSource(commodity);
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/Commodity.h"
+#include "goods/commodities/CommodityRows.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -41,7 +42,7 @@ public:
     [[nodiscard]] const QList<Commodity> &commodities() const { return m_commodities; }
     // Takes out every commodity with this id.
     void take(const QString &commodityId);
-    void putFirst(const Commodity &commodity);
+    Q_INVOKABLE void putFirst(const Commodity &commodity);
 
     // Each change of the picker's search text.
     Q_INVOKABLE void search(const QString &query);
@@ -60,6 +61,3 @@ private:
     QList<Commodity> m_commodities;
     std::optional<QList<Commodity>> m_searchResult;
 };
-
-// The address of a commodity's or a line's picture, or empty without one.
-QString commodityImageSource(const Commodity &commodity);

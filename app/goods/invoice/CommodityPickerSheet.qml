@@ -10,6 +10,7 @@ BottomSheet {
     objectName: "commodityPicker"
     property InvoiceForm form
     signal picked(commodity commodity)
+    signal newCommodityRequested()
 
     height: parent ? parent.height * 0.7 : 0
     grip: true
@@ -62,6 +63,15 @@ BottomSheet {
             text: sheet.form.picker.emptyText
             font: Theme.mediumBody
             color: Theme.surfaceTextVariant
+        }
+    }
+    FilledButton {
+        objectName: "pickerNewCommodity"
+        Layout.fillWidth: true
+        text: "کالای جدید"
+        onClicked: {
+            sheet.close()
+            sheet.newCommodityRequested()
         }
     }
 }

@@ -128,7 +128,13 @@ Page {
         id: picker
         form: invoiceForm
         onPicked: commodity => lineDialog.openFor(commodity)
+        onNewCommodityRequested: {
+            const page = Routes.open("newCommodity", { controller: goodsController })
+            page.created.connect(commodity => invoiceForm.picker.putFirst(commodity))
+        }
     }
+    // The invoice's own: the store hears of a new commodity from it, once.
+    CommodityController { id: goodsController }
     InvoiceLineDialog {
         id: lineDialog
         form: invoiceForm

@@ -91,7 +91,7 @@ Page {
     }
     Component {
         id: warehousePage
-        EmptyPage { objectName: "WarehousePage"; pageTitle: "انبار" }
+        WarehousePage {}
     }
     Component {
         id: banksPage

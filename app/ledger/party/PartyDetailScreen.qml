@@ -63,7 +63,15 @@ Page {
         entries: screen.transactions.model
         party: screen.party
     }
-    NoGoodsDialog { id: noGoodsDialog }
+    NoGoodsDialog {
+        id: noGoodsDialog
+        // With a commodity in the warehouse the invoice can open.
+        onRead: direction => {
+            const page = Routes.open("newCommodity", { controller: GoodsShelf.sharedController() })
+            // After the new-commodity screen has closed.
+            page.created.connect(() => Qt.callLater(() => screen.controller.goodsEntry(direction)))
+        }
+    }
     PartySortSheet {
         id: sortSheet
         onConfirmed: (sortType, receipts, payments, sales, purchases) => {

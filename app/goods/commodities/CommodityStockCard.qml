@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Nilar
+
+// A commodity's stock: the quantity without its sign, the unit, and
+// whether there is stock or a shortage, green or red.
+Rectangle {
+    id: card
+    required property CommodityRecord record
+
+    implicitHeight: row.implicitHeight + 24
+    radius: 12
+    color: Theme.card
+    border.width: 0.5
+    border.color: Theme.divider
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        Text {
+            text: "موجودی : "
+            font: Theme.smallTitle
+            color: Theme.titleColor
+        }
+        Item { Layout.fillWidth: true }
+        Row {
+            spacing: 2
+            Text {
+                objectName: "stockText"
+                text: card.record.stockText
+                font: Theme.smallTitle
+                color: card.record.stockColor
+            }
+            Text {
+                text: card.record.unit
+                font: Theme.smallTitle
+                color: card.record.stockColor
+            }
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "stockStatus"
+            text: card.record.statusText
+            font: Theme.smallTitle
+            color: card.record.stockColor
+        }
+    }
+}

@@ -1,0 +1,291 @@
+#include "AppWindowHarness.h"
+#include "ServiceFixture.h"
+#include "SignedInWorld.h"
+#include "StoreStock.h"
+#include "core/store/SignedInUser.h"
+#include "core/ui/TopMessageCenter.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+
+// The warehouse page, a commodity's page with its sheets, and the new and
+// edit commodity screens in the app's window, against the reference
+// service and driven by input; every dialog button pressed.
+class WarehouseScreensTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pageShowsValueAndSearches();
+    void newCommodityWithOpeningStock();
+    void stockInAndOutOnTheCommodityPage();
+    void editAndDeleteTheCommodity();
+
+private:
+    void openWarehouse();
+    void openCommodity(const QString &name);
+    [[nodiscard]] QQuickItem *shown(const QString &objectName) const
+    {
+        return m_app->waitForShown(objectName);
+    }
+    [[nodiscard]] bool hidden(const QString &objectName) const
+    {
+        QQuickItem *item = m_app->find(objectName);
+        return !item || !item->isVisible();
+    }
+    [[nodiscard]] QString text(const QString &objectName) const
+    {
+        QQuickItem *item = m_app->find(objectName);
+        return item ? item->property("text").toString() : QString();
+    }
+    [[nodiscard]] static QString topMessage() { return TopMessageCenter::instance().text(); }
+    [[nodiscard]] int listCount(const QString &objectName) const
+    {
+        return m_app->find(objectName)->property("count").toInt();
+    }
+    void press(const QString &objectName) { m_app->click(shown(objectName)); }
+    // A message lies over the app bar for a while, where a tap would be lost.
+    void clearTopMessage()
+    {
+        TopMessageCenter::instance().dismiss();
+        QTRY_VERIFY(hidden(QStringLiteral("topMessageCard")));
+    }
+    void grab(const QString &name);
+
+    ServiceFixture m_service;
+    SignedInWorld m_world { m_service };
+    std::unique_ptr<AppWindowHarness> m_app;
+};
+
+void WarehouseScreensTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+}
+
+void WarehouseScreensTest::init()
+{
+    TopMessageCenter::instance().dismiss();
+    QVERIFY(
+        m_world.create({ .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 },
+                             { QStringLiteral("چای"), QStringLiteral("بسته"), 0, std::nullopt, 400 } } }));
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+}
+
+void WarehouseScreensTest::cleanup()
+{
+    m_app.reset();
+}
+
+void WarehouseScreensTest::grab(const QString &name)
+{
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+void WarehouseScreensTest::openWarehouse()
+{
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem1")));
+    QVERIFY(shown(QStringLiteral("warehouseList")));
+}
+
+void WarehouseScreensTest::openCommodity(const QString &name)
+{
+    openWarehouse();
+    press(QStringLiteral("commodity_") + name);
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityDetailScreen"));
+    // The page loads the movements under its overlay, which takes the taps.
+    const QObject *controller = m_app->currentScreen()->property("controller").value<QObject *>();
+    QVERIFY(controller);
+    QTRY_VERIFY(!controller->property("busy").toBool());
+}
+
+void WarehouseScreensTest::pageShowsValueAndSearches()
+{
+    openWarehouse();
+    // 10 kilos at the buy price of 90; tea has no stock.
+    QCOMPARE(text(QStringLiteral("stockValue")), QStringLiteral("۹۰۰"));
+    QCOMPARE(listCount(QStringLiteral("warehouseList")), 2);
+    QQuickItem *tea = m_app->find(QStringLiteral("commodity_چای"));
+    QCOMPARE(tea->property("stockText").toString(), QStringLiteral("۰ بسته"));
+    QCOMPARE(tea->property("stockWord").toString(), QStringLiteral("فاقد موجودی"));
+    grab(QStringLiteral("warehouse-page"));
+
+    QQuickItem *search = m_app->find(QStringLiteral("warehouseSearch"));
+    m_app->type(search, QStringLiteral("چا"));
+    QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 1);
+    m_app->type(search, QStringLiteral("ی سبز"));
+    QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 0);
+    QVERIFY(!hidden(QStringLiteral("warehouseEmpty")));
+    QCOMPARE(text(QStringLiteral("warehouseEmpty")), QStringLiteral("موردی یافت نشد"));
+    grab(QStringLiteral("warehouse-search-empty"));
+    press(QStringLiteral("clearSearch"));
+    QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 2);
+    QVERIFY(hidden(QStringLiteral("clearSearch")));
+}
+
+void WarehouseScreensTest::newCommodityWithOpeningStock()
+{
+    openWarehouse();
+    press(QStringLiteral("newCommodityButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+
+    // Ticked without a unit: refused, unticked, the unit field focused.
+    press(QStringLiteral("openingStock"));
+    QTRY_COMPARE(topMessage(), QStringLiteral("واحد را وارد کنید"));
+    QVERIFY(!m_app->find(QStringLiteral("openingStock"))->property("checked").toBool());
+    QTRY_VERIFY(m_app->find(QStringLiteral("commodityUnit"))->hasActiveFocus());
+    QVERIFY(hidden(QStringLiteral("openingQuantity")));
+
+    m_app->type(m_app->find(QStringLiteral("commodityName")), QStringLiteral("عسل"));
+    m_app->type(m_app->find(QStringLiteral("commodityUnit")), QStringLiteral("شیشه"));
+    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
+    QCOMPARE(text(QStringLiteral("commoditySellPrice")), QStringLiteral("۲,۵۰۰"));
+    press(QStringLiteral("openingStock"));
+    QVERIFY(shown(QStringLiteral("openingQuantity")));
+    QCOMPARE(text(QStringLiteral("openingQuantity")).isEmpty(), true);
+    QCOMPARE(m_app->find(QStringLiteral("openingQuantity"))->property("label").toString(),
+        QStringLiteral("چند شیشه"));
+    m_app->type(m_app->find(QStringLiteral("openingQuantity")), QStringLiteral("1500"));
+    m_app->type(m_app->find(QStringLiteral("openingBuyPrice")), QStringLiteral("2000"));
+    QCOMPARE(text(QStringLiteral("openingQuantity")), QStringLiteral("۱,۵۰۰"));
+    QCOMPARE(text(QStringLiteral("openingBuyPrice")), QStringLiteral("۲,۰۰۰"));
+    grab(QStringLiteral("new-commodity"));
+
+    press(QStringLiteral("createCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(topMessage(), QStringLiteral("ثبت کالا با موفقیت انجام شد"));
+    QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 3);
+    QQuickItem *honey = m_app->find(QStringLiteral("commodity_عسل"));
+    QVERIFY(honey);
+    QCOMPARE(honey->property("stockText").toString(), QStringLiteral(" ۱,۵۰۰ شیشه"));
+    QCOMPARE(storeStock(QStringLiteral("عسل")), 1500.0);
+    // 900 + 1500 x 2000.
+    QCOMPARE(text(QStringLiteral("stockValue")), QStringLiteral("۳,۰۰۰,۹۰۰"));
+
+    // Back without creating changes nothing.
+    press(QStringLiteral("newCommodityButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    clearTopMessage();
+    press(QStringLiteral("backButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(listCount(QStringLiteral("warehouseList")), 3);
+}
+
+void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
+{
+    openCommodity(QStringLiteral("برنج"));
+    QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("برنج"));
+    QTRY_VERIFY(!hidden(QStringLiteral("noMovements")));
+    QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۱۰"));
+    QCOMPARE(text(QStringLiteral("stockStatus")), QStringLiteral("موجودی دارید"));
+
+    // Refused with the sheet kept open.
+    press(QStringLiteral("stockIn"));
+    QVERIFY(shown(QStringLiteral("ioQuantity")));
+    press(QStringLiteral("ioSubmit"));
+    QTRY_COMPARE(topMessage(), QStringLiteral("قیمت را وارد کنید"));
+    QVERIFY(!hidden(QStringLiteral("ioQuantity")));
+
+    m_app->type(m_app->find(QStringLiteral("ioQuantity")), QStringLiteral("2.5"));
+    m_app->type(m_app->find(QStringLiteral("ioPrice")), QStringLiteral("12345."));
+    QCOMPARE(text(QStringLiteral("ioQuantity")), QStringLiteral("۲.۵"));
+    QCOMPARE(text(QStringLiteral("ioPrice")), QStringLiteral("۱۲,۳۴۵"));
+    grab(QStringLiteral("commodity-stock-in-sheet"));
+    press(QStringLiteral("ioSubmit"));
+    QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
+    QCOMPARE(topMessage(), QStringLiteral("با موفقیت ثبت شد"));
+    QTRY_COMPARE(listCount(QStringLiteral("movementList")), 1);
+    QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۱۲.۵"));
+    QCOMPARE(storeStock(QStringLiteral("برنج")), 12.5);
+    grab(QStringLiteral("commodity-page"));
+
+    // The movement's sheet; "خیر" keeps it, "بله" deletes it.
+    press(QStringLiteral("movement_0"));
+    QVERIFY(shown(QStringLiteral("movementTitle")));
+    QCOMPARE(text(QStringLiteral("movementTitle")), QStringLiteral("جزئیات  ورود"));
+    QCOMPARE(text(QStringLiteral("movementTotal")), QStringLiteral("۳۰,۸۶۲ تومان"));
+    QCOMPARE(text(QStringLiteral("movementSentence")), QStringLiteral("ورود کالا"));
+    grab(QStringLiteral("commodity-movement-sheet"));
+    press(QStringLiteral("deleteMovement"));
+    press(QStringLiteral("alertAction_خیر"));
+    QTRY_VERIFY(hidden(QStringLiteral("confirmText")));
+    QCOMPARE(listCount(QStringLiteral("movementList")), 1);
+    press(QStringLiteral("deleteMovement"));
+    press(QStringLiteral("alertAction_بله"));
+    QTRY_COMPARE(topMessage(), QStringLiteral("با موفقیت حذف شد"));
+    QTRY_VERIFY(hidden(QStringLiteral("movementTitle")));
+    QTRY_COMPARE(listCount(QStringLiteral("movementList")), 0);
+    QCOMPARE(storeStock(QStringLiteral("برنج")), 10.0);
+
+    // Out beyond the stock: a shortage, in red words.
+    press(QStringLiteral("stockOut"));
+    m_app->type(shown(QStringLiteral("ioQuantity")), QStringLiteral("12.5"));
+    m_app->type(m_app->find(QStringLiteral("ioPrice")), QStringLiteral("100"));
+    press(QStringLiteral("ioSubmit"));
+    QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
+    QTRY_COMPARE(text(QStringLiteral("stockStatus")), QStringLiteral("کسری دارید"));
+    QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۲.۵"));
+    QCOMPARE(storeStock(QStringLiteral("برنج")), -2.5);
+    press(QStringLiteral("movement_0"));
+    QVERIFY(shown(QStringLiteral("movementTitle")));
+    QCOMPARE(text(QStringLiteral("movementTitle")), QStringLiteral("جزئیات  خروج"));
+    press(QStringLiteral("closeMovement"));
+    QTRY_VERIFY(hidden(QStringLiteral("movementTitle")));
+    grab(QStringLiteral("commodity-shortage"));
+
+    // Back on the warehouse the row says so too.
+    clearTopMessage();
+    press(QStringLiteral("backButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QQuickItem *rice = m_app->find(QStringLiteral("commodity_برنج"));
+    QCOMPARE(rice->property("stockWord").toString(), QStringLiteral("کسری"));
+    QCOMPARE(rice->property("stockText").toString(), QStringLiteral(" ۲.۵ کیلو"));
+}
+
+void WarehouseScreensTest::editAndDeleteTheCommodity()
+{
+    openCommodity(QStringLiteral("چای"));
+    // Saved at once: closed without a call.
+    press(QStringLiteral("editCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityEditScreen"));
+    QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("ویرایش  (چای)"));
+    QCOMPARE(text(QStringLiteral("editSellPrice")), QStringLiteral("۴۰۰"));
+    QVERIFY(hidden(QStringLiteral("nameOverLimit")));
+    grab(QStringLiteral("commodity-edit"));
+    press(QStringLiteral("saveCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityDetailScreen"));
+    QVERIFY(!TopMessageCenter::instance().isShown());
+
+    press(QStringLiteral("editCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityEditScreen"));
+    QQuickItem *name = m_app->find(QStringLiteral("editName"));
+    m_app->type(name, QStringLiteral(" سبز"));
+    press(QStringLiteral("saveCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityDetailScreen"));
+    QCOMPARE(topMessage(), QStringLiteral("با موفقیت ذخیره شد"));
+    QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("چای سبز"));
+
+    // "خیر" keeps it; "بله" deletes it and closes the page.
+    clearTopMessage();
+    press(QStringLiteral("deleteCommodity"));
+    QVERIFY(shown(QStringLiteral("confirmText")));
+    QVERIFY(text(QStringLiteral("confirmText")).contains(QStringLiteral("\"چای سبز\" حذف شود؟")));
+    grab(QStringLiteral("commodity-delete-dialog"));
+    press(QStringLiteral("alertAction_خیر"));
+    QTRY_VERIFY(hidden(QStringLiteral("confirmText")));
+    press(QStringLiteral("deleteCommodity"));
+    press(QStringLiteral("alertAction_بله"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(topMessage(), QStringLiteral("با موفقیت حذف شد"));
+    QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 1);
+    QVERIFY(!m_app->find(QStringLiteral("commodity_چای سبز")));
+}
+
+QTEST_MAIN(WarehouseScreensTest)
+#include "WarehouseScreensTest.moc"
