@@ -208,7 +208,7 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     TopMessageCenter::instance().dismiss();
     press(u"bankSmsCard_0"_s);
     QTRY_COMPARE(TopMessageCenter::instance().text(), u"قبلا ثبت شده"_s);
-    QVERIFY(!shown(m_app->find(u"bankSmsPartyChooser"_s)));
+    QVERIFY(!shown(m_app->find(u"chooserParties"_s)));
     QCOMPARE(locate<LocalDatabase>()->readAll()->size(), 1);
 }
 
@@ -263,7 +263,10 @@ void BankSmsPageTest::chooserWithoutParties()
     press(u"bankSmsCard_0"_s);
     QVERIFY(m_app->waitForShown(u"noPartyText"_s));
     QCOMPARE(textOf(m_app->find(u"noPartyText"_s)), u"هنوز طرف حسابی ثبت نشده"_s);
-    QCOMPARE(m_app->find(u"bankSmsPartyChooser"_s)->property("title").toString(), u"پرداخت به ..."_s);
+    // A withdrawal: the money went to the party chosen.
+    const QObject *chooser = AppWindowHarness::popupOf(m_app->find(u"noPartyText"_s));
+    QVERIFY(chooser);
+    QCOMPARE(chooser->property("title").toString(), u"پرداخت به ..."_s);
     shoot(u"bank-sms-chooser-empty"_s);
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QTRY_VERIFY(!shown(m_app->find(u"noPartyText"_s)));
