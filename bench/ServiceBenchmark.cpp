@@ -27,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +64,21 @@ void seed(Fixture &f)
     SeededService::settleSums(db);
     exec(db, "COMMIT");
     sqlite3_close(db);
+}
+
+// The CPU time the process has used, user and system, in milliseconds.
+double cpuMillis(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which ends with the last ')'.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000
+        / double(sysconf(_SC_CLK_TCK));
 }
 
 long residentKiB(qint64 pid)
@@ -362,6 +378,10 @@ BENCHMARK(BM_UserFetch1k_Minimal)
 // and the reply's bytes at size.
 void BM_UserFetch100k_Service(benchmark::State &state)
 {
+    // The service's own CPU time per fetch: on a busy machine the wall
+    // clock also counts the client and whoever else had the cores.
+    const qint64 pid = fixture->service->processId();
+    const double cpuBefore = cpuMillis(pid);
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string body = fetchUser(fixture->port, fixture->large);
@@ -372,6 +392,7 @@ void BM_UserFetch100k_Service(benchmark::State &state)
         bytes = body.size();
     }
     state.counters["replyMiB"] = double(bytes) / (1024 * 1024);
+    state.counters["serviceCpuMs"] = (cpuMillis(pid) - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(BM_UserFetch100k_Service)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
