@@ -2,6 +2,7 @@
 
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
+#include "core/network/FreedMemory.h"
 #include "core/records/JsonObjectReader.h"
 
 #include <QJsonDocument>
@@ -33,8 +34,11 @@ std::optional<UserProfile> updatedProfileFromJson(const QJsonValue &json)
 // thread and handed to the UI thread.
 std::optional<UserProfile> readUserReply(const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    return UserProfile::fromJson(document.object());
+    std::optional<UserProfile> user = UserProfile::fromJson(QJsonDocument::fromJson(body).object());
+    // The parsed document is gone: what it held goes back to the system
+    // here, where handing it back costs the UI thread nothing.
+    returnFreedMemory();
+    return user;
 }
 } // namespace
 
