@@ -1,7 +1,9 @@
 // What the parties page's list operations cost as the book grows: a search
 // by one letter, clearing it, both sorts and an accepted new entry, each at
 // 100, 1,000, 10,000 and 50,000 parties (ten entries each), through the
-// page's controller with the signed-in user's lists following the store.
+// page's controller with the signed-in user's lists following the store;
+// and a party page's entries picked out of the book's (100k entries at 10k
+// parties).
 // The baseline is the bare work of one sort: the book's parties ordered by
 // their sums, as a plain std::stable_sort.
 #include "BenchEntry.h"
@@ -172,6 +174,20 @@ void BM_SortHighest(benchmark::State &state)
     sortThenNewest<ListSortType::highestCost>(state);
 }
 BENCHMARK(BM_SortHighest)->Apply(sizes);
+
+// A party's page opened: its entries picked out of the book's, newest
+// first. Two parties take turns, so each round picks anew.
+void BM_OpenPartyPage(benchmark::State &state)
+{
+    Page page(int(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        page.partyEntries->setPartyId(partyId(++round % 2));
+        if (page.partyEntries->rowCount() != entriesPerParty)
+            state.SkipWithError("the party's entries were not picked out");
+    }
+}
+BENCHMARK(BM_OpenPartyPage)->Apply(sizes);
 
 // An accepted new entry of the first party, through the store, with every
 // list following; its deletion is outside the timing.

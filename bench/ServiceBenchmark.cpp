@@ -7,7 +7,7 @@
 // The service runs as its own process (NILAR_SERVICE_BIN, else the one
 // built beside this program) on a database seeded here directly.
 #include "Auth.h"
-#include "Database.h"
+#include "SeededService.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,20 +27,15 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 constexpr int smallEntries = 20;
 constexpr int profileEntries = 1'000;
 constexpr int largeEntries = 100'000;
-const char *const password = "secret1";
-
-struct SeededUser {
-    std::string phone;
-    std::string book;
-    std::string party;
-    std::string token;
-};
+using SeededService::exec;
+using SeededService::SeededUser;
 
 struct Fixture {
     std::unique_ptr<QTemporaryDir> dir;
@@ -55,139 +50,35 @@ struct Fixture {
 
 Fixture *fixture = nullptr;
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "seed failed: %s\n%s\n", error, sql);
-        std::exit(1);
-    }
-}
-
-// Runs one statement with text and integer values.
-void run(
-    sqlite3 *db, const char *sql, std::initializer_list<std::variant<std::string, qint64, double>> values)
-{
-    thread_local std::map<std::string, sqlite3_stmt *> cache;
-    sqlite3_stmt *&stmt = cache[sql];
-    if (!stmt && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "seed prepare failed: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    int i = 1;
-    for (const auto &value : values) {
-        if (const auto *text = std::get_if<std::string>(&value))
-            sqlite3_bind_text(stmt, i++, text->data(), int(text->size()), SQLITE_TRANSIENT);
-        else if (const auto *number = std::get_if<qint64>(&value))
-            sqlite3_bind_int64(stmt, i++, *number);
-        else
-            sqlite3_bind_double(stmt, i++, std::get<double>(value));
-    }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        std::fprintf(stderr, "seed failed: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    sqlite3_reset(stmt);
-}
-
-std::string dateAfter(int minutes)
-{
-    const QDateTime origin(QDate(2023, 1, 1), QTime(8, 0));
-    return origin.addSecs(qint64(minutes) * 60)
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
-        .toStdString();
-}
-
-// A user with one book: parties, two bank accounts, three commodities and
-// `entries` entries, every tenth with a goods line, every seventh paid
-// through a bank.
-SeededUser seedUser(sqlite3 *db, const std::string &tag, const std::string &phone, int entries, int parties,
-    const std::string &passwordHash)
-{
-    const std::string user = "u-" + tag;
-    const std::string book = "b-" + tag;
-    run(db,
-        "INSERT INTO users (id, phone, name, password_hash, verified, sms_credit, warehouse_id) "
-        "VALUES (?, ?, ?, ?, 1, 10, ?)",
-        { user, phone, std::string("کاربر ") + tag, passwordHash, "w-" + tag });
-    run(db, "INSERT INTO books (id, user_id, name, description, currency) VALUES (?, ?, ?, '', 'تومان')",
-        { book, user, "دفتر " + tag });
-    for (int p = 0; p < parties; ++p)
-        run(db,
-            "INSERT INTO parties (id, user_id, book_id, name, phone, updated_at) VALUES (?, ?, ?, ?, '', ?)",
-            { tag + "-p" + std::to_string(p), user, book, "طرف حساب " + std::to_string(p), dateAfter(0) });
-    for (int k = 0; k < 2; ++k)
-        run(db,
-            "INSERT INTO banks (id, user_id, name, opening_balance, balance) VALUES (?, ?, ?, 1000, 1000)",
-            { tag + "-k" + std::to_string(k), user, "بانک " + std::to_string(k) });
-    for (int c = 0; c < 3; ++c)
-        run(db,
-            "INSERT INTO commodities (id, user_id, name, unit, opening_amount, amount, buy_price, "
-            "sell_price) "
-            "VALUES (?, ?, ?, 'کیلو', 100, 100, 50, 70)",
-            { tag + "-c" + std::to_string(c), user, "کالا " + std::to_string(c) });
-    for (int i = 0; i < entries; ++i) {
-        const std::string id = tag + "-e" + std::to_string(i);
-        const std::string io = i % 3 ? "out" : "in";
-        const std::string date = dateAfter(i);
-        run(db,
-            "INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, type, description, date) "
-            "VALUES (?, ?, ?, ?, ?, ?, NULL, ?, ?)",
-            { id, user, book, tag + "-p" + std::to_string(i % parties), qint64(1000 + i % 977), io,
-                "شرح \"" + std::to_string(i) + "\"", date });
-        if (i % 10 == 0)
-            run(db,
-                "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
-                "VALUES (?, ?, ?, ?, ?, 60, ?, ?)",
-                { id + "-m", user, tag + "-c" + std::to_string(i % 3), id, 1.5, io, date });
-        if (i % 7 == 0)
-            run(db,
-                "INSERT INTO bank_transactions (id, user_id, bank_id, entry_id, cost, io_type, date) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                { id + "-t", user, tag + "-k" + std::to_string(i % 2), id, qint64(1000 + i % 977), io,
-                    date });
-    }
-    return { phone, book, tag + "-p0", {} };
-}
-
-// Sets every kept sum from the records, as the service keeps them.
-void settleSums(sqlite3 *db)
-{
-    exec(db, R"(UPDATE books SET
-        debt_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE book_id = books.id AND io_type = 'in'),
-        claim_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE book_id = books.id AND io_type = 'out'))");
-    exec(db, R"(UPDATE parties SET
-        debt_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE party_id = parties.id AND io_type = 'out'),
-        claim_sum = (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE party_id = parties.id AND io_type = 'in'))");
-    exec(db, R"(UPDATE banks SET balance = opening_balance +
-        (SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN cost ELSE -cost END), 0)
-         FROM bank_transactions WHERE bank_id = banks.id))");
-    exec(db, R"(UPDATE commodities SET amount = opening_amount +
-        (SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN amount ELSE -amount END), 0)
-         FROM movements WHERE commodity_id = commodities.id))");
-}
-
 void seed(Fixture &f)
 {
-    {
-        Database schema(f.databasePath);
-        QString error;
-        if (!schema.initialise(&error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            std::exit(1);
-        }
-    }
+    SeededService::createSchema(f.databasePath);
     sqlite3 *db = nullptr;
     sqlite3_open(f.databasePath.toUtf8().constData(), &db);
     sqlite3_busy_timeout(db, 15000);
     exec(db, "BEGIN");
-    const std::string hash = Auth::hashPassword(QString::fromLatin1(password)).toStdString();
-    f.small = seedUser(db, "small", "09120000001", smallEntries, 5, hash);
-    f.profile = seedUser(db, "profile", "09120000002", profileEntries, 50, hash);
-    f.large = seedUser(db, "large", "09120000003", largeEntries, 1000, hash);
-    settleSums(db);
+    const std::string hash = Auth::hashPassword(QString::fromLatin1(SeededService::password)).toStdString();
+    f.small = SeededService::seedUser(db, "small", "09120000001", smallEntries, 5, hash);
+    f.profile = SeededService::seedUser(db, "profile", "09120000002", profileEntries, 50, hash);
+    f.large = SeededService::seedUser(db, "large", "09120000003", largeEntries, 1000, hash);
+    SeededService::settleSums(db);
     exec(db, "COMMIT");
     sqlite3_close(db);
+}
+
+// The CPU time the process has used, user and system, in milliseconds.
+double cpuMillis(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which ends with the last ')'.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000
+        / double(sysconf(_SC_CLK_TCK));
 }
 
 long residentKiB(qint64 pid)
@@ -207,51 +98,10 @@ httplib::Headers bearer(const SeededUser &user)
     return { { "Authorization", "Bearer " + user.token } };
 }
 
-std::string login(int port, const std::string &phone)
-{
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(300);
-    const QJsonObject body { { "phoneNumber", QString::fromStdString(phone) },
-        { "password", QString::fromLatin1(password) } };
-    const auto reply
-        = client.Post("/ac/users/login", QJsonDocument(body).toJson().toStdString(), "application/json");
-    if (!reply || reply->status != 200) {
-        std::fprintf(stderr, "login failed for %s\n", phone.c_str());
-        std::exit(1);
-    }
-    return QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))
-        .object()
-        .value("token")
-        .toString()
-        .toStdString();
-}
-
 void startService(Fixture &f)
 {
-    QString binary = qEnvironmentVariable("NILAR_SERVICE_BIN");
-    if (binary.isEmpty())
-        binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../service/nilar-service");
     f.service = std::make_unique<QProcess>();
-    f.service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    f.service->start(binary,
-        { QStringLiteral("--db"), f.databasePath, QStringLiteral("--port"), QStringLiteral("0"),
-            QStringLiteral("--data"), f.dir->filePath(QStringLiteral("data")) });
-    QByteArray output;
-    while (f.service->waitForReadyRead(10000)) {
-        output += f.service->readAllStandardOutput();
-        const int at = output.indexOf("NILAR_SERVICE_LISTENING ");
-        const int end = output.indexOf('\n', at);
-        if (at >= 0 && end > at) {
-            f.port = output.mid(at + 24, end - at - 24).trimmed().toInt();
-            break;
-        }
-    }
-    if (f.port <= 0) {
-        std::fprintf(stderr, "the service did not start (%s)\n", qPrintable(binary));
-        std::exit(1);
-    }
-    // The service's later output (codes) is not read; keep its pipe drained.
-    f.service->setStandardOutputFile(QProcess::nullDevice());
+    f.port = SeededService::start(*f.service, f.databasePath, f.dir->filePath(QStringLiteral("data")));
 }
 
 // ---- The yardstick: the same user fetch, written as plainly as it goes.
@@ -528,6 +378,10 @@ BENCHMARK(BM_UserFetch1k_Minimal)
 // and the reply's bytes at size.
 void BM_UserFetch100k_Service(benchmark::State &state)
 {
+    // The service's own CPU time per fetch: on a busy machine the wall
+    // clock also counts the client and whoever else had the cores.
+    const qint64 pid = fixture->service->processId();
+    const double cpuBefore = cpuMillis(pid);
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string body = fetchUser(fixture->port, fixture->large);
@@ -538,6 +392,7 @@ void BM_UserFetch100k_Service(benchmark::State &state)
         bytes = body.size();
     }
     state.counters["replyMiB"] = double(bytes) / (1024 * 1024);
+    state.counters["serviceCpuMs"] = (cpuMillis(pid) - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(BM_UserFetch100k_Service)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
@@ -669,9 +524,9 @@ int main(int argc, char **argv)
     seed(f);
     startService(f);
     startMinimalServer(f);
-    f.small.token = login(f.port, f.small.phone);
-    f.profile.token = login(f.port, f.profile.phone);
-    f.large.token = login(f.port, f.large.phone);
+    f.small.token = SeededService::login(f.port, f.small.phone);
+    f.profile.token = SeededService::login(f.port, f.profile.phone);
+    f.large.token = SeededService::login(f.port, f.large.phone);
     fixture = &f;
 
     // The yardstick must answer what the service answers.

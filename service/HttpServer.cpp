@@ -6,7 +6,9 @@
 // Before Asio, whose coroutine support uses std::exchange unincluded.
 #include <utility>
 
+#include <QScopeGuard>
 #include <algorithm>
+#include <array>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unordered_map>
 
@@ -171,16 +174,32 @@ bool expectsContinue(const http::request_header<> &header)
 // reply, with the same behaviour it had when it owned the sockets.
 class Dispatcher : public httplib::Server {
 public:
-    Dispatcher() { set_keep_alive_max_count(maxRequestsPerConnection); }
+    Dispatcher()
+    {
+        set_keep_alive_max_count(maxRequestsPerConnection);
+        // Called once the reply's headers, its length among them, are set
+        // and before they are written: the body is moved out, so that
+        // httplib writes the head alone and the body leaves as it is.
+        set_post_routing_handler([](const httplib::Request &request, httplib::Response &response) {
+            if (current && request.method != "HEAD")
+                current->keepReplyBody(std::move(response.body));
+        });
+    }
 
     struct Outcome {
-        std::string reply;
+        std::string head;
+        std::string body;
         bool close = false;
+
+        [[nodiscard]] std::size_t size() const { return head.size() + body.size(); }
     };
 
     Outcome dispatch(std::string head, std::string body, RequestStream::Peer peer, bool last)
     {
         RequestStream stream(std::move(head), std::move(body), std::move(peer));
+        // Requests are dispatched on the workers, each whole on its thread.
+        current = &stream;
+        const auto done = qScopeGuard([] { current = nullptr; });
         bool closed = false;
         // httplib 0.11 leaves a GET's body unread; the party-entries call
         // sends its parameters as a JSON body on a GET.
@@ -189,9 +208,14 @@ public:
                 request.body = stream.takeBody();
         };
         const bool ok = process_request(stream, last, closed, readGetBody);
-        return { stream.takeReply(), !ok || closed || last };
+        return { stream.takeReply(), stream.takeReplyBody(), !ok || closed || last };
     }
+
+private:
+    static thread_local RequestStream *current;
 };
+
+thread_local RequestStream *Dispatcher::current = nullptr;
 
 class Connection;
 using ConnectionList = std::list<std::weak_ptr<Connection>>;
@@ -483,7 +507,7 @@ private:
             [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
                 auto outcome = self->m_server.dispatcher.dispatch(
                     std::move(head), std::move(body), self->m_peer, last);
-                const std::size_t sent = self->sendNow(outcome.reply);
+                const std::size_t sent = self->sendNow(outcome);
                 asio::post(
                     self->m_socket.get_executor(), [self, outcome = std::move(outcome), sent]() mutable {
                         self->reply(std::move(outcome), sent);
@@ -494,12 +518,18 @@ private:
     // On the worker, while nothing else uses the socket: sends what the
     // socket takes at once (a small reply whole), sparing the client a
     // hand-over to the event loop. Returns the bytes sent.
-    std::size_t sendNow(const std::string &reply)
+    std::size_t sendNow(const Dispatcher::Outcome &reply)
     {
         std::size_t sent = 0;
         while (sent < reply.size()) {
-            const ssize_t n = ::send(m_socket.native_handle(), reply.data() + sent, reply.size() - sent,
-                MSG_DONTWAIT | MSG_NOSIGNAL);
+            const std::size_t inHead = std::min(sent, reply.head.size());
+            iovec parts[2] = { { const_cast<char *>(reply.head.data()) + inHead, reply.head.size() - inHead },
+                { const_cast<char *>(reply.body.data()) + (sent - inHead),
+                    reply.body.size() - (sent - inHead) } };
+            msghdr message {};
+            message.msg_iov = parts;
+            message.msg_iovlen = 2;
+            const ssize_t n = ::sendmsg(m_socket.native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n > 0)
                 sent += static_cast<std::size_t>(n);
             else if (n < 0 && errno == EINTR)
@@ -513,29 +543,36 @@ private:
     void reply(Dispatcher::Outcome outcome, std::size_t sent)
     {
         m_close = outcome.close;
-        if (sent < outcome.reply.size()) {
-            // Only what the socket has not taken is kept, and counted.
-            if (sent == 0)
-                m_reply = std::move(outcome.reply);
-            else
-                m_reply.assign(outcome.reply, sent);
-            std::string().swap(outcome.reply);
-            m_written = 0;
-            if (!m_server.hold(*this, m_reply.size()))
+        if (sent < outcome.size()) {
+            // Kept as it is, not copied: what the socket has not taken is
+            // what counts.
+            m_reply = std::move(outcome.head);
+            m_replyBody = std::move(outcome.body);
+            m_written = sent;
+            if (!m_server.hold(*this, unsentSize()))
                 return;
         }
         writeRest();
+    }
+
+    [[nodiscard]] std::size_t unsentSize() const { return m_reply.size() + m_replyBody.size() - m_written; }
+
+    // What of the reply (head, then body) the socket has not taken yet.
+    [[nodiscard]] std::array<asio::const_buffer, 2> unsent() const
+    {
+        const std::size_t inHead = std::min(m_written, m_reply.size());
+        return { asio::buffer(m_reply) + inHead, asio::buffer(m_replyBody) + (m_written - inHead) };
     }
 
     // The rest of the reply, as the client reads it: each piece it takes
     // gives it the keep-alive time again for the next.
     void writeRest()
     {
-        if (m_written >= m_reply.size())
+        if (unsentSize() == 0)
             return replied();
         armDeadline(m_server.limits.keepAlive, true);
-        m_socket.async_write_some(asio::buffer(m_reply) + m_written,
-            [self = shared_from_this()](beast::error_code ec, std::size_t written) {
+        m_socket.async_write_some(
+            unsent(), [self = shared_from_this()](beast::error_code ec, std::size_t written) {
                 if (ec)
                     return self->finish();
                 self->m_written += written;
@@ -548,6 +585,7 @@ private:
     {
         leaveWriting();
         std::string().swap(m_reply);
+        std::string().swap(m_replyBody);
         m_written = 0;
         if (m_close)
             return linger();
@@ -594,8 +632,9 @@ private:
     RequestStream::Peer m_peer;
     beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;
-    std::string m_reply;
-    std::size_t m_written = 0; // of m_reply
+    std::string m_reply; // a reply's head, or a refusal whole
+    std::string m_replyBody;
+    std::size_t m_written = 0; // of m_reply, then of m_replyBody
     bool m_close = false; // after this reply
     std::size_t m_held = 0; // of the server's unsent bytes
     std::optional<ConnectionList::iterator> m_idleAt;

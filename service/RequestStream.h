@@ -6,7 +6,9 @@
 // One request, already read whole and framed by the transport, as httplib
 // reads it: its head (request line and headers), then exactly its body.
 // What httplib writes back is gathered here, so the reply can leave the
-// socket in one write.
+// socket in one write; a reply's body handed over with keepReplyBody is
+// kept as it is, not copied after the head (a long book's is tens of
+// megabytes).
 class RequestStream : public httplib::Stream {
 public:
     struct Peer {
@@ -29,8 +31,12 @@ public:
     // Hands the body over whole, when httplib would not read it (a GET).
     // Nothing of it may have been read yet.
     std::string takeBody();
-    // Everything written so far.
+    // Everything written so far: the reply's head, and with it its body
+    // unless that was handed over.
     std::string takeReply() { return std::move(m_reply); }
+    // Takes the reply's body in place of httplib writing it.
+    void keepReplyBody(std::string body) { m_replyBody = std::move(body); }
+    std::string takeReplyBody() { return std::move(m_replyBody); }
 
 private:
     std::string m_head;
@@ -38,4 +44,5 @@ private:
     size_t m_offset = 0; // into head, then body
     Peer m_peer;
     std::string m_reply;
+    std::string m_replyBody;
 };

@@ -2,6 +2,7 @@
 
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
+#include "core/user/UserRemoteDataSourceImpl.h"
 
 #include <QJsonObject>
 #include <QProcess>
@@ -49,6 +50,10 @@ private Q_SLOTS:
     void errorRule();
     void userFetchErrorRule_data();
     void userFetchErrorRule();
+    void unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed_data();
+    void unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed();
+    void userFetchReadsItsReplyInTheBackground_data();
+    void userFetchReadsItsReplyInTheBackground();
     void unreachableService_data();
     void unreachableService();
     void defaultHeadersCarryTheTokenOfConstruction();
@@ -143,6 +148,86 @@ void ApiHttpClientTest::userFetchErrorRule()
     QVERIFY(remote.error().apiError.has_value());
     QCOMPARE(remote.error().apiError->message, message);
     QCOMPARE(remote.error().apiError->code, code);
+}
+
+void ApiHttpClientTest::unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("unread");
+    QTest::addColumn<QJsonValue>("json");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray user = R"({"id":"u1","name":"مریم"})";
+    QTest::newRow("successful JSON: its bytes")
+        << 200 << user << QByteArray("application/json; charset=utf-8") << user << QJsonValue() << QString();
+    QTest::newRow("successful but not JSON: its text")
+        << 200 << QByteArray("سلام") << QByteArray("text/plain") << QByteArray() << QJsonValue()
+        << QStringLiteral("سلام");
+    QTest::newRow("failed JSON: parsed for the error rule")
+        << 403 << QByteArray(R"({"message":"دسترسی ندارید"})") << QByteArray("application/json")
+        << QByteArray()
+        << QJsonValue(QJsonObject { { QStringLiteral("message"), QStringLiteral("دسترسی ندارید") } })
+        << QString();
+}
+
+void ApiHttpClientTest::unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, unread);
+    QFETCH(QJsonValue, json);
+    QFETCH(QString, text);
+
+    ScriptedServer server;
+    server.script("thing", { status, body, contentType });
+    ApiHttpClient client(QUrl(server.baseAddress()), QString());
+    const HttpResult result = QCoro::waitFor(client.getUnread(QStringLiteral("thing")));
+    QCOMPARE(result.has_value(), status == 200);
+    const HttpReply &reply = result ? *result : *result.error().reply;
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.body, unread);
+    QCOMPARE(reply.json, json);
+    QCOMPARE(reply.text, text);
+}
+
+void ApiHttpClientTest::userFetchReadsItsReplyInTheBackground_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("name"); // read, or empty
+    QTest::addColumn<std::optional<QString>>("message"); // the failure's, when it failed
+
+    QTest::newRow("a user") << 200
+                            << QByteArray(R"({"id":"u1","name":"مریم","phoneNumber":"09120000000",)"
+                                          R"("wareHouse":{"id":"h1","commodities":[]}})")
+                            << QStringLiteral("مریم") << std::optional<QString>();
+    QTest::newRow("no user") << 200 << QByteArray(R"([1,2])") << QString()
+                             << std::optional<QString>(ApiTexts::unreadableReply);
+    QTest::newRow("no JSON") << 200 << QByteArray(R"({"id":)") << QString()
+                             << std::optional<QString>(ApiTexts::unreadableReply);
+    QTest::newRow("refused") << 403 << QByteArray(R"({"message":"دسترسی ندارید"})") << QString()
+                             << std::optional<QString>(QStringLiteral("دسترسی ندارید"));
+}
+
+void ApiHttpClientTest::userFetchReadsItsReplyInTheBackground()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, name);
+    QFETCH(std::optional<QString>, message);
+
+    ScriptedServer server;
+    server.script("users", { status, body, "application/json" });
+    UserRemoteDataSourceImpl source(std::make_shared<ApiHttpClient>(QUrl(server.baseAddress()), QString()));
+    const Remote<UserProfile> user = QCoro::waitFor(source.getUser());
+    QCOMPARE(user.has_value(), !message.has_value());
+    if (user)
+        QCOMPARE(user->name, name);
+    else
+        QCOMPARE(user.error().apiError->message, message);
 }
 
 void ApiHttpClientTest::unreachableService_data()

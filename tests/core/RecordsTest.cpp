@@ -392,8 +392,8 @@ private slots:
         QVERIFY(entry->hasCommodities());
         QVERIFY(!entry->haveCommodity);
         QVERIFY(!entry->bank);
-        QCOMPARE(entry->dateText, u"چهار شنبه, ۱ فروردین ۱۴۰۳"_s);
-        QCOMPARE(entry->timeText->mid(1), u"۰۷ : ۱۰"_s);
+        QCOMPARE(entry->shownDateText(), u"چهار شنبه, ۱ فروردین ۱۴۰۳"_s);
+        QCOMPARE(entry->shownTimeText()->mid(1), u"۰۷ : ۱۰"_s);
     }
 
     void readsEntryEdges_data()
@@ -421,8 +421,8 @@ private slots:
         QVERIFY(entry);
         QCOMPARE(entry->ioType, ioType);
         QCOMPARE(entry->date.has_value(), dated);
-        QCOMPARE(entry->dateText.has_value(), dated);
-        QCOMPARE(entry->timeText.has_value(), dated);
+        QCOMPARE(entry->shownDateText().has_value(), dated);
+        QCOMPARE(entry->shownTimeText().has_value(), dated);
     }
 
     void comparesEntriesById()

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void purchaseReturnsFromTheSuccessDialog();
     void priceTakesDigitsOnly_data();
     void priceTakesDigitsOnly();
+    void aNewCommodityFromThePickerComesFirst();
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
@@ -491,6 +492,54 @@ void NewInvoiceScreenTest::priceTakesDigitsOnly()
     m_app->click(m_app->find(QStringLiteral("addLine")));
     QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_برنج")));
     QCOMPARE(m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), total);
+}
+
+void NewInvoiceScreenTest::aNewCommodityFromThePickerComesFirst()
+{
+    QVERIFY(openScreen(BookTransActionType::income));
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    m_app->type(m_app->find(QStringLiteral("commodityName")), QStringLiteral("عسل"));
+    m_app->type(m_app->find(QStringLiteral("commodityUnit")), QStringLiteral("شیشه"));
+    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
+    m_app->click(shown(QStringLiteral("createCommodity")));
+
+    // Back on the invoice, with the line not yet begun; the store has the
+    // commodity once.
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+    QCOMPARE(topMessage(), QStringLiteral("ثبت کالا با موفقیت انجام شد"));
+    QCOMPARE(storeStock(QStringLiteral("عسل")), 0.0);
+    const auto user = SignedInUser::registered()->user();
+    QCOMPARE(std::ranges::count_if(user->warehouse->commodities,
+                 [](const auto &commodity) { return commodity->name == QStringLiteral("عسل"); }),
+        1);
+    QCOMPARE(m_form->lines()->rowCount(), 0);
+
+    // The picker shows it first, and it makes a line like any other.
+    TopMessageCenter::instance().dismiss();
+    QTRY_VERIFY(m_app->topMessageInPlace());
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    QQuickItem *list = shown(QStringLiteral("pickerList"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 3);
+    QQuickItem *first = AppWindowHarness::findUnder(list, QStringLiteral("commodity_عسل"));
+    QVERIFY(first);
+    const QQuickItem *rice = AppWindowHarness::findUnder(list, QStringLiteral("commodity_برنج"));
+    QVERIFY(rice);
+    QVERIFY(first->y() < rice->y());
+    grab(QStringLiteral("invoice-picker-new-commodity"));
+    // A purchase starts at the buy price, which it has none of yet.
+    m_app->click(first);
+    m_app->type(shown(QStringLiteral("lineQuantity")), QStringLiteral("2"));
+    QQuickItem *price = m_app->find(QStringLiteral("linePrice"));
+    QCOMPARE(price->property("text").toString(), QStringLiteral("۰"));
+    price->setProperty("text", QString());
+    m_app->type(price, QStringLiteral("2000"));
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_عسل")));
+    QCOMPARE(
+        m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۴,۰۰۰"));
 }
 
 QTEST_MAIN(NewInvoiceScreenTest)

@@ -7,6 +7,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -68,6 +69,7 @@ void WarehouseScreensTest::initTestCase()
 
 void WarehouseScreensTest::init()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
     TopMessageCenter::instance().dismiss();
     QVERIFY(
         m_world.create({ .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 },

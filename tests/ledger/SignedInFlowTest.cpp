@@ -375,6 +375,13 @@ void SignedInFlowTest::signUpThenEveryPageThenSignOut()
         // the menu's.
         if (position == 0)
             QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
+        // The bank SMS page says its privacy note before anything else.
+        if (page == QStringLiteral("BankSmsPage")) {
+            QVERIFY(m_app->waitForShown(QStringLiteral("smsPrivacyText")));
+            m_app->click(m_app->waitForShown(QStringLiteral("alertAction_خواندم")));
+            QTRY_VERIFY(!m_app->find(QStringLiteral("smsPrivacyText"))
+                || !m_app->find(QStringLiteral("smsPrivacyText"))->isVisible());
+        }
     }
     QCOMPARE(textOf(m_app->find(QStringLiteral("profileName"))), QStringLiteral("سارا کریمی"));
 

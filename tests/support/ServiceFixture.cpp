@@ -8,6 +8,9 @@
 #include <QNetworkRequest>
 #include <QtDebug>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 constexpr int startMillis = 15000;
@@ -38,6 +41,9 @@ bool ServiceFixture::start(int port)
     }
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes never reaches stop(): the service must go with it,
+    // or it keeps the test's output open and ctest waits for its timeout.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->start(program,
         { QStringLiteral("--db"), databasePath(), QStringLiteral("--data"), dataDirectory(),
             QStringLiteral("--port"), QString::number(port) });

@@ -104,7 +104,8 @@ void LocalDatabase::close()
     m_connection.clear();
 }
 
-std::expected<RegisterdSMS, QString> LocalDatabase::insert(qint64 smsId, const QString &bookTransactionId)
+std::expected<RegisterdSMS, QString> LocalDatabase::insert(
+    std::optional<qint64> smsId, const QString &bookTransactionId)
 {
     auto db = database();
     if (!db.isOpen())
@@ -114,7 +115,7 @@ std::expected<RegisterdSMS, QString> LocalDatabase::insert(qint64 smsId, const Q
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO RegisterdSMS (bookTransactionId, smsId) VALUES (?, ?)"));
     query.addBindValue(bookTransactionId);
-    query.addBindValue(smsId);
+    query.addBindValue(smsId ? QVariant(*smsId) : QVariant(QMetaType::fromType<qint64>()));
     if (!query.exec()) {
         const QString error = query.lastError().text();
         db.rollback();

@@ -36,8 +36,10 @@ public:
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] QString filePath() const { return m_path; }
 
-    // Writes one record in its own transaction; the stored record with its key.
-    std::expected<RegisterdSMS, QString> insert(qint64 smsId, const QString &bookTransactionId);
+    // Writes one record in its own transaction; the stored record with its
+    // key. A message the inbox gave no id is stored without one.
+    std::expected<RegisterdSMS, QString> insert(
+        std::optional<qint64> smsId, const QString &bookTransactionId);
     // Every record in key (insertion) order.
     std::expected<QList<RegisterdSMS>, QString> readAll() const;
     // Records whose entry id equals `bookTransactionId` exactly (case-sensitive).

@@ -72,13 +72,19 @@ bool isConnectionError(QNetworkReply::NetworkError error)
     }
 }
 
+bool isJsonReply(const QNetworkReply &reply)
+{
+    return reply.header(QNetworkRequest::ContentTypeHeader)
+        .toString()
+        .contains(QLatin1String("json"), Qt::CaseInsensitive);
+}
+
 HttpReply readReply(QNetworkReply &reply, int status)
 {
     HttpReply out;
     out.status = status;
     const QByteArray body = reply.readAll();
-    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString();
-    if (type.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
+    if (isJsonReply(reply)) {
         QJsonParseError error {};
         const auto doc = QJsonDocument::fromJson(body, &error);
         if (error.error == QJsonParseError::NoError) {
@@ -152,6 +158,11 @@ QCoro::Task<HttpResult> ApiHttpClient::get(QString path, QueryParams query, std:
     co_return co_await send("GET", std::move(path), std::move(query), std::move(payload));
 }
 
+QCoro::Task<HttpResult> ApiHttpClient::getUnread(QString path)
+{
+    co_return co_await send("GET", std::move(path), {}, {}, Reading::successUnread);
+}
+
 QCoro::Task<HttpResult> ApiHttpClient::post(QString path, RequestBody body)
 {
     co_return co_await send("POST", std::move(path), {}, std::move(body));
@@ -171,7 +182,7 @@ QCoro::Task<HttpResult> ApiHttpClient::del(QString path, QueryParams query, std:
 }
 
 QCoro::Task<HttpResult> ApiHttpClient::send(
-    QByteArray verb, QString path, QueryParams query, RequestBody body)
+    QByteArray verb, QString path, QueryParams query, RequestBody body, Reading reading)
 {
     // A call in flight keeps its client (and so its replies) alive even when
     // the registry replaces the client after a sign-in.
@@ -220,8 +231,11 @@ QCoro::Task<HttpResult> ApiHttpClient::send(
         failure.connectionError = isConnectionError(reply->error());
         co_return std::unexpected(failure);
     }
+    const bool success = status.toInt() >= 200 && status.toInt() <= 299;
+    if (success && reading == Reading::successUnread && isJsonReply(*reply))
+        co_return HttpReply { status.toInt(), {}, {}, reply->readAll() };
     HttpReply out = readReply(*reply, status.toInt());
-    if (out.status >= 200 && out.status <= 299)
+    if (success)
         co_return out;
     HttpFailure failure;
     failure.reply = std::move(out);

@@ -44,6 +44,9 @@ struct HttpReply {
     // otherwise undefined, and `text` holds the body.
     QJsonValue json;
     QString text;
+    // A successful JSON reply fetched with getUnread: its bytes, for a reader
+    // that runs off the UI thread; `json` is then left undefined.
+    QByteArray body;
 };
 
 // A failed call: the reply when there was one, and what went wrong.
@@ -67,6 +70,10 @@ public:
 
     QCoro::Task<HttpResult> get(
         QString path, QueryParams query = {}, std::optional<QJsonObject> body = std::nullopt);
+    // A GET whose successful JSON reply comes back as its bytes, unparsed: a
+    // long book's reply is read in a background job, not here. A failed
+    // call's reply is read as get() reads it.
+    QCoro::Task<HttpResult> getUnread(QString path);
     QCoro::Task<HttpResult> post(QString path, RequestBody body = {});
     QCoro::Task<HttpResult> patch(QString path, QueryParams query, RequestBody body);
     QCoro::Task<HttpResult> del(
@@ -86,7 +93,9 @@ public:
     static std::optional<QString> refusedBaseAddress(const QUrl &base);
 
 private:
-    QCoro::Task<HttpResult> send(QByteArray verb, QString path, QueryParams query, RequestBody body);
+    enum class Reading { parsed, successUnread };
+    QCoro::Task<HttpResult> send(QByteArray verb, QString path, QueryParams query, RequestBody body,
+        Reading reading = Reading::parsed);
 
     QUrl m_base;
     QByteArray m_authorization;

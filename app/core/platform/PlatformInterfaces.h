@@ -5,12 +5,14 @@
 // register fakes.
 
 #include <QList>
+#include <QMap>
 #include <QNetworkInterface>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
@@ -114,26 +116,40 @@ public:
 // that App's calls have a type to look up, and fail when none is registered.
 class SmsInbox {
 public:
-    struct Message {
-        qint64 id = 0;
-        QString address;
-        QString body;
-        qint64 date = 0;
-    };
+    // One box's messages as the platform's maps ("_id", "address", "body"
+    // among their items), or why they could not be read.
+    using Messages = std::expected<QList<QVariantMap>, QString>;
     virtual ~SmsInbox() = default;
-    virtual QCoro::Task<QList<Message>> messages(QStringList senders) = 0;
+    virtual QCoro::Task<Messages> getSent() = 0;
+    virtual QCoro::Task<Messages> getInbox() = 0;
+    virtual QCoro::Task<Messages> getDraft() = 0;
 };
 
 class RuntimePermissions {
 public:
+    // The platform's permission numbers and status numbers.
+    static constexpr int smsPermission = 13;
+    enum Status {
+        denied = 0,
+        granted = 1,
+        restricted = 2,
+        limited = 3,
+        permanentlyDenied = 4,
+        provisional = 5
+    };
     virtual ~RuntimePermissions() = default;
-    virtual QCoro::Task<bool> requestSmsPermission() = 0;
+    virtual QCoro::Task<std::expected<int, QString>> checkPermissionStatus(int permission) = 0;
+    // Each asked permission's status; one left out of the answer was not given.
+    virtual QCoro::Task<std::expected<QMap<int, int>, QString>> requestPermissions(QList<int> permissions)
+        = 0;
+    virtual void openAppSettings() = 0;
 };
 
 class NativeToast {
 public:
     virtual ~NativeToast() = default;
-    virtual void show(const QString &text) = 0;
+    // The toast's settings by the platform's names ("msg", "length", ...).
+    virtual void showToast(const QVariantMap &settings) = 0;
 };
 
 class ContactPicker {

@@ -26,9 +26,19 @@ std::optional<BookTransaction> BookTransaction::fromJson(const QJsonValue &json)
     if (!reader.ok())
         return std::nullopt;
     entry.costToman = tomanOf(entry.cost);
-    if (entry.date) {
-        entry.dateText = formatJalaliLongDate(*entry.date);
-        entry.timeText = formatTime(*entry.date);
-    }
     return entry;
+}
+
+const std::optional<QString> &BookTransaction::shownDateText() const
+{
+    if (!dateText && date)
+        dateText = formatJalaliLongDate(*date);
+    return dateText;
+}
+
+const std::optional<QString> &BookTransaction::shownTimeText() const
+{
+    if (!timeText && date)
+        timeText = formatTime(*date);
+    return timeText;
 }

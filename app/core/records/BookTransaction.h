@@ -52,8 +52,11 @@ public:
     std::optional<QString> bankTransaction; // the linked bank transaction's id
     std::optional<QString> description;
     std::optional<QDateTime> date; // none when the service's text was no date
-    std::optional<QString> dateText;
-    std::optional<QString> timeText;
+    // The date's texts, made from `date` when first shown rather than when
+    // read: a long book's entries are mostly never shown. One set directly
+    // is shown as set.
+    mutable std::optional<QString> dateText;
+    mutable std::optional<QString> timeText;
     std::optional<QString> imageId;
     std::optional<QString> imageType;
     std::optional<QString> type; // the transfer kind's text
@@ -69,8 +72,10 @@ public:
     [[nodiscard]] QVariant bankTransactionValue() const { return optionalVariant(bankTransaction); }
     [[nodiscard]] QVariant descriptionValue() const { return optionalVariant(description); }
     [[nodiscard]] QVariant dateValue() const { return optionalVariant(date); }
-    [[nodiscard]] QVariant dateTextValue() const { return optionalVariant(dateText); }
-    [[nodiscard]] QVariant timeTextValue() const { return optionalVariant(timeText); }
+    [[nodiscard]] const std::optional<QString> &shownDateText() const;
+    [[nodiscard]] const std::optional<QString> &shownTimeText() const;
+    [[nodiscard]] QVariant dateTextValue() const { return optionalVariant(shownDateText()); }
+    [[nodiscard]] QVariant timeTextValue() const { return optionalVariant(shownTimeText()); }
     [[nodiscard]] QVariant imageIdValue() const { return optionalVariant(imageId); }
     [[nodiscard]] QVariant imageTypeValue() const { return optionalVariant(imageType); }
     [[nodiscard]] QVariant typeValue() const { return optionalVariant(type); }

@@ -2,9 +2,14 @@
 
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
+#include "core/network/FreedMemory.h"
 #include "core/records/JsonObjectReader.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 namespace {
 // The profile update's reply: the user's own fields only. Its credit is read
@@ -24,6 +29,17 @@ std::optional<UserProfile> updatedProfileFromJson(const QJsonValue &json)
         return std::nullopt;
     return user;
 }
+// The user fetch's reply read into records, in a background job: the
+// records are plain values (no QObject), so they may be made on a worker
+// thread and handed to the UI thread.
+std::optional<UserProfile> readUserReply(const QByteArray &body)
+{
+    std::optional<UserProfile> user = UserProfile::fromJson(QJsonDocument::fromJson(body).object());
+    // The parsed document is gone: what it held goes back to the system
+    // here, where handing it back costs the UI thread nothing.
+    returnFreedMemory();
+    return user;
+}
 } // namespace
 
 UserRemoteDataSourceImpl::UserRemoteDataSourceImpl(std::shared_ptr<ApiHttpClient> client)
@@ -35,10 +51,17 @@ QCoro::Task<Remote<UserProfile>> UserRemoteDataSourceImpl::getUser()
 {
     auto client = m_client;
     QString path = QStringLiteral("users");
-    const HttpResult reply = co_await client->get(std::move(path));
+    HttpResult reply = co_await client->getUnread(std::move(path));
     // An unreachable service here hints at a VPN, which the session check
     // tells apart from a dead connection.
-    co_return readRemote(reply, &UserProfile::fromJson, ErrorRuleCall::userFetch);
+    if (!reply || reply->body.isEmpty())
+        co_return readRemote(reply, &UserProfile::fromJson, ErrorRuleCall::userFetch);
+    // A long book's reply is tens of megabytes: the UI thread stays free
+    // while it is read, and the records come back to it.
+    std::optional<UserProfile> user = co_await QtConcurrent::run(&readUserReply, std::move(reply->body));
+    if (!user)
+        co_return std::unexpected(unreadableReply());
+    co_return std::move(*user);
 }
 
 QCoro::Task<Remote<void>> UserRemoteDataSourceImpl::postLogout()

@@ -1,6 +1,5 @@
 #include "core/user/UserRepositoryImpl.h"
 
-#include "core/network/FreedMemory.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/session/ActiveBookChoice.h"
 #include "core/user/UserRemoteDataSource.h"
@@ -16,10 +15,8 @@ QCoro::Task<UserFetchResult> UserRepositoryImpl::fetchUser()
 {
     auto source = m_source;
     auto preferences = m_preferences;
+    // The source hands the memory of a long book's reply back as it reads it.
     Remote<UserProfile> remote = co_await source->getUser();
-    // The reply and its parsed document are gone by now: a long book's
-    // fetch leaves tens of megabytes behind otherwise.
-    returnFreedMemory();
     if (!remote) {
         // A failure the error rule could not read still reaches the user.
         const auto &error = remote.error().apiError;

@@ -48,7 +48,7 @@ BottomSheet {
                     objectName: "movementTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: sheet.texts.detailTitle
+                    text: sheet.texts.detailTitle ?? ""
                     font: Theme.mediumTitle
                     color: Theme.appBarForeground
                 }
@@ -61,7 +61,7 @@ BottomSheet {
                     icon.width: 28
                     icon.height: 28
                     Material.background: Theme.scrim
-                    onClicked: sheet.deleteRequested(sheet.texts.movementId)
+                    onClicked: sheet.deleteRequested(sheet.texts.movementId ?? "")
                 }
             }
         }
@@ -77,7 +77,7 @@ BottomSheet {
                 id: total
                 objectName: "movementTotal"
                 anchors.centerIn: parent
-                text: sheet.texts.totalText + " تومان"
+                text: (sheet.texts.totalText ?? "") + " تومان"
                 font: Theme.mediumTitle
                 color: Theme.titleColor
             }
@@ -86,7 +86,7 @@ BottomSheet {
             objectName: "movementSentence"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: sheet.texts.detailSentence
+            text: sheet.texts.detailSentence ?? ""
             font: Theme.mediumBody
             color: Theme.mutedText
         }
@@ -110,12 +110,12 @@ BottomSheet {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     horizontalAlignment: Text.AlignHCenter
-                    text: "(" + sheet.texts.amountText + ")"
+                    text: "(" + (sheet.texts.amountText ?? "") + ")"
                     font: Theme.smallBody
                     color: Theme.bodyColor
                 }
                 Text {
-                    text: sheet.texts.totalText + "  تومان"
+                    text: (sheet.texts.totalText ?? "") + "  تومان"
                     font: Theme.smallBody
                     color: Theme.bodyColor
                 }
@@ -134,13 +134,13 @@ BottomSheet {
                 MovementDetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/calendar.svg"
-                    text: sheet.texts.dateText + " - ساعت " + sheet.texts.timeText
+                    text: (sheet.texts.dateText ?? "") + " - ساعت " + (sheet.texts.timeText ?? "")
                 }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
                 MovementDetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/text-lines.svg"
-                    text: "توضیحات : " + sheet.texts.description
+                    text: "توضیحات : " + (sheet.texts.description ?? "")
                 }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
                 MovementDetailLine {
@@ -149,10 +149,10 @@ BottomSheet {
                     text: "تصویر ضمیمه "
                 }
                 Image {
-                    visible: sheet.texts.imageSource.length > 0
+                    visible: (sheet.texts.imageSource ?? "").length > 0
                     Layout.preferredWidth: 120
                     Layout.preferredHeight: 120
-                    source: sheet.texts.imageSource
+                    source: sheet.texts.imageSource ?? ""
                     fillMode: Image.PreserveAspectCrop
                 }
             }

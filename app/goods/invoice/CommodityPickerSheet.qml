@@ -13,6 +13,15 @@ BottomSheet {
     property bool searchable: true
     signal picked(commodity commodity)
     signal newCommodityRequested()
+    // A page pushed while the sheet is still leaving keeps the sheet's shade
+    // over it, taking every tap: the page opens once the sheet is gone.
+    property bool newCommodityAsked: false
+    onClosed: {
+        if (!newCommodityAsked)
+            return
+        newCommodityAsked = false
+        newCommodityRequested()
+    }
 
     height: parent ? parent.height * 0.7 : 0
     grip: true
@@ -73,8 +82,8 @@ BottomSheet {
         Layout.fillWidth: true
         text: "کالای جدید"
         onClicked: {
+            sheet.newCommodityAsked = true
             sheet.close()
-            sheet.newCommodityRequested()
         }
     }
 }

@@ -103,7 +103,7 @@ Page {
     }
     Component {
         id: bankSmsPage
-        EmptyPage { objectName: "BankSmsPage"; pageTitle: "پیامک بانک" }
+        BankSmsPage {}
     }
     Component {
         id: profilePage

@@ -6,6 +6,8 @@
 #include "ledger/transactions/AmountField.h"
 #include "ledger/transactions/TransactionShareText.h"
 
+#include <algorithm>
+
 namespace {
 
 std::optional<QString> unlessEmpty(const QString &text)
@@ -38,6 +40,13 @@ void AmountForm::setPrefilledAmount(const QVariant &rial)
     m_amountText = start.text;
     m_amountInRial = start.inRial;
     Q_EMIT amountTextChanged();
+}
+
+void AmountForm::setPrefilledDescription(const QString &text)
+{
+    m_description = text.left(storedDescriptionLength);
+    m_descriptionLimit = std::max(typedDescriptionLength, int(m_description.size()));
+    Q_EMIT descriptionChanged();
 }
 
 int AmountForm::typeAmount(const QString &typed, int cursor)

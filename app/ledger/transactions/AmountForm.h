@@ -26,6 +26,13 @@ class AmountForm : public EntryForm {
     // message's). Nothing above 0 leaves the amount empty.
     Q_PROPERTY(
         QVariant prefilledAmount READ prefilledAmount WRITE setPrefilledAmount NOTIFY amountTextChanged)
+    // A bank message's whole text the form starts with, as long as the
+    // service keeps a description; typing stops at `descriptionLimit`.
+    Q_PROPERTY(
+        QString prefilledDescription READ description WRITE setPrefilledDescription NOTIFY descriptionChanged)
+    // Typing stops at 88 characters, or at a longer prefilled text's length,
+    // which it never cuts.
+    Q_PROPERTY(int descriptionLimit READ descriptionLimit NOTIFY descriptionChanged)
     // Follows the controller's answer to the switch; off clears the bank and
     // the transfer kind, so neither is sent.
     Q_PROPERTY(bool useBank READ useBank WRITE setUseBank NOTIFY bankChanged)
@@ -34,6 +41,10 @@ class AmountForm : public EntryForm {
     Q_PROPERTY(QString transferType READ transferType WRITE setTransferType NOTIFY bankChanged)
 
 public:
+    static constexpr int typedDescriptionLength = 88;
+    // What the service keeps of a description.
+    static constexpr int storedDescriptionLength = 500;
+
     // The active book's currency and the registered clock.
     explicit AmountForm(QObject *parent = nullptr);
     AmountForm(BookCurrency currency, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
@@ -43,6 +54,8 @@ public:
     [[nodiscard]] bool amountInRial() const { return m_amountInRial; }
     [[nodiscard]] QVariant prefilledAmount() const { return m_prefilledAmount; }
     void setPrefilledAmount(const QVariant &rial);
+    void setPrefilledDescription(const QString &text);
+    [[nodiscard]] int descriptionLimit() const { return m_descriptionLimit; }
     [[nodiscard]] bool useBank() const { return m_useBank; }
     void setUseBank(bool useBank);
     [[nodiscard]] QString bankId() const { return m_bankId; }
@@ -67,6 +80,7 @@ private:
     QString m_amountText;
     bool m_amountInRial = false;
     QVariant m_prefilledAmount;
+    int m_descriptionLimit = typedDescriptionLength;
     bool m_useBank = false;
     QString m_bankId;
     QString m_transferType;

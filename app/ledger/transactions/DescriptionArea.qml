@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Nilar
 
 // The optional description of an entry form (or a note's text): up to
-// `maximumLines` lines, at most 88 characters.
+// `maximumLines` lines; typing stops at `maximumLength` characters. A text
+// the form starts with is never cut here: the form bounds it.
 ColumnLayout {
     id: area
     property alias text: input.text
@@ -12,7 +13,7 @@ ColumnLayout {
     property alias hint: input.placeholderText
     property alias fieldName: input.objectName
     property int maximumLines: 3
-    readonly property int maximumLength: 88
+    property int maximumLength: 88
 
     function focusField() {
         input.forceActiveFocus()
@@ -45,8 +46,9 @@ ColumnLayout {
         inputMethodHints: Qt.ImhMultiLine
         padding: Theme.fieldPadding
         clip: true
-        // TextArea has no length limit of its own: what goes past is cut.
-        onTextChanged: if (input.length > area.maximumLength) input.remove(area.maximumLength, input.length)
+        // TextArea has no length limit of its own: what typing or pasting
+        // puts past it is cut.
+        onTextChanged: if (input.activeFocus && input.length > area.maximumLength) input.remove(area.maximumLength, input.length)
         background: Rectangle {
             radius: Theme.fieldRadius
             color: "transparent"

@@ -26,7 +26,7 @@ Page {
         party: screen.party
         direction: screen.direction
         prefilledAmount: screen.prefilledAmount
-        description: screen.prefilledDescription
+        prefilledDescription: screen.prefilledDescription
         onRefused: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
         onCreated: entry => {
             screen.transactionCreated(entry)
@@ -118,6 +118,7 @@ Page {
             }
             DescriptionArea {
                 Layout.fillWidth: true
+                maximumLength: amountForm.descriptionLimit
                 text: amountForm.description
                 onTextChanged: amountForm.description = text
             }

@@ -12,6 +12,6 @@ QString transferTitle(BookTransActionType direction, const QString &partyName)
 QString transactionReceiptText(const BookTransaction &entry, const AccountParty &party)
 {
     return transferTitle(entry.ioType, party.name) + QStringLiteral(" \n مبلغ :") + formatAmount(entry.cost)
-        + QStringLiteral("  ریال \n تاریخ : ") + entry.dateText.value_or(QString())
+        + QStringLiteral("  ریال \n تاریخ : ") + entry.shownDateText().value_or(QString())
         + QStringLiteral(" \n توضیحات : ") + entry.description.value_or(QString());
 }
