@@ -265,6 +265,7 @@ void InvoiceEditScreenTest::saleIsChangedAndShared()
     QVERIFY(list);
     QCOMPARE(list->property("count").toInt(), 1);
     QVERIFY(hidden(u"pickerSearch"_s));
+    QVERIFY(hidden(u"pickerNewCommodity"_s));
     QVERIFY(shown(u"commodity_چای"_s));
     grab(u"invoice-edit-picker"_s);
     QTest::keyClick(m_app->window(), Qt::Key_Escape);

@@ -6,6 +6,7 @@
 #include "core/ui/TopMessageCenter.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -31,6 +32,12 @@ private:
     [[nodiscard]] QQuickItem *row(const QString &entryId) const;
     [[nodiscard]] QString textUnder(QQuickItem *item, const QString &objectName) const;
     [[nodiscard]] int shownRows() const;
+    // Not shown: a closed sheet's items leave the window's tree.
+    [[nodiscard]] bool hidden(const QString &objectName) const
+    {
+        const QQuickItem *item = m_app->find(objectName);
+        return !item || !item->isVisible();
+    }
     // Whether the first entry's row stands above the second's.
     [[nodiscard]] bool above(const QString &first, const QString &second) const;
     [[nodiscard]] bool storeEqualsFreshFetch() const;
@@ -121,10 +128,11 @@ bool AmountsListPageTest::storeEqualsFreshFetch() const
 
 void AmountsListPageTest::pressAction(const QString &action) const
 {
-    QQuickItem *button = m_app->waitForShown(u"alertAction_"_s + action);
+    // The dialog may be destroyed once answered.
+    const QPointer<QQuickItem> button = m_app->waitForShown(u"alertAction_"_s + action);
     QVERIFY(button);
     m_app->click(button);
-    QTRY_VERIFY(!button->isVisible());
+    QTRY_VERIFY(!button || !button->isVisible());
 }
 
 void AmountsListPageTest::grab(const QString &name) const
@@ -179,12 +187,12 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     QVERIFY(m_app->waitForShown(u"detailEdit"_s));
     QCOMPARE(m_app->find(u"detailSentence"_s)->property("text").toString(), u"دریافت از علی رضایی"_s);
     QVERIFY(m_app->find(u"detailBank"_s)->property("text").toString().contains(u"ملت"_s));
-    QVERIFY(!m_app->find(u"detailLines"_s)->isVisible());
+    QVERIFY(hidden(u"detailLines"_s));
     grab(u"amounts-detail-sheet"_s);
 
     // The close icon only closes.
     m_app->click(m_app->find(u"detailClose"_s));
-    QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
+    QTRY_VERIFY(hidden(u"detailEdit"_s));
 
     // Edit: the amount form opens on the entry; a new amount goes to the
     // service, the store and the row.
@@ -211,13 +219,13 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     m_app->click(m_app->find(u"detailDelete"_s));
     pressAction(u"بله"_s);
     QTRY_COMPARE(shownRows(), 1);
-    QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
+    QTRY_VERIFY(hidden(u"detailEdit"_s));
     QVERIFY(storeEqualsFreshFetch());
 
     // Share: a money entry goes out as text and the sheet closes.
     m_app->click(row(m_income));
     m_app->click(m_app->waitForShown(u"detailShare"_s));
-    QTRY_VERIFY(!m_app->find(u"detailEdit"_s)->isVisible());
+    QTRY_VERIFY(hidden(u"detailEdit"_s));
 }
 
 QTEST_MAIN(AmountsListPageTest)

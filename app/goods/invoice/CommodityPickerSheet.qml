@@ -9,8 +9,9 @@ BottomSheet {
     id: sheet
     objectName: "commodityPicker"
     property InvoiceForm form
-    // An edited invoice's picker is a plain list: no search, no empty text.
-    property bool searchable: true
+    // An edited invoice's picker is a plain list: no search, no empty text
+    // and no new commodity.
+    property bool plainList: false
     signal picked(commodity commodity)
     signal newCommodityRequested()
     // A page pushed while the sheet is still leaving keeps the sheet's shade
@@ -47,7 +48,7 @@ BottomSheet {
     FormTextField {
         id: search
         objectName: "pickerSearch"
-        visible: sheet.searchable
+        visible: !sheet.plainList
         Layout.fillWidth: true
         label: "جستجو در انبار"
         onTextEdited: sheet.form.picker.search(text)
@@ -71,7 +72,7 @@ BottomSheet {
         Text {
             objectName: "pickerEmpty"
             anchors.centerIn: parent
-            visible: list.count === 0 && sheet.searchable
+            visible: list.count === 0 && !sheet.plainList
             text: sheet.form.picker.emptyText
             font: Theme.mediumBody
             color: Theme.surfaceTextVariant
@@ -79,6 +80,7 @@ BottomSheet {
     }
     FilledButton {
         objectName: "pickerNewCommodity"
+        visible: !sheet.plainList
         Layout.fillWidth: true
         text: "کالای جدید"
         onClicked: {

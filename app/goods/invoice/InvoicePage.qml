@@ -127,7 +127,7 @@ Page {
     CommodityPickerSheet {
         id: picker
         form: screen.form
-        searchable: screen.newInvoice
+        plainList: !screen.newInvoice
         onPicked: commodity => lineDialog.openFor(commodity)
         onNewCommodityRequested: {
             const page = Routes.open("newCommodity", { controller: goodsController })
