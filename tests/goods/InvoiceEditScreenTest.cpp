@@ -1,6 +1,7 @@
 #include "AppWindowHarness.h"
 #include "FixedDirectories.h"
 #include "PartyPageOpening.h"
+#include "RecordedInvoicePdf.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/platform/PlatformPlugins.h"
@@ -314,15 +315,7 @@ void InvoiceEditScreenTest::saleIsChangedAndShared()
     // The document prints the balance with the changed total in it: 3,000
     // before the sale, 6,400 sold, the buyer owes 3,400.
     QList<InvoicePdfRequest> requests;
-    setInvoicePdfBuilder([&requests](InvoicePdfRequest request) -> QCoro::Task<InvoicePdfResult> {
-        const QString path = invoicePdfPath(request.fileId).value_or(QString());
-        requests.append(request);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            co_return std::unexpected(u"no file"_s);
-        file.write("%PDF-1.4");
-        co_return path;
-    });
+    recordInvoicePdfRequests(requests);
     m_app->click(m_app->find(u"shareInvoice"_s));
     QTRY_COMPARE(requests.size(), 1);
     QTRY_COMPARE(m_saver->files.size(), 1);

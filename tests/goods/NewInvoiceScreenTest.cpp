@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 #include "FixedDirectories.h"
+#include "RecordedInvoicePdf.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StoreStock.h"
@@ -359,15 +360,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
 
     // The document is asked for with what the sheet and the page hold.
     QList<InvoicePdfRequest> requests;
-    setInvoicePdfBuilder([&requests](InvoicePdfRequest request) -> QCoro::Task<InvoicePdfResult> {
-        const QString path = invoicePdfPath(request.fileId).value_or(QString());
-        requests.append(request);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            co_return std::unexpected(QStringLiteral("no file"));
-        file.write("%PDF-1.4");
-        co_return path;
-    });
+    recordInvoicePdfRequests(requests);
     const qsizetype saved = m_saver->calls.size();
     m_app->click(m_app->find(QStringLiteral("shareInvoice")));
     QTRY_COMPARE(requests.size(), 1);
