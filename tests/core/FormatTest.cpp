@@ -117,6 +117,10 @@ private slots:
         QTest::newRow("fraction") << 2.5 << u"۲.۵"_s;
         QTest::newRow("whole real has no .0") << 12.0 << u"۱۲"_s;
         QTest::newRow("grouped with fraction") << 1234567.25 << u"۱,۲۳۴,۵۶۷.۲۵"_s;
+        // Sums of decimals carry binary noise that is never shown.
+        QTest::newRow("a sum of decimals") << 0.1 + 0.2 << u"۰.۳"_s;
+        QTest::newRow("a product of decimals") << 1.1 * 3 << u"۳.۳"_s;
+        QTest::newRow("beyond fifteen digits, whole") << 1e16 << u"۱۰,۰۰۰,۰۰۰,۰۰۰,۰۰۰,۰۰۰"_s;
     }
 
     void groupsRealNumbers()

@@ -35,6 +35,7 @@ target_compile_definitions(NewAmountScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${C
 nilar_add_test(ScreenBackTest SOURCES ledger/ScreenBackTest.cpp)
 # The edit forms against the reference service, and the balance they show.
 nilar_add_test(EntryEditTest SOURCES ledger/EntryEditTest.cpp)
+nilar_add_test(EntryRowsTest SOURCES ledger/EntryRowsTest.cpp)
 # The home's amounts page and an entry's detail sheet, driven by input.
 nilar_add_test(AmountsListPageTest SOURCES ledger/AmountsListPageTest.cpp)
 target_compile_definitions(AmountsListPageTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

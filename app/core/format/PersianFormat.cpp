@@ -102,7 +102,11 @@ QString formatBookAmount(BookCurrency currency, qint64 rialAmount)
 
 QString formatGroupedNumber(double value)
 {
-    return toPersianDigits(groupNumberText(QString::number(value, 'f', QLocale::FloatingPointShortest)));
+    // A sum or product of decimals carries binary noise in its last digits
+    // (0.1 + 0.2 is 0.30000000000000004); fifteen significant digits are all
+    // a double holds faithfully, so the value is cut to them first.
+    const double faithful = QString::number(value, 'g', 15).toDouble();
+    return toPersianDigits(groupNumberText(QString::number(faithful, 'f', QLocale::FloatingPointShortest)));
 }
 
 QString gregorianToJalaliText(int gregorianYear, int gregorianMonth, int gregorianDay)

@@ -1,0 +1,85 @@
+#include "ledger/transactions/EntryRows.h"
+
+#include "ServiceFixture.h"
+#include "SignedInWorld.h"
+#include "core/preferences/PreferencesStore.h"
+#include "core/registry/ServiceLocator.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The lines an invoice's detail sheet lists: the commodity's name as the
+// warehouse has it now, the quantity as stored, and the line total the
+// service stored, in the active book's currency.
+class EntryRowsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void linesShowWhatWasStored_data();
+    void linesShowWhatWasStored();
+
+private:
+    ServiceFixture m_service;
+    SignedInWorld m_world { m_service };
+};
+
+void EntryRowsTest::initTestCase()
+{
+    QVERIFY(m_service.start());
+    QVERIFY(m_world.create({ .books = { { u"دفتر تومانی"_s, BookCurrency::toman }, { u"دفتر ریالی"_s } },
+        .commodities = { { u"برنج"_s, u"کیلو"_s, 10, 90, 120 } } }));
+}
+
+void EntryRowsTest::linesShowWhatWasStored_data()
+{
+    QTest::addColumn<bool>("toman");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("shownTotal");
+
+    // 0.1 + 0.2 is not 0.3 in binary: the stored quantity shows as typed.
+    QTest::newRow("toman, a fraction")
+        << true << true << 0.1 + 0.2 << 39LL << u"برنج"_s << u"۰.۳ کیلو"_s << u"۳۹ تومان"_s;
+    // The stored total, not the quantity times the price made again.
+    QTest::newRow("rial, the stored total")
+        << false << true << 1.15 << 114LL << u"برنج"_s << u"۱.۱۵ کیلو"_s << u"۱,۱۴۰ ریال"_s;
+    QTest::newRow("a commodity gone from the warehouse")
+        << true << false << 2.0 << 240LL << u"کالا از انبار حذف شده"_s << u"۲ کیلو"_s << u"۲۴۰ تومان"_s;
+}
+
+void EntryRowsTest::linesShowWhatWasStored()
+{
+    QFETCH(bool, toman);
+    QFETCH(bool, known);
+    QFETCH(double, amount);
+    QFETCH(qint64, total);
+    QFETCH(QString, name);
+    QFETCH(QString, quantity);
+    QFETCH(QString, shownTotal);
+
+    locate<PreferencesStore>()->saveActiveBookId(m_world.bookIds().at(toman ? 0 : 1));
+    QVERIFY(m_world.readUser());
+    BookTransaction entry;
+    WarehouseIO line;
+    line.commodity = known ? m_world.commodityIds().constFirst() : u"gone"_s;
+    line.amount = amount;
+    line.unit = u"کیلو"_s;
+    line.price = 120;
+    line.total = total;
+    entry.commodities = { line };
+
+    const QVariantList rows = EntryRows::lineRows(entry);
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap row = rows.constFirst().toMap();
+    QCOMPARE(row.value(u"name"_s).toString(), name);
+    QCOMPARE(row.value(u"quantity"_s).toString(), quantity);
+    QCOMPARE(row.value(u"total"_s).toString(), shownTotal);
+}
+
+QTEST_MAIN(EntryRowsTest)
+#include "EntryRowsTest.moc"
