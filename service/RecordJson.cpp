@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unordered_map>
 
 namespace RecordJson {
@@ -21,12 +23,21 @@ public:
     void beginArray() { open('['); }
     void endArray() { close(']'); }
 
-    JsonText &key(std::string_view name)
+    // Keys are names written in this file, so their length is known here and
+    // the comma, quotes and colon go in with them as one piece.
+    template <std::size_t N>
+    JsonText &key(const char (&name)[N])
     {
-        separate();
-        m_out += '"';
-        m_out += name;
-        m_out += "\":";
+        char piece[N + 3];
+        std::size_t length = 0;
+        if (m_pendingComma)
+            piece[length++] = ',';
+        piece[length++] = '"';
+        std::memcpy(piece + length, name, N - 1);
+        length += N - 1;
+        piece[length++] = '"';
+        piece[length++] = ':';
+        m_out.append(piece, length);
         m_pendingComma = false;
         return *this;
     }
@@ -123,6 +134,21 @@ public:
             return;
         separate();
         m_out += list;
+    }
+
+    void reserve(std::size_t bytes)
+    {
+        m_out.reserve(bytes);
+        // A reply this large is written into fresh pages; asked for in huge
+        // pages, its first writes fault a few hundred times, not thousands.
+        constexpr std::uintptr_t hugePage = 2 << 20;
+        if (bytes < 4 * hugePage)
+            return;
+        const auto start = reinterpret_cast<std::uintptr_t>(m_out.data());
+        const std::uintptr_t from = (start + hugePage - 1) & ~(hugePage - 1);
+        const std::uintptr_t to = (start + bytes) & ~(hugePage - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
     }
 
     [[nodiscard]] const std::string &text() const { return m_out; }
@@ -475,12 +501,33 @@ void writeProfileFields(JsonText &json, const SqlStatement &row)
 
 namespace {
 
+// Room for a user's whole record, over-counted on purpose: growing a reply
+// of tens of megabytes by doubling copies it and touches fresh pages each
+// time, while room reserved but never written is never touched.
+std::size_t userReplyRoom(const QSqlDatabase &db, const QString &userId)
+{
+    SqlStatement counts(db, R"(SELECT
+        (SELECT count(*) FROM entries WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1)),
+        (SELECT count(*) FROM parties WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1)),
+        (SELECT count(*) FROM movements WHERE user_id = ?1))");
+    counts.bind(userId);
+    if (!counts.next())
+        return 0;
+    constexpr std::size_t entryBytes = 512;
+    constexpr std::size_t partyBytes = 384;
+    constexpr std::size_t lineBytes = 512;
+    constexpr std::size_t restBytes = 64 << 10;
+    return std::size_t(counts.integer(0)) * entryBytes + std::size_t(counts.integer(1)) * partyBytes
+        + std::size_t(counts.integer(2)) * lineBytes + restBytes;
+}
+
 std::string writeUser(const QSqlDatabase &db, const QString &userId, const QString &token)
 {
     SqlStatement user(db, userSelect);
     user.bind(userId);
     requireRow(user);
     JsonText json;
+    json.reserve(userReplyRoom(db, userId));
     json.beginObject();
     writeProfileFields(json, user);
     if (!token.isEmpty())

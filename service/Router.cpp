@@ -52,7 +52,13 @@ void Router::replyJson(httplib::Response &response, int status, const QJsonValue
 void Router::replyJsonText(httplib::Response &response, std::string body)
 {
     response.status = 200;
-    response.set_content(std::move(body), "application/json; charset=utf-8");
+    // This httplib's set_content takes the body by reference and copies it:
+    // for a user's whole book that is tens of megabytes more to allocate,
+    // touch and copy. The body is moved in instead, headers set as it would.
+    response.body = std::move(body);
+    const auto [first, last] = response.headers.equal_range("Content-Type");
+    response.headers.erase(first, last);
+    response.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
 void Router::replyMessage(httplib::Response &response, int status, const QString &message)
