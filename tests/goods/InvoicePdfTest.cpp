@@ -4,6 +4,7 @@
 #include "goods/documents/PdfFonts.h"
 
 #include "DocumentFixture.h"
+#include "FakeShareSheet.h"
 #include "PdfReadBack.h"
 #include "core/attachments/AttachmentCopy.h"
 #include "core/format/PersianFormat.h"
@@ -60,17 +61,6 @@ public:
         ++calls;
         suggestedName = name;
         co_return outcome;
-    }
-};
-
-class FakeShareSheet : public ShareSheet {
-public:
-    Outcome outcome;
-    QString shared;
-    Outcome shareText(const QString &text) override
-    {
-        shared = text;
-        return outcome;
     }
 };
 

@@ -1,6 +1,8 @@
 #include "AppWindowHarness.h"
+#include "FakeShareSheet.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
@@ -223,9 +225,13 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     QVERIFY(storeEqualsFreshFetch());
 
     // Share: a money entry goes out as text and the sheet closes.
+    const auto sharing = std::make_shared<FakeShareSheet>();
+    PlatformPlugins::instance().registerPlugin<ShareSheet>(u"share sheet"_s, sharing);
     m_app->click(row(m_income));
     m_app->click(m_app->waitForShown(u"detailShare"_s));
     QTRY_VERIFY(hidden(u"detailEdit"_s));
+    QTRY_VERIFY(sharing->shared.contains(u"علی رضایی"_s));
+    QVERIFY(sharing->shared.contains(u"توضیحات : نقد"_s));
 }
 
 QTEST_MAIN(AmountsListPageTest)
