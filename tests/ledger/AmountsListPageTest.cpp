@@ -231,6 +231,8 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     m_app->click(m_app->waitForShown(u"detailShare"_s));
     QTRY_VERIFY(hidden(u"detailEdit"_s));
     QTRY_VERIFY(sharing->shared.contains(u"علی رضایی"_s));
+    // What the sheet shares is the entry as edited.
+    QVERIFY2(sharing->shared.contains(u"۷,۵۰۰"_s), qPrintable(sharing->shared));
     QVERIFY(sharing->shared.contains(u"توضیحات : نقد"_s));
 }
 
