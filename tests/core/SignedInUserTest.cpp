@@ -439,8 +439,11 @@ void SignedInUserTest::partyEntries()
     QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
     QCOMPARE(valueAt(model, 1, "cost").toLongLong(), 1500);
     QCOMPARE(valueAt(model, 1, "description").toString(), QStringLiteral("ویرایش"));
-    QCOMPARE(seen.changedAt(), QList<int> { 1 });
-    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.resets.count(), 0);
+    // An edited entry's row is put in anew, so a view's delegate holds the
+    // edited entry (entries compare by id).
+    QCOMPARE(seen.removedAt(), QList<int> { 1 });
+    QCOMPARE(seen.insertedAt(), QList<int> { 1 });
+    QCOMPARE(seen.changed.count() + seen.resets.count(), 0);
     seen.clear();
 
     send(AppendBookTransactions { { std::make_shared<BookTransaction>(entryOf(QStringLiteral("p1"),

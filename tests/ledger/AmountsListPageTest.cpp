@@ -211,6 +211,8 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     m_app->click(m_app->findUnder(m_app->currentScreen(), u"saveButton"_s));
     QTRY_COMPARE(m_app->settledScreenName(), u"HomeScreen"_s);
     QTRY_COMPARE(textUnder(row(m_income), u"amountCost"_s), u"۷,۵۰۰ ریال"_s);
+    // The row's entry is the edited one, not a copy kept from before.
+    QCOMPARE(row(m_income)->property("entry").value<BookTransaction>().cost, 7500);
     QVERIFY(storeEqualsFreshFetch());
 
     // Delete asks first: "خیر" keeps the entry, "بله" removes it.

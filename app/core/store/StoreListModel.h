@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <concepts>
 #include <functional>
 #include <memory>
 
@@ -169,8 +170,17 @@ private:
         const qsizetype count = std::min(records.size(), m_rows.size() - first);
         if (count <= 0 || first < 0)
             return;
-        std::copy_n(records.cbegin(), count, m_rows.begin() + first);
-        Q_EMIT dataChanged(index(int(first)), index(int(first + count - 1)));
+        // A view's delegate compares a record role with the value it holds
+        // and keeps its copy when they are equal; a record equal by id alone
+        // (an entry) would keep its old copy after an edit. Such a row takes
+        // its place anew.
+        if constexpr (std::equality_comparable<T>) {
+            removeRun(first, count);
+            insertRun(first, records.first(count));
+        } else {
+            std::copy_n(records.cbegin(), count, m_rows.begin() + first);
+            Q_EMIT dataChanged(index(int(first)), index(int(first + count - 1)));
+        }
     }
 
     RecordRoles<T> m_roles;
