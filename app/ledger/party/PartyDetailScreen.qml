@@ -155,7 +155,7 @@ Page {
             noteModel: screen.controller.notes
             showNotes: screen.controller.hasNotes && screen.segment === Enums.SegmentType.notes
             onEntryTapped: entry => {
-                detailSheet.entry = EntryRows.stored(entry)
+                detailSheet.entry = entry
                 detailSheet.party = screen.party
                 detailSheet.open()
             }

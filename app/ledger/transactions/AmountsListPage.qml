@@ -172,8 +172,8 @@ Page {
         id: detailSheet
         controller: page.transactions
         function show(entry) {
-            detailSheet.entry = EntryRows.stored(entry)
-            detailSheet.party = EntryRows.partyOf(detailSheet.entry)
+            detailSheet.entry = entry
+            detailSheet.party = EntryRows.partyOf(entry)
             detailSheet.open()
         }
     }

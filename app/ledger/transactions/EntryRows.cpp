@@ -120,14 +120,6 @@ QString EntryRows::transferKindLine(const BookTransaction &entry)
         + zeroWidthNonJoiner + QStringLiteral(" : ") + entry.type.value_or(QStringLiteral("سایر"));
 }
 
-BookTransaction EntryRows::stored(const BookTransaction &entry)
-{
-    const auto user = signedInUser();
-    const auto found
-        = user && user->activeBook ? findById(user->activeBook->transactions, entry.id) : nullptr;
-    return found ? *found : entry;
-}
-
 QVariantList EntryRows::lineRows(const BookTransaction &entry)
 {
     const auto user = signedInUser();

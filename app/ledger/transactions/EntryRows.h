@@ -21,11 +21,6 @@ class EntryRows : public QObject {
 public:
     using QObject::QObject;
 
-    // The entry as the active book holds it now, or the entry given when
-    // the book has it no longer. A row's copy can be older than the store's:
-    // a delegate compares its entry with the new one by id and keeps the old
-    // copy after an edit, so a sheet opened from a row reads it here.
-    Q_INVOKABLE static BookTransaction stored(const BookTransaction &entry);
     // "پول دادید", "کالا فروختید", "پول گرفتید" or "کالا خریدید".
     Q_INVOKABLE static QString kindTitle(const BookTransaction &entry);
     // "(برداشت از <account>)" / "(واریز به <account>)" when the entry names
