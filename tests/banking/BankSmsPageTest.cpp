@@ -107,7 +107,7 @@ void BankSmsPageTest::openPage()
 void BankSmsPageTest::closePrivacyNote()
 {
     // Only its button closes it, once no overlay of a load lies over it.
-    QTRY_VERIFY(!shown(m_app->find(u"loadingOverlay"_s)));
+    QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
     QVERIFY(m_app->waitForPicture());
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QVERIFY(shown(m_app->find(u"smsPrivacyText"_s)));
@@ -166,7 +166,7 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     closePrivacyNote();
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(locate<PreferencesStore>()->readSelectedNumbers(), QStringList { mellat });
-    QTRY_VERIFY(!shown(m_app->find(u"loadingOverlay"_s)));
+    QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
     QCOMPARE(shownAmounts(), (QStringList { u"۱,۵۰۰,۰۰۰ ریال"_s, u"۷۵,۰۰۰ ریال"_s }));
     // A deposit's amount is green.
     auto *amount = AppWindowHarness::findUnder(m_app->find(u"bankSmsCard_0"_s), u"bankSmsAmount"_s);
@@ -282,7 +282,7 @@ void BankSmsPageTest::withoutAnInboxThePageStaysOnItsIntro()
     QVERIFY(m_app->waitForNextFrame());
     QVERIFY(shown(m_app->find(u"bankSmsIntroTitle"_s)));
     QVERIFY(!shown(m_app->find(u"bankSmsList"_s)));
-    QVERIFY(!shown(m_app->find(u"loadingOverlay"_s)));
+    QVERIFY(!m_app->popupShown(u"loadingOverlay"_s));
     shoot(u"bank-sms-intro"_s);
 }
 

@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 const QString supportPhone = QStringLiteral("09990001122");
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void withoutABookANewPartyAsksForABookFirst();
     void signOutShowsTheLoginScreenNowAndAtTheNextStart();
     void rendersHomeDrawerAndExitQuestion();
+    void theBackActionReachesTheHomeUnderALoadingOverlay();
 
 private:
     // Signs a new user in through the login screen; with a book when asked.
@@ -89,6 +92,7 @@ private:
     [[nodiscard]] bool barItemMarked(int position) const;
     void openDrawerItem(int position);
     void pressBack();
+    [[nodiscard]] bool overlayShown() const;
     // The store's reload fetches the active book's parties through the
     // parties feature; until it is registered, through the same call here.
     void ensureReloadFetchesParties();
@@ -181,6 +185,11 @@ void HomeScreenTest::openDrawerItem(int position)
 void HomeScreenTest::pressBack()
 {
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
+}
+
+bool HomeScreenTest::overlayShown() const
+{
+    return m_app->popupShown(QStringLiteral("loadingOverlay"));
 }
 
 void HomeScreenTest::ensureReloadFetchesParties()
@@ -518,10 +527,32 @@ void HomeScreenTest::rendersHomeDrawerAndExitQuestion()
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-drawer.png")));
     m_app->click(m_app->find(QStringLiteral("drawerItem4")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.visible")).toBool());
+    // The amounts page's load is over, so the picture shows the question alone.
+    QTRY_COMPARE(pageName(), QStringLiteral("AmountsListPage"));
+    QTRY_VERIFY(AppWindowHarness::popupsOpened(m_app->window()) && !overlayShown());
     pressBack();
     QVERIFY(m_app->waitForShown(QStringLiteral("yesNoQuestion")));
     QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(dir + QStringLiteral("/home-exit-question.png")));
+}
+
+void HomeScreenTest::theBackActionReachesTheHomeUnderALoadingOverlay()
+{
+    QVERIFY(signIn(true));
+    // A service that does not answer keeps the amounts page's load going.
+    const auto service = pid_t(m_service.processId());
+    QCOMPARE(::kill(service, SIGSTOP), 0);
+    m_app->evaluate(
+        QStringLiteral("navigator.currentItem.home.openDestination(Enums.Destination.transactions)"));
+    QTRY_VERIFY(overlayShown());
+    QTRY_VERIFY(AppWindowHarness::popupsOpened(m_app->window()));
+    pressBack();
+    const bool asked = m_app->waitForShown(QStringLiteral("yesNoQuestion")) != nullptr;
+    QCOMPARE(::kill(service, SIGCONT), 0);
+    QVERIFY(asked);
+    QTRY_VERIFY(!overlayShown());
+    QVERIFY(m_app->find(QStringLiteral("yesNoQuestion"))->isVisible());
+    QCOMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
 }
 
 QTEST_MAIN(HomeScreenTest)

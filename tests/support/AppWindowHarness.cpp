@@ -123,6 +123,17 @@ QObject *AppWindowHarness::popupOf(const QQuickItem *item)
     return nullptr;
 }
 
+bool AppWindowHarness::popupShown(const QString &objectName) const
+{
+    if (!m_window)
+        return false;
+    // Popups hang off their items in the object tree, under the window.
+    const auto named = m_window->findChildren<QObject *>(objectName);
+    return std::ranges::any_of(named, [](const QObject *popup) {
+        return popup->inherits("QQuickPopup") && popup->property("visible").toBool();
+    });
+}
+
 QQuickItem *AppWindowHarness::waitForShown(const QString &objectName) const
 {
     QQuickItem *item = nullptr;

@@ -43,6 +43,10 @@ public:
     // popup, if any, to have opened: during a popup's entrance a press lands
     // beside it. The item, or null when it did not come.
     [[nodiscard]] QQuickItem *waitForShown(const QString &objectName) const;
+    // Whether a popup (a Popup, Dialog or Drawer) of that objectName is
+    // shown, on its way in or out included. find() sees only items, and a
+    // popup is none.
+    [[nodiscard]] bool popupShown(const QString &objectName) const;
     // Whether every popup shown on `window` has opened: none is on its way
     // in or out (a closed one has left the window's tree).
     [[nodiscard]] static bool popupsOpened(QQuickWindow *window);

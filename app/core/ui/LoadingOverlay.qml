@@ -19,6 +19,24 @@ AlertBox {
     width: implicitWidth
     Overlay.modal: Rectangle { color: Theme.loadingScrim }
 
+    // Qt keeps a window's shortcuts from items under a modal popup, so the
+    // app bar's back key would go dead while a call is out: the overlay
+    // hands the key to the bar of the screen it is declared in.
+    Shortcut {
+        sequences: ["Back", "Esc"]
+        enabled: overlay.opened
+        onActivated: {
+            for (let item = overlay.parent; item; item = item.parent) {
+                const bar = item.header
+                if (bar && bar.back && bar.backKey !== undefined) {
+                    if (bar.backKey && bar.onTopScreen)
+                        bar.back()
+                    return
+                }
+            }
+        }
+    }
+
     RowLayout {
         spacing: 12
         BusyIndicator {
