@@ -1,5 +1,7 @@
 // What reading the user fetch's reply of a 100,000-entry profile into the
-// records costs, against a bare parse of the same bytes.
+// records costs, against a bare parse of the same bytes: through simdjson as
+// the app reads it, and through Qt's parser, which reads what simdjson
+// cannot take.
 #include "LargeUserReply.h"
 #include "RatioReporter.h"
 #include "core/records/UserProfile.h"
@@ -47,6 +49,24 @@ void BM_ReadUser(benchmark::State &state)
         state.SkipWithError("the reply was not read whole");
 }
 BENCHMARK(BM_ReadUser)->Unit(benchmark::kMillisecond)->Apply(RatioReporter::withMinimum);
+
+void BM_ReadUserFast(benchmark::State &state)
+{
+    std::optional<UserProfile> user;
+    for (auto _ : state) {
+        state.PauseTiming();
+        user.reset();
+        // The app's reply is its own to pad; a copy stands in for it.
+        QByteArray bytes = reply();
+        bytes.detach();
+        state.ResumeTiming();
+        user = UserProfile::fromReply(std::move(bytes));
+        benchmark::DoNotOptimize(user);
+    }
+    if (!user || user->books.constFirst()->transactions.size() != entryCount)
+        state.SkipWithError("the reply was not read whole");
+}
+BENCHMARK(BM_ReadUserFast)->Unit(benchmark::kMillisecond)->Apply(RatioReporter::withMinimum);
 
 } // namespace
 

@@ -15,7 +15,7 @@ packages=(
   qml6-module-qt-labs-folderlistmodel
   qml6-module-qtquick-shapes
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libboost-dev libssl-dev
-  libbenchmark-dev qt6-translations-l10n qt6-l10n-tools
+  libbenchmark-dev libsimdjson-dev qt6-translations-l10n qt6-l10n-tools
   clang libclang-rt-14-dev
   openssl poppler-utils xvfb xauth clang-format git ccache
 )

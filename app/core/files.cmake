@@ -24,6 +24,7 @@ list(APPEND APP_SOURCES
     core/records/OptionalVariant.h
     core/records/WireDate.h core/records/WireDate.cpp
     core/records/JsonObjectReader.h core/records/JsonObjectReader.cpp
+    core/records/FastJson.h core/records/FastJson.cpp
     core/records/WarehouseIO.h core/records/WarehouseIO.cpp
     core/records/Commodity.h core/records/Commodity.cpp
     core/records/Warehouse.h core/records/Warehouse.cpp

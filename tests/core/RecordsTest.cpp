@@ -1,5 +1,7 @@
+#include "RecordDump.h"
 #include "core/records/AccountPartyNote.h"
 #include "core/records/DateOrder.h"
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 #include "core/records/UserProfile.h"
@@ -113,6 +115,108 @@ private slots:
         QCOMPARE(user->books.first()->parties.first()->debtSum, 700);
         QCOMPARE(
             copy.books.first()->transactions.first().get(), user->activeBook->transactions.first().get());
+    }
+
+    // The user fetch's reply goes through simdjson where it can, and must
+    // come out as Qt's parser would read it: the same records, the same
+    // refusals. `fast` says whether simdjson took the bytes (otherwise Qt's
+    // parser read them), so the rows show which path they test.
+    void readsTheUserReplyAsQtDoes_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("fast");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray base = R"({"id":"u1","name":"Sara","phoneNumber":"0912","smsCredit":3,
+            "wareHouse":{"id":"h1","commodities":[{"id":"c1","name":"Rice","unit":"kg","amount":2.5,
+                "sellPrice":120,"buyPrice":100}]},
+            "bankList":[{"id":"k1","name":"Melli","balance":1000,"description":"d"}],
+            "bookList":[{"id":"b1","name":BOOKNAME,"currency":"تومان","debtSum":5,"claimSum":2,
+                "accountPartyList":[{"id":"p1","name":"علی","book":"b1","updatedAt":"2024-03-20T10:00:00Z",
+                    "debtSum":5}],
+                "bookTransactions":[{"id":"t1","cost":COST,"accountParty":"p1","book":"b1",
+                    "date":"2024-03-20T10:07:00","ioType":"in","description":TEXT,"haveCommodity":true,
+                    "commodities":[{"id":"w1","commodity":"c1","amount":AMOUNT,"price":15,
+                        "date":"2024-03-20T10:00:00","type":"in"}]}]}]})";
+        const auto reply = [&](const char *bookName, const char *cost, const char *text, const char *amount) {
+            QByteArray bytes = base;
+            return bytes.replace("BOOKNAME", bookName)
+                .replace("COST", cost)
+                .replace("TEXT", text)
+                .replace("AMOUNT", amount);
+        };
+        const auto row = [&](const char *name, const QByteArray &bytes, bool fast, bool accepted) {
+            QTest::newRow(name) << bytes << fast << accepted;
+        };
+        const auto withCost = [&](const char *cost) { return reply(R"("Shop")", cost, R"("x")", "2"); };
+        const auto withName = [&](const char *name) { return reply(name, "1000", R"("x")", "2"); };
+        const auto withText = [&](const char *text) { return reply(R"("Shop")", "1000", text, "2"); };
+
+        row("whole reply", withCost("1000"), true, true);
+        row("user name given twice: the last counts",
+            QByteArray(withCost("1000")).replace(R"("name":"Sara")", R"("name":"A","name":"Sara")"), true,
+            true);
+        row("cost given twice: the last counts",
+            QByteArray(withCost("1000")).replace(R"("cost":1000)", R"("cost":7,"cost":1000)"), true, true);
+        row("cost with a zero fraction", withCost("1000.0"), true, true);
+        row("cost with an exponent", withCost("1E3"), true, true);
+        row("cost minus zero", withCost("-0"), true, true);
+        row("cost not whole", withCost("10.5"), true, false);
+        row("cost at the 64-bit top", withCost("9223372036854775807"), true, true);
+        row("cost just beyond 64 bits", withCost("9223372036854775808"), true, false);
+        row("cost at the 64-bit bottom", withCost("-9223372036854775808"), true, true);
+        row("cost below 64 bits: Qt rounds it", withCost("-9223372036854775809"), false, true);
+        row("cost far beyond 64 bits", withCost("123456789012345678901234"), false, false);
+        row("cost as text", withCost(R"("1000")"), true, false);
+        row("cost that Qt reads as too small", withCost("1e-400"), false, false);
+        row("cost of zero with a fraction", withCost("0.0"), false, true);
+        row("a tiny amount", reply(R"("Shop")", "1000", R"("x")", "1e-310"), true, true);
+        row("an amount with a fraction", reply(R"("Shop")", "1000", R"("x")", "0.1"), true, true);
+        row("book name as a whole number", withName("12"), true, true);
+        row("book name as a real number", withName("1.25"), true, true);
+        row("book name beyond 64 bits", withName("18446744073709551615"), true, true);
+        row("book name as a boolean", withName("true"), true, true);
+        row("book name null", withName("null"), true, true);
+        row("book name as an array", withName("[1]"), true, true);
+        row("book name as an object", withName(R"({"a":1})"), true, true);
+        row("description with escapes", withText("\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u0000\\u00e9\""), true,
+            true);
+        row("description with a surrogate pair", withText(R"("\ud83d\ude00 😀 فارسی")"), true, true);
+        row("description with a lone surrogate", withText(R"("\ud800")"), false, true);
+        row("description with a raw control character",
+            withText("\"a\x01"
+                     "b\""),
+            false, true);
+        row("description not UTF-8", withText("\"\xff\""), false, false);
+        row("description as a number", withText("5"), true, false);
+        row("a byte order mark first", "\xEF\xBB\xBF" + withCost("1000"), false, true);
+        row("garbage after the reply", withCost("1000") + "x", false, false);
+        row("white space after the reply", withCost("1000") + " \n", true, true);
+        row("a member nested past any limit",
+            QByteArray(withCost("1000"))
+                .replace(
+                    R"("smsCredit":3,)", R"("deep":)" + QByteArray(3000, '[') + QByteArray(3000, ']') + ","),
+            false, false);
+        row("unknown members of any kind",
+            QByteArray(withCost("1000"))
+                .replace(R"("smsCredit":3,)", R"("x":[{"y":null},1.5,"z"],"smsCredit":3,)"),
+            true, true);
+        row("an array reply", "[" + withCost("1000") + "]", true, false);
+        row("a text reply", R"("user")", true, false);
+        row("an empty reply", "", false, false);
+    }
+
+    void readsTheUserReplyAsQtDoes()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, fast);
+        QFETCH(bool, accepted);
+        QByteArray bytes = reply;
+        QCOMPARE(FastJsonDocument::parse(bytes) != nullptr, fast);
+        QCOMPARE(bytes, reply);
+        const std::optional<UserProfile> read = UserProfile::fromReply(reply);
+        QCOMPARE(read.has_value(), accepted);
+        QCOMPARE(RecordDump::of(read),
+            RecordDump::of(UserProfile::fromJson(QJsonDocument::fromJson(reply).object())));
     }
 
     void readsBookSumsAndStatus_data()

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to every record reader. A reply that parses as JSON
 // goes to each reader whole, and, when it is an array, as the list replies
 // read it and element by element. A reader may refuse anything; it must
-// never crash, read out of bounds or hit undefined behaviour.
+// never crash, read out of bounds or hit undefined behaviour. The records
+// the user fetch reads through simdjson must come out of those bytes as they
+// come out of Qt's parser: the same records, the same refusals.
 #include "core/records/AccountParty.h"
 #include "core/records/AccountPartyNote.h"
 #include "core/records/BankAccount.h"
@@ -9,6 +11,7 @@
 #include "core/records/Book.h"
 #include "core/records/BookTransaction.h"
 #include "core/records/Commodity.h"
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/UserProfile.h"
 #include "core/records/Warehouse.h"
@@ -17,8 +20,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "RecordDump.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -38,6 +44,33 @@ void readEveryWay(const QJsonValue &value)
         WarehouseIO, BankAccount, BankTransaction>(value);
 }
 
+template <typename... Records>
+void agree(const QJsonValue &qt, const FastJsonValue &fast)
+{
+    if (((Records::fromJson(qt).has_value() != Records::fromJson(fast).has_value()) || ...))
+        std::abort();
+}
+
+// Both readers of every record the user fetch holds, on the value and, when
+// it is an array, on each element.
+void readBothWays(const QJsonDocument &document, const FastJsonValue &root)
+{
+    const QJsonValue qt = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    agree<UserProfile, Book, AccountParty, BookTransaction, Commodity, Warehouse, WarehouseIO, BankAccount>(
+        qt, root);
+    if (!document.isArray())
+        return;
+    const QJsonArray elements = document.array();
+    qsizetype at = 0;
+    FastJson::forEachElement(root, [&](const FastJsonValue &element) {
+        agree<UserProfile, Book, AccountParty, BookTransaction, Commodity, Warehouse, WarehouseIO,
+            BankAccount>(elements.at(at++), element);
+        return true;
+    });
+    if (at != elements.size())
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -52,5 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QJsonValue &element : array)
             readEveryWay(element);
     }
+
+    QByteArray copy(bytes.constData(), bytes.size());
+    if (const auto fast = FastJsonDocument::parse(copy)) {
+        // A document simdjson takes, Qt's parser takes too; only a bare
+        // value, which no reply is, is Qt's alone to refuse.
+        const FastJsonValue root = fast->root();
+        if (document.isNull() && (FastJson::isObject(root) || FastJson::isArray(root)))
+            std::abort();
+        if (!document.isNull())
+            readBothWays(document, root);
+    }
+    const QString read = RecordDump::of(UserProfile::fromReply(copy));
+    if (read != RecordDump::of(UserProfile::fromJson(document.object())))
+        std::abort();
     return 0;
 }

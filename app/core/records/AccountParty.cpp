@@ -1,5 +1,6 @@
 #include "core/records/AccountParty.h"
 
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
@@ -12,10 +13,13 @@ void AccountParty::recomputeBalance()
     balanceToman = tomanOf(balance);
 }
 
-std::optional<AccountParty> AccountParty::fromJson(const QJsonValue &json)
+namespace {
+
+// One record's fields, from Qt's JSON values or from simdjson's.
+template <typename Reader>
+std::optional<AccountParty> readAccountParty(Reader reader)
 {
     using namespace Qt::StringLiterals;
-    JsonObjectReader reader(json);
     AccountParty party;
     party.name = reader.requiredText("name"_L1);
     party.id = reader.requiredText("id"_L1);
@@ -28,4 +32,16 @@ std::optional<AccountParty> AccountParty::fromJson(const QJsonValue &json)
         return std::nullopt;
     party.recomputeBalance();
     return party;
+}
+
+} // namespace
+
+std::optional<AccountParty> AccountParty::fromJson(const QJsonValue &json)
+{
+    return readAccountParty(JsonObjectReader(json));
+}
+
+std::optional<AccountParty> AccountParty::fromJson(const FastJsonValue &json)
+{
+    return readAccountParty(FastObjectReader(json));
 }

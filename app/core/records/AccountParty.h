@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class FastJsonValue;
+
 // One customer or supplier of a book.
 struct AccountParty {
     Q_GADGET
@@ -41,6 +43,8 @@ public:
     AccountPartyStatus status = AccountPartyStatus::clear;
 
     static std::optional<AccountParty> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<AccountParty> fromJson(const FastJsonValue &json);
 
     // Brings balance, status and the Toman copies in line with the sums;
     // every change of the sums ends with it.

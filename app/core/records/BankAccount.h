@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class FastJsonValue;
+
 // One bank account of the user; always in Rial.
 struct BankAccount {
     Q_GADGET
@@ -30,6 +32,8 @@ public:
     QList<std::shared_ptr<BankTransaction>> transactions;
 
     static std::optional<BankAccount> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<BankAccount> fromJson(const FastJsonValue &json);
 };
 
 inline std::optional<BankAccount> bankAccountFromJson(const QJsonValue &json)

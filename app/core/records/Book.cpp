@@ -1,5 +1,6 @@
 #include "core/records/Book.h"
 
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
@@ -32,10 +33,13 @@ void Book::recomputeBalance()
     status = statusOfSums<BookStatus>(debtSum, claimSum);
 }
 
-std::optional<Book> Book::fromJson(const QJsonValue &json)
+namespace {
+
+// One record's fields, from Qt's JSON values or from simdjson's.
+template <typename Reader>
+std::optional<Book> readBook(Reader reader)
 {
     using namespace Qt::StringLiterals;
-    JsonObjectReader reader(json);
     Book book;
     book.name = reader.anyAsText("name"_L1);
     book.id = reader.requiredText("id"_L1);
@@ -44,11 +48,23 @@ std::optional<Book> Book::fromJson(const QJsonValue &json)
     book.description = reader.optionalText("description"_L1, {});
     book.debtSum = reader.optionalInteger("debtSum"_L1, 0);
     book.claimSum = reader.optionalInteger("claimSum"_L1, 0);
-    book.parties = reader.sharedList<AccountParty>("accountPartyList"_L1);
-    book.transactions = reader.sharedList<BookTransaction>("bookTransactions"_L1);
+    book.parties = reader.template sharedList<AccountParty>("accountPartyList"_L1);
+    book.transactions = reader.template sharedList<BookTransaction>("bookTransactions"_L1);
     if (!reader.ok() || !sumsDifferenceFits(book.debtSum, book.claimSum))
         return std::nullopt;
     shareIds(book);
     book.recomputeBalance();
     return book;
+}
+
+} // namespace
+
+std::optional<Book> Book::fromJson(const QJsonValue &json)
+{
+    return readBook(JsonObjectReader(json));
+}
+
+std::optional<Book> Book::fromJson(const FastJsonValue &json)
+{
+    return readBook(FastObjectReader(json));
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class FastJsonValue;
+
 // One ledger book. Its parties and entries are shared so that the active
 // book's lists on every page are the store's own objects.
 struct Book {
@@ -41,6 +43,8 @@ public:
     QList<std::shared_ptr<BookTransaction>> transactions;
 
     static std::optional<Book> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<Book> fromJson(const FastJsonValue &json);
 
     // Brings balance and status in line with the sums.
     void recomputeBalance();

@@ -1,19 +1,23 @@
 #include "core/records/BookTransaction.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
-std::optional<BookTransaction> BookTransaction::fromJson(const QJsonValue &json)
+namespace {
+
+// One record's fields, from Qt's JSON values or from simdjson's.
+template <typename Reader>
+std::optional<BookTransaction> readBookTransaction(Reader reader)
 {
     using namespace Qt::StringLiterals;
-    JsonObjectReader reader(json);
     BookTransaction entry;
     entry.id = reader.requiredText("id"_L1);
     entry.cost = reader.requiredInteger("cost"_L1);
     entry.accountParty = reader.requiredText("accountParty"_L1);
     entry.book = reader.requiredText("book"_L1);
-    entry.commodities = reader.list<WarehouseIO>("commodities"_L1);
+    entry.commodities = reader.template list<WarehouseIO>("commodities"_L1);
     entry.haveCommodity = reader.optionalBool("haveCommodity"_L1, false);
     entry.bank = reader.optionalText("bank"_L1);
     entry.bankTransaction = reader.optionalText("bankTransaction"_L1);
@@ -27,6 +31,18 @@ std::optional<BookTransaction> BookTransaction::fromJson(const QJsonValue &json)
         return std::nullopt;
     entry.costToman = tomanOf(entry.cost);
     return entry;
+}
+
+} // namespace
+
+std::optional<BookTransaction> BookTransaction::fromJson(const QJsonValue &json)
+{
+    return readBookTransaction(JsonObjectReader(json));
+}
+
+std::optional<BookTransaction> BookTransaction::fromJson(const FastJsonValue &json)
+{
+    return readBookTransaction(FastObjectReader(json));
 }
 
 const std::optional<QString> &BookTransaction::shownDateText() const

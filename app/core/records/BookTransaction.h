@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class FastJsonValue;
+
 // One money entry or invoice of a book with a party. Two entries are the same
 // entry when their ids are equal.
 struct BookTransaction {
@@ -63,6 +65,8 @@ public:
     BookTransActionType ioType = BookTransActionType::outcome;
 
     static std::optional<BookTransaction> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<BookTransaction> fromJson(const FastJsonValue &json);
 
     // The entry's lines decide the entry filters.
     [[nodiscard]] bool hasCommodities() const { return !commodities.isEmpty(); }

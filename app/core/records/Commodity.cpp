@@ -1,5 +1,6 @@
 #include "core/records/Commodity.h"
 
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
@@ -34,10 +35,13 @@ double Commodity::stockValueShare() const
     return amount * static_cast<double>(buyPrice.value_or(sellPrice));
 }
 
-std::optional<Commodity> Commodity::fromJson(const QJsonValue &json)
+namespace {
+
+// One record's fields, from Qt's JSON values or from simdjson's.
+template <typename Reader>
+std::optional<Commodity> readCommodity(Reader reader)
 {
     using namespace Qt::StringLiterals;
-    JsonObjectReader reader(json);
     QString id = reader.requiredText("id"_L1);
     QString name = reader.requiredText("name"_L1);
     QString unit = reader.requiredText("unit"_L1);
@@ -50,6 +54,18 @@ std::optional<Commodity> Commodity::fromJson(const QJsonValue &json)
     // Prices whose Rial copies cannot be held make the reply unreadable.
     if (!reader.ok() || !rialOf(buyPrice.value_or(0)) || !rialOf(sellPrice))
         return std::nullopt;
-    return makeCommodity(std::move(id), std::move(name), std::move(unit), std::move(description), amount,
-        buyPrice, sellPrice, std::move(imageId), std::move(imageType));
+    return Commodity::makeCommodity(std::move(id), std::move(name), std::move(unit), std::move(description),
+        amount, buyPrice, sellPrice, std::move(imageId), std::move(imageType));
+}
+
+} // namespace
+
+std::optional<Commodity> Commodity::fromJson(const QJsonValue &json)
+{
+    return readCommodity(JsonObjectReader(json));
+}
+
+std::optional<Commodity> Commodity::fromJson(const FastJsonValue &json)
+{
+    return readCommodity(FastObjectReader(json));
 }

@@ -10,6 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class FastJsonValue;
+
 // One good of the warehouse. Prices are whole Toman; the stock may be
 // fractional and is kept to two decimals.
 struct Commodity {
@@ -52,6 +54,8 @@ public:
         std::optional<QString> imageType = std::nullopt);
 
     static std::optional<Commodity> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<Commodity> fromJson(const FastJsonValue &json);
 
     // The stock kept: the number's text with two decimals read back (0 when
     // that text is not a number, as for infinity).

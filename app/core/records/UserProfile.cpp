@@ -1,15 +1,22 @@
 #include "core/records/UserProfile.h"
 
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
-std::optional<UserProfile> UserProfile::fromJson(const QJsonValue &json)
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// One record's fields, from Qt's JSON values or from simdjson's.
+template <typename Reader>
+std::optional<UserProfile> readUserProfile(Reader reader)
 {
     using namespace Qt::StringLiterals;
-    JsonObjectReader reader(json);
     UserProfile user;
-    user.books = reader.sharedList<Book>("bookList"_L1);
-    user.bankAccounts = reader.sharedList<BankAccount>("bankList"_L1);
+    user.books = reader.template sharedList<Book>("bookList"_L1);
+    user.bankAccounts = reader.template sharedList<BankAccount>("bankList"_L1);
     reader.requiredText("id"_L1);
     user.name = reader.requiredText("name"_L1);
     user.smsCredit = reader.optionalInteger("smsCredit"_L1, 0);
@@ -27,4 +34,23 @@ std::optional<UserProfile> UserProfile::fromJson(const QJsonValue &json)
     }
     user.bankBalanceTotalToman = tomanOf(user.bankBalanceTotal);
     return user;
+}
+
+} // namespace
+
+std::optional<UserProfile> UserProfile::fromJson(const QJsonValue &json)
+{
+    return readUserProfile(JsonObjectReader(json));
+}
+
+std::optional<UserProfile> UserProfile::fromJson(const FastJsonValue &json)
+{
+    return readUserProfile(FastObjectReader(json));
+}
+
+std::optional<UserProfile> UserProfile::fromReply(QByteArray reply)
+{
+    if (const auto document = FastJsonDocument::parse(reply))
+        return fromJson(document->root());
+    return fromJson(QJsonDocument::fromJson(reply).object());
 }

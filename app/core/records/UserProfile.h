@@ -5,6 +5,7 @@
 #include "core/records/OptionalVariant.h"
 #include "core/records/Warehouse.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
@@ -12,6 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+
+class FastJsonValue;
 
 // The signed-in user and the whole tree of their data. Children are held by
 // shared pointer: copying a profile shares its books, accounts and
@@ -43,6 +46,12 @@ public:
     qint64 bankBalanceTotalToman = 0;
 
     static std::optional<UserProfile> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<UserProfile> fromJson(const FastJsonValue &json);
+    // The user fetch's whole reply, tens of megabytes in a long book. It is
+    // read through simdjson; a reply simdjson cannot take goes to Qt's
+    // parser, so a reply is refused exactly when Qt's parser refuses it.
+    static std::optional<UserProfile> fromReply(QByteArray reply);
 
     [[nodiscard]] QVariant cardNumberValue() const { return optionalVariant(cardNumber); }
     [[nodiscard]] QVariant cardHolderValue() const { return optionalVariant(cardHolder); }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class FastJsonValue;
+
 // The user's goods. The commodities are shared so that pages and the store
 // work on the same objects.
 struct Warehouse {
@@ -23,6 +25,8 @@ public:
     double stockValue = 0;
 
     static std::optional<Warehouse> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<Warehouse> fromJson(const FastJsonValue &json);
 };
 
 inline std::optional<Warehouse> warehouseFromJson(const QJsonValue &json)

@@ -1,6 +1,7 @@
 #include "core/records/WarehouseIO.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 #include "core/records/Money.h"
 
@@ -40,10 +41,13 @@ std::optional<qint64> WarehouseIO::lineTotal(qint64 price, double amount)
     return static_cast<qint64>(total);
 }
 
-std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
+namespace {
+
+// One record's fields, from Qt's JSON values or from simdjson's.
+template <typename Reader>
+std::optional<WarehouseIO> readWarehouseIO(Reader reader)
 {
     using namespace Qt::StringLiterals;
-    JsonObjectReader reader(json);
     WarehouseIO io;
     io.id = reader.requiredText("id"_L1);
     io.commodity = reader.requiredText("commodity"_L1);
@@ -61,7 +65,7 @@ std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
     // than converted, which would be undefined.
     if (!reader.ok() || !(std::fabs(static_cast<double>(io.price) * io.amount) < 0x1p63))
         return std::nullopt;
-    const std::optional<qint64> total = lineTotal(io.price, io.amount);
+    const std::optional<qint64> total = WarehouseIO::lineTotal(io.price, io.amount);
     const std::optional<qint64> priceRial = rialOf(io.price);
     // The invoice line made from it keeps Rial copies of both.
     if (!total || !priceRial || !rialOf(*total))
@@ -71,4 +75,16 @@ std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
     io.dateText = formatJalaliLongDate(io.date);
     io.timeText = formatTime(io.date);
     return io;
+}
+
+} // namespace
+
+std::optional<WarehouseIO> WarehouseIO::fromJson(const QJsonValue &json)
+{
+    return readWarehouseIO(JsonObjectReader(json));
+}
+
+std::optional<WarehouseIO> WarehouseIO::fromJson(const FastJsonValue &json)
+{
+    return readWarehouseIO(FastObjectReader(json));
 }

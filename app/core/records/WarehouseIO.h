@@ -10,6 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class FastJsonValue;
+
 // One stock movement of a commodity, or one commodity line of an entry.
 // Prices are whole Toman; the quantity may be fractional.
 struct WarehouseIO {
@@ -51,6 +53,8 @@ public:
     WarehouseIOType type = WarehouseIOType::outcome;
 
     static std::optional<WarehouseIO> fromJson(const QJsonValue &json);
+    // The same from the user fetch's long reply, as simdjson parsed it.
+    static std::optional<WarehouseIO> fromJson(const FastJsonValue &json);
 
     // price x amount truncated toward zero, without the binary fraction
     // error of the product (100 x 1.15 is 115, not 114); none when it cannot

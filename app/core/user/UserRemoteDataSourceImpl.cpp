@@ -32,9 +32,9 @@ std::optional<UserProfile> updatedProfileFromJson(const QJsonValue &json)
 // The user fetch's reply read into records, in a background job: the
 // records are plain values (no QObject), so they may be made on a worker
 // thread and handed to the UI thread.
-std::optional<UserProfile> readUserReply(const QByteArray &body)
+std::optional<UserProfile> readUserReply(QByteArray body)
 {
-    std::optional<UserProfile> user = UserProfile::fromJson(QJsonDocument::fromJson(body).object());
+    std::optional<UserProfile> user = UserProfile::fromReply(std::move(body));
     // The parsed document is gone: what it held goes back to the system
     // here, where handing it back costs the UI thread nothing.
     returnFreedMemory();
@@ -55,7 +55,8 @@ QCoro::Task<Remote<UserProfile>> UserRemoteDataSourceImpl::getUser()
     // An unreachable service here hints at a VPN, which the session check
     // tells apart from a dead connection.
     if (!reply || reply->body.isEmpty())
-        co_return readRemote(reply, &UserProfile::fromJson, ErrorRuleCall::userFetch);
+        co_return readRemote(
+            reply, qOverload<const QJsonValue &>(&UserProfile::fromJson), ErrorRuleCall::userFetch);
     // A long book's reply is tens of megabytes: the UI thread stays free
     // while it is read, and the records come back to it.
     std::optional<UserProfile> user = co_await QtConcurrent::run(&readUserReply, std::move(reply->body));
