@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 #include <unistd.h>
@@ -36,9 +34,10 @@ int main(int argc, char **argv)
     std::optional<UserProfile> user;
     double replyMiB = 0;
     {
-        const QByteArray reply = LargeUserReply::make();
+        QByteArray reply = LargeUserReply::make();
         replyMiB = double(reply.size()) / (1 << 20);
-        user = UserProfile::fromJson(QJsonDocument::fromJson(reply).object());
+        // As the app reads it: through simdjson, whose buffers go with it.
+        user = UserProfile::fromReply(std::move(reply));
     }
     returnFreedMemory();
     const double after = residentMiB();

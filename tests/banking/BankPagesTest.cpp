@@ -96,6 +96,8 @@ void BankPagesTest::openAccount(const QString &accountId)
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("BankAccountPage"), 10000);
     QTRY_VERIFY(
         !m_app->currentScreen()->property("controller").value<QObject *>()->property("busy").toBool());
+    // The load's overlay takes taps until it has faded out.
+    QTRY_VERIFY(!m_app->popupShown(QStringLiteral("loadingOverlay")));
 }
 
 bool BankPagesTest::overlayShown() const

@@ -105,6 +105,7 @@ void WarehouseScreensTest::openCommodity(const QString &name)
     const QObject *controller = m_app->currentScreen()->property("controller").value<QObject *>();
     QVERIFY(controller);
     QTRY_VERIFY(!controller->property("busy").toBool());
+    QTRY_VERIFY(!m_app->popupShown(QStringLiteral("loadingOverlay")));
 }
 
 void WarehouseScreensTest::pageShowsValueAndSearches()
