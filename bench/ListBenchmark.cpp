@@ -2,8 +2,10 @@
 // by one letter, clearing it, both sorts and an accepted new entry, each at
 // 100, 1,000, 10,000 and 50,000 parties (ten entries each), through the
 // page's controller with the signed-in user's lists following the store;
-// and a party page's entries picked out of the book's (100k entries at 10k
-// parties).
+// a party page's entries picked out of the book's (100k entries at 10k
+// parties); and the amounts page, every entry of the book, searched and
+// sorted (1k to 500k entries); and the warehouse searched (100 to 50k
+// commodities).
 // The baseline is the bare work of one sort: the book's parties ordered by
 // their sums, as a plain std::stable_sort.
 #include "BenchEntry.h"
@@ -13,7 +15,11 @@
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/ui/Clock.h"
+#include "goods/commodities/CommodityController.h"
+#include "goods/commodities/WarehouseListModel.h"
 #include "ledger/parties/PartiesController.h"
+#include "ledger/transactions/BookTransactionListModel.h"
+#include "ledger/transactions/TransactionsController.h"
 
 #include <QCoreApplication>
 
@@ -188,6 +194,88 @@ void BM_OpenPartyPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenPartyPage)->Apply(sizes);
+
+// The amounts page over the same book: every entry, through its controller,
+// with the store's entry list under it as in the app.
+struct AmountsPage {
+    explicit AmountsPage(const Page &page)
+    {
+        model.setSourceModel(page.signedIn->entries());
+        model.setParties(page.user->activeBook->parties);
+        controller.setModel(&model);
+    }
+    BookTransactionListModel model;
+    TransactionsController controller { nullptr, nullptr, nullptr, nullptr, nullptr };
+};
+
+// The amounts searched by one letter of the parties' names; the search is
+// cleared outside the timing.
+void BM_AmountsSearch(benchmark::State &state)
+{
+    const Page page(int(state.range(0)));
+    AmountsPage amounts(page);
+    const int all = amounts.model.rowCount();
+    for (auto _ : state) {
+        amounts.controller.searchAmountsList(searchedLetter);
+        state.PauseTiming();
+        const int found = amounts.model.rowCount();
+        amounts.controller.searchAmountsList(QString());
+        if (found == 0 || found >= all || amounts.model.rowCount() != all)
+            state.SkipWithError("the search did not narrow the amounts");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AmountsSearch)->Apply(sizes);
+
+// The amounts sorted by the highest amount; the newest-first order comes
+// back outside the timing.
+void BM_AmountsSortHighest(benchmark::State &state)
+{
+    const Page page(int(state.range(0)));
+    AmountsPage amounts(page);
+    const int all = amounts.model.rowCount();
+    for (auto _ : state) {
+        amounts.controller.sortFilter(ListSortType::highestCost, true, true, true, true);
+        state.PauseTiming();
+        const qint64 first = amounts.model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong();
+        const qint64 last
+            = amounts.model.index(all - 1, 0).data(BookTransactionListModel::CostRole).toLongLong();
+        amounts.controller.sortFilter(ListSortType::newest, true, true, true, true);
+        if (amounts.model.rowCount() != all || first < last)
+            state.SkipWithError("the amounts were not sorted");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AmountsSortHighest)->Apply(sizes);
+
+// The warehouse page's search of `range` commodities by one letter of their
+// names, through its controller; the search is cleared outside the timing.
+void BM_WarehouseSearch(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    auto user = std::make_shared<UserProfile>();
+    for (int c = 0; c < count; ++c) {
+        auto commodity = std::make_shared<Commodity>();
+        commodity->id = QStringLiteral("c%1").arg(c);
+        commodity->name = firstNames.at(c % firstNames.size()) + QLatin1Char(' ') + QString::number(c);
+        commodity->unit = QStringLiteral("kg");
+        commodity->amount = c % 50;
+        user->warehouse->commodities.append(commodity);
+    }
+    auto signedIn = std::make_shared<SignedInUser>(nullptr);
+    signedIn->setUser(user);
+    CommodityController controller(nullptr, signedIn);
+    for (auto _ : state) {
+        controller.search(searchedLetter);
+        state.PauseTiming();
+        const int found = controller.list()->rowCount();
+        controller.search(QString());
+        if (found == 0 || found >= count || controller.list()->rowCount() != count)
+            state.SkipWithError("the search did not narrow the warehouse");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WarehouseSearch)->Apply(sizes);
 
 // An accepted new entry of the first party, through the store, with every
 // list following; its deletion is outside the timing.
