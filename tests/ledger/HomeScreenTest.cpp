@@ -26,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -542,14 +543,16 @@ void HomeScreenTest::theBackActionReachesTheHomeUnderALoadingOverlay()
     // A service that does not answer keeps the amounts page's load going.
     const auto service = pid_t(m_service.processId());
     QCOMPARE(::kill(service, SIGSTOP), 0);
+    // Answering again however the test ends, so later tests find it running.
+    auto resume = qScopeGuard([service] { ::kill(service, SIGCONT); });
     m_app->evaluate(
         QStringLiteral("navigator.currentItem.home.openDestination(Enums.Destination.transactions)"));
     QTRY_VERIFY(overlayShown());
     QTRY_VERIFY(AppWindowHarness::popupsOpened(m_app->window()));
     pressBack();
-    const bool asked = m_app->waitForShown(QStringLiteral("yesNoQuestion")) != nullptr;
+    QVERIFY(m_app->waitForShown(QStringLiteral("yesNoQuestion")));
+    resume.dismiss();
     QCOMPARE(::kill(service, SIGCONT), 0);
-    QVERIFY(asked);
     QTRY_VERIFY(!overlayShown());
     QVERIFY(m_app->find(QStringLiteral("yesNoQuestion"))->isVisible());
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
