@@ -32,6 +32,7 @@ list(APPEND APP_SOURCES
     ledger/party/PartyDetailController.h ledger/party/PartyDetailController.cpp
     ledger/party/PartyPageEntries.h ledger/party/PartyPageEntries.cpp
     ledger/transactions/AmountField.h ledger/transactions/AmountField.cpp
+    ledger/transactions/MoneyEntryForm.h ledger/transactions/MoneyEntryForm.cpp
     ledger/transactions/AmountForm.h ledger/transactions/AmountForm.cpp
     ledger/transactions/AmountEditForm.h ledger/transactions/AmountEditForm.cpp
     ledger/transactions/EntryRows.h ledger/transactions/EntryRows.cpp

@@ -1,7 +1,6 @@
 #include "ledger/transactions/AmountEditForm.h"
 
 #include "core/entries/EntryBalance.h"
-#include "core/format/DigitsField.h"
 #include "core/format/PersianFormat.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/Clock.h"
@@ -15,8 +14,7 @@ AmountEditForm::AmountEditForm(QObject *parent)
 
 AmountEditForm::AmountEditForm(
     BookCurrency currency, QString currencyText, std::shared_ptr<Clock> clock, QObject *parent)
-    : EntryForm(clock->now(), parent)
-    , m_currency(currency)
+    : MoneyEntryForm(currency, clock->now(), parent)
     , m_currencyText(std::move(currencyText))
 {
     connect(this, &EntryForm::partyChanged, this, &AmountEditForm::balanceChanged);
@@ -57,14 +55,6 @@ QString AmountEditForm::title() const
     return QStringLiteral("ویرایش ") + transferTitle(m_direction, m_party.name);
 }
 
-void AmountEditForm::setBankId(const QString &bankId)
-{
-    if (m_bankId == bankId)
-        return;
-    m_bankId = bankId;
-    Q_EMIT bankChanged();
-}
-
 QString AmountEditForm::balanceText() const
 {
     return balanceBeforeText(balanceBeforeEntry(m_party, m_transaction), m_currency, m_currencyText);
@@ -85,13 +75,6 @@ QString AmountEditForm::timeText() const
     return m_date.isValid() ? formatTime(m_date) : QString();
 }
 
-int AmountEditForm::typeAmount(const QString &typed, int cursor)
-{
-    if (typeIntoDigitsField(m_amountText, typed, cursor))
-        Q_EMIT amountTextChanged();
-    return cursor;
-}
-
 EditedEntry AmountEditForm::editedEntry() const
 {
     EditedEntry entry;
@@ -104,6 +87,7 @@ EditedEntry AmountEditForm::editedEntry() const
     // The entry's own party: the page's copy may be a placeholder.
     entry.partyId = m_transaction.accountParty;
     entry.direction = m_transaction.ioType;
+    // A bank can be chosen, not removed: an empty one sends none.
     if (!m_bankId.isEmpty())
         entry.bankId = m_bankId;
     entry.description = m_description;

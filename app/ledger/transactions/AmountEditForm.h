@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/entries/EntryForm.h"
 #include "core/records/BookTransaction.h"
 #include "core/records/Enums.h"
+#include "ledger/transactions/MoneyEntryForm.h"
 
 #include <QColor>
 #include <QString>
@@ -15,16 +15,12 @@ class Clock;
 // bank, description, date or photo are changed. The party and direction
 // are the entry's and stay. `submit()` sends the edit through the opener's
 // controller, even when nothing changed; `edited` tells the stored entry.
-class AmountEditForm : public EntryForm {
+class AmountEditForm : public MoneyEntryForm {
     Q_OBJECT
     QML_ELEMENT
     // The entry as stored; setting it fills the form.
     Q_PROPERTY(BookTransaction transaction READ transaction WRITE setTransaction NOTIFY transactionChanged)
     Q_PROPERTY(QString title READ title NOTIFY partyChanged)
-    // Persian digits grouped by thousands, as the amount field shows them.
-    Q_PROPERTY(QString amountText READ amountText NOTIFY amountTextChanged)
-    // Empty: none is sent (a bank can be chosen, not removed).
-    Q_PROPERTY(QString bankId READ bankId WRITE setBankId NOTIFY bankChanged)
     // The party's balance before this entry, as the line under the amount.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
     Q_PROPERTY(QColor balanceColor READ balanceColor NOTIFY balanceChanged)
@@ -40,9 +36,6 @@ public:
     [[nodiscard]] BookTransaction transaction() const { return m_transaction; }
     void setTransaction(const BookTransaction &transaction);
     [[nodiscard]] QString title() const;
-    [[nodiscard]] QString amountText() const { return m_amountText; }
-    [[nodiscard]] QString bankId() const { return m_bankId; }
-    void setBankId(const QString &bankId);
     [[nodiscard]] QString balanceText() const;
     [[nodiscard]] QColor balanceColor() const;
     [[nodiscard]] QString dateText() const;
@@ -51,16 +44,11 @@ public:
     // A newly picked photo, or empty when the photo shown was removed.
     Q_INVOKABLE void choosePhoto(const QString &file);
 
-    // One change of the amount field; returns where the cursor goes.
-    Q_INVOKABLE int typeAmount(const QString &typed, int cursor);
-
     // The edit as it goes to the controller.
     [[nodiscard]] EditedEntry editedEntry() const;
 
 Q_SIGNALS:
     void transactionChanged();
-    void amountTextChanged();
-    void bankChanged();
     void balanceChanged();
     void edited(const BookTransaction &entry);
 
@@ -69,13 +57,10 @@ protected:
     void entryStored(const BookTransaction &entry) override;
 
 private:
-    BookCurrency m_currency;
     QString m_currencyText;
     BookTransaction m_transaction;
     // The amount as the form first showed it: unchanged, the stored Rial
     // cost goes back as it was.
     QString m_startText;
-    QString m_amountText;
-    QString m_bankId;
     bool m_photoRemoved = false;
 };

@@ -1,6 +1,5 @@
 #include "ledger/transactions/AmountForm.h"
 
-#include "core/format/DigitsField.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/Clock.h"
 #include "ledger/transactions/AmountField.h"
@@ -23,8 +22,7 @@ AmountForm::AmountForm(QObject *parent)
 }
 
 AmountForm::AmountForm(BookCurrency currency, std::shared_ptr<Clock> clock, QObject *parent)
-    : EntryForm(clock->now(), parent)
-    , m_currency(currency)
+    : MoneyEntryForm(currency, clock->now(), parent)
 {
 }
 
@@ -49,13 +47,6 @@ void AmountForm::setPrefilledDescription(const QString &text)
     Q_EMIT descriptionChanged();
 }
 
-int AmountForm::typeAmount(const QString &typed, int cursor)
-{
-    if (typeIntoDigitsField(m_amountText, typed, cursor))
-        Q_EMIT amountTextChanged();
-    return cursor;
-}
-
 void AmountForm::setUseBank(bool useBank)
 {
     if (m_useBank == useBank)
@@ -65,14 +56,6 @@ void AmountForm::setUseBank(bool useBank)
         m_bankId.clear();
         m_transferType.clear();
     }
-    Q_EMIT bankChanged();
-}
-
-void AmountForm::setBankId(const QString &bankId)
-{
-    if (m_bankId == bankId)
-        return;
-    m_bankId = bankId;
     Q_EMIT bankChanged();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/entries/EntryForm.h"
 #include "core/records/Enums.h"
+#include "ledger/transactions/MoneyEntryForm.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,7 +13,7 @@ class Clock;
 // What a new money entry holds while it is written: the amount as the field
 // shows it, the bank and transfer kind, and the fields every entry form has.
 // `submit()` sends it through the opener's controller.
-class AmountForm : public EntryForm {
+class AmountForm : public MoneyEntryForm {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY partyChanged)
@@ -36,8 +36,6 @@ class AmountForm : public EntryForm {
     // Follows the controller's answer to the switch; off clears the bank and
     // the transfer kind, so neither is sent.
     Q_PROPERTY(bool useBank READ useBank WRITE setUseBank NOTIFY bankChanged)
-    // Empty: none is sent.
-    Q_PROPERTY(QString bankId READ bankId WRITE setBankId NOTIFY bankChanged)
     Q_PROPERTY(QString transferType READ transferType WRITE setTransferType NOTIFY bankChanged)
 
 public:
@@ -50,7 +48,6 @@ public:
     AmountForm(BookCurrency currency, std::shared_ptr<Clock> clock, QObject *parent = nullptr);
 
     [[nodiscard]] QString title() const;
-    [[nodiscard]] QString amountText() const { return m_amountText; }
     [[nodiscard]] bool amountInRial() const { return m_amountInRial; }
     [[nodiscard]] QVariant prefilledAmount() const { return m_prefilledAmount; }
     void setPrefilledAmount(const QVariant &rial);
@@ -58,30 +55,16 @@ public:
     [[nodiscard]] int descriptionLimit() const { return m_descriptionLimit; }
     [[nodiscard]] bool useBank() const { return m_useBank; }
     void setUseBank(bool useBank);
-    [[nodiscard]] QString bankId() const { return m_bankId; }
-    void setBankId(const QString &bankId);
     [[nodiscard]] QString transferType() const { return m_transferType; }
     void setTransferType(const QString &transferType);
-
-    // One change of the amount field, typed or pasted: the amount becomes
-    // its grouped digits (the field follows `amountText`); returns where the
-    // field's cursor goes.
-    Q_INVOKABLE int typeAmount(const QString &typed, int cursor);
-
-Q_SIGNALS:
-    void amountTextChanged();
-    void bankChanged();
 
 protected:
     [[nodiscard]] NewEntry entry() const override;
 
 private:
-    BookCurrency m_currency;
-    QString m_amountText;
     bool m_amountInRial = false;
     QVariant m_prefilledAmount;
     int m_descriptionLimit = typedDescriptionLength;
     bool m_useBank = false;
-    QString m_bankId;
     QString m_transferType;
 };
