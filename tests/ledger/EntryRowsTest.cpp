@@ -19,6 +19,8 @@ private Q_SLOTS:
     void initTestCase();
     void linesShowWhatWasStored_data();
     void linesShowWhatWasStored();
+    void anInvoiceIsEditedOnItsOwnPage_data();
+    void anInvoiceIsEditedOnItsOwnPage();
 
 private:
     ServiceFixture m_service;
@@ -79,6 +81,30 @@ void EntryRowsTest::linesShowWhatWasStored()
     QCOMPARE(row.value(u"name"_s).toString(), name);
     QCOMPARE(row.value(u"quantity"_s).toString(), quantity);
     QCOMPARE(row.value(u"total"_s).toString(), shownTotal);
+}
+
+void EntryRowsTest::anInvoiceIsEditedOnItsOwnPage_data()
+{
+    QTest::addColumn<bool>("flagged");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("money") << false << false << u"editAmount"_s;
+    QTest::newRow("an invoice") << true << true << u"editInvoice"_s;
+    // An invoice whose lines were all removed is still one.
+    QTest::newRow("an invoice without lines") << true << false << u"editInvoice"_s;
+    QTest::newRow("lines without the flag") << false << true << u"editInvoice"_s;
+}
+
+void EntryRowsTest::anInvoiceIsEditedOnItsOwnPage()
+{
+    QFETCH(bool, flagged);
+    QFETCH(bool, lines);
+    QFETCH(QString, route);
+    BookTransaction entry;
+    entry.haveCommodity = flagged;
+    if (lines)
+        entry.commodities = { WarehouseIO {} };
+    QCOMPARE(EntryRows::editRoute(entry), route);
 }
 
 QTEST_MAIN(EntryRowsTest)

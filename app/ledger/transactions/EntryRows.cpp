@@ -48,6 +48,12 @@ QString EntryRows::kindTitle(const BookTransaction &entry)
     return entry.haveCommodity ? QStringLiteral("کالا خریدید") : QStringLiteral("پول گرفتید");
 }
 
+QString EntryRows::editRoute(const BookTransaction &entry)
+{
+    return entry.haveCommodity || entry.hasCommodities() ? QStringLiteral("editInvoice")
+                                                         : QStringLiteral("editAmount");
+}
+
 QString EntryRows::bankSuffix(const BookTransaction &entry)
 {
     const auto bank = bankOf(entry);

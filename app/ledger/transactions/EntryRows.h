@@ -39,6 +39,9 @@ public:
     // Empty when the entry names no bank account.
     Q_INVOKABLE static QString bankLine(const BookTransaction &entry);
     Q_INVOKABLE static QString transferKindLine(const BookTransaction &entry);
+    // The route of the screen that edits the entry: an invoice (flagged as
+    // one, or holding lines) is changed line by line on its own page.
+    Q_INVOKABLE static QString editRoute(const BookTransaction &entry);
     // One map per commodity line: `name`, `quantity` (grouped, Persian
     // digits, with its unit) and `total` (the stored line total in the
     // book's currency, with the currency word).

@@ -25,12 +25,10 @@ BottomSheet {
         Ui.showConfirmDialog(sheet.contentItem, EntryRows.deleteQuestion(sheet.entry), "", null,
                              () => sheet.controller.deleteTransaction(sheet.entry.id))
     }
-    // An invoice is changed line by line on its own page.
     function edit() {
         const entry = sheet.entry
         sheet.close()
-        Routes.open(entry.haveCommodity || entry.hasCommodities ? "editInvoice" : "editAmount",
-                    { controller: sheet.controller, transaction: entry, party: sheet.party })
+        Routes.open(EntryRows.editRoute(entry), { controller: sheet.controller, transaction: entry, party: sheet.party })
     }
 
     RowLayout {
