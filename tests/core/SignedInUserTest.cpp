@@ -427,7 +427,7 @@ void SignedInUserTest::partyEntries()
     QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
     QCOMPARE(seen.insertedAt(), (QList<int> { 0, 0 }));
     QCOMPARE(valueAt(model, 0, "income").toBool(), false);
-    QCOMPARE(model.entries(), (QList { model.recordAt(0), model.recordAt(1) }));
+    QCOMPARE(model.records(), (QList { model.recordAt(0), model.recordAt(1) }));
     seen.clear();
 
     // The store replaces the edited entry by a new record at its place by

@@ -153,6 +153,28 @@ void BookTransactionListModelTest::overAStoreListTheStoreChangesShowTheWholeList
     model.show(pick(model.entries(), { "b" }));
     model.setEntries({});
     QCOMPARE(shownIds(model), (QStringList { "n", "a", "b", "c" }));
+
+    // The store removes an entry while a result is shown: the whole list
+    // comes back before the row goes, and a row a view holds stays on its
+    // entry.
+    model.show(pick(model.entries(), { "c", "b", "a" }));
+    QPersistentModelIndex heldB = model.index(1, 0);
+    QPersistentModelIndex heldC = model.index(0, 0);
+    store->add(ApplyBookTransactionDeleted { *book->transactions.constLast(), user });
+    QCOMPARE(shownIds(model), (QStringList { "n", "a", "b" }));
+    QVERIFY(!heldC.isValid());
+    QCOMPARE(heldB.data(BookTransactionListModel::EntryIdRole).toString(), QStringLiteral("b"));
+
+    // An edit of an entry drops the result too, and the next result finds
+    // the edited entry, a record new to the list.
+    model.show(pick(model.entries(), { "b" }));
+    BookTransaction edited = *book->transactions.at(1);
+    edited.cost = 777;
+    store->add(ApplyBookTransactionEdited { user, *book->transactions.at(1), edited });
+    QCOMPARE(shownIds(model), (QStringList { "n", "a", "b" }));
+    model.show(pick(model.entries(), { "a" }));
+    QCOMPARE(shownIds(model), (QStringList { "a" }));
+    QCOMPARE(model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong(), 777);
 }
 
 QTEST_GUILESS_MAIN(BookTransactionListModelTest)

@@ -692,7 +692,7 @@ void LedgerServiceTest::compareListsWithTheStore()
     BookTransactionList ofParty;
     std::ranges::copy_if(entries, std::back_inserter(ofParty),
         [this](const auto &e) { return e->accountParty == m_partyEntries->partyId(); });
-    QCOMPARE(m_partyEntries->entries(), ofParty);
+    QCOMPARE(m_partyEntries->records(), ofParty);
 }
 
 void LedgerServiceTest::compareWithAFreshFetch()

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void aCallsOutcomeNeverReachesAnotherCaller();
     void sortAndFilter_data();
     void sortAndFilter();
+    void equalCostsKeepTheListOrder_data();
+    void equalCostsKeepTheListOrder();
     void search_data();
     void search();
     void smsAndBankChecks_data();
@@ -400,6 +402,27 @@ void TransactionsControllerTest::sortAndFilter()
         QList<bool>({ sorted->showReceipts, sorted->showPayments, sorted->showSales, sorted->showPurchases }),
         flags);
     QCOMPARE(idsOf(list), (QStringList { "r", "p", "s", "u" }));
+}
+
+void TransactionsControllerTest::equalCostsKeepTheListOrder_data()
+{
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("lowest") << int(ListSortType::lowestCost) << QStringList { "b", "d", "-", "a", "c" };
+    QTest::newRow("highest") << int(ListSortType::highestCost) << QStringList { "a", "c", "-", "b", "d" };
+}
+
+void TransactionsControllerTest::equalCostsKeepTheListOrder()
+{
+    QFETCH(int, sort);
+    const auto out = BookTransActionType::outcome;
+    const BookTransactionList list { entry(QStringLiteral("a"), 300, out, false),
+        entry(QStringLiteral("b"), 200, out, false), entry(QStringLiteral("-"), 250, out, false),
+        entry(QStringLiteral("c"), 300, out, false), entry(QStringLiteral("d"), 200, out, false) };
+    m_controller->add(SortFilterTransactionsEvent { ListSortType(sort), false, false, false, false, list });
+    const auto *sorted = m_controller->stateAs<TransactionsSortedState>();
+    QVERIFY(sorted);
+    QTEST(idsOf(sorted->transactions), "ids");
 }
 
 void TransactionsControllerTest::search_data()

@@ -39,7 +39,7 @@ std::shared_ptr<BookTransaction> PartyEntriesModel::recordAt(int row) const
     return row >= 0 && row < rowCount() ? m_source->recordAt(mapToSource(index(row, 0)).row()) : nullptr;
 }
 
-QList<std::shared_ptr<BookTransaction>> PartyEntriesModel::entries() const
+QList<std::shared_ptr<BookTransaction>> PartyEntriesModel::records() const
 {
     QList<std::shared_ptr<BookTransaction>> entries;
     const int rows = rowCount();

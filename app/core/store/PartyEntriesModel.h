@@ -27,8 +27,7 @@ public:
     void setPartyId(const QString &id);
 
     [[nodiscard]] std::shared_ptr<BookTransaction> recordAt(int row) const override;
-    // The rows' records, in their order.
-    [[nodiscard]] QList<std::shared_ptr<BookTransaction>> entries() const;
+    [[nodiscard]] QList<std::shared_ptr<BookTransaction>> records() const override;
 
 Q_SIGNALS:
     void partyIdChanged();

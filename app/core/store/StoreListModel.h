@@ -19,6 +19,8 @@ public:
     virtual ~RecordSource() = default;
     // None for a row out of range.
     [[nodiscard]] virtual std::shared_ptr<T> recordAt(int row) const = 0;
+    // Every row's record, in the rows' order.
+    [[nodiscard]] virtual QList<std::shared_ptr<T>> records() const = 0;
 };
 
 // One role of a record list: its name, the same in every model that shows
@@ -88,7 +90,8 @@ public:
     {
         return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
     }
-    [[nodiscard]] const QList<Record> &records() const { return m_rows; }
+    // The list itself, shared until either side changes.
+    [[nodiscard]] QList<Record> records() const override { return m_rows; }
 
     // A whole new list: a new user, or none.
     void reset(QList<Record> records)

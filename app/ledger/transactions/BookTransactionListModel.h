@@ -2,11 +2,10 @@
 
 #include "core/records/AccountParty.h"
 #include "core/records/BookTransaction.h"
-#include "core/store/ResultOrder.h"
+#include "core/store/ResultProxyModel.h"
 #include "core/store/StoreListModel.h"
 
-#include <QPointer>
-#include <QSortFilterProxyModel>
+#include <QHash>
 #include <QtQml/qqmlregistration.h>
 
 // A page's list of entries: a view over the page's full list that shows the
@@ -15,7 +14,7 @@
 // a party's entries, which follow the store row by row) or the page's own,
 // from a load (`setEntries`). A result is one layout change of the view; a
 // change of a store list shows the whole list again.
-class BookTransactionListModel : public QSortFilterProxyModel {
+class BookTransactionListModel : public ResultProxyModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -46,24 +45,19 @@ public:
     void setParties(AccountPartyList parties) { m_parties = std::move(parties); }
     [[nodiscard]] const AccountPartyList &parties() const { return m_parties; }
 
-    // Shows `rows` (entries of the full list, in any order), matched by id.
+    // Shows `rows` (entries of the full list, in any order), matched by
+    // record: the controller's results are made of the entries this list
+    // gave it.
     void show(const BookTransactionList &rows);
 
 protected:
-    [[nodiscard]] bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    [[nodiscard]] bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    void sourceRowsChanging() override { m_rowOf.clear(); }
 
 private:
-    void showWholeList();
-    // Filters and sorts the whole list again by the rows' keys.
-    void sortAgain();
-    // A row's place: its rank in the result (-1: not kept), else its row.
-    [[nodiscard]] qint64 keyOf(int sourceRow) const;
-
     RecordListModel<BookTransaction> *m_own;
     const RecordSource<BookTransaction> *m_records = nullptr;
-    QList<QMetaObject::Connection> m_sourceChanges;
-    ResultOrder m_result;
-    RowKeys m_keys;
+    // Each entry's row in the full list, made at the first result after
+    // the list changed, and kept for the next.
+    QHash<const BookTransaction *, int> m_rowOf;
     AccountPartyList m_parties;
 };

@@ -2,8 +2,10 @@
 
 #include "core/format/PersianFormat.h"
 
-#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <charconv>
+#include <vector>
 
 namespace {
 
@@ -15,10 +17,39 @@ bool passes(const BookTransaction &entry, const EntryKindFilter &filter)
     return income ? filter.showReceipts : filter.showPayments;
 }
 
+// The cost's decimal digits written on the stack: a search reads every
+// entry of the book, and a string for each would cost more than the search.
+bool costContains(qint64 cost, QStringView asciiQuery)
+{
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), cost);
+    return QLatin1StringView(digits, written.ptr).contains(asciiQuery);
+}
+
 bool matchesCostOrDescription(const BookTransaction &entry, const QString &query, const QString &asciiQuery)
 {
-    return QString::number(entry.cost).contains(asciiQuery)
-        || (entry.description && entry.description->contains(query));
+    return costContains(entry.cost, asciiQuery) || (entry.description && entry.description->contains(query));
+}
+
+// The entries by cost, ties in their order. The costs are read once each
+// into a list of their own and sorted there: a sort through the records'
+// pointers would fetch two records from memory for every comparison.
+BookTransactionList sortedByCost(const BookTransactionList &entries, bool highestFirst)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        order.emplace_back(entries.at(i)->cost, i);
+    std::ranges::sort(order, [highestFirst](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return highestFirst ? a.first > b.first : a.first < b.first;
+        return a.second < b.second;
+    });
+    BookTransactionList sorted;
+    sorted.reserve(entries.size());
+    for (const auto &[cost, i] : order)
+        sorted.append(entries.at(i));
+    return sorted;
 }
 
 template <typename Match>
@@ -65,10 +96,8 @@ BookTransactionList sortFilterTransactions(
         std::ranges::reverse(kept);
         break;
     case ListSortType::lowestCost:
-        std::ranges::stable_sort(kept, std::less {}, [](const auto &e) { return e->cost; });
-        break;
     case ListSortType::highestCost:
-        std::ranges::stable_sort(kept, std::greater {}, [](const auto &e) { return e->cost; });
+        kept = sortedByCost(kept, sortType == ListSortType::highestCost);
         break;
     }
     return kept;
@@ -89,16 +118,19 @@ BookTransactionList searchAmountsList(
     if (query.trimmed().isEmpty())
         return transactions;
     const QString asciiQuery = toEnglishDigits(query);
-    QHash<QString, QString> partyNames;
-    partyNames.reserve(parties.size());
+    // Each name searched once, not once for each of its party's entries;
+    // the first of two parties with one id names it.
+    QSet<QString> seen;
+    QSet<QString> named;
     for (const auto &party : parties) {
-        if (party && !partyNames.contains(party->id))
-            partyNames.insert(party->id, party->name);
+        if (party && !seen.contains(party->id)) {
+            seen.insert(party->id);
+            if (party->name.contains(query))
+                named.insert(party->id);
+        }
     }
     return keepMatching(transactions, [&](const BookTransaction &e) {
-        if (matchesCostOrDescription(e, query, asciiQuery))
-            return true;
-        const auto name = partyNames.constFind(e.accountParty);
-        return name != partyNames.cend() && name->contains(query);
+        return matchesCostOrDescription(e, query, asciiQuery)
+            || (!named.isEmpty() && named.contains(e.accountParty));
     });
 }
