@@ -639,14 +639,16 @@ private slots:
             return read ? std::optional<QDateTime>(read->toUTC()) : std::nullopt;
         };
         const auto read = moment(u"2021-03-22T00:30:00"_s);
+        const auto readAsTheServiceWrites = moment(u"2021-03-22T00:30:00.000"_s);
         const auto ordinary = moment(u"2021-03-22T02:15:00"_s);
         const auto withZone = moment(u"2021-03-22T00:30:00+03:30"_s);
         if (zone.isNull())
             qunsetenv("TZ");
         else
             qputenv("TZ", zone);
-        QVERIFY(read && ordinary && withZone);
+        QVERIFY(read && readAsTheServiceWrites && ordinary && withZone);
         QCOMPARE(*read, QDateTime(QDate(2021, 3, 21), QTime(21, 0), Qt::UTC));
+        QCOMPARE(*readAsTheServiceWrites, *read);
         QCOMPARE(*ordinary, QDateTime(QDate(2021, 3, 21), QTime(21, 45), Qt::UTC));
         QCOMPARE(*withZone, QDateTime(QDate(2021, 3, 21), QTime(21, 0), Qt::UTC));
         QVERIFY(!WireDate::read(u"2021-03-22T25:30:00"_s));
@@ -684,6 +686,27 @@ private slots:
             QCOMPARE(read->toUTC(), utc);
         else
             QCOMPARE(*read, local);
+    }
+
+    // The service's own shape is read without Qt's ISO parser; it must read
+    // every such text as that parser does, and refuse what it refuses.
+    void readsTheServiceShapeAsQtsParserDoes()
+    {
+        const QStringList texts { u"2024-03-20T10:11:12.345"_s, u"2024-02-29T23:59:59.999"_s,
+            u"2023-02-29T10:00:00.000"_s, u"2024-04-31T10:00:00.000"_s, u"2024-00-10T10:00:00.000"_s,
+            u"0000-01-01T00:00:00.000"_s, u"9999-12-31T23:59:59.999"_s, u"2024-03-20T24:00:00.000"_s,
+            u"2024-03-20T23:60:00.000"_s, u"2024-03-20T23:00:60.000"_s, u"2024-03-20 10:11:12.345"_s,
+            u"2024-03-20T10:11:12,345"_s, u"2024-3-20T10:11:12.3456"_s, u"2024-03-20T10:11:1a.345"_s,
+            u"۲۰۲۴-03-20T10:11:12.345"_s, u" 2024-03-20T10:11:12.34"_s };
+        for (const QString &text : texts) {
+            const QDateTime qt = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+            const std::optional<QDateTime> read = WireDate::read(text);
+            QCOMPARE(read.has_value(), qt.isValid());
+            if (read) {
+                QCOMPARE(*read, qt);
+                QCOMPARE(read->timeSpec(), Qt::LocalTime);
+            }
+        }
     }
 
     void refusesNonDates()

@@ -22,7 +22,7 @@ std::optional<AccountParty> readAccountParty(Reader reader)
     using namespace Qt::StringLiterals;
     AccountParty party;
     party.name = reader.requiredText("name"_L1);
-    party.id = reader.requiredText("id"_L1);
+    party.id = reader.requiredSharedText("id"_L1);
     party.phoneNumber = reader.optionalText("phoneNumber"_L1, {});
     party.debtSum = reader.optionalInteger("debtSum"_L1, 0);
     party.claimSum = reader.optionalInteger("claimSum"_L1, 0);

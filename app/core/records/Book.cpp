@@ -42,7 +42,7 @@ std::optional<Book> readBook(Reader reader)
     using namespace Qt::StringLiterals;
     Book book;
     book.name = reader.anyAsText("name"_L1);
-    book.id = reader.requiredText("id"_L1);
+    book.id = reader.requiredSharedText("id"_L1);
     book.currency = reader.requiredText("currency"_L1);
     book.bookCurrency = bookCurrencyFromWire(book.currency);
     book.description = reader.optionalText("description"_L1, {});

@@ -15,8 +15,8 @@ std::optional<BookTransaction> readBookTransaction(Reader reader)
     BookTransaction entry;
     entry.id = reader.requiredText("id"_L1);
     entry.cost = reader.requiredInteger("cost"_L1);
-    entry.accountParty = reader.requiredText("accountParty"_L1);
-    entry.book = reader.requiredText("book"_L1);
+    entry.accountParty = reader.requiredSharedText("accountParty"_L1);
+    entry.book = reader.requiredSharedText("book"_L1);
     entry.commodities = reader.template list<WarehouseIO>("commodities"_L1);
     entry.haveCommodity = reader.optionalBool("haveCommodity"_L1, false);
     entry.bank = reader.optionalText("bank"_L1);

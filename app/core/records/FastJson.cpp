@@ -15,13 +15,17 @@ struct FastJsonAccess {
     static_assert(std::is_trivially_copyable_v<dom::element>);
     static_assert(sizeof(dom::element) <= sizeof(FastJsonValue::m_element));
 
-    static FastJsonValue wrap(const dom::element &element)
+    // A value of the document whose shared texts are `texts`.
+    static FastJsonValue wrap(const dom::element &element, FastJsonTexts *texts)
     {
         FastJsonValue value;
         std::memcpy(value.m_element.data(), &element, sizeof element);
+        value.m_texts = texts;
         value.m_present = true;
         return value;
     }
+
+    static FastJsonTexts *texts(const FastJsonValue &value) { return value.m_texts; }
 
     // A missing member reads as null, as it does in Qt.
     static dom::element_type type(const FastJsonValue &value)
@@ -101,6 +105,8 @@ void preferLargePages(const void *buffer, size_t bytes)
 struct FastJsonDocument::Parsed {
     dom::parser parser;
     dom::element root;
+    // Its keys are views of the parser's copy of the texts.
+    FastJsonTexts texts;
 };
 
 FastJsonDocument::FastJsonDocument()
@@ -139,7 +145,7 @@ std::unique_ptr<FastJsonDocument> FastJsonDocument::parse(QByteArray &bytes)
 
 FastJsonValue FastJsonDocument::root() const
 {
-    return FastJsonAccess::wrap(m_parsed->root);
+    return FastJsonAccess::wrap(m_parsed->root, &m_parsed->texts);
 }
 
 bool FastJson::isObject(const FastJsonValue &value)
@@ -155,7 +161,8 @@ FastJsonObject FastJson::object(const FastJsonValue &value)
     // Held here: a range over the temporary result would outlive it.
     const dom::object fields = elementOf(value).get_object().value_unsafe();
     for (const dom::key_value_pair field : fields)
-        object.m_fields.append({ field.key, FastJsonAccess::wrap(field.value) });
+        object.m_fields.append(
+            { field.key, FastJsonAccess::wrap(field.value, FastJsonAccess::texts(value)) });
     return object;
 }
 
@@ -191,6 +198,18 @@ QString FastJson::text(const FastJsonValue &value)
         return {};
     const std::string_view text = elementOf(value).get_string().value_unsafe();
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString FastJson::sharedText(const FastJsonValue &value)
+{
+    FastJsonTexts *texts = FastJsonAccess::texts(value);
+    if (!isString(value) || !texts)
+        return text(value);
+    const std::string_view bytes = elementOf(value).get_string().value_unsafe();
+    const QByteArrayView key(bytes.data(), qsizetype(bytes.size()));
+    if (const auto known = texts->constFind(key); known != texts->cend())
+        return *known;
+    return *texts->insert(key, QString::fromUtf8(key));
 }
 
 bool FastJson::boolean(const FastJsonValue &value)
@@ -248,7 +267,7 @@ bool FastJson::eachElement(
         return true;
     const dom::array elements = elementOf(array).get_array().value_unsafe();
     for (const dom::element element : elements) {
-        if (!visit(context, FastJsonAccess::wrap(element)))
+        if (!visit(context, FastJsonAccess::wrap(element, FastJsonAccess::texts(array))))
             return false;
     }
     return true;

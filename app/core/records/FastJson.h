@@ -3,6 +3,8 @@
 #include "core/records/JsonObjectReader.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QVarLengthArray>
 #include <array>
@@ -17,6 +19,10 @@
 // reads it into a compact tape, and the records take their texts straight
 // from there. Only this pair of classes and its source know simdjson.
 
+// The texts of one document made into strings for `FastJson::sharedText`,
+// by their bytes in the document.
+using FastJsonTexts = QHash<QByteArrayView, QString>;
+
 // One value of a parsed document, or none (a missing member). It points into
 // its document, which must outlive it.
 class FastJsonValue {
@@ -28,6 +34,7 @@ private:
     // simdjson's element (a document pointer and a tape position), kept as
     // bytes so that this header need not include simdjson.
     alignas(void *) std::array<std::byte, 2 * sizeof(void *)> m_element {};
+    FastJsonTexts *m_texts = nullptr;
     bool m_present = false;
 };
 
@@ -94,6 +101,9 @@ struct FastJson {
     static bool isArray(const FastJsonValue &value);
 
     static QString text(const FastJsonValue &value);
+    // The text, one string for equal texts of the document: the entries of
+    // a long book name their book and parties in as many copies.
+    static QString sharedText(const FastJsonValue &value);
     static bool boolean(const FastJsonValue &value);
     static double number(const FastJsonValue &value);
     static std::optional<qint64> integer(const FastJsonValue &value);

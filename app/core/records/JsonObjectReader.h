@@ -37,6 +37,13 @@ public:
 
     QString requiredText(QLatin1StringView key) { return Json::text(requiredOfKind(key, &Json::isString)); }
 
+    // A text many records repeat (the id of the record they belong to):
+    // where the source can, equal texts share one string.
+    QString requiredSharedText(QLatin1StringView key)
+    {
+        return Json::sharedText(requiredOfKind(key, &Json::isString));
+    }
+
     qint64 requiredInteger(QLatin1StringView key)
     {
         const std::optional<qint64> value = Json::integer(member(key));
@@ -260,6 +267,8 @@ struct QtJson {
 
     // The text; "" for any other kind.
     static QString text(const QJsonValue &value) { return value.toString(); }
+    // Qt's values make a string each, whatever is asked of them.
+    static QString sharedText(const QJsonValue &value) { return value.toString(); }
     static bool boolean(const QJsonValue &value) { return value.toBool(); }
     static double number(const QJsonValue &value) { return value.toDouble(); }
     // A number that is whole and fits in 64 bits; none for anything else.

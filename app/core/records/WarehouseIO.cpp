@@ -50,7 +50,7 @@ std::optional<WarehouseIO> readWarehouseIO(Reader reader)
     using namespace Qt::StringLiterals;
     WarehouseIO io;
     io.id = reader.requiredText("id"_L1);
-    io.commodity = reader.requiredText("commodity"_L1);
+    io.commodity = reader.requiredSharedText("commodity"_L1);
     io.amount = reader.requiredNumber("amount"_L1);
     io.price = reader.requiredInteger("price"_L1);
     io.date = reader.requiredDateText("date"_L1).value_or(QDateTime::currentDateTime());
