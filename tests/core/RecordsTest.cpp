@@ -117,6 +117,36 @@ private slots:
             copy.books.first()->transactions.first().get(), user->activeBook->transactions.first().get());
     }
 
+    // A long book names its book and parties once per entry: the entries
+    // hold the book's and the parties' own id strings, whichever parser read
+    // the reply, not a copy each.
+    void entriesShareTheIdsTheyName()
+    {
+        const QByteArray reply = R"({"id":"u1","name":"Sara","phoneNumber":"0912",
+            "wareHouse":{"id":"h1","commodities":[]},"bookList":[{"id":"b1","name":"Shop",
+            "currency":"ریال","accountPartyList":[
+                {"id":"p1","name":"Ali","book":"b1","updatedAt":"2024-03-20T10:00:00.000"},
+                {"id":"p2","name":"Reza","book":"b1","updatedAt":"2024-03-20T10:00:00.000"}],
+            "bookTransactions":[
+                {"id":"t1","cost":5,"accountParty":"p2","book":"b1","date":"2024-03-20T10:07:00.000"},
+                {"id":"t2","cost":6,"accountParty":"p1","book":"b1","date":"2024-03-20T10:08:00.000"},
+                {"id":"t3","cost":7,"accountParty":"p2","book":"b1","date":"2024-03-20T10:09:00.000"}]}]})";
+        QByteArray bytes = reply;
+        QVERIFY(FastJsonDocument::parse(bytes));
+        for (const auto &user : { UserProfile::fromReply(reply),
+                 UserProfile::fromJson(QJsonDocument::fromJson(reply).object()) }) {
+            QVERIFY(user);
+            const Book &book = *user->books.constFirst();
+            QCOMPARE(book.transactions.size(), 3);
+            for (const auto &entry : book.transactions) {
+                QVERIFY(entry->book.isSharedWith(book.id));
+                const auto party = std::ranges::find(book.parties, entry->accountParty, &AccountParty::id);
+                QVERIFY(party != book.parties.cend());
+                QVERIFY(entry->accountParty.isSharedWith((*party)->id));
+            }
+        }
+    }
+
     // The user fetch's reply goes through simdjson where it can, and must
     // come out as Qt's parser would read it: the same records, the same
     // refusals. `fast` says whether simdjson took the bytes (otherwise Qt's

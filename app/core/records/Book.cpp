@@ -52,7 +52,9 @@ std::optional<Book> readBook(Reader reader)
     book.transactions = reader.template sharedList<BookTransaction>("bookTransactions"_L1);
     if (!reader.ok() || !sumsDifferenceFits(book.debtSum, book.claimSum))
         return std::nullopt;
-    shareIds(book);
+    // A reader that shares texts has already given the ids one string each.
+    if constexpr (!Reader::sharesTexts)
+        shareIds(book);
     book.recomputeBalance();
     return book;
 }

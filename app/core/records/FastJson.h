@@ -104,6 +104,7 @@ struct FastJson {
     // The text, one string for equal texts of the document: the entries of
     // a long book name their book and parties in as many copies.
     static QString sharedText(const FastJsonValue &value);
+    static constexpr bool sharesTexts = true;
     static bool boolean(const FastJsonValue &value);
     static double number(const FastJsonValue &value);
     static std::optional<qint64> integer(const FastJsonValue &value);

@@ -25,6 +25,8 @@ template <typename Json>
 class BasicObjectReader {
 public:
     using Value = typename Json::Value;
+    // Whether `requiredSharedText` gives equal texts one string.
+    static constexpr bool sharesTexts = Json::sharesTexts;
 
     // Not an object: the reader fails at once.
     explicit BasicObjectReader(const Value &value)
@@ -268,6 +270,7 @@ struct QtJson {
     // The text; "" for any other kind.
     static QString text(const QJsonValue &value) { return value.toString(); }
     // Qt's values make a string each, whatever is asked of them.
+    static constexpr bool sharesTexts = false;
     static QString sharedText(const QJsonValue &value) { return value.toString(); }
     static bool boolean(const QJsonValue &value) { return value.toBool(); }
     static double number(const QJsonValue &value) { return value.toDouble(); }
