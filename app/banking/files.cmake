@@ -9,7 +9,6 @@ list(APPEND APP_SOURCES
     banking/sms/BankSmsListModel.h banking/sms/BankSmsListModel.cpp
     banking/sms/BankSmsEvents.h banking/sms/BankSmsStates.h
     banking/sms/BankSmsController.h banking/sms/BankSmsController.cpp
-    banking/pickers/FormPickers.h banking/pickers/FormPickers.cpp
     banking/accounts/BankRemoteDataSource.h
     banking/accounts/BankRemoteDataSourceImpl.h banking/accounts/BankRemoteDataSourceImpl.cpp
     banking/accounts/BankRepository.h

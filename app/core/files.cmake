@@ -41,6 +41,7 @@ list(APPEND APP_SOURCES
     core/format/WholeNumber.h core/format/WholeNumber.cpp
     core/format/DigitsField.h core/format/DigitsField.cpp
     core/entries/InvoiceLine.h core/entries/InvoiceLine.cpp
+    core/entries/EntryAmount.h core/entries/EntryAmount.cpp
     core/entries/EntryRecorder.h
     core/entries/EntryForm.h core/entries/EntryForm.cpp
     core/entries/EntryBalance.h core/entries/EntryBalance.cpp
@@ -65,6 +66,7 @@ list(APPEND APP_SOURCES
     core/ui/JalaliDateWheels.h core/ui/JalaliDateWheels.cpp
     core/ui/TimeWheels.h core/ui/TimeWheels.cpp
     core/ui/PickerSheets.h core/ui/PickerSheets.cpp
+    core/ui/FormPickers.h core/ui/FormPickers.cpp
     core/ui/TopMessageCenter.h core/ui/TopMessageCenter.cpp
     core/user/UserRemoteDataSource.h
     core/user/UserRemoteDataSourceImpl.h core/user/UserRemoteDataSourceImpl.cpp
@@ -103,6 +105,7 @@ list(APPEND APP_QML
     core/ui/WheelColumn.qml
     core/ui/JalaliDateSheet.qml
     core/ui/TimeSheet.qml
+    core/ui/PartyChip.qml
     core/attachments/ImageAttachmentField.qml
     core/attachments/ImageSourceDialog.qml
     core/attachments/ImagePreviewDialog.qml

@@ -45,7 +45,6 @@ list(APPEND APP_QML
     goods/invoice/InvoiceLineList.qml
     goods/invoice/InvoiceLineRow.qml
     goods/invoice/InvoiceDetails.qml
-    goods/invoice/SuffixField.qml
     goods/invoice/InvoiceLineDialog.qml
     goods/invoice/InvoiceSavedDialog.qml
     goods/invoice/InvoiceShareSheet.qml
@@ -59,6 +58,7 @@ list(APPEND APP_QML
     goods/commodities/WarehouseIOSheet.qml
     goods/commodities/WarehouseIODetailSheet.qml
     goods/commodities/MovementDetailLine.qml
+    goods/commodities/SuffixField.qml
     goods/commodities/MoneyField.qml
     goods/commodities/NewCommodityScreen.qml
     goods/commodities/CommodityEditScreen.qml

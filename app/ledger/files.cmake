@@ -9,7 +9,6 @@ list(APPEND APP_SOURCES
     ledger/parties/PartyListModel.h ledger/parties/PartyListModel.cpp
     ledger/parties/PartiesController.h ledger/parties/PartiesController.cpp
     ledger/parties/PartyContactPicker.h ledger/parties/PartyContactPicker.cpp
-    ledger/transactions/EntryAmount.h ledger/transactions/EntryAmount.cpp
     ledger/transactions/BookTransactionRemoteDataSource.h
     ledger/transactions/BookTransactionRemoteDataSourceImpl.h ledger/transactions/BookTransactionRemoteDataSourceImpl.cpp
     ledger/transactions/BookTransactionRepository.h
@@ -47,7 +46,6 @@ list(APPEND APP_QML
     ledger/parties/PartiesPeriodRow.qml
     ledger/parties/PartiesSearchRow.qml
     ledger/parties/PartyListItem.qml
-    ledger/parties/PartyChip.qml
     ledger/parties/PartyFilterChips.qml
     ledger/parties/PartiesSortSheet.qml
     ledger/parties/NewPartySheet.qml
@@ -63,7 +61,6 @@ list(APPEND APP_QML
     ledger/party/PartyStatusCard.qml
     ledger/party/PartyActionRow.qml
     ledger/party/PartySearchRow.qml
-    ledger/party/PartySortSheet.qml
     ledger/party/PartyTabSwitch.qml
     ledger/party/PartyListArea.qml
     ledger/party/PartyNoteRow.qml
@@ -83,6 +80,7 @@ list(APPEND APP_QML
     ledger/transactions/TransactionListItem.qml
     ledger/transactions/AmountsListItem.qml
     ledger/transactions/TransactionFilterChips.qml
+    ledger/transactions/PartySortSheet.qml
     ledger/transactions/TransactionDetailSheet.qml
     ledger/transactions/EditAmountScreen.qml
     ledger/transactions/AmountsListPage.qml

@@ -13,7 +13,7 @@
 #include "core/registry/ServiceLocator.h"
 #include "core/ui/PickerSheets.h"
 
-#include "banking/pickers/FormPickers.h"
+#include "core/ui/FormPickers.h"
 
 #include <QBuffer>
 #include <QDir>

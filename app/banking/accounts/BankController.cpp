@@ -2,13 +2,13 @@
 
 #include "banking/accounts/BankRepository.h"
 #include "banking/sms/LocalDatabase.h"
+#include "core/entries/EntryAmount.h"
 #include "core/format/PersianFormat.h"
 #include "core/format/WholeNumber.h"
 #include "core/records/DateOrder.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
-#include "ledger/transactions/EntryAmount.h"
 
 #include <QDebug>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "banking/accounts/BankEntryForm.h"
 
 #include "banking/accounts/BankController.h"
-#include "banking/pickers/FormPickers.h"
 #include "core/format/DigitsField.h"
 #include "core/format/PersianFormat.h"
 #include "core/ui/Clock.h"
+#include "core/ui/FormPickers.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
 
 #include "core/attachments/AttachmentCopy.h"
+#include "core/entries/EntryAmount.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/DateOrder.h"
-#include "ledger/transactions/EntryAmount.h"
 
 #include <QtNumeric>
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "banking/accounts/BankRepository.h"
 #include "banking/sms/LocalDatabase.h"
+#include "core/entries/EntryAmount.h"
 #include "core/format/PersianFormat.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
@@ -11,7 +12,6 @@
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/transactions/BookTransactionRepository.h"
-#include "ledger/transactions/EntryAmount.h"
 #include "ledger/transactions/TransactionListQuery.h"
 #include "ledger/transactions/TransactionShareText.h"
 

@@ -1,4 +1,4 @@
-#include "ledger/transactions/EntryAmount.h"
+#include "core/entries/EntryAmount.h"
 
 #include "core/format/PersianFormat.h"
 #include "core/format/WholeNumber.h"

@@ -1,4 +1,4 @@
-#include "banking/pickers/FormPickers.h"
+#include "core/ui/FormPickers.h"
 
 #include "core/ui/PickerSheets.h"
 

@@ -1,4 +1,4 @@
-#include "banking/pickers/FormPickers.h"
+#include "core/ui/FormPickers.h"
 #include "AppWindowHarness.h"
 #include "FixedClock.h"
 #include "PickedValues.h"
