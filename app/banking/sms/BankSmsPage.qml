@@ -10,12 +10,13 @@ Page {
     id: page
     objectName: "BankSmsPage"
     readonly property BankSmsController controller: smsController
-    readonly property TransactionsController transactions: transactionsController
+    // The home's money-entry controller: the forms this page opens record
+    // through it.
+    required property EntryRecorder recorder
 
     background: Rectangle { color: Theme.pageBackground }
 
     BankSmsController { id: smsController }
-    TransactionsController { id: transactionsController }
     Component.onCompleted: smsController.open()
 
     Connections {
@@ -80,7 +81,7 @@ Page {
     // stored. The page may be gone by then: its connection goes with it.
     function recordFor(sms, party) {
         const form = Routes.open("newAmount", {
-            controller: transactionsController,
+            controller: page.recorder,
             party: party,
             direction: smsController.entryDirection(sms),
             prefilledAmount: smsController.prefilledAmount(sms),

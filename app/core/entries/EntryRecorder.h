@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/Controller.h"
 #include "core/entries/InvoiceLine.h"
 #include "core/network/ApiError.h"
 #include "core/records/BookTransaction.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
@@ -54,21 +56,28 @@ struct EditedEntry {
 // stored entry, or the message that refused the amount or the call.
 using EntryOutcome = std::function<void(const Result<BookTransaction> &)>;
 
-// What an entry form asks of the money-entry controller its opener owns.
-// That controller serves the opener's loads as well, so a form learns the
-// outcome of its own call from here, never from the controller's signals.
-// The outcome is told after the controller's own result state, so whatever
-// that state brings about (the page's list, the store) has happened when the
-// form hears it.
-class EntryRecorder {
+// What an entry form asks of the money-entry controller its opener owns,
+// and all a screen of another feature that records an entry for its opener
+// knows of that controller. It serves the opener's loads as well, so a form
+// learns the outcome of its own call from here, never from the
+// controller's signals. The outcome is told after the controller's own
+// result state, so whatever that state brings about (the page's list, the
+// store) has happened when the form hears it.
+class EntryRecorder : public ControllerBase {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the opener's money-entry controller records entries")
+
 public:
-    EntryRecorder() = default;
-    virtual ~EntryRecorder() = default;
-    EntryRecorder(const EntryRecorder &) = delete;
-    EntryRecorder &operator=(const EntryRecorder &) = delete;
+    using ControllerBase::ControllerBase;
 
     virtual void createEntry(NewEntry entry, EntryOutcome outcome) = 0;
     virtual void editEntry(EditedEntry entry, EntryOutcome outcome) = 0;
-};
+    // Whether the entry may ask for a notification SMS to this number:
+    // answered by smsAllowed or smsNotAllowed.
+    Q_INVOKABLE virtual void checkNotificationSms(const QString &phoneNumber) = 0;
 
-Q_DECLARE_INTERFACE(EntryRecorder, "nilar.EntryRecorder")
+Q_SIGNALS:
+    void smsAllowed();
+    void smsNotAllowed(const QString &message);
+};

@@ -11,7 +11,7 @@ import Nilar
 Page {
     id: screen
     // The opener's controller: the invoice is stored through it.
-    property TransactionsController controller
+    property EntryRecorder controller
     property accountParty party
     required property InvoiceForm form
     property string storeText

@@ -103,7 +103,9 @@ Page {
     }
     Component {
         id: bankSmsPage
-        BankSmsPage {}
+        BankSmsPage {
+            recorder: TransactionsController {}
+        }
     }
     Component {
         id: profilePage

@@ -83,7 +83,7 @@ TransactionsController::TransactionsController(std::shared_ptr<BankRepository> b
     std::shared_ptr<BookTransactionRepository> transactions, std::shared_ptr<AccountPartyRepository> parties,
     std::shared_ptr<LocalDatabase> database, std::shared_ptr<InvoiceDocumentCache> invoiceDocuments,
     QObject *parent)
-    : ControllerBase(parent)
+    : EntryRecorder(parent)
     , m_banks(std::move(banks))
     , m_transactions(std::move(transactions))
     , m_parties(std::move(parties))

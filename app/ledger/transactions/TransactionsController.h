@@ -33,12 +33,10 @@ inline const QString partyPhoneMissing = QStringLiteral(
 // forms only move on and show messages. Every handler that emits the busy
 // state ends with one result state.
 class TransactionsController
-    : public ControllerBase,
-      public Controller<TransactionsController, TransactionsEvent, TransactionsState>,
-      public EntryRecorder {
+    : public EntryRecorder,
+      public Controller<TransactionsController, TransactionsEvent, TransactionsState> {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(EntryRecorder)
     Q_PROPERTY(BookTransactionListModel *model READ model WRITE setModel NOTIFY modelChanged)
     // The last sort and filters, for the page's chips; `sortApplied` while
     // the latest state is the sorted list.
@@ -86,13 +84,13 @@ public:
     Q_INVOKABLE void deleteTransaction(const QString &transactionId);
     // A text receipt, or an invoice's document with the warehouse's names.
     Q_INVOKABLE void shareTransaction(const BookTransaction &transaction, const AccountParty &party);
-    Q_INVOKABLE void checkNotificationSms(const QString &phoneNumber);
     // The signed-in user's bank accounts decide whether the switch may turn on.
     Q_INVOKABLE void toggleUseBank(bool useBank);
 
     // The forms' calls: each outcome goes to its own caller only.
     void createEntry(NewEntry entry, EntryOutcome outcome) override;
     void editEntry(EditedEntry entry, EntryOutcome outcome) override;
+    void checkNotificationSms(const QString &phoneNumber) override;
 
 Q_SIGNALS:
     void modelChanged();
@@ -107,8 +105,6 @@ Q_SIGNALS:
     void transactionDeleted(const BookTransaction &entry);
     // Exactly one of the two is not empty.
     void shareReady(const QString &pdfFile, const QString &shareText);
-    void smsAllowed();
-    void smsNotAllowed(const QString &message);
     void noBankAccount();
     void useBankChosen(bool useBank);
 
