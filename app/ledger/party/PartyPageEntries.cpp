@@ -105,7 +105,6 @@ void PartyPageEntries::followTransactions()
             return;
         }
         setMode(ListMode::entries, nothingYet, false);
-        m_user->appendTransactions(*loaded->result);
     } else {
         setMode(ListMode::entries, nothingYet, false);
     }

@@ -205,14 +205,11 @@ Presented TransactionsController::present(const TransactionsState &state)
         [this](const TransactionsSortedState &s) { showList(s.transactions); },
         [this](const TransactionsSearchedState &s) { showList(s.transactions); },
         [this](const AmountsSearchedState &s) { showList(s.transactions); },
-        [this](const PartyTransactionsLoadedState &s) { showLoaded(s.result); },
-        [this](const BookTransactionsReloadedState &s) {
-            // The active book's whole list: the store keeps it, and a page
-            // over the store's entries shows it from there.
-            if (s.result)
-                m_signedInUser->appendTransactions(*s.result);
-            showLoaded(s.result);
-        },
+        // A party's entries or the active book's whole list: the store
+        // keeps them, and a page over the store's entries shows them from
+        // there.
+        [this](const PartyTransactionsLoadedState &s) { storeLoaded(s.result); },
+        [this](const BookTransactionsReloadedState &s) { storeLoaded(s.result); },
         [this](const AmountsListLoadedState &s) {
             if (m_model) {
                 m_model->setParties(s.parties);
@@ -255,12 +252,15 @@ Presented TransactionsController::present(const TransactionsState &state)
         [this](const UseBankState &s) { Q_EMIT useBankChosen(s.useBank); });
 }
 
-void TransactionsController::showLoaded(const Result<BookTransactionList> &result)
+void TransactionsController::storeLoaded(const Result<BookTransactionList> &result)
 {
-    if (result && m_model)
-        m_model->setEntries(*result);
-    else if (!result)
+    if (!result) {
         Q_EMIT failed(result.error());
+        return;
+    }
+    m_signedInUser->appendTransactions(*result);
+    if (m_model)
+        m_model->setEntries(*result);
 }
 
 void TransactionsController::showList(const BookTransactionList &entries)

@@ -111,7 +111,8 @@ Q_SIGNALS:
 private:
     Presented present(const TransactionsState &state) override;
     void presentSort(const TransactionsSortedState *sorted);
-    void showLoaded(const Result<BookTransactionList> &result);
+    // Loaded entries go to the store, then to the page's list.
+    void storeLoaded(const Result<BookTransactionList> &result);
     void showList(const BookTransactionList &entries);
     // An accepted edit, with the entry as the store holds it before.
     void applyEdited(const BookTransaction &edited);
