@@ -161,7 +161,7 @@ private Q_SLOTS:
     void shownValuesNotifyOnlyOnChange();
     void smsCreditHasOneHolder();
     void aNewUserStartsTheListsOver();
-    void screensApplyThroughTheInvokables();
+    void valuesHandedInChangeTheHeldObjects();
 
 private:
     void send(UserDataEvent event) { m_store->add(std::move(event)); }
@@ -579,8 +579,7 @@ void SignedInUserTest::smsCreditHasOneHolder()
     QCOMPARE(m_signedIn->smsCredit(), 2);
     QCOMPARE(m_user->smsCredit, 2);
     m_signedIn->applyTransactionAdded(entry("e2"), false);
-    QVERIFY(QMetaObject::invokeMethod(
-        m_signedIn.get(), "applyTransactionAdded", Q_ARG(BookTransaction, entry("e3"))));
+    m_signedIn->applyTransactionAdded(entry("e3"));
     QCOMPARE(m_signedIn->smsCredit(), 2);
     QCOMPARE(m_user->activeBook->transactions.size(), 3);
     QCOMPARE(credit.count(), 2);
@@ -632,9 +631,10 @@ void SignedInUserTest::aNewUserStartsTheListsOver()
     QCOMPARE(m_signedIn->books()->rowCount(), 0);
 }
 
-// Screens hand records over as values; the store must go on changing the
-// objects the user holds, and a signed-out holder sends nothing.
-void SignedInUserTest::screensApplyThroughTheInvokables()
+// Records come as values (a screen's book switch, a controller's accepted
+// result); the store must go on changing the objects the user holds, and a
+// signed-out holder sends nothing.
+void SignedInUserTest::valuesHandedInChangeTheHeldObjects()
 {
     Book second = *m_user->books.at(1);
     QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "switchActiveBook", Q_ARG(Book, second)));
@@ -648,16 +648,16 @@ void SignedInUserTest::screensApplyThroughTheInvokables()
     Book added;
     added.id = QStringLiteral("b9");
     added.name = QStringLiteral("دفتر نو");
-    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "applyBookAdded", Q_ARG(Book, added)));
+    m_signedIn->applyBookAdded(added);
     QCOMPARE(idsOf(*m_signedIn->books()), (QStringList { "b9", "b1", "b2" }));
     QCOMPARE(m_signedIn->activeBookId(), QStringLiteral("b9"));
 
     AccountParty party;
     party.id = QStringLiteral("p9");
     party.name = QStringLiteral("طرف تازه");
-    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "selectParty", Q_ARG(AccountParty, party)));
+    m_signedIn->selectParty(party);
     QCOMPARE(idsOf(*m_signedIn->parties()).first(), QStringLiteral("p9"));
-    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "applyPartyDeleted", Q_ARG(AccountParty, party)));
+    m_signedIn->applyPartyDeleted(party);
     QVERIFY(!idsOf(*m_signedIn->parties()).contains(QStringLiteral("p9")));
 }
 

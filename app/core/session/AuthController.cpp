@@ -3,6 +3,7 @@
 #include "core/format/PersianFormat.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/session/AuthRepository.h"
+#include "core/store/SignedInUser.h"
 
 namespace {
 std::optional<QString> validatePhoneAndPassword(const QString &phoneNumber, const QString &password)
@@ -27,6 +28,7 @@ AuthController::AuthController(QObject *parent)
 AuthController::AuthController(std::shared_ptr<AuthRepository> repository, QObject *parent)
     : ControllerBase(parent)
     , m_repository(std::move(repository))
+    , m_signedInUser(SignedInUser::registered())
 {
     on<LoginSubmitted>(&AuthController::onLogin);
     on<SignUpSubmitted>(&AuthController::onSignUp);
@@ -61,17 +63,25 @@ Presented AuthController::present(const AuthState &state)
         state, [](const AuthInitial &) {}, [](const AuthLoading &) {}, [](const ResendAvailable &) {},
         [this](const AuthValidationFailed &s) { Q_EMIT validationFailed(s.message); },
         [this](const LoginResult &s) {
+            signIn(s.result);
             emitOutcome(s.result, &AuthController::loginSucceeded, &AuthController::loginFailed);
         },
         [this](const SignUpResult &s) {
             emitOutcome(s.result, &AuthController::signUpSucceeded, &AuthController::signUpFailed);
         },
         [this](const VerifyCodeResult &s) {
+            signIn(s.result);
             emitOutcome(s.result, &AuthController::verifyCodeSucceeded, &AuthController::verifyCodeFailed);
         },
         [this](const ResendCodeResult &s) {
             emitOutcome(s.result, &AuthController::resendCodeSucceeded, &AuthController::resendCodeFailed);
         });
+}
+
+void AuthController::signIn(const Result<UserProfile> &result)
+{
+    if (result)
+        m_signedInUser->signIn(*result);
 }
 
 // Each handler shows AuthLoading itself, before its checks; its call shows

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AuthRepository;
+class SignedInUser;
 
 namespace AuthMessages {
 inline const QString invalidPhone = QStringLiteral("یک شماره همراه معتبر وارد کنید");
@@ -19,7 +20,8 @@ inline const QString repeatMismatch = QStringLiteral("تکرار رمزعبور 
 } // namespace AuthMessages
 
 // The sign-in screens' controller: validates what they send, calls the
-// repository and reports each outcome.
+// repository and reports each outcome. A signed-in user goes to the store's
+// face (SignedInUser) before the screens hear of it.
 //
 // One call at a time: a submission that arrives while this controller's call
 // runs is dropped. Two overlapping sign-ins would each store a session and
@@ -77,6 +79,8 @@ Q_SIGNALS:
 
 private:
     Presented present(const AuthState &state) override;
+    // A login's or a code's accepted user becomes the signed-in one.
+    void signIn(const Result<UserProfile> &result);
 
     QCoro::Task<> onLogin(LoginSubmitted event);
     QCoro::Task<> onSignUp(SignUpSubmitted event);
@@ -84,5 +88,6 @@ private:
     QCoro::Task<> onResendCode(ResendCodeRequested event);
     QCoro::Task<> onCountdownFinished(ResendCountdownFinished);
     std::shared_ptr<AuthRepository> m_repository;
+    std::shared_ptr<SignedInUser> m_signedInUser;
     bool m_resendAvailable = false;
 };

@@ -25,7 +25,6 @@ Page {
         }
         function onLoginSucceeded(user: userProfile) {
             Ui.showTopMessage(user.name + " عزیز خوش آمدید", Enums.MySnackbarType.success)
-            SignedInUser.signIn(user)
             Routes.goToSignedInHome(screen.StackView.view)
         }
     }

@@ -31,7 +31,6 @@ Page {
             Routes.goToLogin(screen.StackView.view)
         }
         function onUserFetched(user: userProfile) {
-            SignedInUser.signIn(user)
             Routes.goToSignedInHome(screen.StackView.view)
         }
         // The token stays stored: the next start tries it again.

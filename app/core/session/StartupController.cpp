@@ -3,6 +3,7 @@
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/session/SystemConnectionProbe.h"
+#include "core/store/SignedInUser.h"
 
 QString StartupUserResult::message() const
 {
@@ -23,6 +24,7 @@ StartupController::StartupController(std::shared_ptr<UserRepository> repository,
     , m_repository(std::move(repository))
     , m_preferences(std::move(preferences))
     , m_probe(std::move(probe))
+    , m_signedInUser(SignedInUser::registered())
 {
     on<CheckSession>(&StartupController::onCheckSession);
 }
@@ -34,10 +36,12 @@ Presented StartupController::present(const StartupState &state)
     return visitState(
         state, [](const StartupChecking &) {}, [this](const StartupSignedOut &) { Q_EMIT signedOut(); },
         [this](const StartupUserResult &s) {
-            if (s.ok())
+            if (s.ok()) {
+                m_signedInUser->signIn(*s.result);
                 Q_EMIT userFetched(*s.result);
-            else
+            } else {
                 Q_EMIT userFetchFailed(s.message());
+            }
         },
         [this](const StartupNoInternet &) { Q_EMIT noInternet(); },
         [this](const StartupVpnSuspected &) { Q_EMIT vpnSuspected(); });

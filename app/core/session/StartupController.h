@@ -9,10 +9,12 @@
 
 class ConnectionProbe;
 class PreferencesStore;
+class SignedInUser;
 
 // Decides where the app goes after the intro: login without a token, home
 // when the token still fetches the user, and otherwise an error or one of
-// the two connection dialogs.
+// the two connection dialogs. The fetched user goes to the store's face
+// (SignedInUser) before the screen hears of it.
 class StartupController : public ControllerBase,
                           public Controller<StartupController, StartupEvent, StartupState> {
     Q_OBJECT
@@ -43,4 +45,5 @@ private:
     std::shared_ptr<UserRepository> m_repository;
     std::shared_ptr<PreferencesStore> m_preferences;
     std::shared_ptr<ConnectionProbe> m_probe;
+    std::shared_ptr<SignedInUser> m_signedInUser;
 };

@@ -22,7 +22,6 @@ Page {
     Connections {
         target: screen.controller
         function onVerifyCodeSucceeded(user: userProfile) {
-            SignedInUser.signIn(user)
             Routes.goToSignedInHome(screen.StackView.view)
         }
         function onVerifyCodeFailed(message: string) {

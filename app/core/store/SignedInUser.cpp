@@ -99,11 +99,6 @@ std::shared_ptr<Book> SignedInUser::heldBook(const Book &book) const
     return std::make_shared<Book>(book);
 }
 
-void SignedInUser::applyTransactionAdded(const BookTransaction &transaction)
-{
-    applyTransactionAdded(transaction, false);
-}
-
 void SignedInUser::applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent)
 {
     send(ApplyBookTransactionAdded { transaction, m_user, notificationSmsSent });

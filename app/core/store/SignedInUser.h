@@ -68,42 +68,40 @@ public:
     [[nodiscard]] std::shared_ptr<const UserProfile> user() const { return m_user; }
     // A new user (sign-in, reload) or none (sign-out): the lists start over.
     void setUser(UserHandle user);
-    // The user of a sign-in screen's success: its books, accounts and
-    // warehouse are the objects the sign-in read, shared, not copied.
-    Q_INVOKABLE void signIn(const UserProfile &user);
+    // The user a sign-in or the start's user fetch accepted: its books,
+    // accounts and warehouse are the objects the sign-in read, shared, not
+    // copied.
+    void signIn(const UserProfile &user);
 
-    // What a screen sends the store after the service accepted a change; the
-    // store applies it to this user. Records come as values from QML: a book
-    // or party the user already holds is found again by id, so the store
-    // keeps changing the objects it shares.
-    Q_INVOKABLE void applyTransactionAdded(const BookTransaction &transaction);
+    // What a controller sends the store after the service accepted a
+    // change, in its present(); the store applies it to this user. Records
+    // come as values: a book or party the user already holds is found again
+    // by id, so the store keeps changing the objects it shares.
     // An entry created with (true) or without a notification SMS.
-    void applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent);
-    Q_INVOKABLE void applyTransactionEdited(
-        const BookTransaction &oldTransaction, const BookTransaction &transaction);
-    Q_INVOKABLE void applyTransactionDeleted(const BookTransaction &transaction);
-    Q_INVOKABLE void selectParty(const AccountParty &party);
-    Q_INVOKABLE void applyPartyEdited(const AccountParty &party);
-    Q_INVOKABLE void applyPartyDeleted(const AccountParty &party);
-    Q_INVOKABLE void applyBookAdded(const Book &book);
-    Q_INVOKABLE void applyBookEdited(const Book &book);
-    Q_INVOKABLE void applyBookDeleted(const Book &book);
+    void applyTransactionAdded(const BookTransaction &transaction, bool notificationSmsSent = false);
+    void applyTransactionEdited(const BookTransaction &oldTransaction, const BookTransaction &transaction);
+    void applyTransactionDeleted(const BookTransaction &transaction);
+    void selectParty(const AccountParty &party);
+    void applyPartyEdited(const AccountParty &party);
+    void applyPartyDeleted(const AccountParty &party);
+    void applyBookAdded(const Book &book);
+    void applyBookEdited(const Book &book);
+    void applyBookDeleted(const Book &book);
     Q_INVOKABLE void switchActiveBook(const Book &book);
-    Q_INVOKABLE void applyBankAccountAdded(const BankAccount &account);
-    Q_INVOKABLE void applyBankAccountEdited(const BankAccount &account);
-    Q_INVOKABLE void applyBankAccountDeleted(const BankAccount &account);
+    void applyBankAccountAdded(const BankAccount &account);
+    void applyBankAccountEdited(const BankAccount &account);
+    void applyBankAccountDeleted(const BankAccount &account);
     // `account` is found again among the user's accounts by its id.
-    Q_INVOKABLE void applyBankTransactionAdded(
-        const BankTransaction &transaction, const BankAccount &account);
-    Q_INVOKABLE void applyBankTransactionDeleted(const BankTransaction &transaction);
-    Q_INVOKABLE void applyCommodityAdded(const Commodity &commodity);
-    Q_INVOKABLE void applyCommodityEdited(const Commodity &commodity);
-    Q_INVOKABLE void applyCommodityDeleted(const Commodity &commodity);
-    Q_INVOKABLE void applyWarehouseIOAdded(const WarehouseIO &movement);
-    Q_INVOKABLE void applyWarehouseIODeleted(const WarehouseIO &movement);
+    void applyBankTransactionAdded(const BankTransaction &transaction, const BankAccount &account);
+    void applyBankTransactionDeleted(const BankTransaction &transaction);
+    void applyCommodityAdded(const Commodity &commodity);
+    void applyCommodityEdited(const Commodity &commodity);
+    void applyCommodityDeleted(const Commodity &commodity);
+    void applyWarehouseIOAdded(const WarehouseIO &movement);
+    void applyWarehouseIODeleted(const WarehouseIO &movement);
     // The movements a commodity's page fetched, kept on the commodity.
     void applyWarehouseIOListLoaded(const QString &commodityId, const QList<WarehouseIO> &movements);
-    Q_INVOKABLE void applyProfileUpdated(const UserProfile &record);
+    void applyProfileUpdated(const UserProfile &record);
     // Fetches everything again; `userDataReloaded` follows a success.
     Q_INVOKABLE void reloadUserData();
     // Ends the session; `signedOut` follows.
