@@ -76,16 +76,18 @@ const QString phoneTaken = QStringLiteral("این شماره همراه قبلا
 // the same password.
 void signUpAgain(Call &call, const StoredUser &before, const QString &phone, const QString &password)
 {
-    {
-        SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-        Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
-        tx.commit();
-    }
-    if (before.verified)
-        throw ApiException(409, phoneTaken);
     bool samePerson = false;
     {
+        // Held first: a sign-up turned away for want of a place to hash in
+        // tried nothing, so it spends nothing.
         const auto place = call.throttle().hashPlace();
+        {
+            SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+            Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
+            tx.commit();
+        }
+        if (before.verified)
+            throw ApiException(409, phoneTaken);
         samePerson = Auth::verifyPassword(password, before.passwordHash);
     }
     if (!samePerson)
@@ -125,12 +127,13 @@ QJsonValue signUp(Call &call)
         return message(QStringLiteral("ثبت نام با موفقیت انجام شد"));
     }
 
-    // A new account: the address's allowance first, and the slow hashing
-    // before the write lock is taken.
-    call.throttle().spendSignUp(call.clientAddress());
+    // A new account: the address's allowance once there is a place to hash
+    // in (a sign-up turned away for want of one spends none), and the slow
+    // hashing before the write lock is taken.
     QString passwordHash;
     {
         const auto place = call.throttle().hashPlace();
+        call.throttle().spendSignUp(call.clientAddress());
         passwordHash = Auth::hashPassword(password);
     }
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
@@ -206,20 +209,20 @@ QJsonValue login(Call &call)
     const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
 
-    // The try is counted before the slow check, so tries sent side by side
-    // are all counted.
+    // The try is counted once there is a place to hash in, and before the
+    // slow check, so tries sent side by side are all counted and a login
+    // turned away as busy costs the phone nothing. An unknown phone costs
+    // the same hashing and gets the same reply as a wrong password.
     std::optional<StoredUser> user;
-    {
-        SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-        Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
-        user = userOfPhone(call.db(), phone);
-        tx.commit();
-    }
-    // An unknown phone costs the same hashing and gets the same reply as a
-    // wrong password.
     bool matches = false;
     {
         const auto place = call.throttle().hashPlace();
+        {
+            SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+            Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
+            user = userOfPhone(call.db(), phone);
+            tx.commit();
+        }
         if (user)
             matches = Auth::verifyPassword(password, user->passwordHash);
         else
@@ -265,6 +268,10 @@ QJsonValue updateProfile(Call &call)
     const QString name
         = fields.requiredTypedText(QStringLiteral("name"), nameLength, QStringLiteral("نام را وارد کنید"));
     const auto cardNumber = fields.optionalTypedText(QStringLiteral("cardNumber"), cardNumberLength);
+    // The app sends the card's ASCII digits alone.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    if (cardNumber && !digits.match(*cardNumber).hasMatch())
+        RequestFields::invalid(QStringLiteral("cardNumber"));
     const auto cardHolder = fields.optionalTypedText(QStringLiteral("cardHolder"), nameLength);
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);

@@ -13,7 +13,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -48,6 +50,44 @@ QByteArray jsonPost(const QByteArray &path, const QJsonObject &body)
         + QByteArray::number(json.size()) + "\r\n\r\n" + json;
 }
 
+// Logins for made-up phones from other addresses (127.0.0.2 and on, one
+// for each connection: an address runs one call that writes at a time),
+// each sent as soon as the last is answered, so that the places to hash in
+// stay taken; until stopped, or after a bounded number of calls.
+class LoginFlood {
+public:
+    LoginFlood(int port, int connections)
+    {
+        for (int c = 0; c < connections; ++c) {
+            m_threads.emplace_back([this, port, c] {
+                const QByteArray address = "127.0.0." + QByteArray::number(2 + c);
+                RawHttpClient client(port, address.constData());
+                for (int i = 0; i < 400 && !m_stop && client.connected(); ++i) {
+                    const QString phone = QStringLiteral("0915%1%2")
+                                              .arg(c, 2, 10, QLatin1Char('0'))
+                                              .arg(i, 5, 10, QLatin1Char('0'));
+                    if (!client.send(
+                            jsonPost("users/login", { { "phoneNumber", phone }, { "password", "guess-1" } }))
+                        || !client.readable(15000) || client.readReply().isEmpty())
+                        return;
+                }
+            });
+        }
+    }
+    ~LoginFlood()
+    {
+        m_stop = true;
+        for (auto &thread : m_threads)
+            thread.join();
+    }
+    LoginFlood(const LoginFlood &) = delete;
+    LoginFlood &operator=(const LoginFlood &) = delete;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 class ServiceFloodTest : public QObject {
@@ -62,6 +102,8 @@ private slots:
     void aSignUpOnATakenPhonePaysFromItsAllowance_data();
     void aSignUpOnATakenPhonePaysFromItsAllowance();
     void passwordHashingLeavesWorkersFree();
+    void aCallTurnedAwayAsBusySpendsNoAllowance_data();
+    void aCallTurnedAwayAsBusySpendsNoAllowance();
     void unverifiedSignUpsGoAfterADay_data();
     void unverifiedSignUpsGoAfterADay();
 
@@ -251,9 +293,9 @@ void ServiceFloodTest::aSignUpOnATakenPhonePaysFromItsAllowance()
     QCOMPARE(login(phone, QStringLiteral("owner1")), rightLogin);
 }
 
-// A crowd of logins at once, each for a phone of its own: one hashes, one
-// waits, the others are told the service is busy, and a call of a signed-in
-// user is answered while the hashing goes on.
+// A crowd of logins at once from other addresses, each for a phone of its
+// own: one hashes, one waits, the others are told the service is busy, and
+// a call of a signed-in user is answered while the hashing goes on.
 void ServiceFloodTest::passwordHashingLeavesWorkersFree()
 {
     QVERIFY(start({ { "NILAR_SERVICE_PASSWORD_HASHES", 1 }, { "NILAR_SERVICE_CALLS_PER_ADDRESS", 1000 } }));
@@ -264,7 +306,8 @@ void ServiceFloodTest::passwordHashingLeavesWorkersFree()
 
     std::vector<std::unique_ptr<RawHttpClient>> logins;
     for (int i = 0; i < 24; ++i) {
-        auto client = std::make_unique<RawHttpClient>(port);
+        const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
+        auto client = std::make_unique<RawHttpClient>(port, address.constData());
         QVERIFY(client->connected());
         QVERIFY(client->send(jsonPost("users/login",
             { { "phoneNumber", QStringLiteral("091400005%1").arg(i, 2, 10, QLatin1Char('0')) },
@@ -291,6 +334,62 @@ void ServiceFloodTest::passwordHashingLeavesWorkersFree()
     QVERIFY2(statuses.value(503) > 0, "no login was turned away");
     QVERIFY(statuses.value(401) > 0);
     QCOMPARE(statuses.value(401) + statuses.value(503), 24);
+}
+
+void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance_data()
+{
+    QTest::addColumn<bool>("signingUp"); // or logging in with a wrong password
+    QTest::addColumn<int>("allowance"); // failed logins per phone, or sign-ups per address (set)
+    QTest::newRow("wrong login") << false << 10;
+    QTest::newRow("new account") << true << 20;
+}
+
+// While another address keeps the places to hash in taken, the user's own
+// tries are answered or turned away as busy; only the answered ones spend
+// from its allowance, so once the flood is over exactly what is left of it
+// is still there.
+void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance()
+{
+    QFETCH(bool, signingUp);
+    QFETCH(int, allowance);
+    QVERIFY(start({ { "NILAR_SERVICE_PASSWORD_HASHES", 1 }, { "NILAR_SERVICE_CALLS_PER_ADDRESS", 100000 },
+        { "NILAR_SERVICE_SIGNUPS_PER_ADDRESS", allowance } }));
+    const QString phone = QStringLiteral("09140000801");
+    QVERIFY(!m_service->createUser(phone, QStringLiteral("owner1"), QStringLiteral("مالک")).isEmpty());
+    int newPhone = 0;
+    const int spending = signingUp ? 200 : 401;
+    const auto tryOnce = [&](QString *message = nullptr) {
+        if (!signingUp)
+            return login(phone, QStringLiteral("guess-1"), message);
+        return status(QStringLiteral("users/signup"),
+            { { "name", "مینا" },
+                { "phoneNumber", QStringLiteral("091400009%1").arg(++newPhone, 2, 10, QLatin1Char('0')) },
+                { "password", "secret1" } },
+            message);
+    };
+
+    int spent = signingUp ? 1 : 0; // the owner's own account
+    int turnedAway = 0;
+    {
+        LoginFlood flood(m_service->baseAddress().port(), 6);
+        for (int i = 0; i < 100 && turnedAway < 3 && spent < allowance - 1; ++i) {
+            QString message;
+            const int code = tryOnce(&message);
+            if (code == 503) {
+                QCOMPARE(message, busy);
+                ++turnedAway;
+            } else {
+                QCOMPARE(code, spending);
+                ++spent;
+            }
+        }
+    }
+    QVERIFY2(turnedAway >= 3, "the flood left places to hash in free");
+    for (int i = spent; i < allowance; ++i)
+        QCOMPARE(tryOnce(), spending);
+    QString message;
+    QCOMPARE(tryOnce(&message), 429);
+    QCOMPARE(message, tooManyTries);
 }
 
 void ServiceFloodTest::unverifiedSignUpsGoAfterADay_data()

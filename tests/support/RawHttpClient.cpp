@@ -9,11 +9,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-RawHttpClient::RawHttpClient(int port)
+RawHttpClient::RawHttpClient(int port, const char *sourceAddress)
     : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
 {
     const int on = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (sourceAddress) {
+        sockaddr_in source {};
+        source.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, sourceAddress, &source.sin_addr) != 1
+            || ::bind(m_fd, reinterpret_cast<const sockaddr *>(&source), sizeof source) != 0)
+            return;
+    }
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

@@ -5,9 +5,11 @@
 // One client socket on 127.0.0.1, written and read by hand: for requests no
 // well-behaved client sends, and for timing the service without a client
 // library's own costs. TCP_NODELAY is set, and each call sends in one write.
+// Another loopback source address (127.0.0.2) makes it another client to a
+// service that counts its clients by address.
 class RawHttpClient {
 public:
-    explicit RawHttpClient(int port);
+    explicit RawHttpClient(int port, const char *sourceAddress = nullptr);
     ~RawHttpClient();
     RawHttpClient(const RawHttpClient &) = delete;
     RawHttpClient &operator=(const RawHttpClient &) = delete;
