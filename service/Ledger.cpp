@@ -128,7 +128,9 @@ void addToBalance(const QSqlDatabase &db, const QString &bankId, qint64 amount, 
 
 void addToStock(const QSqlDatabase &db, const QString &commodityId, double amount, Sign sign)
 {
-    SqlStatement(db, "UPDATE commodities SET amount = amount + ? WHERE id = ?")
+    // Kept to the hundredth, as the app keeps it: additions of hundredths
+    // leave binary noise behind (50 times 0.1 out of 5 is not 0).
+    SqlStatement(db, "UPDATE commodities SET amount = ROUND(amount + ?, 2) WHERE id = ?")
         .bind(sign == Sign::Add ? amount : -amount)
         .bind(commodityId)
         .run();

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -22,8 +24,20 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return static_cast<qint64>(number);
 }
 
+// A number in a form as the app writes one: ASCII digits, a sign, a point
+// and an exponent, blanks around. Qt's conversions stop at a NUL and take
+// what came before it ("5\0" as 5), so anything else is refused first.
+bool plainNumberText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
+    });
+}
+
 std::optional<qint64> wholeNumber(const QString &text)
 {
+    if (!plainNumberText(text.trimmed()))
+        return std::nullopt;
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok);
     if (!ok || std::fabs(static_cast<double>(number)) > largestWhole)
@@ -49,57 +63,138 @@ void RequestFields::requirePositive(double value, const QString &message)
         throw ApiException(400, message);
 }
 
-void RequestFields::requireMovedQuantity(double quantity)
+double RequestFields::movedQuantity(double quantity)
 {
-    if (!(quantity >= quantityStep))
+    if (!(quantity >= quantityStep && quantity <= largestQuantity))
         throw ApiException(400, QStringLiteral("مقدار معتبر نیست"));
+    return toHundredth(quantity);
 }
+
+double RequestFields::openingQuantity(double quantity)
+{
+    return quantity == 0 ? 0 : movedQuantity(quantity);
+}
+
+double RequestFields::toHundredth(double quantity)
+{
+    return std::round(quantity * 100) / 100;
+}
+
+namespace {
+
+// A lone surrogate reads as U+FFFD.
+constexpr char32_t replacement = 0xFFFD;
+
+// The code point starting at `i`, which moves past it.
+char32_t nextCodePoint(const QString &text, qsizetype &i)
+{
+    const QChar c = text.at(i++);
+    if (c.isHighSurrogate() && i < text.size() && text.at(i).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i++));
+    return c.isSurrogate() ? replacement : c.unicode();
+}
+
+// The code point ending before `i`, which moves to its start.
+char32_t previousCodePoint(const QString &text, qsizetype &i)
+{
+    const QChar c = text.at(--i);
+    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) {
+        --i;
+        return QChar::surrogateToUcs4(text.at(i), c);
+    }
+    return c.isSurrogate() ? replacement : c.unicode();
+}
+
+// What a code point of a typed text becomes: a line break stays in a
+// multi-line text and is a blank in one line, as is a tab; other controls
+// go (none).
+std::optional<char32_t> typedForm(char32_t c, bool multiLine)
+{
+    const QChar::Category category = QChar::category(c);
+    if (multiLine && c == '\n')
+        return c;
+    if (c == '\n' || c == '\t' || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+        return U' ';
+    if (category == QChar::Other_Control)
+        return std::nullopt;
+    return c;
+}
+
+// Letters and marks that draw nothing count as blank too, and so does the
+// stand-in for an embedded object, which no text here carries.
+bool invisible(char32_t c)
+{
+    static constexpr char32_t blankLooking[] = { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0, 0xFFFC };
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format || QChar::isSpace(c)
+        || std::find(std::begin(blankLooking), std::end(blankLooking), c) != std::end(blankLooking);
+}
+
+bool combining(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// The cleaned text (see RequestFields::clean), or none as soon as it is
+// known to be longer than `maxLength` UTF-16 units. Read in place, never
+// widened or copied whole: a text of megabytes costs no more than its cap
+// before it is refused.
+std::optional<QString> cleanedWithin(const QString &text, bool multiLine, qsizetype maxLength)
+{
+    const auto shows = [multiLine](char32_t c) {
+        const auto form = typedForm(c, multiLine);
+        return form && !invisible(*form);
+    };
+    qsizetype begin = 0;
+    while (begin < text.size()) {
+        qsizetype next = begin;
+        if (shows(nextCodePoint(text, next)))
+            break;
+        begin = next;
+    }
+    qsizetype end = text.size();
+    while (end > begin) {
+        qsizetype previous = end;
+        if (shows(previousCodePoint(text, previous)))
+            break;
+        end = previous;
+    }
+    QString cleaned;
+    bool standsAlone = false; // something besides marks with nothing to sit on
+    for (qsizetype i = begin; i < end;) {
+        const auto form = typedForm(nextCodePoint(text, i), multiLine);
+        if (!form)
+            continue;
+        standsAlone = standsAlone || !(invisible(*form) || combining(*form));
+        if (QChar::requiresSurrogates(*form)) {
+            cleaned.append(QChar(QChar::highSurrogate(*form)));
+            cleaned.append(QChar(QChar::lowSurrogate(*form)));
+        } else {
+            cleaned.append(QChar(*form));
+        }
+        if (cleaned.size() > maxLength)
+            return std::nullopt;
+    }
+    if (!standsAlone)
+        return QString();
+    return cleaned;
+}
+
+} // namespace
 
 QString RequestFields::clean(const QString &text, bool multiLine)
 {
-    // Letters and marks that draw nothing count as blank too, and so does
-    // the stand-in for an embedded object, which no text here carries.
-    static const QList<uint> blankLooking { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0, 0xFFFC };
-    const auto invisible = [](uint c) {
-        const QChar::Category category = QChar::category(c);
-        return category == QChar::Other_Control || category == QChar::Other_Format || QChar::isSpace(c)
-            || blankLooking.contains(c);
-    };
-    const auto combining = [](uint c) {
-        const QChar::Category category = QChar::category(c);
-        return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-            || category == QChar::Mark_Enclosing;
-    };
-    QList<uint> kept;
-    for (const uint c : text.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        const bool lineBreak
-            = c == '\n' || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
-        if (multiLine && c == '\n')
-            kept.append(c);
-        else if (lineBreak || c == '\t')
-            kept.append(' ');
-        else if (category != QChar::Other_Control)
-            kept.append(c);
-    }
-    qsizetype begin = 0;
-    qsizetype end = kept.size();
-    while (begin < end && invisible(kept[begin]))
-        ++begin;
-    while (end > begin && invisible(kept[end - 1]))
-        --end;
-    if (std::all_of(
-            kept.cbegin() + begin, kept.cbegin() + end, [&](uint c) { return invisible(c) || combining(c); }))
-        return {};
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData() + begin), end - begin);
+    return *cleanedWithin(text, multiLine, std::numeric_limits<qsizetype>::max());
 }
 
 QString RequestFields::typed(const QString &key, const QString &text, qsizetype maxLength, bool multiLine)
 {
-    QString cleaned = clean(text, multiLine);
-    if (cleaned.size() > maxLength)
+    auto cleaned = cleanedWithin(text, multiLine, maxLength);
+    if (!cleaned)
         throw ApiException(400, QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(key));
-    return cleaned;
+    return *std::move(cleaned);
 }
 
 std::optional<QString> RequestFields::optionalTypedText(
@@ -135,7 +230,9 @@ RequestFields RequestFields::fromRequest(const httplib::Request &request)
     if (request.body.empty())
         return fields;
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
+    // Read where it lies: a copy of a large body would only double it.
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray::fromRawData(request.body.data(), static_cast<qsizetype>(request.body.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
     fields.m_json = document.object();
@@ -208,8 +305,9 @@ std::optional<double> RequestFields::optionalNumber(const QString &key) const
     double number = 0;
     if (m_multipart) {
         bool ok = false;
-        number = found->toString().trimmed().toDouble(&ok);
-        if (!ok)
+        const QString text = found->toString().trimmed();
+        number = text.toDouble(&ok);
+        if (!ok || !plainNumberText(text))
             invalid(key);
     } else {
         if (!found->isDouble())

@@ -58,9 +58,17 @@ public:
     static void requirePositive(double value, const QString &message);
     // A quantity of goods moved: at least the smallest step the app keeps
     // stock in (a hundredth), else 400; a speck above zero would pass the
-    // check for zero and then vanish from the stock.
+    // check for zero and then vanish from the stock. At most
+    // largestQuantity, well within what a double holds to the hundredth
+    // however many are added up. Returned rounded to the hundredth, as the
+    // stock is kept, so that the stock stays the sum of its movements.
     static constexpr double quantityStep = 0.01;
-    static void requireMovedQuantity(double quantity);
+    static constexpr double largestQuantity = 1e10;
+    static double movedQuantity(double quantity);
+    // A commodity's opening stock: none (0) or a quantity moved in.
+    static double openingQuantity(double quantity);
+    // A quantity rounded to the hundredth.
+    static double toHundredth(double quantity);
 
 private:
     RequestFields() = default;

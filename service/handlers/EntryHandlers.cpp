@@ -89,10 +89,9 @@ QList<GoodsLine> readLines(const RequestFields &fields)
             || !std::isfinite(amount.toDouble()) || std::trunc(price.toDouble()) != price.toDouble()
             || std::fabs(price.toDouble()) > 1e15 || std::fabs(amount.toDouble()) > 1e15)
             RequestFields::invalid(key);
-        RequestFields::requireMovedQuantity(amount.toDouble());
+        const double quantity = RequestFields::movedQuantity(amount.toDouble());
         RequestFields::requirePositive(price.toDouble(), QStringLiteral("مبلغ معتبر نیست"));
-        lines.append(
-            { RandomIds::newId(), id.toString(), amount.toDouble(), static_cast<qint64>(price.toDouble()) });
+        lines.append({ RandomIds::newId(), id.toString(), quantity, static_cast<qint64>(price.toDouble()) });
     }
     return lines;
 }

@@ -58,12 +58,12 @@ QJsonValue createCommodity(Call &call)
 {
     const RequestFields &fields = call.fields();
     const auto [name, unit, description] = readTexts(fields);
-    const double opening = fields.optionalNumber(QStringLiteral("amount")).value_or(0);
+    // The form may send a stock of 0 (none yet), never one below, nor a
+    // speck that would show as none.
+    const double opening
+        = RequestFields::openingQuantity(fields.optionalNumber(QStringLiteral("amount")).value_or(0));
     const auto sellPrice = catalogPrice(fields, QStringLiteral("sellPrice"));
     const auto buyPrice = catalogPrice(fields, QStringLiteral("buyPrice"));
-    // The form may send a stock of 0 (none yet), never one below.
-    if (opening < 0)
-        throw ApiException(400, QStringLiteral("مقدار معتبر نیست"));
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     const QString userId = call.requireUser();
@@ -160,8 +160,7 @@ void commodityMovements(Call &call, httplib::Response &response)
 QJsonValue addMovement(Call &call)
 {
     const RequestFields &fields = call.fields();
-    const double amount = fields.number(QStringLiteral("amount"));
-    RequestFields::requireMovedQuantity(amount);
+    const double amount = RequestFields::movedQuantity(fields.number(QStringLiteral("amount")));
     const qint64 price = fields.integer(QStringLiteral("price"));
     RequestFields::requirePositive(static_cast<double>(price), QStringLiteral("مبلغ معتبر نیست"));
     const QString ioType = Lookup::direction(fields.text(QStringLiteral("type")), QStringLiteral("type"));

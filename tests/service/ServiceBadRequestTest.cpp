@@ -237,6 +237,27 @@ void ServiceBadRequestTest::refusedWithMessage_data()
             "فاکتور بیش از ۲۲۵۰ ردیف کالا نمی‌تواند داشته باشد"));
     const QString commodity = QStringLiteral("name=کالا\nunit=عدد\namount=1\nsellPrice=5\nbuyPrice=4\n");
     refusedAmount("opening stock below zero", "commodity", commodity, "amount=1", "amount=-1", badQuantity);
+    // None (0) is an opening stock; a speck that would show as none is not.
+    for (const char *speck : { "1e-320", "5e-324", "0.001" }) {
+        refusedAmount(qPrintable(QStringLiteral("opening stock of %1").arg(QLatin1String(speck))),
+            "commodity", commodity, "amount=1", QStringLiteral("amount=") + QLatin1String(speck),
+            badQuantity);
+    }
+    // Past what a double keeps to the hundredth, however many are added up.
+    refusedAmount(
+        "opening stock past the largest", "commodity", commodity, "amount=1", "amount=1e15", badQuantity);
+    refusedAmount("goods line past the largest", "book/transaction", lines, "\"amount\":1", "\"amount\":2e10",
+        badQuantity);
+    QTest::newRow("stock movement past the largest")
+        << "POST"
+        << "warehouse/io" << Body::Raw
+        << QByteArray(R"({"amount":1e15,"price":5,"type":"in","commodity":"c"})") << "valid" << 400
+        << badQuantity;
+    // A number in a form is its digits alone: Qt's reading stops at a NUL.
+    refusedAmount("cost followed by a NUL", "book/transaction", entryForm, "cost=100",
+        QStringLiteral("cost=5") + QChar(0), QStringLiteral("مقدار «cost» معتبر نیست"));
+    refusedAmount("opening stock followed by a NUL", "commodity", commodity, "amount=1",
+        QStringLiteral("amount=5") + QChar(0), QStringLiteral("مقدار «amount» معتبر نیست"));
     refusedAmount("sale price below zero", "commodity", commodity, "sellPrice=5", "sellPrice=-5", badCost);
     refusedAmount("buy price below zero", "commodity", commodity, "buyPrice=4", "buyPrice=-4", badCost);
 
@@ -294,6 +315,16 @@ void ServiceBadRequestTest::refusedWithMessage_data()
         "valid", tooLong("text"));
     refusedText(
         "long profile name", "PATCH", "user", R"({"name":")" + name34 + R"("})", "valid", tooLong("name"));
+    // A card number is its ASCII digits, as the app sends it.
+    for (const char *card : { "6037abcd12345678", "۶۰۳۷۹۹۱۲۳۴۵۶۷۸۹۰", "6037-9912-3456" }) {
+        refusedText(qPrintable(QStringLiteral("card number %1").arg(QString::fromUtf8(card))), "PATCH",
+            "user", R"({"name":"مینا","cardNumber":")" + QByteArray(card) + R"("})", "valid",
+            QStringLiteral("مقدار «cardNumber» معتبر نیست"));
+    }
+    // A text far past its field's length is refused as such, however much
+    // of it would be cleaned away.
+    refusedText("long name padded with marks", "POST", "bank",
+        R"({"name":"\u200f)" + QByteArray(3 * 1024 * 1024, 'b') + R"(\u200e"})", "valid", tooLong("name"));
     refusedText("long sign-up name", "POST", "users/signup",
         R"({"name":")" + name34 + R"(","phoneNumber":"09120000098","password":"secret1"})", "none",
         tooLong("name"));
@@ -396,6 +427,9 @@ void ServiceBadRequestTest::keptAsCleaned_data()
     QTest::newRow("party name ending in a mark")
         << "accountParty" << QByteArray(R"({"name":"\u200fعلیّ ","bookId":"BOOK"})") << "name"
         << QStringLiteral("علیّ");
+    QTest::newRow("commodity with the smallest opening stock")
+        << "commodity" << QByteArray(R"({"name":"سیم","unit":"متر","amount":0.01,"sellPrice":0})") << "amount"
+        << "0.01";
     QTest::newRow("stock movement of the smallest step")
         << "warehouse/io"
         << QByteArray(R"({"amount":0.01,"price":5,"type":"in","commodity":"COMMODITY","description":""})")

@@ -24,6 +24,7 @@ private slots:
     void partyAndBookDeletesTakeTheirFigures();
     void sumPastTheLimitIsRefused();
     void goodsLinesStopAtWhatAnInvoicePrints();
+    void stockIsKeptToTheHundredth();
     void notificationSmsGoesOnlyToMobiles_data();
     void notificationSmsGoesOnlyToMobiles();
     void cleanupTestCase();
@@ -458,6 +459,38 @@ void ServiceLedgerTest::goodsLinesStopAtWhatAnInvoicePrints()
         m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", whole.id() } }).status,
         200);
     verifySumsMatchRecords();
+}
+
+// Tenths taken out one by one, in movements and in goods lines, leave
+// exactly nothing of a stock that held them, and a quantity with more
+// decimals than the app keeps is kept to the hundredth, its movement and
+// the stock alike.
+void ServiceLedgerTest::stockIsKeptToTheHundredth()
+{
+    const QString commodity = create(QStringLiteral("commodity"),
+        QJsonObject { { "name", "نخ" }, { "unit", "متر" }, { "amount", 5 }, { "sellPrice", 1 } });
+    QVERIFY(!commodity.isEmpty());
+    const auto stock = [&] {
+        const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+        return findById(user.value("wareHouse").toObject().value("commodities").toArray(), commodity)
+            .value("amount")
+            .toDouble();
+    };
+    const QJsonObject tenthOut { { "amount", 0.1 }, { "price", 1 }, { "type", "out" },
+        { "commodity", commodity } };
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(m_calls->post(QStringLiteral("warehouse/io"), tenthOut).status, 200);
+    const QString tenths = QString(R"({"id":"%1","amount":0.1,"price":1},)").repeated(20).arg(commodity);
+    QVERIFY(!entry("out", 20, m_p1, {}, QLatin1Char('[') + tenths.chopped(1) + QLatin1Char(']')).isEmpty());
+    // Exactly: a fuzzy comparison takes 1e-15 for nothing.
+    QVERIFY2(stock() == 0, qPrintable(QString::number(stock())));
+
+    const auto moved = m_calls->post(QStringLiteral("warehouse/io"),
+        QJsonObject { { "amount", 0.123456 }, { "price", 1 }, { "type", "in" }, { "commodity", commodity } });
+    QCOMPARE(moved.status, 200);
+    QCOMPARE(moved.object().value("amount").toDouble(), 0.12);
+    QCOMPARE(stock(), 0.12);
+    QCOMPARE(driftedSums(), QStringList());
 }
 
 void ServiceLedgerTest::notificationSmsGoesOnlyToMobiles_data()
