@@ -522,6 +522,21 @@ void InvoicePdfTest::safeFileNames_data()
     QTest::newRow("only marks and blanks")
         << QStringLiteral("\u200E \u202E\u2066 \uFEFF") << QStringLiteral("entry-1");
     QTest::newRow("only joiners") << QStringLiteral("\u200C\u200D") << QStringLiteral("entry-1");
+    // Every other format character goes, and any other blank is a space.
+    const auto tag = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+    QTest::newRow("invisible operators, deprecated format characters")
+        << QStringLiteral("ع\u2061ل\u2062ی\u2064 \u206Ax\u206F") << QStringLiteral("علی x");
+    QTest::newRow("soft hyphen, vowel separator, annotation marks")
+        << QStringLiteral("a\u00ADb\u180Ec\uFFF9d\uFFFAe\uFFFB") << QStringLiteral("abcde");
+    QTest::newRow("tag characters") << QStringLiteral("a") + tag(0xE0041) + tag(0xE007F) + QStringLiteral("b")
+                                    << QStringLiteral("ab");
+    QTest::newRow("half of a pair") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
+            + QChar(0xDC00) << QStringLiteral("ab");
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a b c");
+    QTest::newRow("other blanks") << QStringLiteral("علی\u00A0رضا\u3000x") << QStringLiteral("علی رضا x");
+    QTest::newRow("only format characters and blanks")
+        << QStringLiteral("\u2061\u00AD\u180E\u2028\u00A0") + tag(0xE0020) << QStringLiteral("entry-1");
     // The Persian joiners are spelling, not direction.
     QTest::newRow("non-joiner kept") << QStringLiteral("می\u200Cخواهم") << QStringLiteral("می\u200Cخواهم");
     QTest::newRow("joiner kept") << QStringLiteral("ه\u200D ق") << QStringLiteral("ه\u200D ق");

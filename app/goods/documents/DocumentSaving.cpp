@@ -23,14 +23,17 @@ DocumentSaveResult failed(const QString &message, const QString &why)
 
 // Characters that draw nothing themselves but can make a name show other
 // than it is ("x\u202Egnp.pdf" reads as "xfdp.png") or show as nothing:
-// the direction marks, embeddings, overrides and isolates, and the
-// zero-width space, word joiner and byte-order mark. The two joiners stay:
-// the non-joiner is part of Persian spelling ("می‌خواهم"), and the joiner
-// shapes the letters beside it; neither turns the letters around.
-bool isHiddenMark(char16_t c)
+// every format character (direction marks, embeddings, overrides and
+// isolates, invisible operators, the soft hyphen, tags and the like) but
+// the two joiners, and the halves of a pair that lost the other. The
+// joiners stay: the non-joiner is part of Persian spelling ("می‌خواهم"),
+// and the joiner shapes the letters beside it; neither turns the letters
+// around.
+bool isHidden(char32_t c)
 {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
-        || c == 0x061C || c == 0x200B || c == 0x2060 || c == 0xFEFF;
+    if (QChar::isSurrogate(c))
+        return true;
+    return QChar::category(c) == QChar::Other_Format && c != 0x200C && c != 0x200D;
 }
 
 // A name that shows something: more than blanks and joiners.
@@ -45,14 +48,27 @@ bool showsSomething(const QString &name)
 QString safeDocumentFileName(const QString &name, const QString &fallback)
 {
     QString safe;
-    for (const QChar c : name) {
-        if (isHiddenMark(c.unicode()))
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        if (isHidden(c))
             continue;
-        const bool forbidden = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
-            || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|')
-            || c.category() == QChar::Other_Control;
-        safe.append(forbidden ? QLatin1Char('_') : c);
+        const bool forbidden = c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"'
+            || c == '<' || c == '>' || c == '|' || QChar::category(c) == QChar::Other_Control;
+        // Any other blank (a no-break space, a line or paragraph separator)
+        // is a plain space: it may look like one, or like nothing.
+        const bool separator = QChar::category(c) == QChar::Separator_Space
+            || QChar::category(c) == QChar::Separator_Line
+            || QChar::category(c) == QChar::Separator_Paragraph;
+        if (forbidden)
+            safe.append(QLatin1Char('_'));
+        else if (separator)
+            safe.append(QLatin1Char(' '));
+        else
+            safe.append(QString::fromUcs4(&c, 1));
     }
     safe = safe.trimmed();
     // A leading dot hides the file, and ".." names the folder above.
