@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include "ClientAddress.h"
+#include "FairWorkers.h"
 #include "RequestStream.h"
 
 // Before Asio, whose coroutine support uses std::exchange unincluded.
@@ -45,7 +46,7 @@ constexpr auto lingerTime = std::chrono::seconds(5);
 constexpr std::size_t maxRequestsPerConnection = 1000;
 // A socket's send buffer; the kernel doubles it for its own bookkeeping.
 constexpr int sendBufferBytes = 1024 * 1024;
-// Pause before accepting again when out of file descriptors and no idle
+// Pause before accepting again when out of file descriptors and no
 // connection is left to close.
 constexpr auto acceptRetry = std::chrono::milliseconds(100);
 // File descriptors kept for the database, attachments and the like.
@@ -117,6 +118,8 @@ const char *reasonPhrase(int status)
         return "Payload Too Large";
     case 431:
         return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Error";
     }
@@ -231,7 +234,6 @@ public:
     std::function<void(httplib::Response &)> fillRefusal;
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
     Limits limits;
-    asio::thread_pool workers { workerCount() };
 
     // The event loop's own bookkeeping of the open connections.
     std::size_t connectionCap = 0;
@@ -239,26 +241,40 @@ public:
     std::unordered_map<std::string, std::size_t> perAddress;
     // Waiting for a request, the longest waiting first.
     ConnectionList idle;
+    // Part-way through a request.
+    ConnectionList reading;
     // Replies waiting for their clients, the least recently read first.
     ConnectionList writing;
     std::size_t unsentBytes = 0;
+    // Request bodies held, in all and per client address.
+    std::size_t bodyBytes = 0;
+    std::unordered_map<std::string, std::size_t> bodyPerAddress;
+    // Half the workers for one address or for writing, one write at a time
+    // per address (see FairWorkers).
+    FairWorkers workers { FairWorkers::Limits { workerCount(), workerCount() / 2, workerCount() / 2, 1 } };
 
     ~Impl()
     {
+        // The workers go first (they are declared last): what they run
+        // finishes, what waits is dropped.
         io.stop();
-        workers.stop();
-        workers.join();
     }
 
     void accept();
     void admit(tcp::socket socket);
-    // Closes the connection that has waited longest for a request; false
-    // when none waits.
-    bool closeIdle();
+    // Closes the connection that has waited longest for a request, or when
+    // none waits, the one part-way through a request that has sent least
+    // for the time it took: a client that trickles a request, or stalls in
+    // it, gives way to a newcomer. False when there is neither.
+    bool makeRoom();
     // Makes room for `bytes` of the connection's reply within the budget,
     // closing the connections whose clients read least recently; false when
     // the connection itself had to go.
     bool hold(Connection &connection, std::size_t bytes);
+    // Counts `bytes` more of the address's request bodies; false, counting
+    // nothing, when that passes the budget or the address's share of it.
+    bool reserveBody(const std::string &address, std::size_t bytes);
+    void releaseBody(const std::string &address, std::size_t bytes);
     [[nodiscard]] std::string refusal(int status) const;
 };
 
@@ -277,6 +293,9 @@ public:
             auto &body = m_parser->get().body();
             if (!body.overflowed && size > body.limit - body.data.size()) {
                 CappedBody::overflow(body);
+                ec = http::error::body_limit;
+            } else if (!reserveBody(size)) {
+                m_noRoom = true;
                 ec = http::error::body_limit;
             }
         })
@@ -300,8 +319,8 @@ public:
     }
 
     // Closes the connection from outside (to make room); only while it
-    // waits for a request or for its client to read, never while a worker
-    // uses the socket. What is pending on it ends with an error; its
+    // waits for a request, reads one, or waits for its client to read,
+    // never while a worker uses the socket. What is pending on it ends with an error; its
     // deadline goes too, so that nothing keeps the connection (and the
     // reply it holds) alive after that.
     void close()
@@ -326,12 +345,24 @@ public:
             m_server.writing.splice(m_server.writing.end(), m_server.writing, *m_writingAt);
     }
 
+    // Bytes of the request read for each second since its first, with a
+    // second's grace, so that one just begun is not taken for a stalled one.
+    [[nodiscard]] double progress(std::chrono::steady_clock::time_point now) const
+    {
+        const std::chrono::duration<double> taken = now - m_requestStart + std::chrono::seconds(1);
+        // What the parser took, and what waits in the buffer for the rest
+        // of its line.
+        return static_cast<double>(m_received + m_buffer.size()) / taken.count();
+    }
+
 private:
     // Takes the connection off the server's books, once.
     void release()
     {
         leaveIdle();
+        leaveReading();
         leaveWriting();
+        releaseBody();
         if (m_released)
             return;
         m_released = true;
@@ -339,6 +370,22 @@ private:
         const auto count = m_server.perAddress.find(m_address);
         if (count != m_server.perAddress.end() && --count->second == 0)
             m_server.perAddress.erase(count);
+    }
+
+    bool reserveBody(std::size_t bytes)
+    {
+        if (!m_server.reserveBody(m_address, bytes))
+            return false;
+        m_bodyHeld += bytes;
+        return true;
+    }
+
+    void releaseBody() { m_server.releaseBody(m_address, std::exchange(m_bodyHeld, 0)); }
+
+    void leaveReading()
+    {
+        if (m_readingAt)
+            m_server.reading.erase(*std::exchange(m_readingAt, std::nullopt));
     }
 
     void leaveIdle()
@@ -390,6 +437,7 @@ private:
     void awaitRequest()
     {
         m_parser.emplace();
+        m_noRoom = false;
         m_parser->header_limit(maxHeaderBytes);
         // The body caps itself (CappedBody). Beast 1.74 reads a limit of
         // `none` as zero, hence the largest number instead.
@@ -398,9 +446,7 @@ private:
         m_parser->on_chunk_header(m_onChunk);
         if (m_buffer.size() > 0) {
             // The next request came along with the last one.
-            armDeadline(requestDeadline);
-            readHeader();
-            return;
+            return beginRequest();
         }
         // Waiting costs nothing but the socket, which gives way first when
         // descriptors run short; the request's deadline starts with its
@@ -411,15 +457,29 @@ private:
             self->leaveIdle();
             if (ec)
                 return self->finish();
-            self->armDeadline(requestDeadline);
-            self->readHeader();
+            self->beginRequest();
         });
     }
 
+    void beginRequest()
+    {
+        armDeadline(requestDeadline);
+        m_requestStart = std::chrono::steady_clock::now();
+        m_received = 0;
+        m_readingAt = m_server.reading.insert(m_server.reading.end(), weak_from_this());
+        readHeader();
+    }
+
+    // Piece by piece, so that what has come of the request is known.
     void readHeader()
     {
-        http::async_read_header(m_socket, m_buffer, *m_parser,
-            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+        http::async_read_some(m_socket, m_buffer, *m_parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t read) {
+                self->m_received += read;
+                if (ec || self->m_parser->is_header_done())
+                    return self->onHeader(ec);
+                self->readHeader();
+            });
     }
 
     void onHeader(beast::error_code ec)
@@ -436,6 +496,8 @@ private:
         const auto length = m_parser->content_length();
         if (length && *length > m_server.maxBodyBytes)
             return refuse(413);
+        if (length && !reserveBody(static_cast<std::size_t>(*length)))
+            return refuse(503);
         if (expectsContinue(header)) {
             static const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
             asio::async_write(m_socket, asio::buffer(goOn),
@@ -453,8 +515,11 @@ private:
     {
         if (m_parser->is_done())
             return dispatch();
-        http::async_read_some(
-            m_socket, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        http::async_read_some(m_socket, m_buffer, *m_parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t read) {
+                self->m_received += read;
+                if (self->m_noRoom)
+                    return self->refuse(503);
                 if (self->m_parser->get().body().overflowed)
                     return self->refuse(413);
                 if (ec)
@@ -477,6 +542,7 @@ private:
 
     void dispatch()
     {
+        leaveReading();
         // No deadline while the handler runs. Pushed out rather than
         // cancelled: a wait that already expired must not close the socket
         // under the worker that is writing to it.
@@ -503,7 +569,8 @@ private:
         std::string body = std::move(request.body().data);
         head.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n\r\n");
         const bool last = ++m_served >= maxRequestsPerConnection;
-        asio::post(m_server.workers,
+        const bool writes = request.method() != http::verb::get && request.method() != http::verb::head;
+        m_server.workers.post(m_address, writes,
             [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
                 auto outcome = self->m_server.dispatcher.dispatch(
                     std::move(head), std::move(body), self->m_peer, last);
@@ -542,14 +609,27 @@ private:
 
     void reply(Dispatcher::Outcome outcome, std::size_t sent)
     {
+        // The handler is done with the body.
+        releaseBody();
         m_close = outcome.close;
         if (sent < outcome.size()) {
-            // Kept as it is, not copied: what the socket has not taken is
-            // what counts.
-            m_reply = std::move(outcome.head);
-            m_replyBody = std::move(outcome.body);
-            m_written = sent;
-            if (!m_server.hold(*this, unsentSize()))
+            // What the socket has taken is let go once it is most of the
+            // reply (the rest is copied on its own); until then the reply
+            // is kept whole. Either way what is kept is what counts.
+            if (sent >= outcome.size() / 2) {
+                const Dispatcher::Outcome &whole = outcome;
+                std::string rest;
+                rest.reserve(whole.size() - sent);
+                const std::size_t inHead = std::min(sent, whole.head.size());
+                rest.append(whole.head, inHead).append(whole.body, sent - inHead);
+                m_reply = std::move(rest);
+                m_written = 0;
+            } else {
+                m_reply = std::move(outcome.head);
+                m_replyBody = std::move(outcome.body);
+                m_written = sent;
+            }
+            if (!m_server.hold(*this, m_reply.size() + m_replyBody.size()))
                 return;
         }
         writeRest();
@@ -594,6 +674,11 @@ private:
 
     void refuse(int status)
     {
+        leaveReading();
+        // Whatever came of the body is dropped: only the refusal follows.
+        if (m_parser)
+            CappedBody::overflow(m_parser->get().body());
+        releaseBody();
         m_reply = m_server.refusal(status);
         armDeadline(lingerTime);
         asio::async_write(
@@ -637,7 +722,12 @@ private:
     std::size_t m_written = 0; // of m_reply, then of m_replyBody
     bool m_close = false; // after this reply
     std::size_t m_held = 0; // of the server's unsent bytes
+    std::size_t m_bodyHeld = 0; // of the server's request body bytes
+    bool m_noRoom = false; // for the body's next chunk
     std::optional<ConnectionList::iterator> m_idleAt;
+    std::optional<ConnectionList::iterator> m_readingAt;
+    std::chrono::steady_clock::time_point m_requestStart; // its first byte
+    std::size_t m_received = 0; // of the request
     std::optional<ConnectionList::iterator> m_writingAt;
     bool m_released = false;
     std::size_t m_served = 0;
@@ -668,9 +758,10 @@ void HttpServer::Impl::accept()
         if (ec == asio::error::operation_aborted)
             return;
         if (ec) {
-            // Most likely out of file descriptors: an idle connection gives
-            // its own up, or the ones that end on their own are awaited.
-            if (closeIdle())
+            // Most likely out of file descriptors: an idle or stalled
+            // connection gives its own up, or the ones that end on their
+            // own are awaited.
+            if (makeRoom())
                 return accept();
             acceptPause.expires_after(acceptRetry);
             acceptPause.async_wait([this](beast::error_code waitError) {
@@ -690,14 +781,14 @@ void HttpServer::Impl::admit(tcp::socket socket)
     std::string address = clientKey(socket.remote_endpoint(ignored).address().to_string(ignored));
     const auto count = perAddress.find(address);
     if ((count != perAddress.end() && count->second >= limits.connectionsPerAddress)
-        || (open >= connectionCap && !closeIdle())) {
+        || (open >= connectionCap && !makeRoom())) {
         socket.close(ignored);
         return;
     }
     std::make_shared<Connection>(std::move(socket), *this, std::move(address))->start();
 }
 
-bool HttpServer::Impl::closeIdle()
+bool HttpServer::Impl::makeRoom()
 {
     while (!idle.empty()) {
         const auto longest = idle.front().lock();
@@ -708,7 +799,20 @@ bool HttpServer::Impl::closeIdle()
         longest->close();
         return true;
     }
-    return false;
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<Connection> slowest;
+    double least = std::numeric_limits<double>::infinity();
+    for (const auto &weak : reading) {
+        const auto connection = weak.lock();
+        if (connection && connection->progress(now) < least) {
+            least = connection->progress(now);
+            slowest = connection;
+        }
+    }
+    if (!slowest)
+        return false;
+    slowest->close();
+    return true;
 }
 
 bool HttpServer::Impl::hold(Connection &connection, std::size_t bytes)
@@ -726,6 +830,32 @@ bool HttpServer::Impl::hold(Connection &connection, std::size_t bytes)
             return false;
     }
     return true;
+}
+
+bool HttpServer::Impl::reserveBody(const std::string &address, std::size_t bytes)
+{
+    if (bytes == 0)
+        return true;
+    const std::size_t share = std::max(limits.requestBodyBytes / 4, maxBodyBytes);
+    auto &ofAddress = bodyPerAddress[address];
+    if (bytes > limits.requestBodyBytes - bodyBytes || bytes > share - std::min(share, ofAddress)) {
+        if (ofAddress == 0)
+            bodyPerAddress.erase(address);
+        return false;
+    }
+    bodyBytes += bytes;
+    ofAddress += bytes;
+    return true;
+}
+
+void HttpServer::Impl::releaseBody(const std::string &address, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    bodyBytes -= bytes;
+    const auto held = bodyPerAddress.find(address);
+    if (held != bodyPerAddress.end() && (held->second -= bytes) == 0)
+        bodyPerAddress.erase(held);
 }
 
 std::string HttpServer::Impl::refusal(int status) const

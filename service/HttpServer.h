@@ -18,12 +18,14 @@
 // reply leaves in a single write on a TCP_NODELAY socket.
 //
 // What clients may hold is bounded: a connection has at most one reply on
-// its way, and keeps only what the socket has not taken yet; a client that
-// reads none of it for the keep-alive time is closed, and when the replies
-// waiting for slow readers pass their shared budget, those whose clients
-// read least recently go first. Connections are counted per client address
-// and in all; at the file-descriptor limit the longest idle connection
-// makes room for a new one.
+// its way, kept whole until the socket has taken most of it, then only the
+// rest; a client that reads none of it for the keep-alive time is closed,
+// and when the replies kept for slow readers pass their shared budget
+// (counting all they keep), those whose clients read least recently go
+// first. Request bodies are counted per client address and in all, from
+// their first byte until their handler is done. Connections are counted
+// per client address and in all; at the file-descriptor limit the longest
+// idle connection makes room for a new one.
 class HttpServer {
 public:
     struct Limits {
@@ -34,8 +36,13 @@ public:
         std::size_t connectionsPerAddress = 64;
         // Open connections in all; 0: what the file-descriptor limit leaves.
         std::size_t connections = 0;
-        // Unsent reply bytes held for slow readers, all together.
+        // Reply bytes kept for slow readers, all together.
         std::size_t unsentReplyBytes = std::size_t(256) * 1024 * 1024;
+        // Request bodies held from their first byte until their handler is
+        // done, all together; one address may hold a quarter of it, or one
+        // body of the largest size when that is more. A body that would
+        // pass either is refused (503) as soon as its size is known.
+        std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
     };
 
     // The threads the handlers run on.

@@ -24,6 +24,8 @@ QString fallbackMessage(int status)
         return QStringLiteral("حجم سرآیندهای درخواست بیش از حد مجاز است");
     case 400:
         return QStringLiteral("درخواست معتبر نیست");
+    case 503:
+        return QStringLiteral("سرور مشغول است، دوباره تلاش کنید");
     default:
         return status >= 500 ? QStringLiteral("خطای داخلی سرور") : QStringLiteral("درخواست پذیرفته نشد");
     }

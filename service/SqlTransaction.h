@@ -5,7 +5,9 @@
 // One SQL transaction per call, rolled back unless committed, so a refused
 // or failed call leaves nothing half-written. A writing call takes the write
 // lock at its start (BEGIN IMMEDIATE): its reads and writes then see one
-// state, and two writers never deadlock upgrading their locks.
+// state, and two writers never deadlock upgrading their locks. Writers of
+// this process take the lock in the order they came; one that waits too
+// long is refused (503).
 class SqlTransaction {
 public:
     enum class Mode { Read, Write };
@@ -18,6 +20,10 @@ public:
     void commit();
 
 private:
+    // Lets the next writer have its turn, once.
+    void end();
+
     QSqlDatabase m_db;
     bool m_open = false;
+    bool m_turn = false; // of the write lock
 };

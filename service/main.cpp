@@ -36,15 +36,18 @@ bool readLimits(Service::Options &options)
     throttle.hashes = std::max(1, int(HttpServer::workerCount() / 4));
     qint64 keepAlive = transport.keepAlive.count();
     qint64 unsentMiB = qint64(transport.unsentReplyBytes >> 20);
+    qint64 bodyMiB = qint64(transport.requestBodyBytes >> 20);
     const bool ok = readSetting("NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1, keepAlive)
         && readSetting("NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 1, transport.connectionsPerAddress)
         && readSetting("NILAR_SERVICE_CONNECTIONS", 0, transport.connections)
         && readSetting("NILAR_SERVICE_UNSENT_REPLY_MIB", 1, unsentMiB)
+        && readSetting("NILAR_SERVICE_REQUEST_BODY_MIB", 1, bodyMiB)
         && readSetting("NILAR_SERVICE_CALLS_PER_ADDRESS", 1, throttle.addressCalls)
         && readSetting("NILAR_SERVICE_SIGNUPS_PER_ADDRESS", 1, throttle.addressSignUps)
         && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, throttle.hashes);
     transport.keepAlive = std::chrono::seconds(keepAlive);
     transport.unsentReplyBytes = std::size_t(unsentMiB) << 20;
+    transport.requestBodyBytes = std::size_t(bodyMiB) << 20;
     throttle.hashWaiters = throttle.hashes;
     return ok;
 }

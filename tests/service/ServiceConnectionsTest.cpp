@@ -11,17 +11,33 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <atomic>
 #include <httplib.h>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace {
 
 const char *const settingNames[] = { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", "NILAR_SERVICE_CONNECTIONS",
-    "NILAR_SERVICE_KEEP_ALIVE_SECONDS", "NILAR_SERVICE_UNSENT_REPLY_MIB" };
+    "NILAR_SERVICE_KEEP_ALIVE_SECONDS", "NILAR_SERVICE_UNSENT_REPLY_MIB", "NILAR_SERVICE_REQUEST_BODY_MIB" };
+
+// The service's resident memory now ("VmRSS") or at its peak ("VmHWM"), in
+// MiB; -1 when it cannot be read.
+double memoryMiB(qint64 processId, const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
 
 // A call that needs no session and answers at once (401).
 const QByteArray plainCall = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -75,6 +91,29 @@ int timeWaitOn(int port)
     return waiting;
 }
 
+// True once the service has read all the client sent it so far: its
+// ends of the connections from the client's port hold nothing unread.
+bool readByService(int servicePort, const RawHttpClient &client)
+{
+    sockaddr_in own {};
+    socklen_t size = sizeof own;
+    if (::getsockname(client.descriptor(), reinterpret_cast<sockaddr *>(&own), &size) != 0)
+        return false;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const auto hexPort
+        = [](int port) { return ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0'); };
+    // "sl local_address rem_address st tx_queue:rx_queue ..."
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields.at(1).endsWith(hexPort(servicePort))
+            && fields.at(2).endsWith(hexPort(ntohs(own.sin_port))))
+            return fields.at(4).split(':').value(1).toLongLong(nullptr, 16) == 0;
+    }
+    return false;
+}
+
 // True once the service has reset the connection, read or not.
 bool reset(const RawHttpClient &client)
 {
@@ -104,8 +143,11 @@ private slots:
     void cleanupTestCase();
     void anAddressHoldsAFewConnections();
     void theLongestIdleConnectionGivesWay();
+    void aStalledRequestGivesWayToANewcomer();
     void aClientThatReadsNothingIsReset();
     void slowReadersShareABudget();
+    void repliesHeldForSlowReadersStayWithinTheBudget();
+    void requestBodiesStayWithinTheirBudget();
     void theDescriptorLimitIsRaised();
     void restartsOnItsPortWhileOldConnectionsLinger();
 
@@ -188,6 +230,46 @@ void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
         QVERIFY(roundTrip(*idle[i]));
 }
 
+// The connections fill the cap, each part-way through a request it sends
+// no more of for now: half have sent a byte, half nearly all of their
+// headers. Newcomers, which send as much, are served all the same: each
+// closes the connection that has sent least for its time, one that sent a
+// byte, and the others finish their requests.
+void ServiceConnectionsTest::aStalledRequestGivesWayToANewcomer()
+{
+    constexpr int cap = 8;
+    QVERIFY(start({ { "NILAR_SERVICE_CONNECTIONS", cap }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int port = m_service->baseAddress().port();
+    const QByteArray head
+        = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + QByteArray(1000, 'x') + "\r\n";
+    std::vector<std::unique_ptr<RawHttpClient>> aByte;
+    std::vector<std::unique_ptr<RawHttpClient>> nearlyAll;
+    for (int i = 0; i < cap / 2; ++i) {
+        aByte.push_back(std::make_unique<RawHttpClient>(port));
+        QVERIFY(aByte.back()->send(head.left(1)));
+        nearlyAll.push_back(std::make_unique<RawHttpClient>(port));
+        QVERIFY(nearlyAll.back()->send(head));
+    }
+    for (const auto *clients : { &aByte, &nearlyAll }) {
+        for (const auto &client : *clients)
+            QTRY_VERIFY(readByService(port, *client));
+    }
+
+    for (int i = 0; i < cap / 2; ++i) {
+        nearlyAll.push_back(std::make_unique<RawHttpClient>(port));
+        QVERIFY(nearlyAll.back()->send(head));
+        QTRY_VERIFY2(
+            readByService(port, *nearlyAll.back()), qPrintable(QStringLiteral("newcomer %1").arg(i + 1)));
+    }
+    for (const auto &client : aByte)
+        QTRY_VERIFY_WITH_TIMEOUT(client->closedByPeer(), 2000);
+    for (const auto &client : nearlyAll) {
+        QVERIFY(client->send("\r\n"));
+        QVERIFY(client->readable(15000));
+        QVERIFY(client->readReply().startsWith("HTTP/1.1 401"));
+    }
+}
+
 void ServiceConnectionsTest::aClientThatReadsNothingIsReset()
 {
     QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1 } }));
@@ -204,9 +286,10 @@ void ServiceConnectionsTest::aClientThatReadsNothingIsReset()
 }
 
 // Three clients that do not read ask for a 9.5 MiB photo in turn. The
-// service's socket takes up to 2 MiB of each and the client's 0.5 MiB, so
-// each reply holds 7 to 9.5 MiB of the 20 MiB budget: the third is one too
-// many, and the first, whose client has read least recently, is dropped.
+// service's socket takes up to 2 MiB of each and the client's 0.5 MiB, but
+// the service keeps each reply whole until it is read, 9.5 MiB of the
+// 20 MiB budget: the third is one too many, and the first, whose client
+// has read least recently, is dropped.
 void ServiceConnectionsTest::slowReadersShareABudget()
 {
     QVERIFY(start({ { "NILAR_SERVICE_UNSENT_REPLY_MIB", 20 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
@@ -225,6 +308,94 @@ void ServiceConnectionsTest::slowReadersShareABudget()
     QVERIFY(!reset(*readers[1]));
     QCOMPARE(wholeBodySize(*readers[1]), qint64(photoBytes));
     QCOMPARE(wholeBodySize(*readers[2]), qint64(photoBytes));
+}
+
+// Clients from many addresses ask for a 3 MiB photo and read none of it.
+// Their sockets take most of each reply at once, but what the service
+// keeps of the replies, in all, stays within the budget however many there
+// are.
+void ServiceConnectionsTest::repliesHeldForSlowReadersStayWithinTheBudget()
+{
+    constexpr int budgetMiB = 16;
+    constexpr int readerCount = 40;
+    QVERIFY(start(
+        { { "NILAR_SERVICE_UNSENT_REPLY_MIB", budgetMiB }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int photoBytes = 3 * 1024 * 1024;
+    const QByteArray photo = largePhoto(photoBytes);
+    QVERIFY(!photo.isEmpty());
+    const QByteArray request = "GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+        + m_token.toUtf8() + "\r\n\r\n";
+    const int port = m_service->baseAddress().port();
+    RawHttpClient first(port);
+    QVERIFY(first.send(request));
+    QCOMPARE(wholeBodySize(first), qint64(photoBytes));
+    const double before = memoryMiB(m_service->processId(), "VmRSS");
+
+    std::vector<std::unique_ptr<RawHttpClient>> readers;
+    for (int i = 0; i < readerCount; ++i) {
+        const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
+        auto reader = std::make_unique<RawHttpClient>(port, address.constData());
+        const int bytes = 256 * 1024;
+        ::setsockopt(reader->descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        QVERIFY(reader->send(request));
+        QVERIFY(reader->readable(30000));
+        readers.push_back(std::move(reader));
+    }
+    // The last reply's first bytes have come: every reply is made.
+    const double held = memoryMiB(m_service->processId(), "VmRSS") - before;
+    qInfo("service memory: %.0f MiB before the slow readers, %.0f MiB more with %d of them", before, held,
+        readerCount);
+    QVERIFY2(held < 2 * budgetMiB, qPrintable(QStringLiteral("%1 MiB held").arg(held)));
+    // The service goes on for a reader that reads.
+    RawHttpClient last(port);
+    QVERIFY(last.send(request));
+    QCOMPARE(wholeBodySize(last), qint64(photoBytes));
+}
+
+// One address sends large bodies on many connections at once, each a text
+// far longer than its field takes. The bodies the service holds, and what
+// it makes of them, stay within a bound of their own, and the address's
+// extra bodies are turned away as busy; another user is served meanwhile.
+void ServiceConnectionsTest::requestBodiesStayWithinTheirBudget()
+{
+    constexpr int connections = 8;
+    QVERIFY(start({}));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000002"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    const double before = memoryMiB(m_service->processId(), "VmHWM");
+
+    const QByteArray body = "{\"name\":\"" + QByteArray(4 * 1024 * 1024, 'a') + "\"}";
+    const QByteArray request
+        = "PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+          "Content-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    std::atomic<int> tooLong = 0;
+    std::atomic<int> busy = 0;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < connections; ++i) {
+        senders.emplace_back([&] {
+            RawHttpClient client(port, "127.0.0.2");
+            client.send(request);
+            const QByteArray reply = client.readable(30000) ? client.readReply() : QByteArray();
+            if (reply.startsWith("HTTP/1.1 400"))
+                ++tooLong;
+            else if (reply.startsWith("HTTP/1.1 503"))
+                ++busy;
+        });
+    }
+    const auto login = m_service->postJson(
+        QStringLiteral("users/login"), { { "phoneNumber", "09150000002" }, { "password", "secret1" } });
+    for (auto &sender : senders)
+        sender.join();
+    QCOMPARE(login.status, 200);
+    const double peak = memoryMiB(m_service->processId(), "VmHWM") - before;
+    qInfo("service peak memory: %.0f MiB before, %.0f MiB more with %d bodies of 4 MiB", before, peak,
+        connections);
+    QCOMPARE(tooLong + busy, connections);
+    QVERIFY(tooLong > 0);
+    QVERIFY2(peak < 100, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
 }
 
 void ServiceConnectionsTest::theDescriptorLimitIsRaised()

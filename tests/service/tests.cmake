@@ -10,3 +10,4 @@ nilar_add_test(ServiceSessionTest SOURCES service/ServiceSessionTest.cpp LIBS Qt
 nilar_add_test(ServiceTransportTest SOURCES service/ServiceTransportTest.cpp)
 nilar_add_test(ServiceConnectionsTest SOURCES service/ServiceConnectionsTest.cpp)
 nilar_add_test(ServiceFloodTest SOURCES service/ServiceFloodTest.cpp LIBS Qt6::Sql)
+nilar_add_test(ServiceFairnessTest SOURCES service/ServiceFairnessTest.cpp)
