@@ -136,6 +136,19 @@ void addToStock(const QSqlDatabase &db, const QString &commodityId, double amoun
         .run();
 }
 
+void requireRemovable(
+    const QSqlDatabase &db, std::string_view condition, const QString &value, const QString &message)
+{
+    SqlStatement rows(db,
+        sql({ "SELECT COUNT(*) + COALESCE(SUM((SELECT COUNT(*) FROM movements m WHERE m.entry_id = e.id)), "
+              "0) "
+              "FROM entries e WHERE ",
+            condition }));
+    rows.bind(value);
+    if (rows.next() && rows.integer(0) > largestRemoval)
+        throw ApiException(409, message);
+}
+
 QList<std::pair<QString, QString>> imagesOfEntries(
     const QSqlDatabase &db, std::string_view condition, const QString &value)
 {

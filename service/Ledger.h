@@ -33,6 +33,15 @@ void count(const QSqlDatabase &db, Sign sign, std::string_view condition, const 
 void addToBalance(const QSqlDatabase &db, const QString &bankId, qint64 amount, Sign sign);
 void addToStock(const QSqlDatabase &db, const QString &commodityId, double amount, Sign sign);
 
+// The most rows, entries and their goods lines, that one call may delete
+// along with a party or a book: the database's write lock is held while
+// they go, and every other writer waits that long.
+constexpr qint64 largestRemoval = 10000;
+// Refuses (409, with `message`) when the entries a condition over `e` picks
+// and their goods lines are more than that.
+void requireRemovable(
+    const QSqlDatabase &db, std::string_view condition, const QString &value, const QString &message);
+
 // Entry photos (id, extension) of the entries a condition over `e` picks.
 QList<std::pair<QString, QString>> imagesOfEntries(
     const QSqlDatabase &db, std::string_view condition, const QString &value);

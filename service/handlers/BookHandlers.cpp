@@ -78,6 +78,8 @@ QJsonValue deleteBook(Call &call)
     const QString userId = call.requireUser();
     Lookup::requireOwned(call.db(), Lookup::Kind::Book, id, userId);
     QJsonObject reply = RecordJson::book(call.db(), id);
+    Ledger::requireRemovable(call.db(), "e.book_id = ?", id,
+        QStringLiteral("این دفتر تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید"));
     // Its entries go with it, and with them their effect on bank balances
     // and stock.
     Ledger::count(call.db(), Ledger::Sign::Remove, "e.book_id = ?", id);

@@ -79,6 +79,8 @@ QJsonValue deleteParty(Call &call)
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     Lookup::requireOwned(call.db(), Lookup::Kind::Party, id, call.requireUser());
     QJsonObject reply = RecordJson::party(call.db(), id);
+    Ledger::requireRemovable(call.db(), "e.party_id = ?", id,
+        QStringLiteral("این طرف حساب تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید"));
     // The party's entries and notes go with it; the book, bank balances and
     // stock no longer count its entries.
     Ledger::count(call.db(), Ledger::Sign::Remove, "e.party_id = ?", id);

@@ -173,7 +173,6 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
             QCOMPARE(timed(seeding, invoice).first, 200);
     }
 
-    RawHttpClient user(port);
     const QByteArray read = request("GET", "users", userToken);
     const auto write = [&userToken](int i) {
         const QByteArray body = R"({"name":"مینا )" + QByteArray::number(i) + R"("})";
@@ -181,6 +180,8 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
     };
     int written = 0;
     const auto measure = [&](QList<double> &reads, QList<double> &writes) {
+        // A connection of its own each time: one kept idle meanwhile closes.
+        RawHttpClient user(port);
         for (int i = 0; i < timedCalls; ++i) {
             const auto [readStatus, readMillis] = timed(user, read);
             QCOMPARE(readStatus, 200);

@@ -10,6 +10,7 @@
 #include "ServiceFixture.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     void sumPastTheLimitIsRefused();
     void goodsLinesStopAtWhatAnInvoicePrints();
     void stockIsKeptToTheHundredth();
+    void aDeleteTooLargeForOneCallIsRefusedWhole_data();
+    void aDeleteTooLargeForOneCallIsRefusedWhole();
     void notificationSmsGoesOnlyToMobiles_data();
     void notificationSmsGoesOnlyToMobiles();
     void cleanupTestCase();
@@ -490,6 +493,58 @@ void ServiceLedgerTest::stockIsKeptToTheHundredth()
     QCOMPARE(moved.status, 200);
     QCOMPARE(moved.object().value("amount").toDouble(), 0.12);
     QCOMPARE(stock(), 0.12);
+    QCOMPARE(driftedSums(), QStringList());
+}
+
+void ServiceLedgerTest::aDeleteTooLargeForOneCallIsRefusedWhole_data()
+{
+    QTest::addColumn<QString>("path"); // what is deleted: the party, or its book
+    QTest::addColumn<QString>("message");
+    QTest::newRow("party")
+        << "accountParty"
+        << QStringLiteral("این طرف حساب تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید");
+    QTest::newRow("book") << "book"
+                          << QStringLiteral(
+                                 "این دفتر تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید");
+}
+
+// Five of the largest invoices are more rows than one call may delete
+// while every other writer waits: the delete is refused and nothing of it
+// happens. With one invoice deleted first, the rest go in one call.
+void ServiceLedgerTest::aDeleteTooLargeForOneCallIsRefusedWhole()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    const QString book = create(QStringLiteral("book"),
+        QJsonObject {
+            { "name", QStringLiteral("دفتر بزرگ ") + path }, { "description", "" }, { "currency", "ریال" } });
+    const QString party = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "پرکار" }, { "bookId", book }, { "phoneNumber", "" } });
+    QVERIFY(!book.isEmpty() && !party.isEmpty());
+    const QString line = QStringLiteral(R"({"id":"C","amount":1,"price":5},)");
+    const QString lines = QLatin1Char('[') + line.repeated(2250).chopped(1) + QLatin1Char(']');
+    QStringList invoices;
+    for (int i = 0; i < 5; ++i) {
+        invoices.append(entry("out", 11250, party, {}, lines, book));
+        QVERIFY(!invoices.last().isEmpty());
+    }
+    const QString doomed = path == QLatin1String("book") ? book : party;
+    const QJsonObject before = m_calls->get(QStringLiteral("users")).object();
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto refused = m_calls->del(path, ServiceCalls::id(doomed));
+    qInfo("the %s delete of 11255 rows answered in %lld ms", qPrintable(path), timer.elapsed());
+    QCOMPARE(refused.status, 409);
+    QCOMPARE(refused.message(), message);
+    QCOMPARE(m_calls->get(QStringLiteral("users")).object(), before);
+
+    QCOMPARE(m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", invoices.first() } })
+                 .status,
+        200);
+    QCOMPARE(m_calls->del(path, ServiceCalls::id(doomed)).status, 200);
+    if (path == QLatin1String("accountParty"))
+        QCOMPARE(m_calls->del(QStringLiteral("book"), ServiceCalls::id(book)).status, 200);
     QCOMPARE(driftedSums(), QStringList());
 }
 
