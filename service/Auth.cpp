@@ -3,6 +3,7 @@
 #include "ApiException.h"
 #include "Database.h"
 #include "RandomIds.h"
+#include "SqlTransaction.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -158,12 +159,18 @@ bool sessionNeedsTouch(const Session &session)
 void touchSession(const QSqlDatabase &db, const QString &tokenHash)
 {
     // Outside the call's transaction and only to extend a lifetime, so a
-    // failure here is not the call's failure.
-    QSqlQuery touch(db);
-    touch.prepare(QStringLiteral("UPDATE tokens SET last_used = ? WHERE token_hash = ?"));
-    touch.addBindValue(now());
-    touch.addBindValue(tokenHash);
-    touch.exec();
+    // failure here is not the call's failure; nor does a reading call wait
+    // for the write lock for it: a later call touches the session instead.
+    try {
+        SqlTransaction tx(db, SqlTransaction::Mode::WriteIfFree);
+        QSqlQuery touch(db);
+        touch.prepare(QStringLiteral("UPDATE tokens SET last_used = ? WHERE token_hash = ?"));
+        touch.addBindValue(now());
+        touch.addBindValue(tokenHash);
+        touch.exec();
+        tx.commit();
+    } catch (const ApiException &) {
+    }
 }
 
 QString issueToken(const QSqlDatabase &db, const QString &userId)

@@ -320,9 +320,9 @@ public:
 
     // Closes the connection from outside (to make room); only while it
     // waits for a request, reads one, or waits for its client to read,
-    // never while a worker uses the socket. What is pending on it ends with an error; its
-    // deadline goes too, so that nothing keeps the connection (and the
-    // reply it holds) alive after that.
+    // never while a worker uses the socket. What is pending on it ends
+    // with an error; its deadline goes too, so that nothing keeps the
+    // connection (and the reply it holds) alive after that.
     void close()
     {
         const bool writing = m_writingAt.has_value();

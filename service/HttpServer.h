@@ -13,9 +13,10 @@
 // framing is checked (one Content-Length, or a chunked body, never both),
 // its headers and body are size-limited, and the whole request must arrive
 // within one deadline. A complete request then goes to a fixed pool of
-// worker threads, where httplib's routing runs the handler; each thread
-// keeps its own database connection, so handlers run side by side. The
-// reply leaves in a single write on a TCP_NODELAY socket.
+// worker threads, shared fairly among client addresses (FairWorkers),
+// where httplib's routing runs the handler; each thread keeps its own
+// database connection, so handlers run side by side. The reply leaves in a
+// single write on a TCP_NODELAY socket.
 //
 // What clients may hold is bounded: a connection has at most one reply on
 // its way, kept whole until the socket has taken most of it, then only the
@@ -25,7 +26,8 @@
 // first. Request bodies are counted per client address and in all, from
 // their first byte until their handler is done. Connections are counted
 // per client address and in all; at the file-descriptor limit the longest
-// idle connection makes room for a new one.
+// idle connection makes room for a new one, or when none is idle, the one
+// part-way through a request that has sent least for its time.
 class HttpServer {
 public:
     struct Limits {

@@ -29,9 +29,11 @@ constexpr auto longestWriteWait = std::chrono::seconds(15);
 // turn to the next.
 class WriteTurns {
 public:
-    bool take()
+    bool take(bool wait)
     {
         std::unique_lock lock(m_mutex);
+        if (!wait && m_serving != m_next)
+            return false;
         const std::uint64_t ticket = m_next++;
         if (m_turn.wait_for(lock, longestWriteWait, [&] { return m_serving == ticket; }))
             return true;
@@ -69,13 +71,13 @@ WriteTurns &writeTurns()
 SqlTransaction::SqlTransaction(QSqlDatabase db, Mode mode)
     : m_db(std::move(db))
 {
-    if (mode == Mode::Write) {
-        if (!writeTurns().take())
+    if (mode != Mode::Read) {
+        if (!writeTurns().take(mode == Mode::Write))
             refuseBusy();
         m_turn = true;
     }
     QSqlQuery begin(m_db);
-    if (!begin.exec(mode == Mode::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
+    if (!begin.exec(mode == Mode::Read ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))) {
         qWarning() << "cannot begin a transaction:" << begin.lastError().text();
         end();
         refuseBusy();

@@ -10,7 +10,10 @@
 // long is refused (503).
 class SqlTransaction {
 public:
-    enum class Mode { Read, Write };
+    // WriteIfFree: a write that is refused (503) at once unless the write
+    // lock is free and no writer waits, for writes that may as well wait
+    // for another time.
+    enum class Mode { Read, Write, WriteIfFree };
 
     SqlTransaction(QSqlDatabase db, Mode mode);
     ~SqlTransaction();
