@@ -255,7 +255,7 @@ void PartiesControllerTest::createRefusalsAndFailures()
     controller.createParty(QStringLiteral("  \t "), QStringLiteral("0912"));
     QCOMPARE(states.kinds(), stateKinds<NewPartyInputErrorState>());
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("نام طرف حساب را وراد کنید"));
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("نام طرف حساب را وارد کنید"));
 
     // Without an active book the service refuses; its message is shown.
     states.clear();

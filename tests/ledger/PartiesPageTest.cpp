@@ -281,7 +281,7 @@ void PartiesPageTest::newPartySheetCreatesAParty()
 
     // An empty name is refused with a top message; the sheet stays.
     m_app->click(m_app->find(QStringLiteral("createPartyButton")));
-    QTRY_COMPARE(TopMessageCenter::instance().text(), QStringLiteral("نام طرف حساب را وراد کنید"));
+    QTRY_COMPARE(TopMessageCenter::instance().text(), QStringLiteral("نام طرف حساب را وارد کنید"));
     QVERIFY(sheet->isVisible());
 
     m_app->type(name, QStringLiteral("سارا"));

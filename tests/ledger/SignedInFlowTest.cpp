@@ -178,7 +178,7 @@ void SignedInFlowTest::theIntroShowsThreePagesOnceThenSignUp()
     const QStringList titles { QStringLiteral("حسابداری"), QStringLiteral("محرمانگی اطلاعات"),
         QStringLiteral("ذخیره روی فضای ابری") };
     const QStringList bodies { QStringLiteral("!آسانتر از همیشه"),
-        QStringLiteral("اطلاعاتحسابداری شما، فقط با شمارههمراه شما قابلبازیابی است"),
+        QStringLiteral("اطلاعات حسابداری شما، فقط با شماره همراه شما قابل\u200Cبازیابی است"),
         QStringLiteral("دسترسی همیشگی به اطلاعات\nبدون نیاز به پشتیبان گیری") };
     auto *screen = m_app->currentScreen();
     for (int page = 0; page < titles.size(); ++page) {

@@ -14,7 +14,7 @@ class LocalDatabase;
 class SignedInUser;
 
 namespace BankControllerTexts {
-inline const QString nameMissing = QStringLiteral("نام را وراد کنید");
+inline const QString nameMissing = QStringLiteral("نام را وارد کنید");
 } // namespace BankControllerTexts
 
 // The controller of the bank pages: the new-account page owns one, the

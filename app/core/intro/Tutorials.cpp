@@ -21,7 +21,7 @@ QVariantList Tutorials::introPages()
         { QStringLiteral("حسابداری"), QStringLiteral("!آسانتر از همیشه"), QColor(0x09, 0x2A, 0x5A), Qt::white,
             pictures + QStringLiteral("on1.svg") },
         { QStringLiteral("محرمانگی اطلاعات"),
-            QStringLiteral("اطلاعاتحسابداری شما، فقط با شمارههمراه شما قابلبازیابی است"),
+            QStringLiteral("اطلاعات حسابداری شما، فقط با شماره همراه شما قابل\u200Cبازیابی است"),
             QColor(0x1C, 0xAF, 0x75), Qt::black, pictures + QStringLiteral("on2.svg") },
         { QStringLiteral("ذخیره روی فضای ابری"),
             QStringLiteral("دسترسی همیشگی به اطلاعات\nبدون نیاز به پشتیبان گیری"), QColor(0xCD, 0xD1, 0xBB),

@@ -17,7 +17,7 @@ class SignedInUser;
 class UserDataController;
 
 namespace PartiesTexts {
-inline const QString nameMissing = QStringLiteral("نام طرف حساب را وراد کنید");
+inline const QString nameMissing = QStringLiteral("نام طرف حساب را وارد کنید");
 inline const QString noParties = QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده");
 inline const QString loadFailed = QStringLiteral("خطایی در دریافت لیست طرف\u200cحساب ها بوجوده آمده است.");
 inline const QString nothingFound = QStringLiteral("موردی یافت نشد");
