@@ -6,6 +6,7 @@
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -270,6 +271,17 @@ void BankPagesTest::aTransactionIsDeletedThroughItsQuestion()
     answer(QStringLiteral("خیر"));
     QCOMPARE(list->property("count").toInt(), rows);
     QVERIFY(shown(m_app->find(QStringLiteral("transactionSheetTitle"))));
+
+    // Escape puts the question away, and only the question.
+    m_app->click(m_app->find(QStringLiteral("deleteTransaction")));
+    QQuickItem *question = m_app->waitForShown(QStringLiteral("confirmText"));
+    QVERIFY(question);
+    const QPointer<QObject> dialog = AppWindowHarness::popupOf(question);
+    QVERIFY(m_app->waitForPicture());
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog || AppWindowHarness::popupClosed(dialog));
+    QVERIFY(shown(m_app->find(QStringLiteral("transactionSheetTitle"))));
+    QCOMPARE(list->property("count").toInt(), rows);
 
     m_app->click(m_app->find(QStringLiteral("deleteTransaction")));
     answer(QStringLiteral("بله"));

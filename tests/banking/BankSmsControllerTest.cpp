@@ -69,7 +69,7 @@ private Q_SLOTS:
     void openingWithPermissionLoads();
     void readRequestFollowsThePermission_data();
     void readRequestFollowsThePermission();
-    void withoutPlatformServicesThePageStaysOnItsIntro();
+    void withoutPlatformServicesReadingSaysItCannot();
     void loadOffersSendersThenKeepsTheChosenOnes();
     void storedLinksMarkTheirMessages();
     void failedLoadLeavesNothingWaiting_data();
@@ -160,20 +160,27 @@ void BankSmsControllerTest::readRequestFollowsThePermission_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<bool>("blocked");
+    // The info message the page shows, if any.
+    QTest::addColumn<QString>("message");
 
     const int sms = RuntimePermissions::smsPermission;
+    const QString needed = u"برای ثبت پیامک ها دسترسی به sms ضروری است"_s;
     QTest::newRow("denied") << PermissionAnswer { { sms, 0 } } << false << stateKinds<SmsPermissionDenied>()
-                            << false;
+                            << false << needed;
     QTest::newRow("not in the answer")
-        << PermissionAnswer { { 7, 1 } } << false << stateKinds<SmsPermissionDenied>() << false;
+        << PermissionAnswer { { 7, 1 } } << false << stateKinds<SmsPermissionDenied>() << false << needed;
     QTest::newRow("granted") << PermissionAnswer { { sms, 1 } } << false
-                             << stateKinds<SmsPermissionGranted, BankSmsLoading, SmsSendersNeeded>() << false;
-    QTest::newRow("permanently denied")
-        << PermissionAnswer { { sms, 4 } } << false << stateKinds<SmsPermissionBlocked>() << true;
+                             << stateKinds<SmsPermissionGranted, BankSmsLoading, SmsSendersNeeded>() << false
+                             << QString();
+    QTest::newRow("permanently denied") << PermissionAnswer { { sms, 4 } } << false
+                                        << stateKinds<SmsPermissionBlocked>() << true << QString();
     for (const int other : { 2, 3, 5 })
         QTest::addRow("status %d", other)
-            << PermissionAnswer { { sms, other } } << false << QStringList {} << false;
-    QTest::newRow("failed call") << PermissionAnswer {} << true << QStringList {} << false;
+            << PermissionAnswer { { sms, other } } << false << QStringList {} << false << QString();
+    // Asking failed: the user hears that this device cannot read messages.
+    QTest::newRow("failed call")
+        << PermissionAnswer {} << true << stateKinds<SmsReadingUnavailable>() << false
+        << u"خواندن پیامک در این دستگاه امکان‌پذیر نیست"_s;
 }
 
 void BankSmsControllerTest::readRequestFollowsThePermission()
@@ -182,6 +189,7 @@ void BankSmsControllerTest::readRequestFollowsThePermission()
     QFETCH(bool, fails);
     QFETCH(QStringList, kinds);
     QFETCH(bool, blocked);
+    QFETCH(QString, message);
 
     m_platform->permissions->answer = answer;
     m_platform->permissions->requestFails = fails;
@@ -190,8 +198,10 @@ void BankSmsControllerTest::readRequestFollowsThePermission()
     QSignalSpy info(controller.get(), &BankSmsController::infoMessage);
     controller->readSms();
     QTRY_COMPARE(recorder.kinds(), kinds);
-    QCOMPARE(info.size() == 1 && info.at(0).at(0) == BankSmsTexts::permissionNeeded,
-        kinds.value(0) == stateKind<SmsPermissionDenied>());
+    QCOMPARE(info.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(info.at(0).at(0).toString(), message);
+    QVERIFY(!controller->listShown());
     // Blocked: the toast says so and the app's settings open.
     QCOMPARE(m_platform->permissions->settingsOpened, blocked ? 1 : 0);
     QCOMPARE(m_platform->toast->shown.size(), blocked ? 1 : 0);
@@ -205,14 +215,21 @@ void BankSmsControllerTest::readRequestFollowsThePermission()
     }
 }
 
-void BankSmsControllerTest::withoutPlatformServicesThePageStaysOnItsIntro()
+void BankSmsControllerTest::withoutPlatformServicesReadingSaysItCannot()
 {
     PlatformPlugins::instance().reset();
     auto controller = makeController();
     StateRecorder recorder(*controller);
+    QSignalSpy info(controller.get(), &BankSmsController::infoMessage);
+    // Opening asks nothing of the user, so it says nothing more.
     controller->open();
-    controller->readSms();
     QCOMPARE(recorder.kinds(), stateKinds<SmsPrivacyNoteDue>());
+    QVERIFY(info.isEmpty());
+    controller->readSms();
+    QCOMPARE(recorder.kinds(), (stateKinds<SmsPrivacyNoteDue, SmsReadingUnavailable>()));
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info.at(0).at(0).toString(),
+        u"خواندن پیامک در این دستگاه امکان‌پذیر نیست"_s);
     QVERIFY(!controller->listShown());
     QVERIFY(!controller->isBusy());
 }

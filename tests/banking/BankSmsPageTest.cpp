@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +53,7 @@ private Q_SLOTS:
     void aMessageBecomesAnEntryOnce();
     void sortSheetAndChips();
     void chooserWithoutParties();
-    void withoutAnInboxThePageStaysOnItsIntro();
+    void withoutAnInboxReadingSaysItCannot();
 
 private:
     // Opens the home's bank-SMS page; it says its privacy note first.
@@ -272,14 +273,23 @@ void BankSmsPageTest::chooserWithoutParties()
     QTRY_VERIFY(!shown(m_app->find(u"noPartyText"_s)));
 }
 
-void BankSmsPageTest::withoutAnInboxThePageStaysOnItsIntro()
+void BankSmsPageTest::withoutAnInboxReadingSaysItCannot()
 {
     PlatformPlugins::instance().reset();
     openPage();
     closePrivacyNote();
-    QVERIFY(m_app->waitForShown(u"readSmsButton"_s));
+    QQuickItem *button = m_app->waitForShown(u"readSmsButton"_s);
+    QVERIFY(button);
+    // The button carries its message icon beside its text.
+    const auto parts = button->property("contentItem").value<QQuickItem *>()->childItems();
+    QVERIFY(std::ranges::any_of(parts, [](const QQuickItem *part) {
+        return part->isVisible() && part->width() > 0
+            && part->property("source").toUrl() == QUrl(u"qrc:/assets/images/action-message.svg"_s);
+    }));
+    TopMessageCenter::instance().dismiss();
     press(u"readSmsButton"_s);
-    QVERIFY(m_app->waitForNextFrame());
+    QTRY_COMPARE(TopMessageCenter::instance().text(),
+        u"خواندن پیامک در این دستگاه امکان‌پذیر نیست"_s);
     QVERIFY(shown(m_app->find(u"bankSmsIntroTitle"_s)));
     QVERIFY(!shown(m_app->find(u"bankSmsList"_s)));
     QVERIFY(!m_app->popupShown(u"loadingOverlay"_s));

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void providerRefusesTraversalAndDoesNotCacheFailures();
     void fieldReencodesAPickAndRemovesIt();
     void fieldLoadsTheRecordsPhoto();
+    void anotherRecordNeverShowsTheLastOnesPhoto();
 
 private:
     std::shared_ptr<ApiHttpClient> client() const
@@ -392,6 +393,51 @@ void AttachmentFilesTest::fieldLoadsTheRecordsPhoto()
     QCOMPARE(field.file(), QDir(m_documents->path()).filePath(QStringLiteral("b2.png")));
     QCOMPARE(field.pixelSize(), QSize(8, 6));
     QCOMPARE(m_server->lastRequest().headers.value("authorization"), QByteArray("Bearer tok-1"));
+}
+
+// One field shows one record after another (the entry detail sheet): a
+// record shows its own photo or none, never the one shown before, and a
+// load of the record before never lands on the next.
+void AttachmentFilesTest::anotherRecordNeverShowsTheLastOnesPhoto()
+{
+    m_server->script("transaction/a1.png", { 200, pngBytes(8, 6), "image/png" });
+    m_server->script("transaction/c3.jpg", { 200, pngBytes(4, 4), "image/png" });
+    ImageAttachment field([this] { return client(); });
+    QSignalSpy finished(&field, &ImageAttachment::loadFinished);
+    const auto show = [&field, &finished](const QString &id, const QString &type) {
+        field.setProperty("imageId", id);
+        field.setProperty("imageType", type);
+        finished.clear();
+        field.load();
+        return !finished.isEmpty() || finished.wait(5000);
+    };
+    const QDir documents(m_documents->path());
+
+    QVERIFY(show(QStringLiteral("a1"), QStringLiteral(".png")));
+    QCOMPARE(field.file(), documents.filePath(QStringLiteral("a1.png")));
+    // A record without a photo, then the first again, then another photo.
+    QVERIFY(show(QString(), QString()));
+    QVERIFY(!field.hasFile());
+    QCOMPARE(field.pixelSize(), QSize());
+    QVERIFY(show(QStringLiteral("a1"), QStringLiteral(".png")));
+    QCOMPARE(field.file(), documents.filePath(QStringLiteral("a1.png")));
+    QVERIFY(show(QStringLiteral("c3"), QString()));
+    QCOMPARE(field.file(), documents.filePath(QStringLiteral("c3.jpg")));
+    QCOMPARE(field.pixelSize(), QSize(4, 4));
+
+    // The first record's download comes back after the field moved on.
+    m_server->script("transaction/d4.png", { 200, pngBytes(2, 2), "image/png" });
+    m_server->hold("transaction/d4.png");
+    field.setProperty("imageId", QStringLiteral("d4"));
+    field.setProperty("imageType", QStringLiteral(".png"));
+    finished.clear();
+    field.load();
+    QTRY_VERIFY(m_server->requests().size() > 0 && m_server->lastRequest().path.endsWith("d4.png"));
+    QVERIFY(show(QString(), QString()));
+    finished.clear();
+    m_server->release("transaction/d4.png");
+    QVERIFY(finished.wait(5000));
+    QVERIFY(!field.hasFile());
 }
 
 QTEST_MAIN(AttachmentFilesTest)

@@ -130,8 +130,10 @@ void CommodityControllerTest::stockMovementInput_data()
 
     QTest::newRow("grouped Persian price") << "2"
                                            << "۱۲,۵۰۰" << QString() << 2.0 << qint64(12500) << qint64(25000);
-    QTest::newRow("a point in the price is dropped") << "1"
-                                                     << "1.5" << QString() << 1.0 << qint64(15) << qint64(15);
+    // Never read as 15: the typed price is not a whole number.
+    QTest::newRow("a point in the price") << "1"
+                                          << "1.5"
+                                          << "مبلغ معتبر نیست" << 0.0 << qint64(0) << qint64(0);
     QTest::newRow("Persian fraction") << "۲.۵"
                                       << "100" << QString() << 2.5 << qint64(100) << qint64(250);
     QTest::newRow("no binary loss in the total") << "0.29"
@@ -526,6 +528,10 @@ void CommodityControllerTest::editRefusals_data()
                                             << "بسته"
                                             << "4e2"
                                             << "مبلغ معتبر نیست";
+    QTest::newRow("a point in the price") << "چای"
+                                          << "بسته"
+                                          << "۴۰.۵"
+                                          << "مبلغ معتبر نیست";
 }
 
 void CommodityControllerTest::editRefusals()

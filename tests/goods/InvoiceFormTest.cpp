@@ -211,8 +211,9 @@ void InvoiceFormTest::typedNumbersAreRegrouped_data()
                                << QStringLiteral("۱۲,۵۰۰");
     QTest::newRow("Persian digits, old separators")
         << QStringLiteral("۱,۲۳۴۵") << QStringLiteral("۱۲,۳۴۵") << QStringLiteral("۱۲,۳۴۵");
-    QTest::newRow("a fraction: kept in a quantity, its point dropped in a price")
-        << QStringLiteral("1234.5") << QStringLiteral("۱,۲۳۴.۵") << QStringLiteral("۱۲,۳۴۵");
+    // A price refuses it later; joining its digits would make another price.
+    QTest::newRow("a fraction: its point kept in a quantity and in a price")
+        << QStringLiteral("1234.5") << QStringLiteral("۱,۲۳۴.۵") << QStringLiteral("۱,۲۳۴.۵");
 }
 
 void InvoiceFormTest::typedNumbersAreRegrouped()

@@ -460,12 +460,13 @@ void NewInvoiceScreenTest::priceTakesDigitsOnly_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("total"); // of one unit, in this Rial book
+    QTest::addColumn<QString>("total"); // of one unit, in this Rial book; empty: refused
 
     QTest::newRow("letters and a minus sign are dropped")
         << QStringLiteral("-۸a5b0000") << QStringLiteral("۸۵۰,۰۰۰") << QStringLiteral("۸۵۰,۰۰۰");
-    QTest::newRow("Persian and ASCII digits, a point joins them")
-        << QStringLiteral("12۳4.5") << QStringLiteral("۱۲,۳۴۵") << QStringLiteral("۱۲,۳۴۰");
+    // The point stays: the line is refused, never priced ۱۲,۳۴۵.
+    QTest::newRow("Persian and ASCII digits, a point kept")
+        << QStringLiteral("12۳4.5") << QStringLiteral("۱,۲۳۴.۵") << QString();
 }
 
 void NewInvoiceScreenTest::priceTakesDigitsOnly()
@@ -483,6 +484,12 @@ void NewInvoiceScreenTest::priceTakesDigitsOnly()
     QCOMPARE(price->property("text").toString(), shown);
     grab(QStringLiteral("invoice-price-digits-only"));
     m_app->click(m_app->find(QStringLiteral("addLine")));
+    if (total.isEmpty()) {
+        QTRY_COMPARE(topMessage(), QStringLiteral("قیمت معتبری وارد کنید"));
+        QVERIFY(this->shown(QStringLiteral("linePrice")));
+        QVERIFY(!m_app->find(QStringLiteral("invoiceLine_برنج")));
+        return;
+    }
     QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_برنج")));
     QCOMPARE(m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), total);
 }

@@ -5,11 +5,14 @@
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 
 // The warehouse page, a commodity's page with its sheets, and the new and
 // edit commodity screens in the app's window, against the reference
@@ -56,6 +59,9 @@ private:
         QTRY_VERIFY(hidden(QStringLiteral("topMessageCard")));
     }
     void grab(const QString &name);
+    // Whether the sheet showing `sheetItem` lies over the page's button and
+    // hides it: none of the button's green shows through.
+    [[nodiscard]] bool coveredBySheet(const QString &button, const QString &sheetItem) const;
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -88,6 +94,37 @@ void WarehouseScreensTest::grab(const QString &name)
 {
     QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+bool WarehouseScreensTest::coveredBySheet(const QString &button, const QString &sheetItem) const
+{
+    QQuickItem *under = m_app->find(button);
+    const QObject *sheet = AppWindowHarness::popupOf(m_app->find(sheetItem));
+    if (!under || !sheet)
+        return false;
+    const QQuickItem *drawn = sheet->property("contentItem").value<QQuickItem *>()->parentItem();
+    const QRectF sheetRect = drawn->mapRectToScene(QRectF(0, 0, drawn->width(), drawn->height()));
+    const QRectF buttonRect = under->mapRectToScene(QRectF(0, 0, under->width(), under->height()));
+    if (!sheetRect.contains(buttonRect)) {
+        qWarning() << "the sheet" << sheetRect << "does not lie over the button" << buttonRect;
+        return false;
+    }
+    const QImage shot = m_app->window()->grabWindow();
+    const double ratio = shot.devicePixelRatio();
+    const QColor green(0, 0x7F, 0x5F);
+    int greenPixels = 0;
+    for (int y = int(buttonRect.top() * ratio); y < int(buttonRect.bottom() * ratio); ++y) {
+        for (int x = int(buttonRect.left() * ratio); x < int(buttonRect.right() * ratio); ++x) {
+            const QColor seen = shot.pixelColor(x, y);
+            if (std::abs(seen.red() - green.red()) + std::abs(seen.green() - green.green())
+                    + std::abs(seen.blue() - green.blue())
+                < 60)
+                ++greenPixels;
+        }
+    }
+    if (greenPixels > 0)
+        qWarning() << greenPixels << "pixels of the button show through the sheet";
+    return greenPixels == 0;
 }
 
 void WarehouseScreensTest::openWarehouse()
@@ -196,8 +233,18 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QVERIFY(!hidden(QStringLiteral("ioQuantity")));
 
     m_app->type(m_app->find(QStringLiteral("ioQuantity")), QStringLiteral("2.5"));
-    m_app->type(m_app->find(QStringLiteral("ioPrice")), QStringLiteral("12345."));
+    // A point in the price stays, and the price is refused: it is never
+    // read as its digits joined.
+    QQuickItem *price = m_app->find(QStringLiteral("ioPrice"));
+    m_app->type(price, QStringLiteral("12345.5"));
     QCOMPARE(text(QStringLiteral("ioQuantity")), QStringLiteral("۲.۵"));
+    QCOMPARE(text(QStringLiteral("ioPrice")), QStringLiteral("۱۲,۳۴۵.۵"));
+    QVERIFY(m_app->waitForPicture());
+    press(QStringLiteral("ioSubmit"));
+    QTRY_COMPARE(topMessage(), QStringLiteral("مبلغ معتبر نیست"));
+    QVERIFY(!hidden(QStringLiteral("ioQuantity")));
+    price->setProperty("text", QString());
+    m_app->type(price, QStringLiteral("12345"));
     QCOMPARE(text(QStringLiteral("ioPrice")), QStringLiteral("۱۲,۳۴۵"));
     grab(QStringLiteral("commodity-stock-in-sheet"));
     press(QStringLiteral("ioSubmit"));
@@ -206,6 +253,13 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QTRY_COMPARE(listCount(QStringLiteral("movementList")), 1);
     QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۱۲.۵"));
     QCOMPARE(storeStock(QStringLiteral("برنج")), 12.5);
+    // A manual movement's row reads whole: "ورود " and where, "به انبار".
+    QQuickItem *place
+        = AppWindowHarness::findUnder(shown(QStringLiteral("movement_0")), QStringLiteral("movementPlace"));
+    QVERIFY(place);
+    QCOMPARE(place->property("text").toString(), QStringLiteral("به انبار"));
+    QVERIFY(!place->property("truncated").toBool());
+    QVERIFY(place->width() >= place->implicitWidth());
     grab(QStringLiteral("commodity-page"));
 
     // The movement's sheet; "خیر" keeps it, "بله" deletes it.
@@ -215,9 +269,19 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QCOMPARE(text(QStringLiteral("movementTotal")), QStringLiteral("۳۰,۸۶۲ تومان"));
     QCOMPARE(text(QStringLiteral("movementSentence")), QStringLiteral("ورود کالا"));
     grab(QStringLiteral("commodity-movement-sheet"));
+    QVERIFY(coveredBySheet(QStringLiteral("stockIn"), QStringLiteral("movementTitle")));
     press(QStringLiteral("deleteMovement"));
     press(QStringLiteral("alertAction_خیر"));
     QTRY_VERIFY(hidden(QStringLiteral("confirmText")));
+    QCOMPARE(listCount(QStringLiteral("movementList")), 1);
+    // Escape puts the question away, and only the question.
+    press(QStringLiteral("deleteMovement"));
+    const QPointer<QObject> question = AppWindowHarness::popupOf(shown(QStringLiteral("confirmText")));
+    QVERIFY(question);
+    QVERIFY(m_app->waitForPicture());
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!question || AppWindowHarness::popupClosed(question));
+    QVERIFY(!hidden(QStringLiteral("movementTitle")));
     QCOMPARE(listCount(QStringLiteral("movementList")), 1);
     press(QStringLiteral("deleteMovement"));
     press(QStringLiteral("alertAction_بله"));

@@ -34,10 +34,14 @@ void AmountFieldTest::rewritesEachChange_data()
     QTest::newRow("Persian digits") << u"۱۲۳۴"_s << 4 << u"۱,۲۳۴"_s << 5;
     QTest::newRow("Arabic-Indic digits") << u"١٢٣٤٥"_s << 5 << u"۱۲,۳۴۵"_s << 6;
     QTest::newRow("a digit after a grouped text regroups") << u"۱,۲۳۴5"_s << 6 << u"۱۲,۳۴۵"_s << 6;
-    // The point goes and the text is grouped again at once.
-    QTest::newRow("a typed point joins the digits") << u"۱,۲۳۴."_s << 6 << u"۱,۲۳۴"_s << 5;
-    QTest::newRow("a point between digits") << u"12.345"_s << 6 << u"۱۲,۳۴۵"_s << 6;
-    QTest::newRow("letters, signs and blanks are dropped") << u"-1 2a3٫4"_s << 8 << u"۱,۲۳۴"_s << 5;
+    // A point stays where it was typed: the digits around it are never
+    // joined into another number, and the amount reads as invalid.
+    QTest::newRow("a typed point stays") << u"۱,۲۳۴."_s << 6 << u"۱,۲۳۴."_s << 6;
+    QTest::newRow("a point between digits") << u"12.5"_s << 4 << u"۱۲.۵"_s << 4;
+    QTest::newRow("only the digits before the point are grouped")
+        << u"12345.678"_s << 9 << u"۱۲,۳۴۵.۶۷۸"_s << 10;
+    QTest::newRow("the Persian decimal separator is a point") << u"۱۲٫۵"_s << 4 << u"۱۲.۵"_s << 4;
+    QTest::newRow("letters, signs and blanks are dropped") << u"-1 2a3٫4"_s << 8 << u"۱۲۳.۴"_s << 5;
     QTest::newRow("Arabic comma and Persian separator dropped") << u"1،234٬567"_s << 9 << u"۱,۲۳۴,۵۶۷"_s << 9;
     QTest::newRow("a digit typed in the middle keeps the cursor after it")
         << u"۱,۲9۳۴"_s << 4 << u"۱۲,۹۳۴"_s << 4;

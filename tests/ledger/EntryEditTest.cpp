@@ -32,6 +32,8 @@ private Q_SLOTS:
     void balanceBefore();
     void anEditReachesTheServiceAndTheStore_data();
     void anEditReachesTheServiceAndTheStore();
+    void aPointInTheAmountIsRefused_data();
+    void aPointInTheAmountIsRefused();
     void anInvoiceEditReachesTheServiceAndTheStore_data();
     void anInvoiceEditReachesTheServiceAndTheStore();
     void anInvoiceEditOpensOnTheStoredLines();
@@ -251,6 +253,46 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
         QCOMPARE(result.imageId != original.imageId, newPhoto);
 
     verifyStoreMatchesFetch(id);
+}
+
+void EntryEditTest::aPointInTheAmountIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a point") << u"12.5"_s << u"۱۲.۵"_s;
+    QTest::newRow("the Persian decimal separator") << u"۱۲٫۵"_s << u"۱۲.۵"_s;
+    QTest::newRow("a point after grouped digits") << u"1250."_s << u"۱,۲۵۰."_s;
+}
+
+// The amount as typed, point and all: the edit is refused, and the service
+// keeps the entry's amount, instead of the digits joined (۱۲۵).
+void EntryEditTest::aPointInTheAmountIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const QString id = createEntry(2500, BookTransActionType::outcome, true, false);
+    QVERIFY(!id.isEmpty());
+    const BookTransaction original = *storedEntry(id);
+
+    TransactionsController controller;
+    AmountEditForm form(BookCurrency::toman, u"تومان"_s, m_clock);
+    form.setController(&controller);
+    form.setTransaction(original);
+    form.setParty(m_world.parties().constFirst());
+    QCOMPARE(form.amountText(), u"۲۵۰"_s);
+    form.typeAmount(QString(), 0);
+    form.typeAmount(typed, int(typed.size()));
+    QCOMPARE(form.amountText(), shown);
+
+    QSignalSpy edited(&form, &AmountEditForm::edited);
+    QSignalSpy refused(&form, &AmountEditForm::refused);
+    QVERIFY(form.submit());
+    QTRY_COMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), u"مبلغ معتبر نیست"_s);
+    QVERIFY(edited.isEmpty());
+    QVERIFY(!form.isBusy());
+    verifyStoreMatchesFetch(id);
+    QCOMPARE(storedEntry(id)->cost, 2500);
 }
 
 void EntryEditTest::verifyStoreMatchesFetch(const QString &id)

@@ -175,7 +175,7 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
     // Focused on opening: typing goes straight into the amount.
     QQuickItem *amount = m_app->find(u"amountField"_s);
     QTRY_VERIFY(amount->hasActiveFocus());
-    m_app->type(amount, u"12۳4.5"_s);
+    m_app->type(amount, u"12۳45"_s);
     QCOMPARE(shown(u"amountField"_s), u"۱۲,۳۴۵"_s);
     // The description and its hint start at the right, as Persian reads.
     QQuickItem *description = m_app->find(u"descriptionField"_s);
@@ -259,6 +259,8 @@ void NewAmountScreenTest::refusedAmountsKeepTheForm_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QString() << u"مبلغ را وارد کنید"_s;
     QTest::newRow("zero") << u"۰۰"_s << u"مبلغ معتبر نیست"_s;
+    // The point stays, so the amount is never read as ۱۲۵.
+    QTest::newRow("a decimal point") << u"۱۲.۵"_s << u"مبلغ معتبر نیست"_s;
 }
 
 void NewAmountScreenTest::refusedAmountsKeepTheForm()

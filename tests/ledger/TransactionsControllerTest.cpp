@@ -102,6 +102,8 @@ private Q_SLOTS:
     void equalCostsKeepTheListOrder();
     void search_data();
     void search();
+    void aResultShowsOnlyWhileItIsTheLatestState_data();
+    void aResultShowsOnlyWhileItIsTheLatestState();
     void smsAndBankChecks_data();
     void smsAndBankChecks();
     void entryWithoutLinesIsSharedAsText();
@@ -466,6 +468,69 @@ void TransactionsControllerTest::search()
     const auto *searched = m_controller->stateAs<TransactionsSearchedState>();
     const auto *amountsSearched = m_controller->stateAs<AmountsSearchedState>();
     QTEST(idsOf(searched ? searched->transactions : amountsSearched->transactions), "ids");
+}
+
+void TransactionsControllerTest::aResultShowsOnlyWhileItIsTheLatestState_data()
+{
+    QTest::addColumn<bool>("sorted"); // else searched
+    QTest::addColumn<int>("next"); // 0: a share, 1: an SMS check, 2: a refused amount, 3: a failed load
+
+    for (const bool sorted : { true, false }) {
+        const char *result = sorted ? "sorted" : "searched";
+        QTest::addRow("%s, then a share", result) << sorted << 0;
+        QTest::addRow("%s, then an SMS check", result) << sorted << 1;
+        QTest::addRow("%s, then a refused amount", result) << sorted << 2;
+        QTest::addRow("%s, then a failed load", result) << sorted << 3;
+    }
+}
+
+// A filter or a search shows as long as the page says so: the chips follow
+// the latest state, and so must the list, or it stays filtered with no sign
+// of it.
+void TransactionsControllerTest::aResultShowsOnlyWhileItIsTheLatestState()
+{
+    QFETCH(bool, sorted);
+    QFETCH(int, next);
+    m_server->script("accountParty/transactions", { 500, R"({"message":"خطای سرور"})" });
+    signInWithSmsCredit(3);
+    BookTransactionListModel model;
+    model.setEntries(sampleList());
+    m_controller->setModel(&model);
+
+    // Receipts only, or the search that finds the purchase alone.
+    if (sorted)
+        m_controller->sortFilter(ListSortType::newest, true, false, false, false);
+    else
+        m_controller->search(QStringLiteral("خرید"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(m_controller->isSortApplied(), sorted);
+
+    QSignalSpy failed(m_controller.get(), &TransactionsController::failed);
+    switch (next) {
+    case 0:
+        m_controller->shareTransaction(*sampleList().constFirst(), AccountParty {});
+        QTRY_VERIFY(m_controller->stateAs<TransactionShareReadyState>());
+        break;
+    case 1:
+        m_controller->checkNotificationSms(QStringLiteral("09120000000"));
+        QVERIFY(m_controller->stateAs<SmsAllowedState>());
+        break;
+    case 2:
+        m_controller->add(EditTransactionEvent { EditedEntry { .amountText = QStringLiteral("12.5") }, {} });
+        QVERIFY(m_controller->stateAs<TransactionInputErrorState>());
+        break;
+    default:
+        m_controller->loadPartyTransactions(QStringLiteral("p1"));
+        QTRY_COMPARE(failed.size(), 1);
+        break;
+    }
+    QVERIFY(!m_controller->isSortApplied());
+    QCOMPARE(model.rowCount(), 4);
+    // The next filter still starts from the whole list.
+    m_controller->sortFilter(ListSortType::newest, false, true, false, false);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(
+        model.data(model.index(0, 0), BookTransactionListModel::EntryIdRole).toString(), QStringLiteral("p"));
 }
 
 void TransactionsControllerTest::smsAndBankChecks_data()

@@ -42,3 +42,6 @@ target_compile_definitions(AmountsListPageTest PRIVATE NILAR_SCREENSHOT_DIR="${C
 # The party page's note sheets and statement sheet, against the reference service.
 nilar_add_test(PartyNotesAndReportTest SOURCES ledger/PartyNotesAndReportTest.cpp)
 target_compile_definitions(PartyNotesAndReportTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# The ledger's sheets by key and by tap: Escape over them, an entry's own photo.
+nilar_add_test(LedgerSheetsTest SOURCES ledger/LedgerSheetsTest.cpp)
+target_compile_definitions(LedgerSheetsTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

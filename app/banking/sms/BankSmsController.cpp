@@ -197,6 +197,11 @@ Presented BankSmsController::present(const BankSmsState &state)
             setSortApplied(false);
             presentBlocked();
         },
+        [this](const SmsReadingUnavailable &) {
+            showLayout(false);
+            setSortApplied(false);
+            Q_EMIT infoMessage(BankSmsTexts::readingUnavailable);
+        },
         [this](const SmsPermissionGranted &) {
             showLayout(true);
             setSortApplied(false);
@@ -314,16 +319,24 @@ QCoro::Task<> BankSmsController::onOpenBankSms(BankSmsPageOpened)
 
 QCoro::Task<> BankSmsController::onReadSmsRequested(ReadSmsRequested)
 {
+    // The user asked to read: a device that cannot says so, rather than
+    // nothing at all.
     const auto permissions = platformPlugin<RuntimePermissions>();
-    if (!permissions)
+    if (!permissions) {
+        emitState(SmsReadingUnavailable {});
         co_return;
+    }
     const auto guard = alive();
     const auto service = *permissions;
     QList<int> asked;
     asked.append(RuntimePermissions::smsPermission);
     const auto answer = co_await service->requestPermissions(std::move(asked));
-    if (!guard || !answer)
+    if (!guard)
         co_return;
+    if (!answer) {
+        emitState(SmsReadingUnavailable {});
+        co_return;
+    }
     switch (answer->value(RuntimePermissions::smsPermission, RuntimePermissions::denied)) {
     case RuntimePermissions::denied:
         emitState(SmsPermissionDenied {});

@@ -18,6 +18,8 @@ class SignedInUser;
 namespace BankSmsTexts {
 inline const QString permissionNeeded = QStringLiteral("برای ثبت پیامک ها دسترسی به sms ضروری است");
 inline const QString enablePermission = QStringLiteral("دسترسی به sms را فعال کنید");
+inline const QString readingUnavailable
+    = QStringLiteral("خواندن پیامک در این دستگاه امکان‌پذیر نیست");
 inline const QString alreadyRecorded = QStringLiteral("قبلا ثبت شده");
 inline const QString noSenderChosen = QStringLiteral("شماره ای انتخاب نشده");
 } // namespace BankSmsTexts

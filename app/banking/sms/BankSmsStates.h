@@ -28,6 +28,10 @@ struct SmsPermissionDenied { };
 // Denied for good: only the system settings can grant it now.
 struct SmsPermissionBlocked { };
 
+// This device offers no permission service to ask, or asking failed: the
+// messages cannot be read here.
+struct SmsReadingUnavailable { };
+
 // No sender chosen yet: every parsed message, for the senders sheet.
 struct SmsSendersNeeded {
     QList<BankSms> messages;
@@ -57,5 +61,5 @@ struct BankSmsSorted {
 };
 
 using BankSmsState = std::variant<BankSmsInitial, BankSmsLoading, BankSmsLoadFailed, SmsPrivacyNoteDue,
-    SmsPermissionGranted, SmsPermissionDenied, SmsPermissionBlocked, SmsSendersNeeded, BankSmsLoaded,
-    BankSmsRegistered, BankSmsSearchResult, BankSmsSorted>;
+    SmsPermissionGranted, SmsPermissionDenied, SmsPermissionBlocked, SmsReadingUnavailable, SmsSendersNeeded,
+    BankSmsLoaded, BankSmsRegistered, BankSmsSearchResult, BankSmsSorted>;

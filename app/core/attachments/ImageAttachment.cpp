@@ -53,6 +53,36 @@ ImageAttachment::ImageAttachment(ClientSource client, QObject *parent)
 {
 }
 
+void ImageAttachment::setImageId(const QString &imageId)
+{
+    if (m_imageId == imageId)
+        return;
+    m_imageId = imageId;
+    showAnotherRecord();
+}
+
+void ImageAttachment::setImageType(const QString &imageType)
+{
+    if (m_imageType == imageType)
+        return;
+    m_imageType = imageType;
+    showAnotherRecord();
+}
+
+void ImageAttachment::showRecord(const QString &imageId, const QString &imageType)
+{
+    setImageId(imageId);
+    setImageType(imageType);
+    load();
+}
+
+void ImageAttachment::showAnotherRecord()
+{
+    ++m_loads;
+    setFile({});
+    Q_EMIT imageChanged();
+}
+
 QUrl ImageAttachment::fileUrl() const
 {
     return m_file.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_file);

@@ -14,15 +14,17 @@ class ApiHttpClient;
 
 // What an attachment field holds: the current photo file, or none. The form
 // gives the record's image id and type; load() then fills the file from the
-// local copy or the service. A picked photo is re-encoded at quality 33 into
-// a folder of the field's own, under a name the field makes. Picking,
-// decoding and downloading fail silently: the field stays as it was.
+// local copy or the service. Another record's id or type clears the file and
+// the loads under way: what was shown belongs to the record before. A picked
+// photo is re-encoded at quality 33 into a folder of the field's own, under
+// a name the field makes. Picking, decoding and downloading fail silently:
+// the field stays as it was.
 class ImageAttachment : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QString imageId MEMBER m_imageId NOTIFY imageChanged)
-    Q_PROPERTY(QString imageType MEMBER m_imageType NOTIFY imageChanged)
+    Q_PROPERTY(QString imageId READ imageId WRITE setImageId NOTIFY imageChanged)
+    Q_PROPERTY(QString imageType READ imageType WRITE setImageType NOTIFY imageChanged)
     Q_PROPERTY(bool transactionPhoto MEMBER m_transactionPhoto NOTIFY imageChanged)
     Q_PROPERTY(QString file READ file NOTIFY fileChanged)
     Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY fileChanged)
@@ -40,6 +42,8 @@ public:
 
     // The local copy, else a download; only with a plain image id and type.
     Q_INVOKABLE void load();
+    // Another record's photo, or none: its id and type, then load().
+    Q_INVOKABLE void showRecord(const QString &imageId, const QString &imageType);
     // The camera row: the desktop host has none, so nothing changes.
     Q_INVOKABLE bool takePhoto();
     // The gallery row: the host's image picker, then useGalleryFile() with
@@ -50,6 +54,10 @@ public:
     Q_INVOKABLE bool useGalleryFile(const QUrl &chosen);
     Q_INVOKABLE void remove();
 
+    [[nodiscard]] QString imageId() const { return m_imageId; }
+    void setImageId(const QString &imageId);
+    [[nodiscard]] QString imageType() const { return m_imageType; }
+    void setImageType(const QString &imageType);
     [[nodiscard]] QString file() const { return m_file; }
     [[nodiscard]] QUrl fileUrl() const;
     [[nodiscard]] bool hasFile() const { return !m_file.isEmpty(); }
@@ -66,6 +74,8 @@ Q_SIGNALS:
 
 private:
     void setFile(const QString &file);
+    // Another record: nothing of the one before stays, nor arrives later.
+    void showAnotherRecord();
 
     ClientSource m_client;
     QString m_imageId;

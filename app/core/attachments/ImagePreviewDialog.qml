@@ -18,6 +18,9 @@ Popup {
     width: pixelSize.width * fitScale
     height: pixelSize.height * fitScale
     modal: true
+    // Takes the keys while shown: Escape closes the preview, not the sheet
+    // that opened it.
+    focus: true
     padding: 0
     Overlay.modal: Rectangle { color: Theme.photoScrim }
     background: null

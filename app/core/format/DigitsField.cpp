@@ -19,20 +19,24 @@ int digitValue(QChar ch)
 
 DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor)
 {
-    QString digits;
-    int digitsBeforeCursor = 0;
+    QString kept;
+    int keptBeforeCursor = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
-        const int value = digitValue(typed.at(i));
-        if (value < 0)
+        const QChar ch = typed.at(i);
+        const int value = digitValue(ch);
+        if (value >= 0)
+            kept.append(QChar(u'\u06F0' + value));
+        else if (ch == QLatin1Char('.') || ch == QChar(u'\u066B'))
+            kept.append(QLatin1Char('.'));
+        else
             continue;
-        digits.append(QChar(u'\u06F0' + value));
         if (i < cursor)
-            ++digitsBeforeCursor;
+            ++keptBeforeCursor;
     }
-    const QString text = groupNumberText(digits);
-    // Just after as many digits as stood before it.
+    const QString text = groupNumberText(kept);
+    // Just after as many digits and points as stood before it.
     int position = 0;
-    for (int seen = 0; position < text.size() && seen < digitsBeforeCursor; ++position) {
+    for (int seen = 0; position < text.size() && seen < keptBeforeCursor; ++position) {
         if (text.at(position) != QLatin1Char(','))
             ++seen;
     }

@@ -17,11 +17,14 @@ public:
     friend bool operator==(const DigitsFieldEdit &, const DigitsFieldEdit &) = default;
 };
 
-// The fields of whole amounts (an entry's amount, an invoice line's price)
-// take digits of any script and nothing else: each change is rewritten to
-// Persian digits grouped by thousands with ",". Separators, signs and
-// letters typed or pasted are dropped before grouping, so what the field
-// shows is always grouped. The cursor keeps the digits before it.
+// The fields of whole amounts (an entry's amount, a price, a balance) take
+// digits of any script: each change is rewritten to Persian digits grouped
+// by thousands with ",". Separators, signs and letters typed or pasted are
+// dropped before grouping, so what the field shows is always grouped. A
+// decimal point (".", or the Persian "٫") stays as ".": dropping it would
+// join the digits around it into another number than the one typed, while
+// kept it makes the amount read as invalid. The cursor keeps the digits
+// and points before it.
 DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor);
 
 // One change typed into an amount field whose text a form holds in `held`:

@@ -202,12 +202,16 @@ public:
         c.setAlphaF(0.9F);
         return c;
     }
-    // A movement's sheet: the faintest tint of its direction's colour.
+    // A movement's sheet: the faintest tint of its direction's colour, laid
+    // on the card's white, so that the page under the sheet never shows
+    // through it.
     Q_INVOKABLE QColor movementSheet(bool income) const
     {
-        QColor c = income ? m_green : m_red;
-        c.setAlphaF(0.01F);
-        return c;
+        const QColor tint = income ? m_green : m_red;
+        constexpr float share = 0.01F;
+        const auto mix = [share](float under, float over) { return under + (over - under) * share; };
+        return QColor::fromRgbF(mix(m_card.redF(), tint.redF()), mix(m_card.greenF(), tint.greenF()),
+            mix(m_card.blueF(), tint.blueF()));
     }
 
 private:

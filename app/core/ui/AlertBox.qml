@@ -17,6 +17,9 @@ Popup {
     anchors.centerIn: Overlay.overlay
     width: Math.min(Overlay.overlay ? Overlay.overlay.width - 48 : 300, 300)
     modal: true
+    // Takes the keys while it is shown, so that a dialog that closes on
+    // Escape hears it and the screen under it does not.
+    focus: true
     padding: 0
     closePolicy: Popup.NoAutoClose
 

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Nilar
 
 // A yes/no question after a message ("حذف شود؟"). A tap outside leaves it
-// open; each answer closes it and then runs its action.
+// open; each answer closes it and then runs its action. Escape (the back
+// action) puts the question away unanswered, and only the question: a sheet
+// that asked it stays.
 AlertBox {
     id: dialog
     objectName: "confirmDialog"
@@ -12,6 +14,7 @@ AlertBox {
     property string question
     property var noAction: function() {}
     property var yesAction: function() {}
+    closePolicy: Popup.CloseOnEscape
 
     // As typed: markup shows as text, and a line break stays one (rich
     // text would fold it into a blank).

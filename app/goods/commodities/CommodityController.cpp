@@ -44,7 +44,7 @@ std::expected<OpeningValues, QString> readOpeningValues(const CommodityCreateSub
 {
     OpeningValues values;
     if (typed(event.quantityText)) {
-        values.amount = CommodityNumbers::parseQuantity(cleanText(*event.quantityText, false));
+        values.amount = CommodityNumbers::parseQuantity(cleanText(*event.quantityText));
         if (!values.amount || *values.amount <= 0)
             return std::unexpected(quantityInvalid);
     }
@@ -52,7 +52,7 @@ std::expected<OpeningValues, QString> readOpeningValues(const CommodityCreateSub
              std::pair { &event.sellPriceText, &values.sellPrice } }) {
         if (!typed(*text))
             continue;
-        *value = readPrice(cleanText(**text, false));
+        *value = readPrice(cleanText(**text));
         if (!*value)
             return std::unexpected(priceInvalid);
     }
@@ -153,7 +153,7 @@ QCoro::Task<> CommodityController::editCommodity(CommodityEditSubmitted event)
 {
     using Outcome = Result<std::optional<Commodity>>;
     const Commodity &stored = event.commodity;
-    const QString priceText = cleanText(event.sellPriceText, true);
+    const QString priceText = cleanText(event.sellPriceText);
     const bool unchanged = event.name == stored.name
         && event.description.trimmed() == stored.description.trimmed() && event.unit == stored.unit
         && event.imageId == stored.imageId && !event.imageFile

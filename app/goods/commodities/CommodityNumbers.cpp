@@ -10,12 +10,9 @@
 
 namespace CommodityNumbers {
 
-QString cleanText(const QString &typed, bool dropPoint)
+QString cleanText(const QString &typed)
 {
-    QString text = toEnglishDigits(typed).remove(QLatin1Char(','));
-    if (dropPoint)
-        text.remove(QLatin1Char('.'));
-    return text.trimmed();
+    return toEnglishDigits(typed).remove(QLatin1Char(',')).trimmed();
 }
 
 std::optional<qint64> parseWhole(const QString &clean)
@@ -43,12 +40,12 @@ std::expected<std::pair<double, qint64>, QString> readMovement(
     using namespace CommodityTexts;
     if (priceText.trimmed().isEmpty())
         return std::unexpected(priceMissing);
-    const std::optional<qint64> price = parseWhole(cleanText(priceText, true));
+    const std::optional<qint64> price = parseWhole(cleanText(priceText));
     if (!price || *price <= 0)
         return std::unexpected(priceInvalid);
     if (quantityText.trimmed().isEmpty())
         return std::unexpected(quantityMissing);
-    const std::optional<double> quantity = parseQuantity(cleanText(quantityText, false));
+    const std::optional<double> quantity = parseQuantity(cleanText(quantityText));
     if (!quantity || *quantity <= 0)
         return std::unexpected(quantityInvalid);
     // The movement's total and the Rial copies must be held too, or the

@@ -10,9 +10,10 @@
 // exponent, and never a value beyond 64 bits.
 namespace CommodityNumbers {
 
-// The typed text made ASCII, its "," removed (and its "." too when
-// `dropPoint`), surrounding blanks dropped.
-QString cleanText(const QString &typed, bool dropPoint);
+// The typed text made ASCII, its "," removed, surrounding blanks dropped.
+// A "." stays: a price typed with one is refused, never read as the digits
+// around it joined.
+QString cleanText(const QString &typed);
 
 // A whole number such as a price in Toman; none when the clean text is no
 // plain whole number.

@@ -50,8 +50,11 @@ ItemDelegate {
                     color: Theme.titleColor
                 }
                 Text {
-                    Layout.fillWidth: item.bookText.length > 0
-                    Layout.preferredWidth: 2
+                    objectName: "movementPlace"
+                    Layout.fillWidth: true
+                    // Beside a book the two share the row two to three;
+                    // alone it takes what it needs of the rest.
+                    Layout.preferredWidth: item.bookText.length > 0 ? 2 : implicitWidth
                     text: item.placeText
                     elide: Text.ElideRight
                     font: Theme.smallTitle
@@ -66,7 +69,6 @@ ItemDelegate {
                     font: Theme.smallBody
                     color: Theme.surfaceTextVariant
                 }
-                Item { Layout.fillWidth: item.bookText.length === 0 }
             }
             Text {
                 text: item.dateText

@@ -35,7 +35,7 @@ BottomSheet {
             Accessible.name: "حذف"
             icon.source: "qrc:/assets/images/trash.svg"
             icon.color: Theme.destructive
-            onClicked: Ui.showConfirmDialog(sheet.contentItem, "از حذف یادداشت  داردید؟", "", null,
+            onClicked: Ui.showConfirmDialog(sheet.contentItem, "از حذف یادداشت اطمینان دارید؟", "", null,
                                             () => sheet.controller.deleteNote(sheet.note.id))
         }
     }
@@ -82,8 +82,8 @@ BottomSheet {
                     objectName: "noteDetailText"
                     Layout.fillWidth: true
                     text: sheet.note.text
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    // A note runs to 88 characters: the box holds it whole.
+                    wrapMode: Text.Wrap
                     font: Theme.mediumBody
                     color: Theme.bodyColor
                 }

@@ -21,6 +21,10 @@ BottomSheet {
     headerColor: outcome ? Theme.withAlpha(Theme.red, 0.9) : Theme.teal
     bodyPadding: 14
 
+    // The entry's own photo, or none: never the one shown before.
+    onEntryChanged: photo.showRecord(entry.imageId !== undefined ? entry.imageId : "",
+                                     entry.imageType !== undefined ? entry.imageType : "")
+
     function askDelete() {
         Ui.showConfirmDialog(sheet.contentItem, EntryRows.deleteQuestion(sheet.entry), "", null,
                              () => sheet.controller.deleteTransaction(sheet.entry.id))
@@ -131,12 +135,7 @@ BottomSheet {
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
             Text { text: "تصویر ضمیمه "; font: Theme.mediumBody; color: Theme.bodyColor }
-            ImageAttachment {
-                id: photo
-                imageId: sheet.entry.imageId !== undefined ? sheet.entry.imageId : ""
-                imageType: sheet.entry.imageType !== undefined ? sheet.entry.imageType : ""
-                onImageIdChanged: if (imageId.length > 0) load()
-            }
+            ImageAttachment { id: photo }
             AbstractButton {
                 objectName: "detailPhoto"
                 visible: photo.hasFile

@@ -200,6 +200,13 @@ void TransactionsController::editEntry(EditedEntry entry, EntryOutcome outcome)
 Presented TransactionsController::present(const TransactionsState &state)
 {
     presentSort(std::get_if<TransactionsSortedState>(&state));
+    // A sorted, filtered or searched list shows only while it is the latest
+    // state, as its chips do: any other state shows the page's whole list
+    // again, so that no filter stays on without its chip.
+    if (m_model && !std::holds_alternative<TransactionsSortedState>(state)
+        && !std::holds_alternative<TransactionsSearchedState>(state)
+        && !std::holds_alternative<AmountsSearchedState>(state))
+        m_model->showWholeList();
     return visitState(
         state, [](const TransactionsInitialState &) {}, [](const TransactionsBusyState &) {},
         [this](const TransactionsSortedState &s) { showList(s.transactions); },
