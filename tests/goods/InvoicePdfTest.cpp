@@ -323,9 +323,12 @@ void InvoicePdfTest::documentReadsBack()
              QStringLiteral("۱,۵۰۰"), QStringLiteral("تحویل فردا"), QStringLiteral("صفحه ۱ از ۱"),
              QStringLiteral("docs.example.org"), QStringLiteral("مبلغ واحد"),
              // 375,000 + 1,000,000 + 15,000,000 Rial on a party that owed 500,000.
-             QStringLiteral("۱۶,۳۷۵,۰۰۰"), QStringLiteral("-۱۶,۸۷۵,۰۰۰"), QStringLiteral("ریال است"),
+             QStringLiteral("۱۶,۳۷۵,۰۰۰"), QStringLiteral("۱۶,۸۷۵,۰۰۰"), QStringLiteral("ریال است"),
              QStringLiteral("۶۰۳۷-۹۹۱۱-۲۲۳۳-۴۴۵۵"), QStringLiteral("به نام"), QStringLiteral("سعید محمدی") })
         QVERIFY2(readsBack(text, expected), qPrintable(expected + QStringLiteral(" missing from:\n") + text));
+    // The minus stands in front of the balance as the sentence reads, right
+    // to left: at the number's right end.
+    QCOMPARE(minusSide(*written, QStringLiteral("۱۶,۸۷۵,۰۰۰")), SignSide::right);
     // The line totals in the order of the lines.
     qsizetype at = 0;
     for (const QString &total :

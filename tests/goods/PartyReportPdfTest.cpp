@@ -251,6 +251,9 @@ void PartyReportPdfTest::statementReadsBack()
         QVERIFY2(found >= at, qPrintable(balance + QStringLiteral(" out of order in:\n") + text));
         at = found + balance.size();
     }
+    // The minus stands in front of the balance as its column reads, left to
+    // right: the invoice's rule, in a number's own cell.
+    QCOMPARE(minusSide(*written, QStringLiteral("۳۰")), SignSide::left);
 }
 
 void PartyReportPdfTest::longStatementRepeatsItsHeader()

@@ -286,7 +286,11 @@ private:
         return true;
     }
 
-    // Texts of one row laid from the right, each with the gap before it.
+    // Texts of one row laid from the right, each with the gap before it. A
+    // signed amount is laid out in the direction of the text it stands in,
+    // so its minus comes first as that text reads: here the sentence's
+    // right to left (at the digits' right), in the statement's number
+    // column left to right.
     bool balanceRow()
     {
         if (!m_input.balance)
@@ -299,7 +303,7 @@ private:
         rowOfPieces(
             {
                 { InvoicePdfTexts::balanceLead, f, PdfColours::darkGrey },
-                { formatAmount(*m_input.balance), f, PdfColours::nearBlack, 2, Qt::LeftToRight },
+                { formatAmount(*m_input.balance), f, PdfColours::nearBlack, 2 },
                 { InvoicePdfTexts::balanceTail, f, PdfColours::darkGrey, 4 },
             },
             m_width, m_y, height);
