@@ -215,7 +215,9 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     QCOMPARE(row(m_income)->property("entry").value<BookTransaction>().cost, 7500);
     QVERIFY(storeEqualsFreshFetch());
 
-    // Delete asks first: "خیر" keeps the entry, "بله" removes it.
+    // Delete asks first: "خیر" keeps the entry, "بله" removes it. The
+    // edit's waiting overlay takes a tap until it has faded out.
+    QVERIFY(m_app->waitForPicture());
     m_app->click(row(m_outcome));
     m_app->click(m_app->waitForShown(u"detailDelete"_s));
     pressAction(u"خیر"_s);
