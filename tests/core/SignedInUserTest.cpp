@@ -430,22 +430,6 @@ void SignedInUserTest::partyEntries()
     QCOMPARE(model.records(), (QList { model.recordAt(0), model.recordAt(1) }));
     seen.clear();
 
-    // The store replaces the edited entry by a new record at its place by
-    // date: the row, found by id, changes in place.
-    BookTransaction edited = e1;
-    edited.cost = 1500;
-    edited.description = QStringLiteral("ویرایش");
-    send(ApplyBookTransactionEdited { m_user, e1, edited });
-    QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
-    QCOMPARE(valueAt(model, 1, "cost").toLongLong(), 1500);
-    QCOMPARE(valueAt(model, 1, "description").toString(), QStringLiteral("ویرایش"));
-    // An edited entry's row is put in anew, so a view's delegate holds the
-    // edited entry (entries compare by id).
-    QCOMPARE(seen.removedAt(), QList<int> { 1 });
-    QCOMPARE(seen.insertedAt(), QList<int> { 1 });
-    QCOMPARE(seen.changed.count() + seen.resets.count(), 0);
-    seen.clear();
-
     send(AppendBookTransactions { { std::make_shared<BookTransaction>(entryOf(QStringLiteral("p1"),
                                       QStringLiteral("e2"), 2000, BookTransActionType::income, day2)) },
         m_user });
@@ -453,11 +437,27 @@ void SignedInUserTest::partyEntries()
     QCOMPARE(seen.insertedAt(), QList<int> { 1 });
     seen.clear();
 
+    // The store replaces the edited entry by a new record, first in the
+    // list whatever its date.
+    BookTransaction edited = e1;
+    edited.cost = 1500;
+    edited.description = QStringLiteral("ویرایش");
+    send(ApplyBookTransactionEdited { m_user, e1, edited });
+    QCOMPARE(idsOf(model), (QStringList { "e1", "e3", "e2" }));
+    QCOMPARE(valueAt(model, 0, "cost").toLongLong(), 1500);
+    QCOMPARE(valueAt(model, 0, "description").toString(), QStringLiteral("ویرایش"));
+    // An edited entry's row is put in anew, so a view's delegate holds the
+    // edited entry (entries compare by id).
+    QCOMPARE(seen.removedAt(), QList<int> { 2 });
+    QCOMPARE(seen.insertedAt(), QList<int> { 0 });
+    QCOMPARE(seen.changed.count() + seen.resets.count(), 0);
+    seen.clear();
+
     send(ApplyBookTransactionDeleted {
         entryOf(QStringLiteral("p1"), QStringLiteral("e3"), 3000, BookTransActionType::outcome, day3),
         m_user });
-    QCOMPARE(idsOf(model), (QStringList { "e2", "e1" }));
-    QCOMPARE(seen.removedAt(), QList<int> { 0 });
+    QCOMPARE(idsOf(model), (QStringList { "e1", "e2" }));
+    QCOMPARE(seen.removedAt(), QList<int> { 1 });
     QCOMPARE(seen.inserted.count(), 0);
 
     // Another party: the list starts over.

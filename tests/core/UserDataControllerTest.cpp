@@ -87,7 +87,7 @@ private Q_SLOTS:
     void addedEntryMovesSumsAndStatuses();
     void eventsThatChangeNothingEmitNothing_data();
     void eventsThatChangeNothingEmitNothing();
-    void entriesStayInDateOrder();
+    void entryOrder();
     void editMovesBankBalances_data();
     void editMovesBankBalances();
     void loadedBankListKeepsOneRowPerEntry();
@@ -270,28 +270,49 @@ void UserDataControllerTest::eventsThatChangeNothingEmitNothing()
     QCOMPARE(book.parties.size(), 2);
 }
 
-void UserDataControllerTest::entriesStayInDateOrder()
+// New entries go to their places by date; an edited one goes first,
+// whatever its date, until the next new entry puts the list in date order.
+void UserDataControllerTest::entryOrder()
 {
     auto user = makeUser();
     const Book &book = *user->activeBook;
-    controller().add(
-        ApplyBookTransactionAdded { entry(QStringLiteral("mid"), 1, Direction::income, day2), user });
-    controller().add(
-        ApplyBookTransactionAdded { entry(QStringLiteral("new"), 1, Direction::income, day3), user });
-    controller().add(
-        ApplyBookTransactionAdded { entry(QStringLiteral("old"), 1, Direction::income, day1), user });
+    const auto add = [&](const char *id, const QDateTime &date) {
+        controller().add(
+            ApplyBookTransactionAdded { entry(QString::fromLatin1(id), 1, Direction::income, date), user });
+    };
+    const auto edit = [&](const char *id, const QDateTime &date) {
+        const auto held = std::ranges::find_if(
+            book.transactions, [id](const auto &e) { return e->id == QLatin1String(id); });
+        QVERIFY(held != book.transactions.cend());
+        const BookTransaction was = **held;
+        BookTransaction moved = was;
+        moved.date = date;
+        controller().add(ApplyBookTransactionEdited { user, was, moved });
+    };
+    add("mid", day2);
+    add("new", day3);
+    add("old", day1);
     // A second entry of the same moment shows first among its equals.
-    controller().add(
-        ApplyBookTransactionAdded { entry(QStringLiteral("mid2"), 1, Direction::income, day2), user });
+    add("mid2", day2);
     QCOMPARE(idsOf(book.transactions), (QStringList { "new", "mid2", "mid", "old" }));
 
-    // An edit that moves the date moves the entry to its place.
-    const auto was = *book.transactions.at(0);
-    auto moved = was;
-    moved.date = day1.addSecs(-60);
-    controller().add(ApplyBookTransactionEdited { user, was, moved });
-    QCOMPARE(idsOf(book.transactions), (QStringList { "mid2", "mid", "old", "new" }));
-    QCOMPARE(book.debtSum, qint64(4));
+    // Edited entries go first, the last edited at the top, older or newer.
+    edit("new", day1.addSecs(-60));
+    QCOMPARE(idsOf(book.transactions), (QStringList { "new", "mid2", "mid", "old" }));
+    edit("old", day3.addSecs(60));
+    QCOMPARE(idsOf(book.transactions), (QStringList { "old", "new", "mid2", "mid" }));
+    edit("mid", day2);
+    QCOMPARE(idsOf(book.transactions), (QStringList { "mid", "old", "new", "mid2" }));
+    // An edited entry is found and taken out wherever it stands.
+    controller().add(ApplyBookTransactionDeleted { *book.transactions.at(2), user });
+    QCOMPARE(idsOf(book.transactions), (QStringList { "mid", "old", "mid2" }));
+
+    // The next new entry puts every entry at its place by date.
+    add("next", day2.addSecs(60));
+    QCOMPARE(idsOf(book.transactions), (QStringList { "old", "next", "mid", "mid2" }));
+    add("last", day1);
+    QCOMPARE(idsOf(book.transactions), (QStringList { "old", "next", "mid", "mid2", "last" }));
+    QCOMPARE(book.debtSum, qint64(5));
 }
 
 void UserDataControllerTest::editMovesBankBalances_data()

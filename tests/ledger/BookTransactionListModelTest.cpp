@@ -171,7 +171,7 @@ void BookTransactionListModelTest::overAStoreListTheStoreChangesShowTheWholeList
     BookTransaction edited = *book->transactions.at(1);
     edited.cost = 777;
     store->add(ApplyBookTransactionEdited { user, *book->transactions.at(1), edited });
-    QCOMPARE(shownIds(model), (QStringList { "n", "a", "b" }));
+    QCOMPARE(shownIds(model), (QStringList { "a", "n", "b" }));
     model.show(pick(model.entries(), { "a" }));
     QCOMPARE(shownIds(model), (QStringList { "a" }));
     QCOMPARE(model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong(), 777);

@@ -102,8 +102,8 @@ private Q_SLOTS:
     void storeMatchesAFreshFetch_data();
     void storeMatchesAFreshFetch();
     void reloadGivesAFreshFetch();
-    void reloadFailsWhenAnyFetchFails_data();
-    void reloadFailsWhenAnyFetchFails();
+    void reloadWhenAFetchFails_data();
+    void reloadWhenAFetchFails();
     void reloadWithoutABookSucceedsAndFindsABookMadeLater();
 
 private:
@@ -640,37 +640,50 @@ void LedgerServiceTest::reloadGivesAFreshFetch()
     compareWithAFreshFetch();
 }
 
-void LedgerServiceTest::reloadFailsWhenAnyFetchFails_data()
+void LedgerServiceTest::reloadWhenAFetchFails_data()
 {
     QTest::addColumn<QString>("failing");
-    QTest::addColumn<int>("code");
-    QTest::newRow("user") << "user" << 401;
-    // The record's own lists are no reload: a failed list fetch fails it.
-    QTest::newRow("parties") << "parties" << 0;
-    QTest::newRow("entries") << "entries" << 0;
+    QTest::newRow("user") << "user";
+    QTest::newRow("parties") << "parties";
+    QTest::newRow("entries") << "entries";
 }
 
-void LedgerServiceTest::reloadFailsWhenAnyFetchFails()
+// A failed user fetch fails the reload and leaves the user as it was. A
+// failed party or entry fetch does not: the book keeps that list as the
+// user record brought it, which is the service's own data too.
+void LedgerServiceTest::reloadWhenAFetchFails()
 {
     QFETCH(QString, failing);
-    QFETCH(int, code);
     QVERIFY(setUp(BookCurrency::rial));
+    create(m_parties[0], BookTransActionType::income, 500, m_banks[0]);
+    create(m_parties[1], BookTransActionType::outcome, 120);
+    const bool userFails = failing == QLatin1String("user");
     const auto signedOutClient = std::make_shared<ApiHttpClient>(m_service->baseAddress(), QString());
-    UserDataSources sources = reloadSources(failing == QLatin1String("user") ? signedOutClient : m_client,
+    UserDataSources sources = reloadSources(userFails ? signedOutClient : m_client,
         failing == QLatin1String("parties") ? QStringLiteral("0123456789abcdef01234567")
                                             : m_user->activeBook->id);
-    if (failing == QLatin1String("entries")) {
+    if (failing == QLatin1String("entries"))
         sources.fetchBookTransactions = [] { return failedEntries(); };
-    }
-    UserDataController store(m_preferences, std::move(sources));
-    QSignalSpy states(&store, &ControllerBase::stateEmitted);
-    store.add(ReloadUserData {});
+    m_store = std::make_shared<UserDataController>(m_preferences, std::move(sources));
+    m_signedIn->followStore(m_store);
+    QSignalSpy states(m_store.get(), &ControllerBase::stateEmitted);
+    m_store->add(ReloadUserData {});
     QTRY_COMPARE(states.count(), 1);
-    const auto *reloaded = store.stateAs<UserDataReloaded>();
+    const auto *reloaded = m_store->stateAs<UserDataReloaded>();
     QVERIFY(reloaded);
-    QVERIFY(!reloaded->result);
-    QCOMPARE(reloaded->result.error().code.value_or(-1), code);
-    QVERIFY(!reloaded->result.error().message.value_or(QString()).isEmpty());
+    if (userFails) {
+        QVERIFY(!reloaded->result);
+        QCOMPARE(reloaded->result.error().code.value_or(-1), 401);
+        QVERIFY(!reloaded->result.error().message.value_or(QString()).isEmpty());
+        QCOMPARE(m_signedIn->user(), m_user);
+        return;
+    }
+    QVERIFY(reloaded->result);
+    QVERIFY(*reloaded->result != m_user);
+    m_user = *reloaded->result;
+    QCOMPARE(m_user->activeBook->parties.size(), m_parties.size());
+    QCOMPARE(m_user->activeBook->transactions.size(), 2);
+    compareWithAFreshFetch();
 }
 
 void LedgerServiceTest::compareListsWithTheStore()
@@ -731,10 +744,13 @@ void LedgerServiceTest::compareWithAFreshFetch()
         QCOMPARE(p.balanceToman, party->balanceToman);
     }
 
-    // Entries, in order, with their lines.
+    // Entries, in date order (an edited entry stands first in the store
+    // until the next new one), with their lines.
     QCOMPARE(keptBook.transactions.size(), readBook.transactions.size());
+    auto keptEntries = keptBook.transactions;
+    std::ranges::stable_sort(keptEntries, compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
     for (qsizetype i = 0; i < readBook.transactions.size(); ++i) {
-        const BookTransaction &k = *keptBook.transactions.at(i);
+        const BookTransaction &k = *keptEntries.at(i);
         const BookTransaction &r = *readBook.transactions.at(i);
         QCOMPARE(k.id, r.id);
         QCOMPARE(k.cost, r.cost);

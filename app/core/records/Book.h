@@ -41,6 +41,10 @@ public:
     BookStatus status = BookStatus::clear;
     QList<std::shared_ptr<AccountParty>> parties;
     QList<std::shared_ptr<BookTransaction>> transactions;
+    // How many entries at the front of `transactions` an edit put there,
+    // whatever their dates; the entries after them are in date order, newest
+    // first. Possibly more than there are, never fewer.
+    qsizetype editedAhead = 0;
 
     static std::optional<Book> fromJson(const QJsonValue &json);
     // The same from the user fetch's long reply, as simdjson parsed it.

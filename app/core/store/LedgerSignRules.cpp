@@ -16,11 +16,14 @@ qint64 signedBy(Step step, qint64 amount)
     return step == Step::apply ? amount : -amount;
 }
 
-// The stretch of a date-ordered list that holds the entries of `date`.
+// The stretch of the book's list that holds the entries of `date`, among
+// the entries in date order (those after the ones an edit put first).
 std::pair<EntryList::const_iterator, EntryList::const_iterator> sameDateRange(
-    const EntryList &entries, const std::optional<QDateTime> &date)
+    const Book &book, const std::optional<QDateTime> &date)
 {
-    const auto first = std::lower_bound(entries.cbegin(), entries.cend(), date,
+    const EntryList &entries = book.transactions;
+    const auto ordered = entries.cbegin() + std::clamp<qsizetype>(book.editedAhead, 0, entries.size());
+    const auto first = std::lower_bound(ordered, entries.cend(), date,
         [](const std::shared_ptr<BookTransaction> &e, const std::optional<QDateTime> &d) {
             return isNewerDate(e->date, d);
         });
@@ -47,21 +50,28 @@ void sumsOnBook(Book &book, qint64 amount, BookTransActionType direction, Step s
     book.recomputeBalance();
 }
 
-qsizetype entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTransaction> &entry, Step step)
+qsizetype entryOnBook(
+    Book &book, qint64 amount, const std::shared_ptr<BookTransaction> &entry, Step step, Place place)
 {
     EntryList &entries = book.transactions;
     qsizetype row = -1;
-    if (step == Step::apply) {
+    if (step == Step::apply && place == Place::first) {
+        row = 0;
+        entries.prepend(entry);
+        ++book.editedAhead;
+    } else if (step == Step::apply) {
         // Before any entry of the same date: a new entry shows first among
         // its equals, as it would after a stable sort with it in front.
-        const auto at = std::lower_bound(entries.cbegin(), entries.cend(), entry,
-            compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+        const auto ordered = entries.cbegin() + std::clamp<qsizetype>(book.editedAhead, 0, entries.size());
+        const auto at = std::lower_bound(
+            ordered, entries.cend(), entry, compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
         row = at - entries.cbegin();
         entries.insert(row, entry);
     } else {
         // The store never holds two copies of one entry, so its date's
-        // stretch is where it is; a list not in date order is searched whole.
-        const auto [first, last] = sameDateRange(entries, entry->date);
+        // stretch is where it is, unless an edit put it first; a list not in
+        // date order is searched whole.
+        const auto [first, last] = sameDateRange(book, entry->date);
         auto found = std::find_if(first, last, [&entry](const auto &e) { return hasId(e, entry->id); });
         if (found == last)
             found = std::ranges::find_if(
@@ -69,6 +79,8 @@ qsizetype entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTrans
         if (found != entries.cend()) {
             row = found - entries.cbegin();
             entries.removeAt(row);
+            if (row < book.editedAhead)
+                --book.editedAhead;
         }
     }
     sumsOnBook(book, amount, entry->ioType, step);
@@ -133,7 +145,7 @@ void lineOnCommodity(Commodity &commodity, const WarehouseIO &line, Step step)
 
 std::shared_ptr<BookTransaction> findEntry(const Book &book, const BookTransaction &entry)
 {
-    const auto [first, last] = sameDateRange(book.transactions, entry.date);
+    const auto [first, last] = sameDateRange(book, entry.date);
     auto found = std::find_if(first, last, [&entry](const auto &e) { return hasId(e, entry.id); });
     if (found != last)
         return *found;

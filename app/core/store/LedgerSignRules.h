@@ -15,12 +15,17 @@
 namespace LedgerSignRules {
 
 enum class Step { apply, undo };
+// Where an applied entry goes in its book's list: at its place by date, or
+// first whatever its date (an edited entry).
+enum class Place { byDate, first };
 
 // An entry on its book. Apply puts the entry into the book's list at its
-// place by date (the list is kept newest first); undo takes the entry with
-// its id out. Income adds to the debt sum, outcome to the claim sum. Returns
-// the row the entry went to or came from, -1 when undo found none.
-qsizetype entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTransaction> &entry, Step step);
+// place by date (the list is kept newest first, after the entries an edit
+// put first) or first; undo takes the entry with its id out. Income adds to
+// the debt sum, outcome to the claim sum. Returns the row the entry went to
+// or came from, -1 when undo found none.
+qsizetype entryOnBook(Book &book, qint64 amount, const std::shared_ptr<BookTransaction> &entry, Step step,
+    Place place = Place::byDate);
 // Only the sums of `entryOnBook`, for callers that remove entries themselves.
 void sumsOnBook(Book &book, qint64 amount, BookTransActionType direction, Step step);
 

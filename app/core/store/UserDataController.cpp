@@ -109,6 +109,28 @@ void sortNewestFirst(QList<std::shared_ptr<BookTransaction>> &entries)
     std::ranges::stable_sort(entries, compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
 }
 
+// The entries an edit put first go back to their places by date, so that
+// the whole list is in date order again: they leave the front, then each
+// comes in at its place.
+void putEditedInDateOrder(Book &book, ListEdits<BookTransaction> &edits)
+{
+    const qsizetype ahead = std::clamp<qsizetype>(book.editedAhead, 0, book.transactions.size());
+    book.editedAhead = 0;
+    if (ahead == 0)
+        return;
+    const QList<std::shared_ptr<BookTransaction>> moved = book.transactions.first(ahead);
+    book.transactions.remove(0, ahead);
+    for (const auto &entry : moved)
+        edits.remove(0, entry);
+    for (const auto &entry : moved) {
+        const auto at = std::lower_bound(book.transactions.cbegin(), book.transactions.cend(), entry,
+            compareByDateNewestFirst<std::shared_ptr<BookTransaction>>);
+        const qsizetype row = at - book.transactions.cbegin();
+        book.transactions.insert(row, entry);
+        edits.insert(row, entry);
+    }
+}
+
 // The rows a merge changed: the held entries that an appended copy
 // replaced leave, then every appended entry comes in at its place. That
 // holds while the held entries keep their order in the merged list, as they
@@ -206,6 +228,7 @@ QCoro::Task<> UserDataController::onBookTransactionAdded(ApplyBookTransactionAdd
         co_return;
     TouchedRows rows { event.user.get() };
     const auto entry = std::make_shared<BookTransaction>(std::move(*event.transaction));
+    putEditedInDateOrder(book, rows.entries);
     rows.entries.insert(entryOnBook(book, entry->cost, entry, Step::apply), entry);
     entryOnParty(*party.party, *entry, Step::apply);
     rows.parties.change(party.row, party.party);
@@ -229,17 +252,18 @@ QCoro::Task<> UserDataController::onBookTransactionEdited(ApplyBookTransactionEd
     TouchedRows rows { event.user.get() };
     const auto edited = std::make_shared<BookTransaction>(std::move(*event.transaction));
 
-    // The edited entry takes its place by date like any other entry, so the
-    // list stays in date order. At the same place it is one changed row.
+    // The edited entry goes first, whatever its date: it is the one the user
+    // just changed. The next new entry puts it back at its place by date. At
+    // the same place it is one changed row.
     const auto held = findEntry(book, old);
     const auto stored = held ? held : std::make_shared<BookTransaction>(old);
     const qsizetype from = entryOnBook(book, old.cost, stored, Step::undo);
-    const qsizetype to = entryOnBook(book, edited->cost, edited, Step::apply);
-    if (from == to) {
-        rows.entries.change(to, edited);
+    entryOnBook(book, edited->cost, edited, Step::apply, Place::first);
+    if (from == 0) {
+        rows.entries.change(0, edited);
     } else {
         rows.entries.remove(from, stored);
-        rows.entries.insert(to, edited);
+        rows.entries.insert(0, edited);
     }
     entryOnParty(*party.party, old, Step::undo);
     entryOnParty(*party.party, *edited, Step::apply);
@@ -303,6 +327,7 @@ QCoro::Task<> UserDataController::onAppendBookTransactions(AppendBookTransaction
     TouchedRows rows { event.user.get() };
     noteMerge(book.transactions, merged, appended, rows.entries);
     book.transactions = merged;
+    book.editedAhead = 0;
     emitState(BookTransactionsAppended { std::move(merged), std::move(rows) });
 }
 
@@ -678,33 +703,24 @@ QCoro::Task<> UserDataController::onReloadUserData(ReloadUserData)
         co_return;
     }
 
-    // The book's lists come from their own calls. When either fails the
-    // reload fails: the lists the user record carries are not the book's
-    // whole lists, and must not pass for fresh data.
-    const auto failedWith = [](const QString &message) {
-        return UserDataReloaded { std::unexpected(ApiError { message, 0 }) };
-    };
-    if (!sources.fetchBookParties || !sources.fetchBookTransactions) {
-        emitState(failedWith(ApiTexts::unknownError));
-        co_return;
+    // The book's lists come from their own calls. A list whose call failed
+    // stays as the user record brought it: the reload still succeeds.
+    if (sources.fetchBookParties) {
+        auto parties = co_await sources.fetchBookParties();
+        if (!guard)
+            co_return;
+        if (parties)
+            user->activeBook->parties = std::move(*parties);
     }
-    auto parties = co_await sources.fetchBookParties();
-    if (!guard)
-        co_return;
-    if (!parties) {
-        emitState(failedWith(parties.error()));
-        co_return;
+    if (sources.fetchBookTransactions) {
+        auto entries = co_await sources.fetchBookTransactions();
+        if (!guard)
+            co_return;
+        if (entries) {
+            sortNewestFirst(*entries);
+            user->activeBook->transactions = std::move(*entries);
+        }
     }
-    auto entries = co_await sources.fetchBookTransactions();
-    if (!guard)
-        co_return;
-    if (!entries) {
-        emitState(failedWith(entries.error()));
-        co_return;
-    }
-    user->activeBook->parties = std::move(*parties);
-    sortNewestFirst(*entries);
-    user->activeBook->transactions = std::move(*entries);
     emitState(UserDataReloaded { std::move(user) });
 }
 
