@@ -2,11 +2,13 @@
 #include "FakeShareSheet.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "StateRecorder.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 #include "ledger/transactions/BookTransactionRepository.h"
+#include "ledger/transactions/TransactionsController.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void initTestCase();
     void rowsAndChipsFollowTheStore();
     void theDetailSheetEditsDeletesAndShares();
+    void aReloadLoadsTheListAgain();
 
 private:
     QString createEntry(qint64 rial, BookTransActionType direction, const std::optional<QString> &bank);
@@ -45,6 +48,11 @@ private:
     [[nodiscard]] bool storeEqualsFreshFetch() const;
     void pressAction(const QString &action) const;
     void grab(const QString &name) const;
+    [[nodiscard]] TransactionsController *pageTransactions() const
+    {
+        return qobject_cast<TransactionsController *>(
+            m_app->find(u"AmountsListPage"_s)->property("transactions").value<QObject *>());
+    }
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -173,11 +181,15 @@ void AmountsListPageTest::rowsAndChipsFollowTheStore()
     QTRY_VERIFY(!sortChip->isVisible());
     QTRY_VERIFY(above(m_outcome, m_income));
 
-    // A reload of the user's data: the list is the new store's at once.
+    // A reload of the user's data: the list is the new store's at once, and
+    // the page loads the book's entries again.
     QSignalSpy reloaded(SignedInUser::registered().get(), &SignedInUser::userDataReloaded);
     SignedInUser::registered()->reloadUserData();
     QVERIFY(reloaded.wait(10000));
     QTRY_COMPARE(shownRows(), 2);
+    QTRY_VERIFY(pageTransactions()->stateAs<AmountsListLoadedState>());
+    QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
+    QCOMPARE(shownRows(), 2);
     QVERIFY(storeEqualsFreshFetch());
     QCOMPARE(textUnder(row(m_income), u"amountCost"_s), u"۵,۰۰۰ ریال"_s);
 }
@@ -238,6 +250,33 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     // What the sheet shares is the entry as edited.
     QVERIFY2(sharing->shared.contains(u"۷,۵۰۰"_s), qPrintable(sharing->shared));
     QVERIFY(sharing->shared.contains(u"توضیحات : نقد"_s));
+}
+
+// After a reload of the user's data the page loads the active book's entries
+// again. An empty list reads the reload's own words after the page reloaded
+// the book's entries, and the page's others after any other state.
+void AmountsListPageTest::aReloadLoadsTheListAgain()
+{
+    TransactionsController *transactions = pageTransactions();
+    QVERIFY(transactions);
+    // The last entry goes on another device.
+    QVERIFY(QCoro::waitFor(locate<BookTransactionRepository>()->deleteTransaction(m_income)));
+    StateRecorder states(*transactions);
+    QSignalSpy reloaded(SignedInUser::registered().get(), &SignedInUser::userDataReloaded);
+    SignedInUser::registered()->reloadUserData();
+    QVERIFY(reloaded.wait(10000));
+    QTRY_VERIFY(transactions->stateAs<AmountsListLoadedState>());
+    // The store's parties save their fetch: the entries only.
+    QCOMPARE(states.kinds(), (stateKinds<TransactionsBusyState, AmountsListLoadedState>()));
+    QTRY_COMPARE(shownRows(), 0);
+    QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
+    QVERIFY(storeEqualsFreshFetch());
+    QCOMPARE(m_app->find(u"amountsEmpty"_s)->property("text").toString(), u"هنوز مبلغی ثبت نشده است"_s);
+    grab(u"amounts-list-empty"_s);
+
+    transactions->reloadBookTransactions();
+    QTRY_VERIFY(transactions->stateAs<BookTransactionsReloadedState>());
+    QCOMPARE(m_app->find(u"amountsEmpty"_s)->property("text").toString(), u"هنوز مبلغی ثبت نشده"_s);
 }
 
 QTEST_MAIN(AmountsListPageTest)

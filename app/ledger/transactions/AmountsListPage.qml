@@ -50,10 +50,13 @@ Page {
                 documents.shareTransactionText(shareText)
         }
     }
+    // A reload of the user's data: the page loads the active book's entries
+    // with the parties the store now holds.
     Connections {
         target: SignedInUser
         function onUserDataReloaded() {
-            page.reloadIfEmpty()
+            page.loadFailed = false
+            page.transactions.loadAmountsList()
         }
     }
 
@@ -153,7 +156,8 @@ Page {
                     objectName: "amountsEmpty"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: page.transactions.sortApplied || search.text.trim().length > 0
-                          ? "موردی یافت نشد" : "هنوز مبلغی ثبت نشده است"
+                          ? "موردی یافت نشد"
+                          : page.transactions.listReloaded ? "هنوز مبلغی ثبت نشده" : "هنوز مبلغی ثبت نشده است"
                     font: Theme.mediumBody
                     color: Theme.surfaceTextVariant
                 }

@@ -134,8 +134,9 @@ void TransactionsController::reloadBookTransactions()
 
 void TransactionsController::loadAmountsList()
 {
-    // The parties the page already has save their fetch.
-    AccountPartyList parties = m_model ? m_model->parties() : AccountPartyList {};
+    // The parties the store holds save their fetch.
+    const auto user = m_signedInUser->user();
+    AccountPartyList parties = user && user->activeBook ? user->activeBook->parties : AccountPartyList {};
     add(LoadAmountsListEvent { parties.isEmpty() ? std::nullopt : std::optional(std::move(parties)) });
 }
 
@@ -207,6 +208,9 @@ Presented TransactionsController::present(const TransactionsState &state)
         && !std::holds_alternative<TransactionsSearchedState>(state)
         && !std::holds_alternative<AmountsSearchedState>(state))
         m_model->showWholeList();
+    const auto *reloaded = std::get_if<BookTransactionsReloadedState>(&state);
+    assign(m_listReloaded, reloaded && reloaded->result.has_value(),
+        &TransactionsController::listReloadedChanged);
     return visitState(
         state, [](const TransactionsInitialState &) {}, [](const TransactionsBusyState &) {},
         [this](const TransactionsSortedState &s) { showList(s.transactions); },
@@ -218,10 +222,16 @@ Presented TransactionsController::present(const TransactionsState &state)
         [this](const PartyTransactionsLoadedState &s) { storeLoaded(s.result); },
         [this](const BookTransactionsReloadedState &s) { storeLoaded(s.result); },
         [this](const AmountsListLoadedState &s) {
+            // The active book's whole list and its parties: the store keeps
+            // both, and a page over the store's entries shows them from there.
             if (m_model) {
                 m_model->setParties(s.parties);
                 m_model->setEntries(s.transactions);
             }
+            const auto user = m_signedInUser->user();
+            if (user && user->activeBook && user->activeBook->parties != s.parties)
+                m_signedInUser->replaceParties(s.parties);
+            m_signedInUser->appendTransactions(s.transactions);
         },
         [this](const AmountsListLoadFailedState &s) { Q_EMIT failed(s.message); },
         [this](const BanksLoadedState &s) {

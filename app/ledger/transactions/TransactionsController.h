@@ -47,6 +47,9 @@ class TransactionsController
     Q_PROPERTY(bool showPayments READ showPayments NOTIFY sortChanged)
     Q_PROPERTY(bool showSales READ showSales NOTIFY sortChanged)
     Q_PROPERTY(bool showPurchases READ showPurchases NOTIFY sortChanged)
+    // True while the latest state is the active book's entries freshly
+    // reloaded: an empty list then says so in the reload's own words.
+    Q_PROPERTY(bool listReloaded READ isListReloaded NOTIFY listReloadedChanged)
     // The bank accounts the last `loadBanks` fetched, with the role names of
     // the store's bank accounts; empty until then and after a failure.
     Q_PROPERTY(StoreListModel *banks READ banks CONSTANT)
@@ -64,6 +67,7 @@ public:
     [[nodiscard]] BookTransactionListModel *model() const { return m_model; }
     void setModel(BookTransactionListModel *model);
     [[nodiscard]] bool isSortApplied() const { return m_sortApplied; }
+    [[nodiscard]] bool isListReloaded() const { return m_listReloaded; }
     [[nodiscard]] ListSortType sortType() const { return m_sort.sortType; }
     [[nodiscard]] QString sortLabel() const { return m_sort.sortLabel; }
     [[nodiscard]] bool showReceipts() const { return m_sort.showReceipts; }
@@ -74,6 +78,8 @@ public:
 
     Q_INVOKABLE void loadPartyTransactions(const QString &partyId);
     Q_INVOKABLE void reloadBookTransactions();
+    // The active book's entries, with its parties as the store holds them
+    // (fetched too when it holds none).
     Q_INVOKABLE void loadAmountsList();
     // The bank accounts from the service, for an edit form's bank menu.
     Q_INVOKABLE void loadBanks() { add(LoadBanksEvent {}); }
@@ -95,6 +101,7 @@ public:
 Q_SIGNALS:
     void modelChanged();
     void sortChanged();
+    void listReloadedChanged();
     // A call failed (a load, a change, a document): the page shows the
     // message and stays.
     void failed(const QString &message);
@@ -154,5 +161,6 @@ private:
     QPointer<BookTransactionListModel> m_model;
     RecordListModel<BankAccount> *m_banksShown;
     bool m_sortApplied = false;
+    bool m_listReloaded = false;
     TransactionsSortedState m_sort;
 };
