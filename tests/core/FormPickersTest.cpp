@@ -74,6 +74,9 @@ void FormPickersTest::pickedDateKeepsTheFormsTime_data()
                                 << QDateTime(QDate(2012, 3, 20), QTime(0, 0));
     // No such day (1402 is not leap): the form keeps its value.
     QTest::newRow("esfand 30 of a common year") << form << JalaliDate { 1402, 12, 30 } << form;
+    // A form without a date (an entry whose date could not be read).
+    QTest::newRow("no date: midnight")
+        << QDateTime() << JalaliDate { 1403, 1, 1 } << QDateTime(QDate(2024, 3, 20), QTime(0, 0));
 }
 
 void FormPickersTest::pickedDateKeepsTheFormsTime()
@@ -88,24 +91,30 @@ void FormPickersTest::pickedDateKeepsTheFormsTime()
 
 void FormPickersTest::pickedTimeKeepsTheFormsDay_data()
 {
+    QTest::addColumn<QDateTime>("form");
     QTest::addColumn<QVariant>("picked");
     QTest::addColumn<QDateTime>("expected");
     const QDate day(2024, 3, 20);
-    QTest::newRow("picked") << QVariant::fromValue(TimeValue { 9, 5 }) << QDateTime(day, QTime(9, 5));
-    QTest::newRow("midnight") << QVariant::fromValue(TimeValue { 0, 0 }) << QDateTime(day, QTime(0, 0));
+    const QDateTime form(day, QTime(14, 37, 45, 500));
+    QTest::newRow("picked") << form << QVariant::fromValue(TimeValue { 9, 5 }) << QDateTime(day, QTime(9, 5));
+    QTest::newRow("midnight") << form << QVariant::fromValue(TimeValue { 0, 0 })
+                              << QDateTime(day, QTime(0, 0));
     // Dismissed: the clock's hour and minute, the clock's seconds dropped.
-    QTest::newRow("dismissed") << QVariant() << QDateTime(day, QTime(21, 48));
+    QTest::newRow("dismissed") << form << QVariant() << QDateTime(day, QTime(21, 48));
     QTest::newRow("dismissed (null from QML)")
-        << QVariant::fromValue(nullptr) << QDateTime(day, QTime(21, 48));
+        << form << QVariant::fromValue(nullptr) << QDateTime(day, QTime(21, 48));
+    // A form without a date takes the time on the clock's day.
+    QTest::newRow("no date: today") << QDateTime() << QVariant::fromValue(TimeValue { 9, 5 })
+                                    << QDateTime(QDate(2026, 12, 16), QTime(9, 5));
 }
 
 void FormPickersTest::pickedTimeKeepsTheFormsDay()
 {
+    QFETCH(QDateTime, form);
     QFETCH(QVariant, picked);
     QFETCH(QDateTime, expected);
     const FormPickers pickers(
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(21, 48, 59))));
-    const QDateTime form(QDate(2024, 3, 20), QTime(14, 37, 45, 500));
     QCOMPARE(pickers.applyPickedTimeValue(form, picked), expected);
 }
 

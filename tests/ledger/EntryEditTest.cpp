@@ -20,6 +20,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The date every entry of these tests is stored with.
+const QDateTime storedDate(QDate(2024, 4, 1), QTime(12, 0));
+} // namespace
+
 // The balance an edit form shows before the entry, and what an amount or an
 // invoice edit sends the reference service: the store then holds what a
 // fresh fetch reads.
@@ -142,7 +147,7 @@ QString EntryEditTest::createEntry(qint64 rial, BookTransActionType direction, b
     input.partyId = m_world.partyIds().constFirst();
     input.amount = rial;
     input.amountInRial = true;
-    input.dateText = QDateTime(QDate(2024, 4, 1), QTime(12, 0)).toString(Qt::ISODateWithMs);
+    input.dateText = storedDate.toString(Qt::ISODateWithMs);
     input.description = u"اول"_s;
     input.ioType = toWire(direction);
     if (withPhoto)
@@ -184,7 +189,7 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore_data()
         << 12345LL << QString() << true << true << false << false << false << 12345LL;
     QTest::newRow("a typed Toman amount")
         << 12345LL << u"2,000"_s << true << true << false << false << false << 20000LL;
-    QTest::newRow("no readable date: now is sent")
+    QTest::newRow("no readable date: the stored one stays")
         << 5000LL << QString() << false << true << false << false << false << 5000LL;
     QTest::newRow("a party gone from the book")
         << 7000LL << u"800"_s << true << false << false << false << false << 8000LL;
@@ -226,7 +231,10 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
         party.id = original.accountParty;
     }
     form.setParty(party);
-    QCOMPARE(form.date(), withDate ? *original.date : m_clock->now());
+    // An entry without a readable date shows none, and sends none.
+    QCOMPARE(form.date(), withDate ? *original.date : QDateTime());
+    QCOMPARE(form.property("dateText").toString().isEmpty(), !withDate);
+    QCOMPARE(form.property("timeText").toString().isEmpty(), !withDate);
     if (!typed.isEmpty())
         form.typeAmount(typed, int(typed.size()));
     if (newPhoto)
@@ -247,7 +255,7 @@ void EntryEditTest::anEditReachesTheServiceAndTheStore()
     QCOMPARE(result.accountParty, original.accountParty);
     QCOMPARE(result.description, std::optional(u"دوم"_s));
     QVERIFY(result.date);
-    QCOMPARE(result.date->date(), withDate ? original.date->date() : m_clock->now().date());
+    QCOMPARE(*result.date, storedDate);
     QCOMPARE(result.imageId.has_value(), (storedPhoto || newPhoto) && !removed);
     if (storedPhoto && !removed)
         QCOMPARE(result.imageId != original.imageId, newPhoto);
@@ -367,7 +375,7 @@ void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore_data()
     // Rial would lose its last digit.
     QTest::newRow("unchanged lines keep the stored Rial") << 12345LL << true << false << 12345LL;
     QTest::newRow("a line replaced sends the new total") << 12345LL << true << true << 1400LL;
-    QTest::newRow("no readable date: now is sent") << 12340LL << false << false << 12340LL;
+    QTest::newRow("no readable date: the stored one stays") << 12340LL << false << false << 12340LL;
 }
 
 void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
@@ -393,7 +401,10 @@ void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
     form.setController(&controller);
     form.setParty(m_world.parties().constFirst());
     form.setTransaction(original);
-    QCOMPARE(form.date(), withDate ? *original.date : m_clock->now());
+    // An entry without a readable date shows none, and sends none.
+    QCOMPARE(form.date(), withDate ? *original.date : QDateTime());
+    QCOMPARE(form.property("dateText").toString().isEmpty(), !withDate);
+    QCOMPARE(form.property("timeText").toString().isEmpty(), !withDate);
     QCOMPARE(form.lines()->lines().size(), 1);
     QCOMPARE(form.total(), 1234);
     // The rice is on a line; salt, priced 0, is still offered.
@@ -422,7 +433,7 @@ void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
     QCOMPARE(result.commodities.size(), 1);
     QCOMPARE(result.commodities.constFirst().commodity, replaceLine ? salt.id : rice.id);
     QVERIFY(result.date);
-    QCOMPARE(result.date->date(), withDate ? original.date->date() : m_clock->now().date());
+    QCOMPARE(*result.date, storedDate);
     // Stored once: a second submit sends nothing.
     QVERIFY(!form.submit());
     verifyStoreMatchesFetch(id);

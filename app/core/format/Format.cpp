@@ -39,17 +39,17 @@ QString Format::formatGroupedNumber(double value)
 
 QString Format::formatJalaliDate(const QDateTime &dateTime)
 {
-    return ::formatJalaliDate(dateTime);
+    return dateTime.isValid() ? ::formatJalaliDate(dateTime) : QString();
 }
 
 QString Format::formatJalaliLongDate(const QDateTime &dateTime)
 {
-    return ::formatJalaliLongDate(dateTime);
+    return dateTime.isValid() ? ::formatJalaliLongDate(dateTime) : QString();
 }
 
 QString Format::formatTime(const QDateTime &dateTime)
 {
-    return ::formatTime(dateTime);
+    return dateTime.isValid() ? ::formatTime(dateTime) : QString();
 }
 
 QString Format::groupCardNumber(const QString &text)

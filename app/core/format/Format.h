@@ -26,6 +26,7 @@ public:
     Q_INVOKABLE static QString formatAmount(qint64 value);
     Q_INVOKABLE static QString formatBookAmount(Enums::BookCurrency currency, qint64 rialAmount);
     Q_INVOKABLE static QString formatGroupedNumber(double value);
+    // The empty text for no date (an entry whose date could not be read).
     Q_INVOKABLE static QString formatJalaliDate(const QDateTime &dateTime);
     Q_INVOKABLE static QString formatJalaliLongDate(const QDateTime &dateTime);
     Q_INVOKABLE static QString formatTime(const QDateTime &dateTime);

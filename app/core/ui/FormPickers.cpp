@@ -38,7 +38,7 @@ QObject *FormPickers::pickFormDate(QQuickItem *context, const QJSValue &done) co
 
 QObject *FormPickers::pickFormTime(QQuickItem *context, const QDateTime &form, const QJSValue &done)
 {
-    const QTime time = form.toLocalTime().time();
+    const QTime time = form.isValid() ? form.toLocalTime().time() : QTime(0, 0);
     return PickerSheets::openTimeSheetOn(context, { time.hour(), time.minute() }, done);
 }
 
@@ -47,7 +47,9 @@ QDateTime FormPickers::applyPickedDate(const QDateTime &form, const JalaliDate &
     const QDate day = picked.toGregorian();
     if (!day.isValid())
         return form;
-    const QTime time = form.toLocalTime().time();
+    // A form without a date (an entry whose date could not be read) has no
+    // time of day either: the day starts at midnight.
+    const QTime time = form.isValid() ? form.toLocalTime().time() : QTime(0, 0);
     return QDateTime(day, QTime(time.hour(), time.minute()), Qt::LocalTime);
 }
 
@@ -57,7 +59,10 @@ QDateTime FormPickers::applyPickedTime(const QDateTime &form, std::optional<Time
         const QTime now = m_clock->now().toLocalTime().time();
         picked = TimeValue { now.hour(), now.minute() };
     }
-    return QDateTime(form.toLocalTime().date(), QTime(picked->hour, picked->minute), Qt::LocalTime);
+    // A form without a date takes the time on today, the day its date sheet
+    // opens on.
+    const QDate day = form.isValid() ? form.toLocalTime().date() : m_clock->now().toLocalTime().date();
+    return QDateTime(day, QTime(picked->hour, picked->minute), Qt::LocalTime);
 }
 
 QDateTime FormPickers::applyPickedDateValue(const QDateTime &form, const JalaliDate &picked)

@@ -38,10 +38,12 @@ public:
     Q_INVOKABLE static QObject *pickFormTime(
         QQuickItem *context, const QDateTime &form, const QJSValue &done);
 
-    // The picked day with the form's hour and minute, seconds zero.
+    // The picked day with the form's hour and minute (midnight for a form
+    // without a date), seconds zero.
     [[nodiscard]] static QDateTime applyPickedDate(const QDateTime &form, const JalaliDate &picked);
-    // The form's day with the picked hour and minute, or with the clock's when
-    // the sheet returned nothing; seconds zero.
+    // The form's day (today for a form without a date) with the picked hour
+    // and minute, or with the clock's when the sheet returned nothing;
+    // seconds zero.
     [[nodiscard]] QDateTime applyPickedTime(const QDateTime &form, std::optional<TimeValue> picked) const;
 
     // The same for QML: `picked` is a timeValue, or null/undefined for none.

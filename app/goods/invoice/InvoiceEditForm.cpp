@@ -71,9 +71,12 @@ void InvoiceEditForm::setTransaction(const BookTransaction &transaction)
         acceptLine(warehouseIOToEditedInvoiceLine(stored, m_warehouse));
     m_startLineIds = lineIds(lines()->lines());
     m_description = transaction.description.value_or(QString());
-    // An entry without a readable date keeps the form's time of opening.
-    if (transaction.date)
-        setDate(*transaction.date);
+    // An entry without a readable date shows none and sends none, so that
+    // the service keeps the date it holds; a picked date or time sets one.
+    if (const QDateTime date = transaction.date.value_or(QDateTime()); date != m_date) {
+        m_date = date;
+        Q_EMIT dateChanged();
+    }
     Q_EMIT transactionChanged();
     Q_EMIT partyChanged();
     Q_EMIT descriptionChanged();
@@ -112,7 +115,8 @@ EditedEntry InvoiceEditForm::editedEntry() const
     entry.direction = m_transaction.ioType;
     entry.invoiceLines = lines()->lines();
     entry.description = m_description;
-    entry.date = m_date;
+    if (m_date.isValid())
+        entry.date = m_date;
     if (!m_photo.isEmpty())
         entry.imageFile = m_photo;
     return entry;

@@ -87,6 +87,8 @@ QString InvoiceForm::dateText() const
 // hour on the left whatever the element's own direction.
 QString InvoiceForm::timeText() const
 {
+    if (!m_date.isValid())
+        return {};
     const QTime time = m_date.time();
     return QChar(0x200F)
         + toPersianDigits(
@@ -193,7 +195,7 @@ QCoro::Task<> InvoiceForm::runShare(bool includeCard, bool includeBalance, QStri
 {
     InvoicePdfRequest request;
     request.party = documentParty();
-    request.dateText = formatJalaliDate(m_date);
+    request.dateText = m_date.isValid() ? formatJalaliDate(m_date) : QString();
     request.fileId = m_entry->id;
     request.includeCard = includeCard;
     request.includeBalance = includeBalance;

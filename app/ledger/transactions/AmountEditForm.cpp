@@ -40,9 +40,12 @@ void AmountEditForm::setTransaction(const BookTransaction &transaction)
     m_bankId = transaction.bank.value_or(QString());
     m_description = transaction.description.value_or(QString());
     m_photoRemoved = false;
-    // An entry without a readable date keeps the form's time of opening.
-    if (transaction.date)
-        setDate(*transaction.date);
+    // An entry without a readable date shows none and sends none, so that
+    // the service keeps the date it holds; a picked date or time sets one.
+    if (const QDateTime date = transaction.date.value_or(QDateTime()); date != m_date) {
+        m_date = date;
+        Q_EMIT dateChanged();
+    }
     Q_EMIT transactionChanged();
     Q_EMIT partyChanged();
     Q_EMIT amountTextChanged();
@@ -91,7 +94,8 @@ EditedEntry AmountEditForm::editedEntry() const
     if (!m_bankId.isEmpty())
         entry.bankId = m_bankId;
     entry.description = m_description;
-    entry.date = m_date;
+    if (m_date.isValid())
+        entry.date = m_date;
     if (!m_photo.isEmpty())
         entry.imageFile = m_photo;
     else
