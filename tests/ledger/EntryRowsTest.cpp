@@ -10,8 +10,8 @@
 using namespace Qt::StringLiterals;
 
 // The lines an invoice's detail sheet lists: the commodity's name as the
-// warehouse has it now, the quantity as stored, and the line total the
-// service stored, in the active book's currency.
+// warehouse has it now, the quantity as stored, and the unit price in the
+// active book's currency times the quantity.
 class EntryRowsTest : public QObject {
     Q_OBJECT
 
@@ -39,19 +39,20 @@ void EntryRowsTest::linesShowWhatWasStored_data()
     QTest::addColumn<bool>("toman");
     QTest::addColumn<bool>("known");
     QTest::addColumn<double>("amount");
-    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("price"); // Toman, per unit
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("shownTotal");
 
-    // 0.1 + 0.2 is not 0.3 in binary: the stored quantity shows as typed.
-    QTest::newRow("toman, a fraction")
-        << true << true << 0.1 + 0.2 << 39LL << u"برنج"_s << u"۰.۳ کیلو"_s << u"۳۹ تومان"_s;
-    // The stored total, not the quantity times the price made again.
-    QTest::newRow("rial, the stored total")
-        << false << true << 1.15 << 114LL << u"برنج"_s << u"۱.۱۵ کیلو"_s << u"۱,۱۴۰ ریال"_s;
+    QTest::newRow("toman, a fractional total keeps its decimals")
+        << true << true << 2.5 << 125LL << u"برنج"_s << u"۲.۵ کیلو"_s << u"۳۱۲.۵ تومان"_s;
+    // 0.1 + 0.2 is not 0.3 in binary: the quantity and the total show as typed.
+    QTest::newRow("toman, binary noise")
+        << true << true << 0.1 + 0.2 << 120LL << u"برنج"_s << u"۰.۳ کیلو"_s << u"۳۶ تومان"_s;
+    QTest::newRow("rial, the Rial price")
+        << false << true << 1.15 << 1000LL << u"برنج"_s << u"۱.۱۵ کیلو"_s << u"۱۱,۵۰۰ ریال"_s;
     QTest::newRow("a commodity gone from the warehouse")
-        << true << false << 2.0 << 240LL << u"کالا از انبار حذف شده"_s << u"۲ کیلو"_s << u"۲۴۰ تومان"_s;
+        << true << false << 2.0 << 120LL << u"کالا حذف شده"_s << u"۲ کیلو"_s << u"۲۴۰ تومان"_s;
 }
 
 void EntryRowsTest::linesShowWhatWasStored()
@@ -59,7 +60,7 @@ void EntryRowsTest::linesShowWhatWasStored()
     QFETCH(bool, toman);
     QFETCH(bool, known);
     QFETCH(double, amount);
-    QFETCH(qint64, total);
+    QFETCH(qint64, price);
     QFETCH(QString, name);
     QFETCH(QString, quantity);
     QFETCH(QString, shownTotal);
@@ -71,8 +72,9 @@ void EntryRowsTest::linesShowWhatWasStored()
     line.commodity = known ? m_world.commodityIds().constFirst() : u"gone"_s;
     line.amount = amount;
     line.unit = u"کیلو"_s;
-    line.price = 120;
-    line.total = total;
+    line.price = price;
+    line.priceRial = price * 10;
+    line.total = WarehouseIO::lineTotal(price, amount).value_or(0);
     entry.commodities = { line };
 
     const QVariantList rows = EntryRows::lineRows(entry);

@@ -2,7 +2,6 @@
 
 #include "core/format/PersianFormat.h"
 #include "core/store/SignedInUser.h"
-#include "goods/invoice/InvoiceLineRules.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -10,6 +9,8 @@
 namespace {
 
 const QChar zeroWidthNonJoiner(0x200C);
+// A line's commodity that the warehouse no longer holds.
+const QString removedCommodityName = QStringLiteral("کالا حذف شده");
 
 bool isOutcome(const BookTransaction &entry)
 {
@@ -135,14 +136,16 @@ QVariantList EntryRows::lineRows(const BookTransaction &entry)
     QVariantList rows;
     for (const WarehouseIO &line : entry.commodities) {
         const auto commodity = findById(commodities, line.commodity);
-        // The stored total: a product of the quantity and the price made
-        // here again could differ from what the service summed.
-        const qint64 total = currency == BookCurrency::toman ? line.total : line.total * 10;
+        // The unit price in the book's currency times the quantity, as the
+        // line shows them: a fractional quantity keeps its decimals.
+        const qint64 price = currency == BookCurrency::toman ? line.price : line.priceRial;
         rows.append(QVariantMap {
-            { QStringLiteral("name"), commodity ? commodity->name : InvoiceLineTexts::removedCommodityName },
+            { QStringLiteral("name"), commodity ? commodity->name : removedCommodityName },
             { QStringLiteral("quantity"),
                 formatGroupedNumber(line.amount) + QLatin1Char(' ') + line.unit.value_or(QString()) },
-            { QStringLiteral("total"), formatAmount(total) + QLatin1Char(' ') + currencyWord(currency) },
+            { QStringLiteral("total"),
+                formatGroupedNumber(double(price) * line.amount) + QLatin1Char(' ')
+                    + currencyWord(currency) },
         });
     }
     return rows;

@@ -42,8 +42,9 @@ public:
     // The route of the screen that edits the entry: an invoice (flagged as
     // one, or holding lines) is changed line by line on its own page.
     Q_INVOKABLE static QString editRoute(const BookTransaction &entry);
-    // One map per commodity line: `name`, `quantity` (grouped, Persian
-    // digits, with its unit) and `total` (the stored line total in the
-    // book's currency, with the currency word).
+    // One map per commodity line: `name` ("کالا حذف شده" for a commodity
+    // gone from the warehouse), `quantity` (grouped, Persian digits, with its
+    // unit) and `total` (the unit price in the book's currency times the
+    // quantity, its decimals kept, with the currency word).
     Q_INVOKABLE static QVariantList lineRows(const BookTransaction &entry);
 };
