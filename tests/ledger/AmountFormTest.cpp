@@ -107,12 +107,20 @@ void AmountFormTest::submitSendsTheFormOnce_data()
     QTest::addColumn<bool>("bankKept"); // the bank switch left on after choosing
     QTest::addColumn<QString>("refusal"); // empty: sent
     QTest::addColumn<QByteArray>("cost");
+    // Whether the form offers the notification SMS; one that does not (the
+    // opening balance) asks for none, neither yes nor no.
+    QTest::addColumn<bool>("smsOffered");
 
-    QTest::newRow("typed Toman, with a bank") << u"12345"_s << QVariant() << true << QString() << "123450"_ba;
-    QTest::newRow("bank switched off again") << u"12345"_s << QVariant() << false << QString() << "123450"_ba;
+    QTest::newRow("typed Toman, with a bank")
+        << u"12345"_s << QVariant() << true << QString() << "123450"_ba << true;
+    QTest::newRow("bank switched off again")
+        << u"12345"_s << QVariant() << false << QString() << "123450"_ba << true;
     QTest::newRow("a prefilled Rial amount is sent as Rial")
-        << QString() << QVariant(12345) << true << QString() << "12345"_ba;
-    QTest::newRow("no amount") << QString() << QVariant() << true << u"مبلغ را وارد کنید"_s << QByteArray();
+        << QString() << QVariant(12345) << true << QString() << "12345"_ba << true;
+    QTest::newRow("no amount") << QString() << QVariant() << true << u"مبلغ را وارد کنید"_s << QByteArray()
+                               << true;
+    QTest::newRow("no notification offered")
+        << u"12345"_s << QVariant() << false << QString() << "123450"_ba << false;
 }
 
 void AmountFormTest::submitSendsTheFormOnce()
@@ -122,6 +130,7 @@ void AmountFormTest::submitSendsTheFormOnce()
     QFETCH(bool, bankKept);
     QFETCH(QString, refusal);
     QFETCH(QByteArray, cost);
+    QFETCH(bool, smsOffered);
     ScriptedServer server;
     server.script("book/transaction",
         { 200,
@@ -145,6 +154,7 @@ void AmountFormTest::submitSendsTheFormOnce()
     form.setDirection(BookTransActionType::income);
     QCOMPARE(form.title(), u"دریافت از  (علی)"_s);
     form.setController(&controller);
+    form.setNotificationOffered(smsOffered);
     form.setPrefilledAmount(prefilled);
     if (!typed.isEmpty())
         form.typeAmount(typed, int(typed.size()));
@@ -185,7 +195,7 @@ void AmountFormTest::submitSendsTheFormOnce()
     QVERIFY(sent.part("date").startsWith("2024-03-20T09:05:42"));
     QCOMPARE(sent.part("bank"), bankKept ? "b7"_ba : "<missing>"_ba);
     QCOMPARE(QString::fromUtf8(sent.part("type")), bankKept ? u"کارت به کارت"_s : QString());
-    QCOMPARE(sent.part("sendNotificationSms"), "false"_ba);
+    QCOMPARE(sent.part("sendNotificationSms"), smsOffered ? "false"_ba : QByteArray());
     QCOMPARE(sent.part("commodities"), "<missing>"_ba);
 }
 

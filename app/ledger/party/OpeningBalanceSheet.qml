@@ -21,6 +21,7 @@ BottomSheet {
         controller: sheet.controller
         party: sheet.party
         description: "مانده از قبل"
+        notificationOffered: false
         onRefused: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
         onCreated: {
             if (sheet.opened)

@@ -67,6 +67,14 @@ void AmountForm::setTransferType(const QString &transferType)
     Q_EMIT bankChanged();
 }
 
+void AmountForm::setNotificationOffered(bool offered)
+{
+    if (m_notificationOffered == offered)
+        return;
+    m_notificationOffered = offered;
+    Q_EMIT sendSmsChanged();
+}
+
 NewEntry AmountForm::entry() const
 {
     NewEntry entry;
@@ -78,7 +86,8 @@ NewEntry AmountForm::entry() const
     entry.description = m_description;
     entry.date = m_date;
     entry.imageFile = unlessEmpty(m_photo);
-    entry.sendNotificationSms = m_sendSms;
+    if (m_notificationOffered)
+        entry.sendNotificationSms = m_sendSms;
     entry.amountInRial = m_amountInRial;
     return entry;
 }

@@ -37,6 +37,10 @@ class AmountForm : public MoneyEntryForm {
     // the transfer kind, so neither is sent.
     Q_PROPERTY(bool useBank READ useBank WRITE setUseBank NOTIFY bankChanged)
     Q_PROPERTY(QString transferType READ transferType WRITE setTransferType NOTIFY bankChanged)
+    // Whether the form offers the notification SMS. One that does not (the
+    // opening balance) asks for none: the call carries neither yes nor no.
+    Q_PROPERTY(
+        bool notificationOffered READ notificationOffered WRITE setNotificationOffered NOTIFY sendSmsChanged)
 
 public:
     static constexpr int typedDescriptionLength = 88;
@@ -57,6 +61,8 @@ public:
     void setUseBank(bool useBank);
     [[nodiscard]] QString transferType() const { return m_transferType; }
     void setTransferType(const QString &transferType);
+    [[nodiscard]] bool notificationOffered() const { return m_notificationOffered; }
+    void setNotificationOffered(bool offered);
 
 protected:
     [[nodiscard]] NewEntry entry() const override;
@@ -67,4 +73,5 @@ private:
     int m_descriptionLimit = typedDescriptionLength;
     bool m_useBank = false;
     QString m_transferType;
+    bool m_notificationOffered = true;
 };
