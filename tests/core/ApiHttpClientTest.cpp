@@ -58,7 +58,7 @@ private Q_SLOTS:
     void unreachableService();
     void defaultHeadersCarryTheTokenOfConstruction();
     void multipartWithoutPhotoSendsEmptyImageField();
-    void multipartWithPhotoSendsFilePartLast();
+    void multipartWithPhotoKeepsTheCallsOrder();
     void bodiesOnGetAndDeleteAndQuery();
     void selfSignedHttpsIsRefused();
     void unreadablePhotoFailsAndSendsNothing();
@@ -300,7 +300,7 @@ void ApiHttpClientTest::multipartWithoutPhotoSendsEmptyImageField()
     QCOMPARE(seen, (QList<QByteArray> { "cost=15000", "sms=false", "description=", "image=" }));
 }
 
-void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
+void ApiHttpClientTest::multipartWithPhotoKeepsTheCallsOrder()
 {
     QTemporaryDir dir;
     const QString photo = dir.filePath(QStringLiteral("receipt.jpg"));
@@ -321,14 +321,15 @@ void ApiHttpClientTest::multipartWithPhotoSendsFilePartLast()
     const auto request = server.lastRequest();
     QCOMPARE(request.method, QByteArray("PATCH"));
     QCOMPARE(request.query, QByteArray("id=c1"));
-    // Text fields first, then the file part named by its key, under a name of our own.
+    // The parts in the call's order: the file part first, named by its key,
+    // under a name of our own, then the text field.
     QCOMPARE(request.parts.size(), 2);
-    QCOMPARE(request.parts[0].name, QByteArray("name"));
-    QCOMPARE(QString::fromUtf8(request.parts[0].content), QStringLiteral("برنج"));
-    QCOMPARE(request.parts[1].name, QByteArray("image"));
-    QCOMPARE(request.parts[1].fileName, QByteArray("image.jpg"));
-    QCOMPARE(request.parts[1].contentType, QByteArray("image/jpg"));
-    QCOMPARE(request.parts[1].content, QByteArray("JPEGDATA"));
+    QCOMPARE(request.parts[0].name, QByteArray("image"));
+    QCOMPARE(request.parts[0].fileName, QByteArray("image.jpg"));
+    QCOMPARE(request.parts[0].contentType, QByteArray("image/jpg"));
+    QCOMPARE(request.parts[0].content, QByteArray("JPEGDATA"));
+    QCOMPARE(request.parts[1].name, QByteArray("name"));
+    QCOMPARE(QString::fromUtf8(request.parts[1].content), QStringLiteral("برنج"));
 }
 
 void ApiHttpClientTest::bodiesOnGetAndDeleteAndQuery()

@@ -106,10 +106,10 @@ void BookTransactionCallsTest::createSendsTheFieldsInOrder_data()
                "date=" + date, "book=b1", "type=", "sendNotificationSms=" };
     QTest::newRow("toman book, every field")
         << true << true
-        << QStringList { "description=نقد", "ioType=in", "accountParty=p1", "cost=250", "date=" + date,
-               "book=b1", "type=کارت به کارت", "sendNotificationSms=false", "bank=a1",
-               R"(commodities=[{"amount":1.5,"id":"c1","price":10},{"amount":2,"id":"c2","price":7}])",
-               "image<file:image.jpeg;image/jpg>" };
+        << QStringList { "image<file:image.jpeg;image/jpg>", "description=نقد", "ioType=in",
+               "accountParty=p1", "cost=250", "date=" + date, "book=b1", "type=کارت به کارت",
+               "sendNotificationSms=false", "bank=a1",
+               R"(commodities=[{"amount":1.5,"id":"c1","price":10},{"amount":2,"id":"c2","price":7}])" };
 }
 
 void BookTransactionCallsTest::createSendsTheFieldsInOrder()

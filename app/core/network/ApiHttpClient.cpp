@@ -25,32 +25,27 @@ QString fieldText(const QVariant &value)
     return value.toString();
 }
 
-// Text fields first in the call's order, then the file parts. None when a
-// photo cannot be read: the entry must not be saved without it.
+// The parts in the call's order, file parts where the call puts them. None
+// when a photo cannot be read: the entry must not be saved without it.
 std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartBody &fields)
 {
     auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    QList<std::pair<QString, MultipartFile>> files;
     for (const auto &field : fields) {
+        QHttpPart part;
         if (const auto *file = std::get_if<MultipartFile>(&field.value)) {
-            files.append({ field.key, *file });
-            continue;
+            auto *device = new QFile(file->path, multi.get());
+            if (!device->open(QIODevice::ReadOnly))
+                return nullptr;
+            part.setHeader(QNetworkRequest::ContentTypeHeader, file->contentType);
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                    .arg(field.key, uploadFileName(file->path)));
+            part.setBodyDevice(device);
+        } else {
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                QStringLiteral("form-data; name=\"%1\"").arg(field.key));
+            part.setBody(fieldText(std::get<QVariant>(field.value)).toUtf8());
         }
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"").arg(field.key));
-        part.setBody(fieldText(std::get<QVariant>(field.value)).toUtf8());
-        multi->append(part);
-    }
-    for (const auto &[key, file] : files) {
-        auto *device = new QFile(file.path, multi.get());
-        if (!device->open(QIODevice::ReadOnly))
-            return nullptr;
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(key, uploadFileName(file.path)));
-        part.setBodyDevice(device);
         multi->append(part);
     }
     return multi;

@@ -31,8 +31,9 @@ public:
     virtual QCoro::Task<Result<BookTransactionList>> fetchBookTransactions() = 0;
     // One party's entries, newest first.
     virtual QCoro::Task<Result<BookTransactionList>> fetchPartyTransactions(QString partyId) = 0;
-    // Sends the amount in Rial; on success keeps a local copy of the photo
-    // and, when a notification SMS was asked for, lowers the session's credit.
+    // Sends the amount in Rial; on success keeps a local copy of the photo.
+    // The session's SMS credit is the store's: it lowers it when it applies
+    // an entry created with a notification SMS.
     virtual QCoro::Task<Result<BookTransaction>> createTransaction(BookTransactionInput input) = 0;
     virtual QCoro::Task<Result<BookTransaction>> editTransaction(QString entryId, BookTransactionInput input)
         = 0;
