@@ -36,6 +36,7 @@ private Q_SLOTS:
     void createRefusals_data();
     void createRefusals();
     void hiddenOpeningStockIsNotSent();
+    void zerosAreSentByCreateAndEdit();
     void openingStockNeedsAUnit();
     void unchangedEditMakesNoCall();
     void editRefusals_data();
@@ -49,6 +50,10 @@ private:
     [[nodiscard]] static std::shared_ptr<Commodity> stored(const QString &name);
     // The user as the service holds it now.
     [[nodiscard]] static std::optional<UserProfile> freshUser();
+    // Creates a commodity with its opening stock through the new form and
+    // waits for the outcome.
+    [[nodiscard]] Result<Commodity> createWithStock(
+        const QString &name, const QString &sellPrice, const QString &quantity, const QString &buyPrice);
     // Adds a movement through the form and waits for its outcome.
     [[nodiscard]] Result<WarehouseIO> addMovement(
         const Commodity &commodity, const QString &quantity, const QString &price, WarehouseIOType type);
@@ -95,6 +100,29 @@ std::optional<UserProfile> CommodityControllerTest::freshUser()
 {
     auto fetched = QCoro::waitFor(locate<UserRepository>()->fetchUser());
     return fetched ? std::optional(std::move(*fetched)) : std::nullopt;
+}
+
+Result<Commodity> CommodityControllerTest::createWithStock(
+    const QString &name, const QString &sellPrice, const QString &quantity, const QString &buyPrice)
+{
+    NewCommodityForm form;
+    form.setController(m_controller.get());
+    form.setProperty("name", name);
+    form.setProperty("unit", QStringLiteral("واحد"));
+    if (!form.toggleStock())
+        return std::unexpected(QStringLiteral("no opening stock"));
+    form.setProperty("sellPriceText", sellPrice);
+    form.setProperty("quantityText", quantity);
+    form.setProperty("buyPriceText", buyPrice);
+    QSignalSpy created(&form, &NewCommodityForm::created);
+    QSignalSpy refused(&form, &NewCommodityForm::refused);
+    if (!form.submit())
+        return std::unexpected(QStringLiteral("not sent"));
+    if (!QTest::qWaitFor([&] { return created.size() + refused.size() > 0; }))
+        return std::unexpected(QStringLiteral("no outcome"));
+    if (!refused.isEmpty())
+        return std::unexpected(refused.constFirst().constFirst().toString());
+    return created.constFirst().constFirst().value<Commodity>();
 }
 
 Result<WarehouseIO> CommodityControllerTest::addMovement(
@@ -341,24 +369,24 @@ void CommodityControllerTest::createRefusals_data()
                                            << ""
                                            << ""
                                            << "مبلغ معتبر نیست";
-    QTest::newRow("zero sale price") << "قند"
-                                     << "عدد"
-                                     << "0"
-                                     << ""
-                                     << ""
-                                     << "مبلغ معتبر نیست";
+    QTest::newRow("negative sale price") << "قند"
+                                         << "عدد"
+                                         << "-5"
+                                         << ""
+                                         << ""
+                                         << "مبلغ معتبر نیست";
     QTest::newRow("unreadable quantity") << "قند"
                                          << "عدد"
                                          << ""
                                          << "inf"
                                          << "100"
                                          << "مقدار معتبر نیست";
-    QTest::newRow("zero quantity") << "قند"
-                                   << "عدد"
-                                   << ""
-                                   << "0"
-                                   << "100"
-                                   << "مقدار معتبر نیست";
+    QTest::newRow("negative quantity") << "قند"
+                                       << "عدد"
+                                       << ""
+                                       << "-2"
+                                       << "100"
+                                       << "مقدار معتبر نیست";
     QTest::newRow("negative buy price") << "قند"
                                         << "عدد"
                                         << ""
@@ -437,19 +465,46 @@ void CommodityControllerTest::hiddenOpeningStockIsNotSent()
         1);
 
     // Ticked again, the opening stock goes with the next commodity.
-    NewCommodityForm second;
-    second.setController(m_controller.get());
-    second.setProperty("name", QStringLiteral("نخ"));
-    second.setProperty("unit", QStringLiteral("قرقره"));
-    QVERIFY(second.toggleStock());
-    second.setProperty("quantityText", QStringLiteral("۱,۲۰۰.۵"));
-    second.setProperty("buyPriceText", QStringLiteral("۳۰"));
-    QSignalSpy secondCreated(&second, &NewCommodityForm::created);
-    QVERIFY(second.submit());
-    QVERIFY(secondCreated.wait());
-    const auto withStock = secondCreated.constFirst().constFirst().value<Commodity>();
-    QCOMPARE(withStock.amount, 1200.5);
-    QCOMPARE(withStock.buyPrice, std::optional<qint64>(30));
+    const auto withStock
+        = createWithStock(QStringLiteral("نخ"), QString(), QStringLiteral("۱,۲۰۰.۵"), QStringLiteral("۳۰"));
+    QVERIFY2(withStock, qPrintable(withStock ? QString() : withStock.error()));
+    QCOMPARE(withStock->amount, 1200.5);
+    QCOMPARE(withStock->buyPrice, std::optional<qint64>(30));
+}
+
+// A typed 0 is a price or a stock like any other: the new form and the edit
+// both send it, and the service stores it.
+void CommodityControllerTest::zerosAreSentByCreateAndEdit()
+{
+    const auto commodity = createWithStock(
+        QStringLiteral("زعفران"), QStringLiteral("۰"), QStringLiteral("0"), QStringLiteral("0"));
+    QVERIFY2(commodity, qPrintable(commodity ? QString() : commodity.error()));
+    QCOMPARE(commodity->amount, 0.0);
+    QCOMPARE(commodity->sellPrice, 0);
+    QCOMPARE(commodity->buyPrice, std::optional<qint64>(0));
+
+    // The edit takes a price and then 0 again.
+    const auto saffron = stored(QStringLiteral("زعفران"));
+    QVERIFY(saffron);
+    for (const auto &[typed, price] :
+        { std::pair { QStringLiteral("۵۰۰"), 500 }, { QStringLiteral("0"), 0 } }) {
+        CommodityEditForm edit;
+        edit.setController(m_controller.get());
+        edit.setCommodity(*stored(QStringLiteral("زعفران")));
+        edit.setProperty("sellPriceText", typed);
+        QSignalSpy saved(&edit, &CommodityEditForm::saved);
+        QVERIFY(edit.submit());
+        QVERIFY(saved.wait());
+        QCOMPARE(saved.constFirst().constFirst().value<Commodity>().sellPrice, price);
+    }
+    const auto fresh = freshUser();
+    QVERIFY(fresh);
+    const auto &all = fresh->warehouse->commodities;
+    const auto read = std::ranges::find_if(all, [&](const auto &c) { return c->id == saffron->id; });
+    QVERIFY(read != all.cend());
+    QCOMPARE((*read)->sellPrice, 0);
+    QCOMPARE((*read)->buyPrice, std::optional<qint64>(0));
+    QCOMPARE((*read)->amount, 0.0);
 }
 
 void CommodityControllerTest::openingStockNeedsAUnit()

@@ -17,12 +17,13 @@ const QString movementsFailedText = QStringLiteral("خطا در دریافت ل�
 const QString notFoundText = QStringLiteral("موردی یافت نشد");
 const QString emptyWarehouseText = QStringLiteral("کالایی هنوز ثبت نشده");
 
-// A price of the commodity's card: whole Toman above zero whose Rial copy
+// A price of the commodity's card: whole Toman, 0 included (what a
+// commodity without a price holds, as the edit takes it too), whose Rial copy
 // can be held (a reply with a larger one could not be read back).
 std::optional<qint64> readPrice(const QString &clean)
 {
     const auto price = CommodityNumbers::parseWhole(clean);
-    if (!price || *price <= 0 || !rialOf(*price))
+    if (!price || *price < 0 || !rialOf(*price))
         return std::nullopt;
     return price;
 }
@@ -44,8 +45,9 @@ std::expected<OpeningValues, QString> readOpeningValues(const CommodityCreateSub
 {
     OpeningValues values;
     if (typed(event.quantityText)) {
+        // A stock of 0 is none yet; below it there is nothing to hold.
         values.amount = CommodityNumbers::parseQuantity(cleanText(*event.quantityText));
-        if (!values.amount || *values.amount <= 0)
+        if (!values.amount || *values.amount < 0)
             return std::unexpected(quantityInvalid);
     }
     for (const auto &[text, value] : { std::pair { &event.buyPriceText, &values.buyPrice },
