@@ -53,8 +53,12 @@ PartyReportPdfInput inputOf(const QList<Entry> &oldestFirst, const QString &card
     PartyReportPdfInput input;
     input.partyName = party;
     input.cardNumber = card;
+    // As the writer makes them: from the entries as the page lists them,
+    // newest first.
+    BookTransactionList newestFirst;
     for (const Entry &e : oldestFirst)
-        input.rows.append({ e.costRial, e.type, QString(), e.date, e.invoice });
+        newestFirst.prepend(entryOf(e));
+    input.rows = partyReportRows(newestFirst);
     return input;
 }
 
@@ -125,22 +129,22 @@ void PartyReportPdfTest::figures_data()
     const QString card = QStringLiteral("6037991122334455");
     QTest::newRow("party owes: card shown")
         << QList<Entry> { { 1000, in, day(1) }, { 300, out, day(2) }, { 1000, out, day(3) } } << card
-        << QList<qint64> { 1000, 700, -300 } << 1300LL << 1000LL << 300LL
-        << party + QStringLiteral(" بدهکار است.") << true;
+        << QList<qint64> { 100, 70, -30 } << 130LL << 100LL << 30LL << party + QStringLiteral(" بدهکار است.")
+        << true;
     QTest::newRow("settled: no card")
-        << QList<Entry> { { 500, out, day(1) }, { 500, in, day(2) } } << card << QList<qint64> { -500, 0 }
-        << 500LL << 500LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.")
-        << false;
+        << QList<Entry> { { 500, out, day(1) }, { 500, in, day(2) } } << card << QList<qint64> { -50, 0 }
+        << 50LL << 50LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.") << false;
     QTest::newRow("user owes: no card")
-        << QList<Entry> { { 900, in, day(1) }, { 200, out, day(2) } } << card << QList<qint64> { 900, 700 }
-        << 200LL << 900LL << 700LL << party + QStringLiteral(" طلبکار است.") << false;
+        << QList<Entry> { { 900, in, day(1) }, { 200, out, day(2) } } << card << QList<qint64> { 90, 70 }
+        << 20LL << 90LL << 70LL << party + QStringLiteral(" طلبکار است.") << false;
     QTest::newRow("party owes, no card stored")
-        << QList<Entry> { { 200, out, day(1) } } << QString() << QList<qint64> { -200 } << 200LL << 0LL
-        << 200LL << party + QStringLiteral(" بدهکار است.") << false;
-    // One Toman each when shown, but added in Rial the party is owed 5.
-    QTest::newRow("remainders below one Toman still count")
-        << QList<Entry> { { 15, in, day(1) }, { 10, out, day(2) } } << card << QList<qint64> { 15, 5 } << 10LL
-        << 15LL << 5LL << party + QStringLiteral(" طلبکار است.") << false;
+        << QList<Entry> { { 200, out, day(1) } } << QString() << QList<qint64> { -20 } << 20LL << 0LL << 20LL
+        << party + QStringLiteral(" بدهکار است.") << false;
+    // 15 and 10 Rial print as one Toman each: the totals are those of the
+    // printed rows, though in Rial the party is owed 5.
+    QTest::newRow("each entry is cut to Toman first")
+        << QList<Entry> { { 15, in, day(1) }, { 10, out, day(2) } } << card << QList<qint64> { 1, 0 } << 1LL
+        << 1LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.") << false;
 }
 
 void PartyReportPdfTest::figures()
@@ -164,10 +168,10 @@ void PartyReportPdfTest::rowsFollowTheirDates()
         entryOf({ 60, out, QDateTime() }) };
     QList<qint64> costs;
     for (const PartyReportRow &row : partyReportRows(entries))
-        costs.append(row.costRial);
+        costs.append(row.costToman);
     // Without a date first; two of the same moment in the reverse of the
     // caller's order, as a newest-first list reads back.
-    QCOMPARE(costs, (QList<qint64> { 60, 10, 20, 50, 40, 30 }));
+    QCOMPARE(costs, (QList<qint64> { 6, 1, 2, 5, 4, 3 }));
 }
 
 void PartyReportPdfTest::cells_data()
@@ -177,11 +181,11 @@ void PartyReportPdfTest::cells_data()
     QTest::addColumn<QStringList>("cells");
     const QString date = formatJalaliDate(day(1));
     QTest::newRow("money received, remainder dropped")
-        << Entry { 15, in, day(1) } << 15LL
+        << Entry { 15, in, day(1) } << 1LL
         << QStringList { QStringLiteral("۱"), QStringLiteral("۱"), QStringLiteral("۰"), QString(),
                date + u' ' };
     QTest::newRow("invoice sold, balance below zero")
-        << Entry { 1'234'560, out, day(1), true } << -1'000'000LL
+        << Entry { 1'234'560, out, day(1), true } << -100'000LL
         << QStringList { QStringLiteral("-۱۰۰,۰۰۰"), QStringLiteral("۰"), QStringLiteral("۱۲۳,۴۵۶"),
                QString(), date + QStringLiteral(" (فاکتور)") };
 }

@@ -1,6 +1,7 @@
 #include "goods/documents/PartyReportPdfDocument.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/records/Money.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,7 +17,8 @@ QList<PartyReportRow> partyReportRows(const BookTransactionList &entries)
         if (!*entry)
             continue;
         const BookTransaction &e = **entry;
-        rows.append({ e.cost, e.ioType, e.description.value_or(QString()), e.date, e.hasCommodities() });
+        rows.append(
+            { tomanOf(e.cost), e.ioType, e.description.value_or(QString()), e.date, e.hasCommodities() });
     }
     // An entry without a date has no place in time: it goes first.
     std::ranges::stable_sort(rows, [](const PartyReportRow &a, const PartyReportRow &b) {
@@ -33,9 +35,9 @@ PartyReportFigures partyReportFigures(const PartyReportPdfInput &input)
     qint64 balance = 0;
     for (const PartyReportRow &row : input.rows) {
         const bool income = row.ioType == BookTransActionType::income;
-        balance += income ? row.costRial : -row.costRial;
+        balance += income ? row.costToman : -row.costToman;
         figures.balances.append(balance);
-        (income ? figures.creditSum : figures.debitSum) += row.costRial;
+        (income ? figures.creditSum : figures.debitSum) += row.costToman;
     }
     using namespace PartyReportPdfTexts;
     if (figures.creditSum < figures.debitSum) {
@@ -51,21 +53,16 @@ PartyReportFigures partyReportFigures(const PartyReportPdfInput &input)
     return figures;
 }
 
-QString partyReportAmount(qint64 rial)
-{
-    return formatAmount(rial / 10);
-}
-
-QString partyReportCell(int column, const PartyReportRow &row, qint64 balanceRial)
+QString partyReportCell(int column, const PartyReportRow &row, qint64 balanceToman)
 {
     const bool income = row.ioType == BookTransActionType::income;
     switch (column) {
     case 0:
-        return partyReportAmount(balanceRial);
+        return formatAmount(balanceToman);
     case 1:
-        return partyReportAmount(income ? row.costRial : 0);
+        return formatAmount(income ? row.costToman : 0);
     case 2:
-        return partyReportAmount(income ? 0 : row.costRial);
+        return formatAmount(income ? 0 : row.costToman);
     case 3:
         return row.description;
     default: {
@@ -148,8 +145,8 @@ private:
             + QStringLiteral(" تا ")
             + (m_input.rows.isEmpty() ? QString() : dateOf(int(m_input.rows.size()) - 1));
         const QString madeAt = QStringLiteral("تاریخ ساخت گزارش : ") + formatJalaliDate(m_input.madeAt);
-        const QString debit = QStringLiteral("مجموع بدهکاری : ") + partyReportAmount(m_figures.debitSum);
-        const QString credit = QStringLiteral("مجموع بستانکاری : ") + partyReportAmount(m_figures.creditSum);
+        const QString debit = QStringLiteral("مجموع بدهکاری : ") + formatAmount(m_figures.debitSum);
+        const QString credit = QStringLiteral("مجموع بستانکاری : ") + formatAmount(m_figures.creditSum);
         const QString count = QStringLiteral("تعداد تراکنش ها : ") + formatAmount(m_input.rows.size());
         const qreal innerHeight = 2 * padding + 4 * line + 16 * pt;
         const QRectF outer(0, m_y, m_width, 2 * padding + lineHeight(title) + 16 * pt + innerHeight);
@@ -276,7 +273,7 @@ private:
     {
         const QFont label = font(false, 14);
         const QFont amount = font(true, 14);
-        const QString amountText = partyReportAmount(m_figures.finalBalance) + PartyReportPdfTexts::toman;
+        const QString amountText = formatAmount(m_figures.finalBalance) + PartyReportPdfTexts::toman;
         const qreal height = lineHeight(amount) + 24 * pt;
         if (!ensureRoom(height))
             return false;

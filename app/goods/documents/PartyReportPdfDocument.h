@@ -13,7 +13,7 @@
 // What a party statement prints of one entry: a copy, so the background job
 // never reads a record the store may change meanwhile.
 struct PartyReportRow {
-    qint64 costRial = 0;
+    qint64 costToman = 0; // the Rial cost cut to whole Toman
     BookTransActionType ioType = BookTransActionType::outcome;
     QString description;
     std::optional<QDateTime> date;
@@ -56,8 +56,9 @@ inline const QString tooManyPages
 // the reverse of the caller's order, as a newest-first list reads back).
 [[nodiscard]] QList<PartyReportRow> partyReportRows(const BookTransactionList &entries);
 
-// The statement's figures, all added in Rial: a Toman figure is only what
-// is shown, so remainders below one Toman still count toward who owes whom.
+// The statement's figures, in Toman, added from the rows as printed: each
+// entry is cut to whole Toman first, so the totals are the sums of the
+// printed rows.
 struct PartyReportFigures {
     QList<qint64> balances; // running, per row
     qint64 debitSum = 0; // outcome entries
@@ -68,13 +69,9 @@ struct PartyReportFigures {
 };
 [[nodiscard]] PartyReportFigures partyReportFigures(const PartyReportPdfInput &input);
 
-// A Rial figure as the statement shows it: in Toman (remainder dropped),
-// grouped, in Persian digits.
-[[nodiscard]] QString partyReportAmount(qint64 rial);
-
 // The text of one table cell by column from the left: 0 running balance, 1
 // credit, 2 debit, 3 description, 4 date.
-[[nodiscard]] QString partyReportCell(int column, const PartyReportRow &row, qint64 balanceRial);
+[[nodiscard]] QString partyReportCell(int column, const PartyReportRow &row, qint64 balanceToman);
 
 // The job itself: lays out and writes the statement, or says why not. A
 // statement over the page limit leaves no file at the target path.
