@@ -1,4 +1,5 @@
 #include "AppRegistryFixture.h"
+#include "FakeConnectivity.h"
 #include "LaterCall.h"
 #include "ScriptedServer.h"
 #include "StateRecorder.h"
@@ -41,18 +42,6 @@ public:
 private:
     bool m_internet;
     bool m_vpn;
-};
-
-class FakeConnectivity : public NetworkConnectivity {
-public:
-    explicit FakeConnectivity(QStringList names)
-        : m_names(std::move(names))
-    {
-    }
-    [[nodiscard]] QStringList activeInterfaceNames() const override { return m_names; }
-
-private:
-    QStringList m_names;
 };
 
 QByteArray book(const char *id, const char *currency)

@@ -1,7 +1,9 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
+#include "FakeConnectivity.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
@@ -12,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void withoutATokenTheSplashOpensTheLogin();
+    void theSplashRetriesThroughBothConnectionDialogs();
     void emptyPhoneShowsTheValidationMessage();
     void wrongPasswordShowsTheServiceMessage();
     void loginOpensTheHomeScreen();
@@ -94,6 +98,51 @@ void SessionScreensTest::withoutATokenTheSplashOpensTheLogin()
 {
     QVERIFY(openApp());
     QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+}
+
+// A stored token the service refuses, on a device that first has no
+// internet and then a VPN: each connection dialog in turn, each left by
+// «تلاش مجدد», and at last the service's message and the login screen.
+void SessionScreensTest::theSplashRetriesThroughBothConnectionDialogs()
+{
+    QVERIFY(m_registry->signInWithToken(QStringLiteral("a-token-the-service-never-gave")));
+    locate<PreferencesStore>()->markIntroSeen();
+    // A name that never resolves: no internet.
+    qputenv("NILAR_INTERNET_HOST", "no-such-host.invalid");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("NILAR_INTERNET_HOST");
+        PlatformPlugins::instance().reset();
+    });
+    QVERIFY(openApp());
+    QTRY_VERIFY(m_app->popupShown(QStringLiteral("noInternetDialog")));
+    QCOMPARE(screenName(), QStringLiteral("SplashScreen"));
+    QVERIFY(m_app->waitForShown(QStringLiteral("alertAction_تلاش مجدد")));
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/splash-no-internet.png")));
+
+    // The internet is back, behind a VPN.
+    qputenv("NILAR_INTERNET_HOST", "localhost");
+    PlatformPlugins::instance().registerPlugin<NetworkConnectivity>(QStringLiteral("connectivity"),
+        std::make_shared<FakeConnectivity>(QStringList { QStringLiteral("en0"), QStringLiteral("utun2") }));
+    m_app->click(m_app->find(QStringLiteral("alertAction_تلاش مجدد")));
+    QTRY_VERIFY(!m_app->popupShown(QStringLiteral("noInternetDialog")));
+    QTRY_VERIFY(m_app->popupShown(QStringLiteral("vpnDialog")));
+    QCOMPARE(screenName(), QStringLiteral("SplashScreen"));
+    QVERIFY(m_app->waitForShown(QStringLiteral("alertAction_تلاش مجدد")));
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/splash-vpn.png")));
+
+    // The VPN is off: the service's refusal shows, then the login screen.
+    PlatformPlugins::instance().reset();
+    m_app->click(m_app->find(QStringLiteral("alertAction_تلاش مجدد")));
+    QTRY_VERIFY(!m_app->popupShown(QStringLiteral("vpnDialog")));
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    QVERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().text(),
+        QStringLiteral("نشست شما معتبر نیست، دوباره وارد حساب کاربری شوید"));
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    // The token stays for the next start.
+    QCOMPARE(locate<PreferencesStore>()->readToken(), QStringLiteral("a-token-the-service-never-gave"));
 }
 
 void SessionScreensTest::emptyPhoneShowsTheValidationMessage()
