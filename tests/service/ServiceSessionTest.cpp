@@ -327,24 +327,25 @@ void ServiceSessionTest::unknownPhoneCostsWhatAWrongPasswordCosts()
 {
     const QString known = QStringLiteral("09130000031");
     QVERIFY(!m_service.createUser(known, QStringLiteral("secret1"), QStringLiteral("سارا")).isEmpty());
-    // The quickest of a few tries of each, so that a busy machine does not
-    // decide. The fault made the unknown phone three times as slow; a factor
-    // of two leaves room for a loaded machine without letting it through.
-    const auto quickest = [&](const QString &phone, std::string *body) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const Reply reply = login(phone, QStringLiteral("wrong-1"));
-            best = std::min(best, timer.elapsed());
-            *body = reply.body;
-        }
-        return best;
+    // The quickest of a few tries of each, taken in turn so that a burst of
+    // load on a busy machine slows both alike and does not decide. The fault
+    // made the unknown phone three times as slow; a factor of two leaves room
+    // for a loaded machine without letting it through.
+    const auto timed = [&](const QString &phone, std::string *body) {
+        QElapsedTimer timer;
+        timer.start();
+        const Reply reply = login(phone, QStringLiteral("wrong-1"));
+        *body = reply.body;
+        return timer.elapsed();
     };
     std::string unknownBody;
     std::string knownBody;
-    const qint64 unknown = quickest(QStringLiteral("09130000032"), &unknownBody);
-    const qint64 wrong = quickest(known, &knownBody);
+    qint64 unknown = std::numeric_limits<qint64>::max();
+    qint64 wrong = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 7; ++i) {
+        unknown = std::min(unknown, timed(QStringLiteral("09130000032"), &unknownBody));
+        wrong = std::min(wrong, timed(known, &knownBody));
+    }
     QCOMPARE(unknownBody, knownBody);
     QVERIFY2(unknown < wrong * 2 && wrong < unknown * 2,
         qPrintable(QStringLiteral("unknown phone %1 ms, wrong password %2 ms").arg(unknown).arg(wrong)));
