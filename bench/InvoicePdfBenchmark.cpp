@@ -2,19 +2,23 @@
 // the same texts written by QPainter alone (one line of text per row, no
 // boxes, no layout), on the same page size and fonts; and a 100-page party
 // statement through the same document code, its rows taken from the party's
-// entries on the calling thread, laid out and written off it.
+// entries on the calling thread, laid out and written off it. The jobs run
+// as the app runs them, awaited while the calling thread's event loop runs,
+// and a run fails when its job ran on the calling thread: its CPU time is
+// then the calling thread's, what the user waits on.
 #include "RatioReporter.h"
 #include "core/startup/AppResources.h"
 #include "goods/documents/InvoicePdfDocument.h"
 #include "goods/documents/PartyReportPdfDocument.h"
 #include "goods/documents/PdfFonts.h"
+#include "goods/documents/PdfJob.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QtConcurrent>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -54,17 +58,45 @@ PdfFontFamilies families()
     return registered;
 }
 
+// Writes `input` through `render` in the app's document job, waiting as the
+// app's UI thread waits; none, with the benchmark failed, when the document
+// was not written or was written on the calling thread (a future asked for
+// its result before its job started runs the job on the asking thread).
+template <typename Input>
+std::optional<RenderedPdf> writtenOffThisThread(
+    benchmark::State &state, Input input, std::expected<RenderedPdf, QString> (*render)(const Input &))
+{
+    std::optional<RenderedPdf> rendered;
+    QThread *ranOn = nullptr;
+    std::function<PdfJobResult(Input)> job
+        = [&rendered, &ranOn, render](const Input &ownCopy) -> PdfJobResult {
+        ranOn = QThread::currentThread();
+        auto written = render(ownCopy);
+        if (!written)
+            return std::unexpected(written.error());
+        rendered = std::move(*written);
+        return QString();
+    };
+    const PdfJobResult result = QCoro::waitFor(runPdfJob(std::move(job), std::move(input), "benchmark"));
+    if (!result || !rendered) {
+        state.SkipWithError("the document was not written");
+        return std::nullopt;
+    }
+    if (ranOn == QThread::currentThread()) {
+        state.SkipWithError("the document job ran on the calling thread");
+        return std::nullopt;
+    }
+    return rendered;
+}
+
 void BM_InvoiceDocumentOffUiThread(benchmark::State &state)
 {
     const InvoicePdfInput input = largeInvoice(families());
     int pages = 0;
     for (auto _ : state) {
-        auto job = QtConcurrent::run([&input] { return renderInvoicePdfBytes(input); });
-        const auto rendered = job.result();
-        if (!rendered) {
-            state.SkipWithError("the invoice was not written");
+        const auto rendered = writtenOffThisThread(state, input, &renderInvoicePdfBytes);
+        if (!rendered)
             return;
-        }
         pages = rendered->pages;
         benchmark::DoNotOptimize(rendered->bytes.data());
     }
@@ -99,12 +131,9 @@ void BM_StatementDocumentOffUiThread(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         input.rows = partyReportRows(entries);
-        auto job = QtConcurrent::run([&input] { return renderPartyReportPdfBytes(input); });
-        const auto rendered = job.result();
-        if (!rendered) {
-            state.SkipWithError("the statement was not written");
+        const auto rendered = writtenOffThisThread(state, input, &renderPartyReportPdfBytes);
+        if (!rendered)
             return;
-        }
         pages = rendered->pages;
         benchmark::DoNotOptimize(rendered->bytes.data());
     }
@@ -147,7 +176,8 @@ void BM_SameTextsWithQPainterAlone(benchmark::State &state)
 
 } // namespace
 
-// The job's time is wall time: the waiting thread spends next to no CPU.
+// The job's time is wall time: the waiting thread spends next to no CPU,
+// which its CPU column shows.
 BENCHMARK(BM_SameTextsWithQPainterAlone)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -164,9 +194,5 @@ BENCHMARK(BM_StatementDocumentOffUiThread)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv, "BM_SameTextsWithQPainterAlone");
 }

@@ -1,15 +1,19 @@
-// What the parties page's list operations cost as the book grows: a search
-// by one letter, clearing it, both sorts and an accepted new entry, each at
-// 100, 1,000, 10,000 and 50,000 parties (ten entries each), through the
-// page's controller with the signed-in user's lists following the store;
-// a party page's entries picked out of the book's (100k entries at 10k
-// parties); and the amounts page, every entry of the book, searched and
-// sorted (1k to 500k entries); and the warehouse searched (100 to 50k
-// commodities).
-// The baseline is the bare work of one sort: the book's parties ordered by
-// their sums, as a plain std::stable_sort.
+// What the list pages' operations cost as the book grows, as the user sees
+// them: each list is shown by a ListView with the app's own row, in a
+// window of a phone's size on the offscreen platform, and each operation is
+// timed to the frame that shows its outcome. The parties page: a search by
+// one letter, clearing it, both sorts and an accepted new entry, at 1,000
+// and 10,000 parties (ten entries each), through the page's controller with
+// the signed-in user's lists following the store; a party page's entries
+// picked out of the book's; the amounts page, every entry of the book,
+// searched and sorted; and the warehouse searched.
+// The baseline is a frame of the same window with nothing changed; the bare
+// work of one sort (the book's parties ordered by their sums, as a plain
+// std::stable_sort) is beside it.
 #include "BenchEntry.h"
 #include "RatioReporter.h"
+#include "composition/AppMain.h"
+#include "core/registry/ServiceLocator.h"
 #include "core/startup/LocalTimeZone.h"
 #include "core/store/PartyEntriesModel.h"
 #include "core/store/SignedInUser.h"
@@ -21,7 +25,13 @@
 #include "ledger/transactions/BookTransactionListModel.h"
 #include "ledger/transactions/TransactionsController.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +95,129 @@ UserHandle makeUser(int parties)
     return user;
 }
 
+// A window of a phone's size showing `model` in a ListView whose rows are
+// `row` (QML text, the page's own delegate), offscreen.
+class ShownList {
+public:
+    ShownList(QAbstractItemModel *model, const char *row)
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&m_engine);
+        component.setData(QByteArray(R"(
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+Window {
+    id: window
+    required property var rows
+    width: 412
+    height: 915
+    visible: true
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        clip: true
+        model: window.rows
+        delegate: )")
+                + row + "\n    }\n}\n",
+            QUrl(QStringLiteral("qrc:/bench/ShownList.qml")));
+        m_window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            { { QStringLiteral("rows"), QVariant::fromValue(model) } })));
+        if (!m_window)
+            qFatal("the list's window did not load: %s", qPrintable(component.errorString()));
+        m_list = m_window->findChild<QObject *>(QStringLiteral("list"));
+        if (!frame())
+            qFatal("the list's window drew no frame");
+    }
+
+    // Waits for the window's next frame: what the list changed is laid out
+    // and drawn by then.
+    bool frame()
+    {
+        QEventLoop loop;
+        bool drawn = false;
+        const auto done = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, &loop, [&] {
+            drawn = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+        m_window->update();
+        loop.exec();
+        QObject::disconnect(done);
+        return drawn;
+    }
+
+    // The rows the view has.
+    [[nodiscard]] int count() const { return m_list->property("count").toInt(); }
+    // A property of the item that shows `row`; none when no item does.
+    [[nodiscard]] QVariant shownAt(int row, const char *property) const
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(m_list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        return item ? item->property(property) : QVariant();
+    }
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QObject *m_list = nullptr;
+};
+
+// Times `change` to the frame that shows it; `after` runs outside the
+// timing, followed by its own frame.
+template <typename Change, typename After>
+void timedToFrame(benchmark::State &state, ShownList &shown, Change change, After after)
+{
+    for (auto _ : state) {
+        change();
+        if (!shown.frame())
+            state.SkipWithError("no frame came");
+        state.PauseTiming();
+        after();
+        shown.frame();
+        state.ResumeTiming();
+    }
+}
+
+const char *const partyRow = R"(PartyListItem {
+            width: ListView.view.width
+            currency: SignedInUser.activeBookCurrencyKind
+        })";
+
+// The amounts page's own row.
+const char *const amountRow = R"(ColumnLayout {
+            required property bookTransaction entry
+            required property string entryId
+            required property double cost
+            required property bool income
+            required property int index
+            width: ListView.view.width
+            spacing: 0
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                implicitHeight: 1
+                color: Theme.divider
+                visible: index > 0
+            }
+            AmountsListItem {
+                Layout.fillWidth: true
+                entry: parent.entry
+                entryId: parent.entryId
+                cost: parent.cost
+                income: parent.income
+            }
+        })";
+
+const char *const commodityRow = R"(CommodityListItem {
+            width: ListView.view.width
+            showDivider: index > 0
+        })";
+
 // The running app's lists over one book: the signed-in user's, one party's
-// entries (its page is open) and the parties page.
+// entries (its page is open) and the parties page, shown.
 struct Page {
     explicit Page(int parties)
         : user(makeUser(parties))
@@ -95,10 +226,14 @@ struct Page {
     {
         signedIn->followStore(store);
         signedIn->setUser(user);
+        // The rows read the signed-in user as the app's do.
+        ServiceLocator::instance().setAllowReassignment(true);
+        ServiceLocator::instance().registerSingleton(signedIn);
         partyEntries = std::make_unique<PartyEntriesModel>(signedIn);
         partyEntries->setPartyId(partyId(0));
         controller
             = std::make_unique<PartiesController>(nullptr, nullptr, nullptr, signedIn, store, currentClock());
+        view = std::make_unique<ShownList>(controller->parties(), partyRow);
     }
     [[nodiscard]] int shown() const { return controller->parties()->rowCount(); }
 
@@ -107,14 +242,26 @@ struct Page {
     std::shared_ptr<SignedInUser> signedIn;
     std::unique_ptr<PartyEntriesModel> partyEntries;
     std::unique_ptr<PartiesController> controller;
+    std::unique_ptr<ShownList> view;
 };
 
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
-    for (const int parties : { 100, 1'000, 10'000, 50'000 })
+    for (const int parties : { 1'000, 10'000 })
         benchmark->Arg(parties);
-    benchmark->Unit(benchmark::kMillisecond);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(RatioReporter::withMinimum);
 }
+
+// The baseline: a frame of the parties page with nothing changed.
+void BM_Frame(benchmark::State &state)
+{
+    Page page(int(state.range(0)));
+    for (auto _ : state) {
+        if (!page.view->frame())
+            state.SkipWithError("no frame came");
+    }
+}
+BENCHMARK(BM_Frame)->Apply(sizes);
 
 void BM_BareSort(benchmark::State &state)
 {
@@ -130,28 +277,30 @@ BENCHMARK(BM_BareSort)->Apply(sizes);
 void BM_Search(benchmark::State &state)
 {
     Page page(int(state.range(0)));
-    for (auto _ : state) {
-        page.controller->search(searchedLetter);
-        state.PauseTiming();
-        if (page.shown() == 0 || page.shown() == state.range(0))
-            state.SkipWithError("the search kept all or nobody");
-        page.controller->search({});
-        state.ResumeTiming();
-    }
+    timedToFrame(
+        state, *page.view, [&] { page.controller->search(searchedLetter); },
+        [&] {
+            if (page.shown() == 0 || page.shown() == state.range(0) || page.view->count() != page.shown())
+                state.SkipWithError("the search kept all or nobody");
+            if (page.view->shownAt(0, "partyId") != page.controller->parties()->recordAt(0)->id)
+                state.SkipWithError("the first row does not show the first party found");
+            page.controller->search({});
+        });
 }
 BENCHMARK(BM_Search)->Apply(sizes);
 
 void BM_ClearSearch(benchmark::State &state)
 {
     Page page(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        page.controller->search(searchedLetter);
-        state.ResumeTiming();
-        page.controller->search({});
-    }
-    if (page.shown() != state.range(0))
-        state.SkipWithError("the cleared search did not show every party");
+    page.controller->search(searchedLetter);
+    page.view->frame();
+    timedToFrame(
+        state, *page.view, [&] { page.controller->search({}); },
+        [&] {
+            if (page.view->count() != state.range(0))
+                state.SkipWithError("the cleared search did not show every party");
+            page.controller->search(searchedLetter);
+        });
 }
 BENCHMARK(BM_ClearSearch)->Apply(sizes);
 
@@ -159,14 +308,15 @@ template <ListSortType sortType>
 void sortThenNewest(benchmark::State &state)
 {
     Page page(int(state.range(0)));
-    for (auto _ : state) {
-        page.controller->sortFilter(sortType, false, false, false);
-        state.PauseTiming();
-        page.controller->sortFilter(ListSortType::newest, false, false, false);
-        state.ResumeTiming();
-    }
-    if (page.shown() != state.range(0))
-        state.SkipWithError("the sort did not keep every party");
+    timedToFrame(
+        state, *page.view, [&] { page.controller->sortFilter(sortType, false, false, false); },
+        [&] {
+            if (page.view->count() != state.range(0))
+                state.SkipWithError("the sort did not keep every party");
+            if (page.view->shownAt(0, "partyId") != page.controller->parties()->recordAt(0)->id)
+                state.SkipWithError("the first row does not show the first party");
+            page.controller->sortFilter(ListSortType::newest, false, false, false);
+        });
 }
 
 void BM_SortAlphabetic(benchmark::State &state)
@@ -186,17 +336,18 @@ BENCHMARK(BM_SortHighest)->Apply(sizes);
 void BM_OpenPartyPage(benchmark::State &state)
 {
     Page page(int(state.range(0)));
+    ShownList shown(page.partyEntries.get(), amountRow);
     int round = 0;
     for (auto _ : state) {
         page.partyEntries->setPartyId(partyId(++round % 2));
-        if (page.partyEntries->rowCount() != entriesPerParty)
+        if (!shown.frame() || shown.count() != entriesPerParty)
             state.SkipWithError("the party's entries were not picked out");
     }
 }
 BENCHMARK(BM_OpenPartyPage)->Apply(sizes);
 
 // The amounts page over the same book: every entry, through its controller,
-// with the store's entry list under it as in the app.
+// with the store's entry list under it as in the app, shown.
 struct AmountsPage {
     explicit AmountsPage(const Page &page)
     {
@@ -206,6 +357,7 @@ struct AmountsPage {
     }
     BookTransactionListModel model;
     TransactionsController controller { nullptr, nullptr, nullptr, nullptr, nullptr };
+    ShownList view { &model, amountRow };
 };
 
 // The amounts searched by one letter of the parties' names; the search is
@@ -215,15 +367,14 @@ void BM_AmountsSearch(benchmark::State &state)
     const Page page(int(state.range(0)));
     AmountsPage amounts(page);
     const int all = amounts.model.rowCount();
-    for (auto _ : state) {
-        amounts.controller.searchAmountsList(searchedLetter);
-        state.PauseTiming();
-        const int found = amounts.model.rowCount();
-        amounts.controller.searchAmountsList(QString());
-        if (found == 0 || found >= all || amounts.model.rowCount() != all)
-            state.SkipWithError("the search did not narrow the amounts");
-        state.ResumeTiming();
-    }
+    timedToFrame(
+        state, amounts.view, [&] { amounts.controller.searchAmountsList(searchedLetter); },
+        [&] {
+            const int found = amounts.view.count();
+            amounts.controller.searchAmountsList(QString());
+            if (found == 0 || found >= all || amounts.model.rowCount() != all)
+                state.SkipWithError("the search did not narrow the amounts");
+        });
 }
 BENCHMARK(BM_AmountsSearch)->Apply(sizes);
 
@@ -234,17 +385,21 @@ void BM_AmountsSortHighest(benchmark::State &state)
     const Page page(int(state.range(0)));
     AmountsPage amounts(page);
     const int all = amounts.model.rowCount();
-    for (auto _ : state) {
-        amounts.controller.sortFilter(ListSortType::highestCost, true, true, true, true);
-        state.PauseTiming();
-        const qint64 first = amounts.model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong();
-        const qint64 last
-            = amounts.model.index(all - 1, 0).data(BookTransactionListModel::CostRole).toLongLong();
-        amounts.controller.sortFilter(ListSortType::newest, true, true, true, true);
-        if (amounts.model.rowCount() != all || first < last)
-            state.SkipWithError("the amounts were not sorted");
-        state.ResumeTiming();
-    }
+    timedToFrame(
+        state, amounts.view,
+        [&] { amounts.controller.sortFilter(ListSortType::highestCost, true, true, true, true); },
+        [&] {
+            const qint64 first
+                = amounts.model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong();
+            const qint64 last
+                = amounts.model.index(all - 1, 0).data(BookTransactionListModel::CostRole).toLongLong();
+            const QVariant firstId = amounts.model.index(0, 0).data(BookTransactionListModel::EntryIdRole);
+            if (amounts.view.shownAt(0, "entryId") != firstId)
+                state.SkipWithError("the first row does not show the first entry");
+            amounts.controller.sortFilter(ListSortType::newest, true, true, true, true);
+            if (amounts.view.count() != all || first < last)
+                state.SkipWithError("the amounts were not sorted");
+        });
 }
 BENCHMARK(BM_AmountsSortHighest)->Apply(sizes);
 
@@ -264,16 +419,18 @@ void BM_WarehouseSearch(benchmark::State &state)
     }
     auto signedIn = std::make_shared<SignedInUser>(nullptr);
     signedIn->setUser(user);
+    ServiceLocator::instance().setAllowReassignment(true);
+    ServiceLocator::instance().registerSingleton(signedIn);
     CommodityController controller(nullptr, signedIn);
-    for (auto _ : state) {
-        controller.search(searchedLetter);
-        state.PauseTiming();
-        const int found = controller.list()->rowCount();
-        controller.search(QString());
-        if (found == 0 || found >= count || controller.list()->rowCount() != count)
-            state.SkipWithError("the search did not narrow the warehouse");
-        state.ResumeTiming();
-    }
+    ShownList shown(controller.list(), commodityRow);
+    timedToFrame(
+        state, shown, [&] { controller.search(searchedLetter); },
+        [&] {
+            const int found = shown.count();
+            controller.search(QString());
+            if (found == 0 || found >= count || controller.list()->rowCount() != count)
+                state.SkipWithError("the search did not narrow the warehouse");
+        });
 }
 BENCHMARK(BM_WarehouseSearch)->Apply(sizes);
 
@@ -285,14 +442,16 @@ void BM_AddEntry(benchmark::State &state)
     Page page(parties);
     BookTransaction entry = makeEntry(parties * entriesPerParty, parties);
     const int before = page.partyEntries->rowCount();
-    for (auto _ : state) {
-        page.store->add(ApplyBookTransactionAdded { entry, page.user });
-        state.PauseTiming();
-        if (page.partyEntries->rowCount() != before + 1)
-            state.SkipWithError("the party's entries did not follow the store");
-        page.store->add(ApplyBookTransactionDeleted { entry, page.user });
-        state.ResumeTiming();
-    }
+    timedToFrame(
+        state, *page.view,
+        [&] {
+            page.store->add(ApplyBookTransactionAdded { entry, page.user });
+        },
+        [&] {
+            if (page.partyEntries->rowCount() != before + 1)
+                state.SkipWithError("the party's entries did not follow the store");
+            page.store->add(ApplyBookTransactionDeleted { entry, page.user });
+        });
 }
 BENCHMARK(BM_AddEntry)->Apply(sizes);
 
@@ -308,6 +467,7 @@ void BM_FirstAddEntry(benchmark::State &state)
         const int before = page->partyEntries->rowCount();
         state.ResumeTiming();
         page->store->add(ApplyBookTransactionAdded { entry, page->user });
+        page->view->frame();
         state.PauseTiming();
         if (page->partyEntries->rowCount() != before + 1)
             state.SkipWithError("the party's entries did not follow the store");
@@ -315,13 +475,19 @@ void BM_FirstAddEntry(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstAddEntry)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_FirstAddEntry)->Apply(sizes)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     pinLocalTimeZone();
-    QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A frame as soon as the window asks for one, not after the platform's
+    // idle time.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    QGuiApplication app(argc, argv);
+    installAppLocaleAndFonts();
+    return runBenchmarksWithRatios(argc, argv, "BM_Frame");
 }

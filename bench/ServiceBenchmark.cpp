@@ -1,12 +1,16 @@
 // The reference service's reads and writes at size: the user fetch of a
-// 1k-entry profile with 1 and 8 clients, against a minimal cpp-httplib +
-// SQLite server doing the same reads and the same JSON; an entry created in
-// a 100k-entry book against the same call in a small book; and the
-// service's resident memory after a few 100k-entry fetches.
+// 1k-entry profile with 1 and 8 clients, and of a 100k-entry book with one,
+// against a minimal cpp-httplib + SQLite server doing the same reads and the
+// same JSON; an entry created in a 100k-entry book against the same call in
+// a small book; and the service's resident memory after a few 100k-entry
+// fetches. Each case is repeated, the repetitions of all cases interleaved
+// in a random order, so that the service and its yardstick meet the same
+// load on a shared machine; the ratios come with their range.
 //
 // The service runs as its own process (NILAR_SERVICE_BIN, else the one
 // built beside this program) on a database seeded here directly.
 #include "Auth.h"
+#include "Interleaved.h"
 #include "SeededService.h"
 
 #include <QCoreApplication>
@@ -22,6 +26,7 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -361,30 +366,27 @@ void BM_UserFetch1k_Minimal(benchmark::State &state)
 {
     userFetch(state, true);
 }
-BENCHMARK(BM_UserFetch1k_Service)
-    ->Threads(1)
-    ->Threads(8)
-    ->UseRealTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UserFetch1k_Minimal)
-    ->Threads(1)
-    ->Threads(8)
-    ->UseRealTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
+// Each case's repetitions, interleaved with the others'.
+void repeated(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Repetitions(5)->UseRealTime()->MinTime(0.5)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_UserFetch1k_Service)->Threads(1)->Threads(8)->Apply(repeated);
+BENCHMARK(BM_UserFetch1k_Minimal)->Threads(1)->Threads(8)->Apply(repeated);
 
 // The user fetch of the 100k-entry book, one client: the database's pages
 // and the reply's bytes at size.
-void BM_UserFetch100k_Service(benchmark::State &state)
+void largeFetch(benchmark::State &state, bool minimal)
 {
-    // The service's own CPU time per fetch: on a busy machine the wall
-    // clock also counts the client and whoever else had the cores.
-    const qint64 pid = fixture->service->processId();
+    // The server's own CPU time per fetch: on a busy machine the wall clock
+    // also counts the client and whoever else had the cores. The minimal
+    // server runs in this process, whose CPU time counts the client too.
+    const qint64 pid = minimal ? QCoreApplication::applicationPid() : fixture->service->processId();
     const double cpuBefore = cpuMillis(pid);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string body = fetchUser(fixture->port, fixture->large);
+        const std::string body = fetchUser(minimal ? fixture->minimalPort : fixture->port, fixture->large);
         if (body.empty()) {
             state.SkipWithError("fetch failed");
             break;
@@ -392,9 +394,20 @@ void BM_UserFetch100k_Service(benchmark::State &state)
         bytes = body.size();
     }
     state.counters["replyMiB"] = double(bytes) / (1024 * 1024);
-    state.counters["serviceCpuMs"] = (cpuMillis(pid) - cpuBefore) / double(state.iterations());
+    state.counters[minimal ? "processCpuMs" : "serviceCpuMs"]
+        = (cpuMillis(pid) - cpuBefore) / double(state.iterations());
 }
-BENCHMARK(BM_UserFetch100k_Service)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+void BM_UserFetch100k_Service(benchmark::State &state)
+{
+    largeFetch(state, false);
+}
+void BM_UserFetch100k_Minimal(benchmark::State &state)
+{
+    largeFetch(state, true);
+}
+BENCHMARK(BM_UserFetch100k_Service)->Apply(repeated);
+BENCHMARK(BM_UserFetch100k_Minimal)->Apply(repeated);
 
 void createEntry(benchmark::State &state, const SeededUser &user)
 {
@@ -425,8 +438,8 @@ void BM_EntryCreate_LargeBook(benchmark::State &state)
 {
     createEntry(state, fixture->large);
 }
-BENCHMARK(BM_EntryCreate_SmallBook)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntryCreate_LargeBook)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryCreate_SmallBook)->Apply(repeated);
+BENCHMARK(BM_EntryCreate_LargeBook)->Apply(repeated);
 
 // Resident memory of the service after rounds of concurrent 100k fetches.
 void BM_LargeFetchMemory(benchmark::State &state)
@@ -453,16 +466,15 @@ BENCHMARK(BM_LargeFetchMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kM
 // Collects what ran, to print the ratios the goals are stated in.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Keeps each benchmark's wall time per call, by name and client count;
-    // with repetitions, their median.
+    // Keeps each repetition's wall time per call, by name and client count.
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
                 continue;
             const std::string key = run.run_name.function_name + "/" + std::to_string(run.threads);
-            m_perCall[key] = run.real_accumulated_time / double(run.iterations) * run.threads;
+            m_perCall[key].push_back(run.real_accumulated_time / double(run.iterations) * run.threads);
             if (run.counters.contains("rssAfterMiB")) {
                 m_rssBefore = run.counters.at("rssBeforeMiB");
                 m_rssAfter = run.counters.at("rssAfterMiB");
@@ -471,34 +483,37 @@ public:
         }
     }
 
-    // The figures the goals are stated in, for what ran.
+    // The figures the goals are stated in, for what ran: each a median over
+    // the repetitions, with the range from the quickest to the slowest.
     void printRatios() const
     {
-        // Calls per second over all clients.
-        const auto rate = [this](const std::string &name, int threads) {
+        const auto times = [this](const std::string &name, int threads) {
             const auto found = m_perCall.find(name + "/" + std::to_string(threads));
-            return found == m_perCall.end() ? 0.0 : threads / found->second;
+            return found == m_perCall.end() ? Times {} : Times(found->second);
         };
-        const double s1 = rate("BM_UserFetch1k_Service", 1);
-        const double s8 = rate("BM_UserFetch1k_Service", 8);
-        const double m1 = rate("BM_UserFetch1k_Minimal", 1);
-        const double m8 = rate("BM_UserFetch1k_Minimal", 8);
-        if (s1 > 0 && s8 > 0 && m1 > 0 && m8 > 0) {
+        const auto printFetch = [&](const char *what, const char *service, const char *minimal, int threads) {
+            const Times s = times(service, threads);
+            const Times m = times(minimal, threads);
+            if (!s.valid() || !m.valid())
+                return;
+            std::printf("%s, %d client%s: service %.2f ms (%.2f-%.2f), minimal server %.2f ms (%.2f-%.2f); "
+                        "service time / minimal time: %.2f (%.2f-%.2f)\n",
+                what, threads, threads == 1 ? "" : "s", s.median * 1000, s.low * 1000, s.high * 1000,
+                m.median * 1000, m.low * 1000, m.high * 1000, s.median / m.median, s.low / m.high,
+                s.high / m.low);
+        };
+        std::printf("\n");
+        printFetch("User fetch, 1k entries", "BM_UserFetch1k_Service", "BM_UserFetch1k_Minimal", 1);
+        printFetch("User fetch, 1k entries", "BM_UserFetch1k_Service", "BM_UserFetch1k_Minimal", 8);
+        printFetch("User fetch, 100k entries", "BM_UserFetch100k_Service", "BM_UserFetch100k_Minimal", 1);
+        const Times small = times("BM_EntryCreate_SmallBook", 1);
+        const Times large = times("BM_EntryCreate_LargeBook", 1);
+        if (small.valid() && large.valid())
             std::printf(
-                "\nUser fetch, 1k entries: service %.1f calls/s with 1 client, %.1f with 8 (%.2fx; goal >= "
-                "3x)\n",
-                s1, s8, s8 / s1);
-            std::printf(
-                "  minimal server %.1f calls/s with 1 client, %.1f with 8 (%.2fx)\n", m1, m8, m8 / m1);
-            std::printf(
-                "  service time / minimal time: %.2f at 1 client, %.2f at 8 (goal <= 1)\n", m1 / s1, m8 / s8);
-        }
-        const double small = rate("BM_EntryCreate_SmallBook", 1);
-        const double large = rate("BM_EntryCreate_LargeBook", 1);
-        if (small > 0 && large > 0)
-            std::printf(
-                "Entry creation: %.2f ms in a 100k-entry book, %.2f ms in a small one (%.2fx; goal <= 2x)\n",
-                1000 / large, 1000 / small, small / large);
+                "Entry creation: %.2f ms in a 100k-entry book, %.2f ms in a small one (%.2fx, %.2f-%.2f; "
+                "goal <= 2x)\n",
+                large.median * 1000, small.median * 1000, large.median / small.median, large.low / small.high,
+                large.high / small.low);
         if (m_rssAfter > 0)
             std::printf(
                 "Service memory: %.0f MiB before, %.0f MiB after 3 rounds of 4 concurrent %.1f MiB fetches\n",
@@ -506,7 +521,23 @@ public:
     }
 
 private:
-    std::map<std::string, double> m_perCall;
+    // A case's seconds per call over its repetitions.
+    struct Times {
+        Times() = default;
+        explicit Times(std::vector<double> seconds)
+        {
+            std::ranges::sort(seconds);
+            low = seconds.front();
+            high = seconds.back();
+            median = seconds.at(seconds.size() / 2);
+        }
+        [[nodiscard]] bool valid() const { return median > 0 && low > 0; }
+        double median = 0;
+        double low = 0;
+        double high = 0;
+    };
+
+    std::map<std::string, std::vector<double>> m_perCall;
     double m_rssBefore = 0;
     double m_rssAfter = 0;
     double m_reply = 0;
@@ -517,7 +548,7 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(argc, argv);
     Fixture f;
     f.dir = std::make_unique<QTemporaryDir>();
     f.databasePath = f.dir->filePath(QStringLiteral("bench.sqlite"));

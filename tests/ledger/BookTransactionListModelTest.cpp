@@ -44,9 +44,10 @@ QStringList shownIds(const QAbstractItemModel &model)
 } // namespace
 
 // A page's list of entries shows the last result of its controller over the
-// page's full list: a result is one layout change (views keep their items,
-// persistent indexes follow), never a reset or row-by-row moves, and a
-// change of a store list shows that list whole again.
+// page's full list: a result is one layout change with a sort hint (views
+// keep their items, persistent indexes follow) and at most one run of rows
+// at the end, never a reset or row-by-row moves, and a change of a store
+// list shows that list whole again.
 class BookTransactionListModelTest : public QObject {
     Q_OBJECT
 
@@ -93,6 +94,8 @@ void BookTransactionListModelTest::aResultIsOneLayoutChange()
     QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     model.show(pick(all, result));
 
     QCOMPARE(shownIds(model), result);
@@ -100,6 +103,19 @@ void BookTransactionListModelTest::aResultIsOneLayoutChange()
     QCOMPARE(moves.size(), 0);
     QCOMPARE(changes.size(), 0);
     QCOMPARE(layouts.size(), 1);
+    // As a sort, which a view takes without making its items again...
+    QCOMPARE(layouts.constFirst().at(1).value<QAbstractItemModel::LayoutChangeHint>(),
+        QAbstractItemModel::VerticalSortHint);
+    // ...and the rows that come or go as one run at the end.
+    const int before = int(shown.size());
+    const int after = int(result.size());
+    QCOMPARE(inserted.size(), after > before ? 1 : 0);
+    QCOMPARE(removed.size(), after < before ? 1 : 0);
+    const QSignalSpy &run = after > before ? inserted : removed;
+    if (!run.isEmpty()) {
+        QCOMPARE(run.constFirst().at(1).toInt(), std::min(before, after));
+        QCOMPARE(run.constFirst().at(2).toInt(), std::max(before, after) - 1);
+    }
     if (result.contains(held)) {
         QVERIFY(heldIndex.isValid());
         QCOMPARE(heldIndex.data(BookTransactionListModel::EntryIdRole).toString(), held);

@@ -13,6 +13,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,6 +160,8 @@ void PartiesPageTest::shoot(const QString &name) const
 void PartiesPageTest::listSearchSortAndChips()
 {
     QVERIFY(openPage(3));
+    const QStringList latestFirst = shownRows();
+    QCOMPARE(latestFirst.size(), 3);
     // What each row says, in the Toman book's figures.
     auto *ali = row(m_ali);
     QVERIFY(ali);
@@ -233,9 +236,15 @@ void PartiesPageTest::listSearchSortAndChips()
     m_app->click(m_app->find(QStringLiteral("removeDebtors")));
     QTRY_COMPARE(shownRows(),
         (QStringList { QStringLiteral("به  علی"), QStringLiteral("از  بهرام"), QStringLiteral("با  پویا") }));
+    // Another order of the same parties: the rows are the same items, each
+    // showing its party at its new place.
+    const QSet<QQuickItem *> sortedItems { row(m_ali), row(m_bahram), row(m_pouya) };
+    QVERIFY(!sortedItems.contains(nullptr));
     m_app->click(m_app->find(QStringLiteral("removeSort")));
     QTRY_VERIFY(!shown(m_app->find(QStringLiteral("removeSort"))));
     QVERIFY(shown(m_app->find(QStringLiteral("partyList"))));
+    QTRY_COMPARE(shownRows(), latestFirst);
+    QCOMPARE((QSet<QQuickItem *> { row(m_ali), row(m_bahram), row(m_pouya) }), sortedItems);
 }
 
 void PartiesPageTest::statusCardFollowsPeriodAndSwitch()

@@ -4,6 +4,7 @@
 #include "core/store/UserDataController.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -75,6 +76,10 @@ void PartyListModelTest::followsTheStoreUnderAResult_data()
         << QStringList { "a", "d", "b" } << "entry of d" << QStringList { "a", "d", "b" };
     QTest::newRow("result, a party deleted")
         << QStringList { "d", "a", "c" } << "delete a" << QStringList { "d", "c" };
+    QTest::newRow("result, a party put back takes its place")
+        << QStringList { "d", "a", "c" } << "delete and put back a" << QStringList { "d", "a", "c" };
+    QTest::newRow("whole list, a party put back comes first")
+        << whole << "delete and put back a" << QStringList { "a", "b", "c", "d" };
 }
 
 void PartyListModelTest::followsTheStoreUnderAResult()
@@ -98,6 +103,10 @@ void PartyListModelTest::followsTheStoreUnderAResult()
         QCOMPARE(shownIds(model), result);
     }
 
+    // One party changed at a time: views hear of its row alone, and keep
+    // the items of the others.
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     if (change == "new party") {
         world.store->add(SelectAccountParty { party(QStringLiteral("n"), 0), world.user });
     } else if (change == "entry of d") {
@@ -110,14 +119,25 @@ void PartyListModelTest::followsTheStoreUnderAResult()
         entry.date = QDateTime::currentDateTime();
         world.store->add(ApplyBookTransactionAdded { entry, world.user });
     } else {
-        AccountParty gone;
-        gone.id = QStringLiteral("a");
-        world.store->add(ApplyAccountPartyDeleted { gone, world.user });
+        const auto a = *std::ranges::find_if(
+            world.user->activeBook->parties, [](const auto &p) { return p->id == QStringLiteral("a"); });
+        world.store->add(ApplyAccountPartyDeleted { *a, world.user });
+        if (change == "delete and put back a") {
+            a->updatedAt = QDateTime::currentDateTime();
+            world.store->add(SelectAccountParty { a, world.user });
+        }
     }
     QCOMPARE(shownIds(model), shown);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(layouts.size(), 0);
 
-    // Back to the whole list: every stored party, latest update first.
+    // Back to the whole list: every stored party, latest update first, as
+    // a sort the views take without making their items again.
     model.showWholeList();
+    QCOMPARE(resets.size(), 0);
+    for (const auto &layout : std::as_const(layouts))
+        QCOMPARE(
+            layout.at(1).value<QAbstractItemModel::LayoutChangeHint>(), QAbstractItemModel::VerticalSortHint);
     QStringList expected = shownIds(model);
     std::ranges::sort(expected);
     QStringList stored;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -49,50 +47,48 @@ private:
     bool m_active = false;
 };
 
-// A view's sort key of each row of its source, read once before the view
-// filters and sorts the whole list again: one read per row, not two per
-// comparison. Any change of the source's rows drops them, and the view
-// reads a row's key as it asks for it until it fills them again.
-class RowKeys {
-public:
-    // Must come before the view itself follows `source`, so that the keys
-    // are gone before the view compares a changed row.
-    void watch(const QAbstractItemModel *source, QObject *context)
-    {
-        const auto drop = [this] { m_keys.clear(); };
-        using Model = QAbstractItemModel;
-        m_watching = {
-            QObject::connect(source, &Model::rowsAboutToBeInserted, context, drop),
-            QObject::connect(source, &Model::rowsAboutToBeRemoved, context, drop),
-            QObject::connect(source, &Model::rowsAboutToBeMoved, context, drop),
-            QObject::connect(source, &Model::layoutAboutToBeChanged, context, drop),
-            QObject::connect(source, &Model::modelAboutToBeReset, context, drop),
-            QObject::connect(source, &Model::dataChanged, context, drop),
-        };
-    }
-    void unwatch()
-    {
-        for (const auto &connection : std::as_const(m_watching))
-            QObject::disconnect(connection);
-        m_watching.clear();
-        m_keys.clear();
-    }
+// How a view of a flat list goes from the rows it shows to others (each a
+// list of the source's rows, in their order) and keeps the items of the
+// rows it shows. A view told of a layout change with a sort hint keeps its
+// items and only reads their rows again, but it keeps its count of rows
+// too: the rows that come or go are first made a run at the end, the one
+// place where they cost a view nothing but their own items.
+struct RowsChange {
+    enum class Run {
+        // The same count: one layout change.
+        none,
+        // A layout change to `interim`, then the run at its end removed.
+        removedAtEnd,
+        // A run inserted at the end, `interim` shown, then a layout change.
+        insertedAtEnd,
+    };
+    Run run = Run::none;
+    QList<int> interim;
 
-    // The keys of the source's `rows` rows, as `keyOf(row)` reads them.
-    template <typename KeyOf>
-    void fill(int rows, KeyOf keyOf)
+    // `sourceRows`: how many rows the source has; every row of `shown` and
+    // `next` is one of them, once.
+    static RowsChange between(const QList<int> &shown, const QList<int> &next, int sourceRows)
     {
-        m_keys.resize(rows);
-        for (int row = 0; row < rows; ++row)
-            m_keys[row] = keyOf(row);
+        RowsChange change;
+        if (next.size() == shown.size())
+            return change;
+        const bool fewer = next.size() < shown.size();
+        // The rows to take the run from: those shown now that `next` leaves
+        // out, or those of `next` not shown now.
+        const QList<int> &to = fewer ? shown : next;
+        const QList<int> &other = fewer ? next : shown;
+        QList<bool> inOther(sourceRows, false);
+        for (const int row : other)
+            inOther[row] = true;
+        change.interim = other;
+        change.interim.reserve(to.size());
+        for (const int row : to) {
+            if (change.interim.size() == to.size())
+                break;
+            if (!inOther.at(row))
+                change.interim.append(row);
+        }
+        change.run = fewer ? Run::removedAtEnd : Run::insertedAtEnd;
+        return change;
     }
-    template <typename KeyOf>
-    [[nodiscard]] qint64 at(int row, KeyOf keyOf) const
-    {
-        return row >= 0 && row < m_keys.size() ? m_keys.at(row) : keyOf(row);
-    }
-
-private:
-    QList<qint64> m_keys;
-    QList<QMetaObject::Connection> m_watching;
 };

@@ -2,6 +2,8 @@
 
 #include <QItemSelection>
 
+#include <numeric>
+
 ResultProxyModel::ResultProxyModel(QObject *parent)
     : QIdentityProxyModel(parent)
 {
@@ -60,35 +62,86 @@ void ResultProxyModel::showWholeList()
 
 void ResultProxyModel::relayout(std::optional<QList<int>> rows)
 {
-    Q_EMIT layoutAboutToBeChanged();
+    const int count = sourceModel() ? sourceModel()->rowCount() : 0;
+    if (rows) {
+        // Each row once, and in range.
+        QList<bool> taken(count, false);
+        QList<int> kept;
+        kept.reserve(rows->size());
+        for (const int row : std::as_const(*rows)) {
+            if (row >= 0 && row < count && !taken.at(row)) {
+                taken[row] = true;
+                kept.append(row);
+            }
+        }
+        rows = std::move(kept);
+    }
+    const int before = rowCount();
+    const int after = rows ? int(rows->size()) : count;
+    const QList<int> shown = shownRows();
+    const RowsChange change = RowsChange::between(shown, rows ? *rows : wholeList(count), count);
+    switch (change.run) {
+    case RowsChange::Run::none:
+        changeLayout(std::move(rows));
+        break;
+    case RowsChange::Run::removedAtEnd:
+        changeLayout(change.interim);
+        beginRemoveRows({}, after, before - 1);
+        setRows(std::move(rows));
+        endRemoveRows();
+        break;
+    case RowsChange::Run::insertedAtEnd:
+        beginInsertRows({}, before, after - 1);
+        setRows(change.interim);
+        endInsertRows();
+        changeLayout(std::move(rows));
+        break;
+    }
+}
+
+QList<int> ResultProxyModel::wholeList(int count)
+{
+    QList<int> rows(count);
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+QList<int> ResultProxyModel::shownRows() const
+{
+    return m_rows ? *m_rows : wholeList(sourceModel() ? sourceModel()->rowCount() : 0);
+}
+
+void ResultProxyModel::setRows(std::optional<QList<int>> rows)
+{
+    m_places.clear();
+    if (rows) {
+        m_places.fill(-1, sourceModel() ? sourceModel()->rowCount() : 0);
+        for (qsizetype i = 0; i < rows->size(); ++i)
+            m_places[rows->at(i)] = int(i);
+    }
+    m_rows = std::move(rows);
+}
+
+void ResultProxyModel::changeLayout(std::optional<QList<int>> rows)
+{
+    // The same rows in another order, as a sort: with the hint, views keep
+    // their items.
+    const QList<QPersistentModelIndex> parents;
+    Q_EMIT layoutAboutToBeChanged(parents, VerticalSortHint);
     const QModelIndexList held = persistentIndexList();
     QList<QModelIndex> heldSources;
     heldSources.reserve(held.size());
     for (const QModelIndex &index : held)
         heldSources.append(mapToSource(index));
 
-    m_rows.reset();
-    m_places.clear();
-    if (rows && sourceModel()) {
-        const int count = sourceModel()->rowCount();
-        m_places.fill(-1, count);
-        QList<int> kept;
-        kept.reserve(rows->size());
-        for (const int row : std::as_const(*rows)) {
-            if (row >= 0 && row < count && m_places.at(row) < 0) {
-                m_places[row] = int(kept.size());
-                kept.append(row);
-            }
-        }
-        m_rows = std::move(kept);
-    }
+    setRows(std::move(rows));
 
     QModelIndexList moved;
     moved.reserve(held.size());
     for (const QModelIndex &source : std::as_const(heldSources))
         moved.append(mapFromSource(source));
     changePersistentIndexList(held, moved);
-    Q_EMIT layoutChanged();
+    Q_EMIT layoutChanged(parents, VerticalSortHint);
 }
 
 int ResultProxyModel::rowCount(const QModelIndex &parent) const

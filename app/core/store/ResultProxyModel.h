@@ -1,16 +1,21 @@
 #pragma once
 
+#include "core/store/ResultOrder.h"
+
 #include <QIdentityProxyModel>
 #include <QList>
 #include <optional>
 
 // A view of a flat list that shows the whole list, row for row, or a
 // result: some of its rows in another order. A new result is one layout
-// change with the views' persistent indexes carried over, at the cost of
-// the rows it keeps: no sort of the whole list through model indexes. The
-// list's own changes reach views row by row; one that comes while a result
-// is shown first brings the whole list back, since the result was made of
-// the list as it was.
+// change with a sort hint and the views' persistent indexes carried over,
+// at the cost of the rows it keeps: no sort of the whole list through model
+// indexes. Rows the result adds or takes away come or go as one run at the
+// end (see RowsChange), so that a view keeps the items of the rows it
+// shows. The list's own
+// changes reach views row by row; one that comes while a result is shown
+// first brings the whole list back, since the result was made of the list
+// as it was.
 class ResultProxyModel : public QIdentityProxyModel {
     Q_OBJECT
 
@@ -43,9 +48,16 @@ protected:
     virtual void sourceRowsChanging() { }
 
 private:
-    // Puts `rows` (none: the whole list) in place of the rows shown, in one
-    // layout change.
+    // Puts `rows` (none: the whole list) in place of the rows shown: one
+    // layout change, after or before a run of rows at the end.
     void relayout(std::optional<QList<int>> rows);
+    // Puts `rows` (each in range, once) in place of the rows shown, as a
+    // sort of the same count of rows.
+    void changeLayout(std::optional<QList<int>> rows);
+    void setRows(std::optional<QList<int>> rows);
+    // The source's rows shown, in their order.
+    [[nodiscard]] QList<int> shownRows() const;
+    [[nodiscard]] static QList<int> wholeList(int count);
 
     // Proxy row to source row, while a result is shown.
     std::optional<QList<int>> m_rows;

@@ -3,6 +3,9 @@
 #include "core/records/Money.h"
 #include "core/store/SignedInUser.h"
 
+#include <QItemSelection>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -27,25 +30,133 @@ qint64 shownAmount(const AccountParty &party, BookCurrency currency)
 
 } // namespace
 
+int PartyListModel::Ordered::placeFor(qint64 key) const
+{
+    return int(std::upper_bound(keys.cbegin(), keys.cend(), key) - keys.cbegin());
+}
+
+void PartyListModel::Ordered::insert(int at, int row, qint64 key)
+{
+    rows.insert(at, row);
+    keys.insert(at, key);
+}
+
+void PartyListModel::Ordered::removeAt(int at)
+{
+    rows.removeAt(at);
+    keys.removeAt(at);
+}
+
+void PartyListModel::Ordered::shift(int first, int by)
+{
+    for (int &row : rows) {
+        if (row >= first)
+            row += by;
+    }
+}
+
+void PartyListModel::Ordered::clear()
+{
+    rows.clear();
+    keys.clear();
+}
+
 PartyListModel::PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
     , m_user(std::move(user))
     , m_source(static_cast<RecordListModel<AccountParty> *>(m_user->parties()))
     , m_amountRole(Qt::UserRole + 1 + int(m_source->roleNames().size()))
     , m_currency(m_user->activeBookCurrencyKind())
 {
-    m_keys.watch(m_source, this);
-    setSourceModel(m_source);
-    sort(0);
+    QAbstractProxyModel::setSourceModel(m_source);
+    rebuild();
+    using Model = QAbstractItemModel;
+    connect(m_source, &Model::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { sourceRowsInserted(first, last); });
+    connect(m_source, &Model::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { sourceRowsAboutToBeRemoved(first, last); });
+    connect(m_source, &Model::rowsRemoved, this,
+        [this](const QModelIndex &, int first, int last) { sourceRowsRemoved(first, last); });
+    connect(m_source, &Model::dataChanged, this, &PartyListModel::sourceDataChanged);
+    // The store's list never moves or lays out its rows; whatever does is
+    // taken as a new list.
+    const auto beforeNewList = [this] { beginResetModel(); };
+    const auto afterNewList = [this] {
+        rebuild();
+        endResetModel();
+    };
+    connect(m_source, &Model::modelAboutToBeReset, this, beforeNewList);
+    connect(m_source, &Model::rowsAboutToBeMoved, this, beforeNewList);
+    connect(m_source, &Model::layoutAboutToBeChanged, this, beforeNewList);
+    connect(m_source, &Model::modelReset, this, afterNewList);
+    connect(m_source, &Model::rowsMoved, this, afterNewList);
+    connect(m_source, &Model::layoutChanged, this, afterNewList);
     connect(m_user.get(), &SignedInUser::activeBookChanged, this, &PartyListModel::followCurrency);
 }
 
 PartyListModel::~PartyListModel() = default;
 
+QModelIndex PartyListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex PartyListModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex PartyListModel::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+int PartyListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PartyListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+bool PartyListModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QModelIndex PartyListModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.row() >= m_rows.size())
+        return {};
+    return m_source->index(m_rows.at(proxyIndex.row()), proxyIndex.column());
+}
+
+QModelIndex PartyListModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
+        return {};
+    const int row = m_places.value(sourceIndex.row(), -1);
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
+}
+
+// The base class's mappings take a range for a range, which no order but
+// the source's keeps; the index by index mappings hold.
+QItemSelection PartyListModel::mapSelectionToSource(const QItemSelection &selection) const
+{
+    return QAbstractProxyModel::mapSelectionToSource(selection);
+}
+
+QItemSelection PartyListModel::mapSelectionFromSource(const QItemSelection &selection) const
+{
+    return QAbstractProxyModel::mapSelectionFromSource(selection);
+}
+
 QVariant PartyListModel::data(const QModelIndex &index, int role) const
 {
     if (role != m_amountRole)
-        return QSortFilterProxyModel::data(index, role);
+        return QAbstractProxyModel::data(index, role);
     const auto party = recordAt(index.row());
     return party && index.isValid() ? QVariant(shownAmount(*party, m_currency)) : QVariant();
 }
@@ -60,7 +171,8 @@ QHash<int, QByteArray> PartyListModel::roleNames() const
 void PartyListModel::show(const AccountPartyList &rows)
 {
     m_result.set(rows);
-    sortAgain();
+    m_resultOrder = resultOf();
+    moveTo(m_resultOrder.rows);
 }
 
 void PartyListModel::showWholeList()
@@ -68,57 +180,274 @@ void PartyListModel::showWholeList()
     if (!m_result.active())
         return;
     m_result.clear();
-    sortAgain();
-}
-
-void PartyListModel::sortAgain()
-{
-    m_keys.fill(m_source->rowCount(), [this](int row) { return keyOf(row); });
-    invalidate();
-}
-
-qint64 PartyListModel::keyOf(int sourceRow) const
-{
-    const auto party = m_source->recordAt(sourceRow);
-    if (!party)
-        return -1;
-    if (m_result.active())
-        return m_result.rankOf(party->id);
-    // Latest update first; a party never updated last.
-    const QDateTime &updated = party->updatedAt;
-    return updated.isValid() ? -updated.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    m_resultOrder.clear();
+    moveTo(m_whole.rows);
 }
 
 AccountPartyList PartyListModel::parties() const
 {
     AccountPartyList parties;
-    const int rows = rowCount();
-    parties.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        parties.append(recordAt(row));
+    parties.reserve(m_rows.size());
+    for (const int row : m_rows)
+        parties.append(m_source->recordAt(row));
     return parties;
 }
 
 std::shared_ptr<AccountParty> PartyListModel::recordAt(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_source->recordAt(mapToSource(index(row, 0)).row()) : nullptr;
+    return row >= 0 && row < m_rows.size() ? m_source->recordAt(m_rows.at(row)) : nullptr;
 }
 
-bool PartyListModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+qint64 PartyListModel::wholeKey(int sourceRow) const
 {
-    if (!m_result.active())
-        return m_source->recordAt(sourceRow) != nullptr;
-    return m_keys.at(sourceRow, [this](int row) { return keyOf(row); }) >= 0;
+    const auto party = m_source->recordAt(sourceRow);
+    if (!party || !party->updatedAt.isValid())
+        return std::numeric_limits<qint64>::max();
+    return -party->updatedAt.toMSecsSinceEpoch();
 }
 
-// The result's order, or the page's own: latest update first; equals as the
-// store holds them.
-bool PartyListModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+int PartyListModel::resultRank(int sourceRow) const
 {
-    const auto read = [this](int row) { return keyOf(row); };
-    const qint64 a = m_keys.at(left.row(), read);
-    const qint64 b = m_keys.at(right.row(), read);
-    return a != b ? a < b : left.row() < right.row();
+    const auto party = m_source->recordAt(sourceRow);
+    return party && m_result.active() ? m_result.rankOf(party->id) : -1;
+}
+
+PartyListModel::Ordered PartyListModel::resultOf() const
+{
+    // The rows by rank: a rank is a place in the result's list, which may
+    // hold parties the store no longer has.
+    const int count = m_source->rowCount();
+    QList<int> byRank;
+    for (int row = 0; row < count; ++row) {
+        const int rank = resultRank(row);
+        if (rank < 0)
+            continue;
+        if (rank >= byRank.size())
+            byRank.resize(rank + 1, -1);
+        byRank[rank] = row;
+    }
+    Ordered order;
+    for (int rank = 0; rank < byRank.size(); ++rank) {
+        if (byRank.at(rank) >= 0)
+            order.insert(int(order.rows.size()), byRank.at(rank), rank);
+    }
+    return order;
+}
+
+void PartyListModel::rebuild()
+{
+    const int count = m_source->rowCount();
+    QList<std::pair<qint64, int>> keyed;
+    keyed.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        if (m_source->recordAt(row))
+            keyed.append({ wholeKey(row), row });
+    }
+    // Equal updates as the store holds them.
+    std::ranges::sort(keyed);
+    m_whole.clear();
+    m_whole.rows.reserve(keyed.size());
+    m_whole.keys.reserve(keyed.size());
+    for (const auto &[key, row] : std::as_const(keyed)) {
+        m_whole.rows.append(row);
+        m_whole.keys.append(key);
+    }
+    m_resultOrder = m_result.active() ? resultOf() : Ordered {};
+    setShown(shownOrder().rows);
+}
+
+void PartyListModel::setShown(const QList<int> &rows)
+{
+    m_rows = rows;
+    m_places.fill(-1, m_source->rowCount());
+    for (qsizetype place = 0; place < m_rows.size(); ++place)
+        m_places[m_rows.at(place)] = int(place);
+}
+
+void PartyListModel::moveTo(const QList<int> &rows)
+{
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    const RowsChange change = RowsChange::between(m_rows, rows, m_source->rowCount());
+    switch (change.run) {
+    case RowsChange::Run::none:
+        changeLayout(rows);
+        break;
+    case RowsChange::Run::removedAtEnd:
+        changeLayout(change.interim);
+        beginRemoveRows({}, after, before - 1);
+        setShown(rows);
+        endRemoveRows();
+        break;
+    case RowsChange::Run::insertedAtEnd:
+        beginInsertRows({}, before, after - 1);
+        setShown(change.interim);
+        endInsertRows();
+        changeLayout(rows);
+        break;
+    }
+}
+
+void PartyListModel::changeLayout(const QList<int> &rows)
+{
+    const QList<QPersistentModelIndex> parents;
+    Q_EMIT layoutAboutToBeChanged(parents, VerticalSortHint);
+    const QModelIndexList held = persistentIndexList();
+    QList<QModelIndex> heldSources;
+    heldSources.reserve(held.size());
+    for (const QModelIndex &index : held)
+        heldSources.append(mapToSource(index));
+    setShown(rows);
+    QModelIndexList moved;
+    moved.reserve(held.size());
+    for (const QModelIndex &source : std::as_const(heldSources))
+        moved.append(mapFromSource(source));
+    changePersistentIndexList(held, moved);
+    Q_EMIT layoutChanged(parents, VerticalSortHint);
+}
+
+void PartyListModel::sourceRowsInserted(int first, int last)
+{
+    const int count = last - first + 1;
+    if (count > 1) {
+        // A list put in the place of another.
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        return;
+    }
+    // The rows the source moved on are the same rows shown; a view reads
+    // them as the new row is announced.
+    m_whole.shift(first, count);
+    m_resultOrder.shift(first, count);
+    setShown(shownOrder().rows);
+    for (int row = first; row <= last; ++row) {
+        if (!m_source->recordAt(row))
+            continue;
+        const qint64 key = wholeKey(row);
+        if (!m_result.active()) {
+            const int at = m_whole.placeFor(key);
+            beginInsertRows({}, at, at);
+            m_whole.insert(at, row, key);
+            setShown(m_whole.rows);
+            endInsertRows();
+            continue;
+        }
+        m_whole.insert(m_whole.placeFor(key), row, key);
+        // A party of the result that the store put back.
+        if (const int rank = resultRank(row); rank >= 0) {
+            const int at = m_resultOrder.placeFor(rank);
+            beginInsertRows({}, at, at);
+            m_resultOrder.insert(at, row, rank);
+            setShown(m_resultOrder.rows);
+            endInsertRows();
+        }
+    }
+}
+
+void PartyListModel::sourceRowsAboutToBeRemoved(int first, int last)
+{
+    if (last > first) {
+        m_resetting = true;
+        beginResetModel();
+        return;
+    }
+    // One row: it goes from both orders, the views told of the one shown.
+    const int wholeAt = int(m_whole.rows.indexOf(first));
+    const int resultAt = int(m_resultOrder.rows.indexOf(first));
+    const int shownAt = m_places.value(first, -1);
+    if (shownAt >= 0)
+        beginRemoveRows({}, shownAt, shownAt);
+    if (wholeAt >= 0)
+        m_whole.removeAt(wholeAt);
+    if (resultAt >= 0)
+        m_resultOrder.removeAt(resultAt);
+    setShown(shownOrder().rows);
+    if (shownAt >= 0)
+        endRemoveRows();
+}
+
+void PartyListModel::sourceRowsRemoved(int first, int last)
+{
+    if (m_resetting) {
+        m_resetting = false;
+        rebuild();
+        endResetModel();
+        return;
+    }
+    m_whole.shift(last + 1, first - last - 1);
+    m_resultOrder.shift(last + 1, first - last - 1);
+    setShown(shownOrder().rows);
+}
+
+void PartyListModel::sourceDataChanged(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    const int first = topLeft.row();
+    const int last = bottomRight.row();
+    // A party's update may have changed: its place in the whole list.
+    QList<int> wholeAt;
+    if (last > first) {
+        wholeAt.fill(-1, m_source->rowCount());
+        for (qsizetype at = 0; at < m_whole.rows.size(); ++at)
+            wholeAt[m_whole.rows.at(at)] = int(at);
+    }
+    QList<int> moved;
+    for (int row = first; row <= last; ++row) {
+        const int at = last > first ? wholeAt.value(row, -1) : int(m_whole.rows.indexOf(row));
+        if (at >= 0 && m_whole.keys.at(at) != wholeKey(row))
+            moved.append(row);
+    }
+    const bool wholeShown = !m_result.active();
+    if (moved.size() == 1) {
+        const int row = moved.constFirst();
+        const int from = int(m_whole.rows.indexOf(row));
+        const qint64 key = wholeKey(row);
+        Ordered without = m_whole;
+        without.removeAt(from);
+        const int to = without.placeFor(key);
+        // A move's destination is counted before the row leaves.
+        if (wholeShown && to != from)
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        without.insert(to, row, key);
+        m_whole = std::move(without);
+        if (wholeShown) {
+            setShown(m_whole.rows);
+            if (to != from)
+                endMoveRows();
+        }
+    } else if (!moved.isEmpty()) {
+        if (wholeShown)
+            Q_EMIT layoutAboutToBeChanged({}, VerticalSortHint);
+        const QModelIndexList held = wholeShown ? persistentIndexList() : QModelIndexList();
+        QList<QModelIndex> heldSources;
+        for (const QModelIndex &index : held)
+            heldSources.append(mapToSource(index));
+        rebuild();
+        if (wholeShown) {
+            QModelIndexList to;
+            for (const QModelIndex &source : std::as_const(heldSources))
+                to.append(mapFromSource(source));
+            changePersistentIndexList(held, to);
+            Q_EMIT layoutChanged({}, VerticalSortHint);
+        }
+    }
+    // The rows shown among those changed, the amount with them.
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    for (int row = first; row <= last; ++row) {
+        const int place = m_places.value(row, -1);
+        if (place >= 0) {
+            top = std::min(top, place);
+            bottom = std::max(bottom, place);
+        }
+    }
+    if (bottom < 0)
+        return;
+    QList<int> changedRoles = roles;
+    if (!changedRoles.isEmpty())
+        changedRoles.append(m_amountRole);
+    Q_EMIT dataChanged(index(top, 0), index(bottom, 0), changedRoles);
 }
 
 void PartyListModel::followCurrency()

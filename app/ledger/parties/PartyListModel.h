@@ -5,7 +5,7 @@
 #include "core/store/ResultOrder.h"
 #include "core/store/StoreListModel.h"
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -14,10 +14,16 @@ class SignedInUser;
 // The parties page's list: a view over the store's list of the active
 // book's parties, latest update first, or the controller's last search,
 // sort or filter result in its order. It follows the store's rows like that
-// list; a new result or the whole list again is one layout change. Rows
-// have the store list's roles and `amount`, what the row shows in the
-// active book's currency.
-class PartyListModel : public QSortFilterProxyModel {
+// list: a new party takes its place by its update (a result leaves it out),
+// a party whose update changed moves, a party removed goes; a result keeps
+// its parties in their order, and a party the store takes out and puts back
+// comes back to its place in it. A new result, or the whole list again, is
+// one layout change with a sort hint (see RowsChange): the page's view keeps
+// its items. The whole list's order is kept up to date while a result is
+// shown, so that coming back to it sorts nothing. Rows have the store
+// list's roles and `amount`, what the row shows in the active book's
+// currency.
+class PartyListModel : public QAbstractProxyModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The parties page's controller makes it")
@@ -26,6 +32,16 @@ public:
     explicit PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent = nullptr);
     ~PartyListModel() override;
 
+    [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QModelIndex parent(const QModelIndex &child) const override;
+    [[nodiscard]] QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] bool hasChildren(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    [[nodiscard]] QItemSelection mapSelectionToSource(const QItemSelection &selection) const override;
+    [[nodiscard]] QItemSelection mapSelectionFromSource(const QItemSelection &selection) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
@@ -37,22 +53,54 @@ public:
     [[nodiscard]] AccountPartyList parties() const;
     [[nodiscard]] std::shared_ptr<AccountParty> recordAt(int row) const;
 
-protected:
-    [[nodiscard]] bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    [[nodiscard]] bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
 private:
+    // Rows of the source in the order of their keys, least first.
+    struct Ordered {
+        QList<int> rows;
+        QList<qint64> keys;
+
+        [[nodiscard]] int placeFor(qint64 key) const;
+        void insert(int at, int row, qint64 key);
+        void removeAt(int at);
+        // The source's rows from `first` on moved by `by`.
+        void shift(int first, int by);
+        void clear();
+    };
+
+    // A row's place in the whole list: latest update first, a party never
+    // updated last.
+    [[nodiscard]] qint64 wholeKey(int sourceRow) const;
+    // Its place in the result: its rank, -1 when the result left it out.
+    [[nodiscard]] int resultRank(int sourceRow) const;
+    [[nodiscard]] Ordered &shownOrder() { return m_result.active() ? m_resultOrder : m_whole; }
+    // Builds both orders from the source's rows as they are.
+    void rebuild();
+    [[nodiscard]] Ordered resultOf() const;
+    // Shows `rows` in place of the rows shown, keeping the views' items.
+    void moveTo(const QList<int> &rows);
+    void changeLayout(const QList<int> &rows);
+    void setShown(const QList<int> &rows);
+
+    void sourceRowsInserted(int first, int last);
+    void sourceRowsAboutToBeRemoved(int first, int last);
+    void sourceRowsRemoved(int first, int last);
+    void sourceDataChanged(
+        const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     void followCurrency();
-    // Filters and sorts the whole list again by the rows' keys.
-    void sortAgain();
-    // A row's place: its rank in the result (-1: not kept), else its
-    // latest update, latest first.
-    [[nodiscard]] qint64 keyOf(int sourceRow) const;
 
     std::shared_ptr<SignedInUser> m_user;
     RecordListModel<AccountParty> *m_source;
     int m_amountRole;
     BookCurrency m_currency;
     ResultOrder m_result;
-    RowKeys m_keys;
+    // The whole list, latest update first, kept while a result is shown.
+    Ordered m_whole;
+    // The result's rows in its order, keyed by rank.
+    Ordered m_resultOrder;
+    // The rows shown, and each source row's place among them (-1: not shown).
+    QList<int> m_rows;
+    QList<int> m_places;
+    // The source's change is more than one row: the views are told of a
+    // reset from before it to after it.
+    bool m_resetting = false;
 };
