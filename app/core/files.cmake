@@ -56,6 +56,7 @@ list(APPEND APP_SOURCES
     core/store/StoreListModel.h core/store/StoreListModel.cpp
     core/store/TouchedRows.h core/store/ResultOrder.h
     core/store/ResultProxyModel.h core/store/ResultProxyModel.cpp
+    core/store/ShownRowsModel.h core/store/ShownRowsModel.cpp
     core/store/StoreRows.h core/store/StoreRows.cpp
     core/store/SignedInUser.h core/store/SignedInUser.cpp
     core/store/PartyEntriesModel.h core/store/PartyEntriesModel.cpp

@@ -1,11 +1,9 @@
 #include "core/store/ResultProxyModel.h"
 
-#include <QItemSelection>
-
 #include <numeric>
 
 ResultProxyModel::ResultProxyModel(QObject *parent)
-    : QIdentityProxyModel(parent)
+    : ShownRowsModel(parent)
 {
 }
 
@@ -76,27 +74,10 @@ void ResultProxyModel::relayout(std::optional<QList<int>> rows)
         }
         rows = std::move(kept);
     }
-    const int before = rowCount();
-    const int after = rows ? int(rows->size()) : count;
-    const QList<int> shown = shownRows();
-    const RowsChange change = RowsChange::between(shown, rows ? *rows : wholeList(count), count);
-    switch (change.run) {
-    case RowsChange::Run::none:
-        changeLayout(std::move(rows));
-        break;
-    case RowsChange::Run::removedAtEnd:
-        changeLayout(change.interim);
-        beginRemoveRows({}, after, before - 1);
-        setRows(std::move(rows));
-        endRemoveRows();
-        break;
-    case RowsChange::Run::insertedAtEnd:
-        beginInsertRows({}, before, after - 1);
-        setRows(change.interim);
-        endInsertRows();
-        changeLayout(std::move(rows));
-        break;
-    }
+    const QList<int> next = rows ? *rows : wholeList(count);
+    showInPlace(
+        shownRows(), next, count, [this](const QList<int> &interim) { setRows(interim); },
+        [this, &rows] { setRows(std::move(rows)); });
 }
 
 QList<int> ResultProxyModel::wholeList(int count)
@@ -120,28 +101,6 @@ void ResultProxyModel::setRows(std::optional<QList<int>> rows)
             m_places[rows->at(i)] = int(i);
     }
     m_rows = std::move(rows);
-}
-
-void ResultProxyModel::changeLayout(std::optional<QList<int>> rows)
-{
-    // The same rows in another order, as a sort: with the hint, views keep
-    // their items.
-    const QList<QPersistentModelIndex> parents;
-    Q_EMIT layoutAboutToBeChanged(parents, VerticalSortHint);
-    const QModelIndexList held = persistentIndexList();
-    QList<QModelIndex> heldSources;
-    heldSources.reserve(held.size());
-    for (const QModelIndex &index : held)
-        heldSources.append(mapToSource(index));
-
-    setRows(std::move(rows));
-
-    QModelIndexList moved;
-    moved.reserve(held.size());
-    for (const QModelIndex &source : std::as_const(heldSources))
-        moved.append(mapFromSource(source));
-    changePersistentIndexList(held, moved);
-    Q_EMIT layoutChanged(parents, VerticalSortHint);
 }
 
 int ResultProxyModel::rowCount(const QModelIndex &parent) const
@@ -185,23 +144,4 @@ QModelIndex ResultProxyModel::mapFromSource(const QModelIndex &sourceIndex) cons
         return {};
     const int row = m_places.value(sourceIndex.row(), -1);
     return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
-}
-
-// The base class's mappings take a range for a range, true of the whole list
-// only; the index by index mappings hold for a result too.
-QItemSelection ResultProxyModel::mapSelectionToSource(const QItemSelection &selection) const
-{
-    return QAbstractProxyModel::mapSelectionToSource(selection);
-}
-
-QItemSelection ResultProxyModel::mapSelectionFromSource(const QItemSelection &selection) const
-{
-    return QAbstractProxyModel::mapSelectionFromSource(selection);
-}
-
-QModelIndexList ResultProxyModel::match(
-    const QModelIndex &start, int role, const QVariant &value, int hits, Qt::MatchFlags flags) const
-{
-    // In the rows shown, in their order, not the source's.
-    return QAbstractItemModel::match(start, role, value, hits, flags);
 }

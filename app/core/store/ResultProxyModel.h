@@ -1,22 +1,18 @@
 #pragma once
 
-#include "core/store/ResultOrder.h"
+#include "core/store/ShownRowsModel.h"
 
-#include <QIdentityProxyModel>
 #include <QList>
 #include <optional>
 
 // A view of a flat list that shows the whole list, row for row, or a
-// result: some of its rows in another order. A new result is one layout
-// change with a sort hint and the views' persistent indexes carried over,
-// at the cost of the rows it keeps: no sort of the whole list through model
-// indexes. Rows the result adds or takes away come or go as one run at the
-// end (see RowsChange), so that a view keeps the items of the rows it
-// shows. The list's own
-// changes reach views row by row; one that comes while a result is shown
-// first brings the whole list back, since the result was made of the list
-// as it was.
-class ResultProxyModel : public QIdentityProxyModel {
+// result: some of its rows in another order. A new result is shown in place
+// of the rows shown (see ShownRowsModel), at the cost of the rows it keeps:
+// no sort of the whole list through model indexes. The list's own changes
+// reach views row by row; one that comes while a result is shown first
+// brings the whole list back, since the result was made of the list as it
+// was.
+class ResultProxyModel : public ShownRowsModel {
     Q_OBJECT
 
 public:
@@ -37,10 +33,6 @@ public:
     [[nodiscard]] QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
     [[nodiscard]] QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
-    [[nodiscard]] QItemSelection mapSelectionToSource(const QItemSelection &selection) const override;
-    [[nodiscard]] QItemSelection mapSelectionFromSource(const QItemSelection &selection) const override;
-    [[nodiscard]] QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
-        Qt::MatchFlags flags) const override;
 
 protected:
     // Called as the source is about to change, and again once it has: what
@@ -51,9 +43,6 @@ private:
     // Puts `rows` (none: the whole list) in place of the rows shown: one
     // layout change, after or before a run of rows at the end.
     void relayout(std::optional<QList<int>> rows);
-    // Puts `rows` (each in range, once) in place of the rows shown, as a
-    // sort of the same count of rows.
-    void changeLayout(std::optional<QList<int>> rows);
     void setRows(std::optional<QList<int>> rows);
     // The source's rows shown, in their order.
     [[nodiscard]] QList<int> shownRows() const;

@@ -3,8 +3,6 @@
 #include "core/records/Money.h"
 #include "core/store/SignedInUser.h"
 
-#include <QItemSelection>
-
 #include <algorithm>
 #include <limits>
 
@@ -62,12 +60,14 @@ void PartyListModel::Ordered::clear()
 }
 
 PartyListModel::PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent)
-    : QAbstractProxyModel(parent)
+    : ShownRowsModel(parent)
     , m_user(std::move(user))
     , m_source(static_cast<RecordListModel<AccountParty> *>(m_user->parties()))
     , m_amountRole(Qt::UserRole + 1 + int(m_source->roleNames().size()))
     , m_currency(m_user->activeBookCurrencyKind())
 {
+    // Not the identity proxy's following of the source, row for row: the
+    // rows come in this model's own order, and it follows the source below.
     QAbstractProxyModel::setSourceModel(m_source);
     rebuild();
     using Model = QAbstractItemModel;
@@ -141,22 +141,10 @@ QModelIndex PartyListModel::mapFromSource(const QModelIndex &sourceIndex) const
     return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
 }
 
-// The base class's mappings take a range for a range, which no order but
-// the source's keeps; the index by index mappings hold.
-QItemSelection PartyListModel::mapSelectionToSource(const QItemSelection &selection) const
-{
-    return QAbstractProxyModel::mapSelectionToSource(selection);
-}
-
-QItemSelection PartyListModel::mapSelectionFromSource(const QItemSelection &selection) const
-{
-    return QAbstractProxyModel::mapSelectionFromSource(selection);
-}
-
 QVariant PartyListModel::data(const QModelIndex &index, int role) const
 {
     if (role != m_amountRole)
-        return QAbstractProxyModel::data(index, role);
+        return ShownRowsModel::data(index, role);
     const auto party = recordAt(index.row());
     return party && index.isValid() ? QVariant(shownAmount(*party, m_currency)) : QVariant();
 }
@@ -266,44 +254,9 @@ void PartyListModel::setShown(const QList<int> &rows)
 
 void PartyListModel::moveTo(const QList<int> &rows)
 {
-    const int before = int(m_rows.size());
-    const int after = int(rows.size());
-    const RowsChange change = RowsChange::between(m_rows, rows, m_source->rowCount());
-    switch (change.run) {
-    case RowsChange::Run::none:
-        changeLayout(rows);
-        break;
-    case RowsChange::Run::removedAtEnd:
-        changeLayout(change.interim);
-        beginRemoveRows({}, after, before - 1);
-        setShown(rows);
-        endRemoveRows();
-        break;
-    case RowsChange::Run::insertedAtEnd:
-        beginInsertRows({}, before, after - 1);
-        setShown(change.interim);
-        endInsertRows();
-        changeLayout(rows);
-        break;
-    }
-}
-
-void PartyListModel::changeLayout(const QList<int> &rows)
-{
-    const QList<QPersistentModelIndex> parents;
-    Q_EMIT layoutAboutToBeChanged(parents, VerticalSortHint);
-    const QModelIndexList held = persistentIndexList();
-    QList<QModelIndex> heldSources;
-    heldSources.reserve(held.size());
-    for (const QModelIndex &index : held)
-        heldSources.append(mapToSource(index));
-    setShown(rows);
-    QModelIndexList moved;
-    moved.reserve(held.size());
-    for (const QModelIndex &source : std::as_const(heldSources))
-        moved.append(mapFromSource(source));
-    changePersistentIndexList(held, moved);
-    Q_EMIT layoutChanged(parents, VerticalSortHint);
+    showInPlace(
+        m_rows, rows, m_source->rowCount(), [this](const QList<int> &interim) { setShown(interim); },
+        [this, &rows] { setShown(rows); });
 }
 
 void PartyListModel::sourceRowsInserted(int first, int last)
@@ -418,19 +371,9 @@ void PartyListModel::sourceDataChanged(
         }
     } else if (!moved.isEmpty()) {
         if (wholeShown)
-            Q_EMIT layoutAboutToBeChanged({}, VerticalSortHint);
-        const QModelIndexList held = wholeShown ? persistentIndexList() : QModelIndexList();
-        QList<QModelIndex> heldSources;
-        for (const QModelIndex &index : held)
-            heldSources.append(mapToSource(index));
-        rebuild();
-        if (wholeShown) {
-            QModelIndexList to;
-            for (const QModelIndex &source : std::as_const(heldSources))
-                to.append(mapFromSource(source));
-            changePersistentIndexList(held, to);
-            Q_EMIT layoutChanged({}, VerticalSortHint);
-        }
+            changeLayout([this] { rebuild(); });
+        else
+            rebuild();
     }
     // The rows shown among those changed, the amount with them.
     int top = std::numeric_limits<int>::max();

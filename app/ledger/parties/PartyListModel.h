@@ -3,9 +3,9 @@
 #include "core/records/AccountParty.h"
 #include "core/records/Enums.h"
 #include "core/store/ResultOrder.h"
+#include "core/store/ShownRowsModel.h"
 #include "core/store/StoreListModel.h"
 
-#include <QAbstractProxyModel>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -18,12 +18,12 @@ class SignedInUser;
 // a party whose update changed moves, a party removed goes; a result keeps
 // its parties in their order, and a party the store takes out and puts back
 // comes back to its place in it. A new result, or the whole list again, is
-// one layout change with a sort hint (see RowsChange): the page's view keeps
+// one layout change with a sort hint (see ShownRowsModel): the page's view keeps
 // its items. The whole list's order is kept up to date while a result is
 // shown, so that coming back to it sorts nothing. Rows have the store
 // list's roles and `amount`, what the row shows in the active book's
 // currency.
-class PartyListModel : public QAbstractProxyModel {
+class PartyListModel : public ShownRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The parties page's controller makes it")
@@ -40,8 +40,6 @@ public:
     [[nodiscard]] bool hasChildren(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
-    [[nodiscard]] QItemSelection mapSelectionToSource(const QItemSelection &selection) const override;
-    [[nodiscard]] QItemSelection mapSelectionFromSource(const QItemSelection &selection) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
@@ -78,7 +76,6 @@ private:
     [[nodiscard]] Ordered resultOf() const;
     // Shows `rows` in place of the rows shown, keeping the views' items.
     void moveTo(const QList<int> &rows);
-    void changeLayout(const QList<int> &rows);
     void setShown(const QList<int> &rows);
 
     void sourceRowsInserted(int first, int last);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QList>
+#include <functional>
+
+// How a view of a flat list goes from the rows it shows to others (each a
+// list of the source's rows, in their order) and keeps the items of the
+// rows it shows. A view told of a layout change with a sort hint keeps its
+// items and only reads their rows again, but it keeps its count of rows
+// too: the rows that come or go are first made a run at the end, the one
+// place where they cost a view nothing but their own items.
+struct RowsChange {
+    enum class Run {
+        // The same count: one layout change.
+        none,
+        // A layout change to `interim`, then the run at its end removed.
+        removedAtEnd,
+        // A run inserted at the end, `interim` shown, then a layout change.
+        insertedAtEnd,
+    };
+    Run run = Run::none;
+    QList<int> interim;
+
+    // `sourceRows`: how many rows the source has; every row of `shown` and
+    // `next` is one of them, once.
+    static RowsChange between(const QList<int> &shown, const QList<int> &next, int sourceRows)
+    {
+        RowsChange change;
+        if (next.size() == shown.size())
+            return change;
+        const bool fewer = next.size() < shown.size();
+        // The rows to take the run from: those shown now that `next` leaves
+        // out, or those of `next` not shown now.
+        const QList<int> &to = fewer ? shown : next;
+        const QList<int> &other = fewer ? next : shown;
+        QList<bool> inOther(sourceRows, false);
+        for (const int row : other)
+            inOther[row] = true;
+        change.interim = other;
+        change.interim.reserve(to.size());
+        for (const int row : to) {
+            if (change.interim.size() == to.size())
+                break;
+            if (!inOther.at(row))
+                change.interim.append(row);
+        }
+        change.run = fewer ? Run::removedAtEnd : Run::insertedAtEnd;
+        return change;
+    }
+};
+
+// A flat proxy that shows rows of its source in an order of its own, and
+// shows others in their place (a result, or the whole list again) so that
+// the views keep the items of the rows they show. A subclass's mappings say
+// where each row is shown; it follows the source row for row as its own
+// base class does, or on its own (see PartyListModel).
+class ShownRowsModel : public QIdentityProxyModel {
+    Q_OBJECT
+
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    [[nodiscard]] QItemSelection mapSelectionToSource(const QItemSelection &selection) const override;
+    [[nodiscard]] QItemSelection mapSelectionFromSource(const QItemSelection &selection) const override;
+    [[nodiscard]] QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+        Qt::MatchFlags flags) const override;
+
+protected:
+    // The rows shown put in another order by `apply`, their count kept: a
+    // layout change with a sort hint, the views' persistent indexes carried
+    // over to the rows of the same source rows.
+    void changeLayout(const std::function<void()> &apply);
+    // Goes from the rows `shown` to `next` (see RowsChange): `showInterim`
+    // shows a list of the source's rows on the way, `showNext` shows `next`.
+    void showInPlace(const QList<int> &shown, const QList<int> &next, int sourceRows,
+        const std::function<void(const QList<int> &)> &showInterim, const std::function<void()> &showNext);
+};
