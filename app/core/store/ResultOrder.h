@@ -22,16 +22,15 @@ public:
         }
         m_active = true;
     }
-    void clear()
-    {
-        m_rank.clear();
-        m_active = false;
-    }
+    // The records kept are let go of with the next result: a page's list
+    // shown whole again after a change of the store does so within that
+    // change's frame, where a whole book's ids are too many to free.
+    void clear() { m_active = false; }
 
     [[nodiscard]] bool active() const { return m_active; }
     // The place of a record in the result; -1 for one it did not keep, and
     // for every record without a result.
-    [[nodiscard]] int rankOf(const QString &id) const { return m_rank.value(id, -1); }
+    [[nodiscard]] int rankOf(const QString &id) const { return m_active ? m_rank.value(id, -1) : -1; }
     // For a short list, whose view looks records up as it compares them.
     [[nodiscard]] bool keeps(const QString &id) const { return !m_active || m_rank.contains(id); }
     // Whether `a` comes before `b` in the result; none without one.

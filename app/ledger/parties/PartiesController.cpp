@@ -65,8 +65,9 @@ std::shared_ptr<const Book> PartiesController::activeBook() const
 
 AccountPartyList PartiesController::pageParties() const
 {
-    const auto book = activeBook();
-    return book ? sortedByLatestUpdate(book->parties) : AccountPartyList {};
+    // The page's list keeps the book's parties latest update first as the
+    // store changes them: no sort of the whole book at each search.
+    return activeBook() ? m_list->wholeList() : AccountPartyList {};
 }
 
 void PartiesController::start(bool openNewPartySheet)

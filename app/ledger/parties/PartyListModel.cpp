@@ -158,16 +158,22 @@ QHash<int, QByteArray> PartyListModel::roleNames() const
 
 void PartyListModel::show(const AccountPartyList &rows)
 {
-    m_result.set(rows);
+    // The records are the list's own, as the controller had them from it:
+    // found by record, with no text compared.
+    m_resultRecords = rows;
+    m_showsResult = true;
+    m_ranksMade = false;
     m_resultOrder = resultOf();
     moveTo(m_resultOrder.rows);
 }
 
 void PartyListModel::showWholeList()
 {
-    if (!m_result.active())
+    if (!m_showsResult)
         return;
-    m_result.clear();
+    // The result's records are let go of with the next result: a whole
+    // book's parties are too many to let go of within a change's frame.
+    m_showsResult = false;
     m_resultOrder.clear();
     moveTo(m_whole.rows);
 }
@@ -177,6 +183,15 @@ AccountPartyList PartyListModel::parties() const
     AccountPartyList parties;
     parties.reserve(m_rows.size());
     for (const int row : m_rows)
+        parties.append(m_source->recordAt(row));
+    return parties;
+}
+
+AccountPartyList PartyListModel::wholeList() const
+{
+    AccountPartyList parties;
+    parties.reserve(m_whole.rows.size());
+    for (const int row : m_whole.rows)
         parties.append(m_source->recordAt(row));
     return parties;
 }
@@ -197,27 +212,46 @@ qint64 PartyListModel::wholeKey(int sourceRow) const
 int PartyListModel::resultRank(int sourceRow) const
 {
     const auto party = m_source->recordAt(sourceRow);
-    return party && m_result.active() ? m_result.rankOf(party->id) : -1;
+    if (!party || !m_showsResult)
+        return -1;
+    if (!m_ranksMade) {
+        m_ranks.set(m_resultRecords);
+        m_ranksMade = true;
+    }
+    return m_ranks.rankOf(party->id);
 }
 
 PartyListModel::Ordered PartyListModel::resultOf() const
 {
-    // The rows by rank: a rank is a place in the result's list, which may
-    // hold parties the store no longer has.
     const int count = m_source->rowCount();
-    QList<int> byRank;
-    for (int row = 0; row < count; ++row) {
-        const int rank = resultRank(row);
-        if (rank < 0)
-            continue;
-        if (rank >= byRank.size())
-            byRank.resize(rank + 1, -1);
-        byRank[rank] = row;
-    }
+    QHash<const AccountParty *, int> rowOf;
+    rowOf.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rowOf.insert(m_source->recordAt(row).get(), row);
+    // A record the store has put another copy of in its place is found by
+    // its id; the first place of a party in the result is its place.
+    QHash<QString, int> rowOfId;
+    QList<bool> taken(count, false);
     Ordered order;
-    for (int rank = 0; rank < byRank.size(); ++rank) {
-        if (byRank.at(rank) >= 0)
-            order.insert(int(order.rows.size()), byRank.at(rank), rank);
+    for (qsizetype rank = 0; rank < m_resultRecords.size(); ++rank) {
+        const auto &record = m_resultRecords.at(rank);
+        if (!record)
+            continue;
+        int row = rowOf.value(record.get(), -1);
+        if (row < 0) {
+            if (rowOfId.isEmpty()) {
+                for (int r = 0; r < count; ++r) {
+                    if (const auto party = m_source->recordAt(r))
+                        rowOfId.insert(party->id, r);
+                }
+            }
+            row = rowOfId.value(record->id, -1);
+        }
+        if (row < 0 || taken.at(row))
+            continue;
+        taken[row] = true;
+        order.rows.append(row);
+        order.keys.append(qint64(rank));
     }
     return order;
 }
@@ -240,7 +274,7 @@ void PartyListModel::rebuild()
         m_whole.rows.append(row);
         m_whole.keys.append(key);
     }
-    m_resultOrder = m_result.active() ? resultOf() : Ordered {};
+    m_resultOrder = m_showsResult ? resultOf() : Ordered {};
     setShown(shownOrder().rows);
 }
 
@@ -278,7 +312,7 @@ void PartyListModel::sourceRowsInserted(int first, int last)
         if (!m_source->recordAt(row))
             continue;
         const qint64 key = wholeKey(row);
-        if (!m_result.active()) {
+        if (!m_showsResult) {
             const int at = m_whole.placeFor(key);
             beginInsertRows({}, at, at);
             m_whole.insert(at, row, key);
@@ -351,7 +385,7 @@ void PartyListModel::sourceDataChanged(
         if (at >= 0 && m_whole.keys.at(at) != wholeKey(row))
             moved.append(row);
     }
-    const bool wholeShown = !m_result.active();
+    const bool wholeShown = !m_showsResult;
     if (moved.size() == 1) {
         const int row = moved.constFirst();
         const int from = int(m_whole.rows.indexOf(row));

@@ -49,6 +49,8 @@ public:
     void showWholeList();
     // The parties shown, in their order.
     [[nodiscard]] AccountPartyList parties() const;
+    // The whole list's parties, latest update first, whatever is shown.
+    [[nodiscard]] AccountPartyList wholeList() const;
     [[nodiscard]] std::shared_ptr<AccountParty> recordAt(int row) const;
 
 private:
@@ -70,7 +72,7 @@ private:
     [[nodiscard]] qint64 wholeKey(int sourceRow) const;
     // Its place in the result: its rank, -1 when the result left it out.
     [[nodiscard]] int resultRank(int sourceRow) const;
-    [[nodiscard]] Ordered &shownOrder() { return m_result.active() ? m_resultOrder : m_whole; }
+    [[nodiscard]] Ordered &shownOrder() { return m_showsResult ? m_resultOrder : m_whole; }
     // Builds both orders from the source's rows as they are.
     void rebuild();
     [[nodiscard]] Ordered resultOf() const;
@@ -89,7 +91,13 @@ private:
     RecordListModel<AccountParty> *m_source;
     int m_amountRole;
     BookCurrency m_currency;
-    ResultOrder m_result;
+    // The last result's records, in its order, kept until the next one.
+    AccountPartyList m_resultRecords;
+    bool m_showsResult = false;
+    // Each kept record's place by id, made when a row comes while the
+    // result is shown.
+    mutable ResultOrder m_ranks;
+    mutable bool m_ranksMade = false;
     // The whole list, latest update first, kept while a result is shown.
     Ordered m_whole;
     // The result's rows in its order, keyed by rank.
