@@ -49,6 +49,12 @@ QString noInbox()
     return u"no SMS inbox"_s;
 }
 
+// The parse of a load, as a call its handler awaits.
+QCoro::Task<QList<BankSms>> parseInBackground(QList<InboxSms> read)
+{
+    co_return co_await parseBankSmsInBackground(std::move(read));
+}
+
 } // namespace
 
 // Marks each message a stored link names: for each link in stored order, the
@@ -310,10 +316,9 @@ QCoro::Task<> BankSmsController::onOpenBankSms(BankSmsPageOpened)
     const auto permissions = platformPlugin<RuntimePermissions>();
     if (!permissions)
         co_return;
-    const auto guard = alive();
-    const auto service = *permissions;
-    const auto status = co_await service->checkPermissionStatus(RuntimePermissions::smsPermission);
-    if (guard && status && *status == RuntimePermissions::granted)
+    const auto status = co_await awaitCall(
+        *permissions, &RuntimePermissions::checkPermissionStatus, int(RuntimePermissions::smsPermission));
+    if (status && *status && **status == RuntimePermissions::granted)
         emitState(SmsPermissionGranted {});
 }
 
@@ -326,18 +331,17 @@ QCoro::Task<> BankSmsController::onReadSmsRequested(ReadSmsRequested)
         emitState(SmsReadingUnavailable {});
         co_return;
     }
-    const auto guard = alive();
-    const auto service = *permissions;
     QList<int> asked;
     asked.append(RuntimePermissions::smsPermission);
-    const auto answer = co_await service->requestPermissions(std::move(asked));
-    if (!guard)
+    const auto answer
+        = co_await awaitCall(*permissions, &RuntimePermissions::requestPermissions, std::move(asked));
+    if (!answer)
         co_return;
-    if (!answer) {
+    if (!*answer) {
         emitState(SmsReadingUnavailable {});
         co_return;
     }
-    switch (answer->value(RuntimePermissions::smsPermission, RuntimePermissions::denied)) {
+    switch ((*answer)->value(RuntimePermissions::smsPermission, RuntimePermissions::denied)) {
     case RuntimePermissions::denied:
         emitState(SmsPermissionDenied {});
         break;
@@ -355,7 +359,6 @@ QCoro::Task<> BankSmsController::onReadSmsRequested(ReadSmsRequested)
 QCoro::Task<> BankSmsController::onLoadBankSms(BankSmsLoadRequested)
 {
     emitState(BankSmsLoading {});
-    const auto guard = alive();
     const QStringList senders = m_preferences->readSelectedNumbers();
 
     const auto inbox = platformPlugin<SmsInbox>();
@@ -363,31 +366,30 @@ QCoro::Task<> BankSmsController::onLoadBankSms(BankSmsLoadRequested)
         emitState(BankSmsLoadFailed { noInbox() });
         co_return;
     }
-    const auto service = *inbox;
     QList<InboxSms> read;
     // Sent, received, then unsent: the order the page calls newest first.
     const std::array boxes { &SmsInbox::getSent, &SmsInbox::getInbox, &SmsInbox::getDraft };
     for (const auto box : boxes) {
-        const auto messages = co_await std::invoke(box, *service);
-        if (!guard)
+        const auto messages = co_await awaitCall(*inbox, box);
+        if (!messages)
             co_return;
-        if (!messages) {
-            emitState(BankSmsLoadFailed { messages.error() });
+        if (!*messages) {
+            emitState(BankSmsLoadFailed { messages->error() });
             co_return;
         }
-        for (const QVariantMap &map : *messages)
+        for (const QVariantMap &map : **messages)
             read.append(InboxSms::fromMap(map));
     }
 
-    QList<BankSms> parsed = co_await parseBankSmsInBackground(std::move(read));
-    if (!guard)
+    auto parsed = co_await awaitCall(&parseInBackground, std::move(read));
+    if (!parsed)
         co_return;
     if (senders.isEmpty()) {
-        emitState(SmsSendersNeeded { std::move(parsed) });
+        emitState(SmsSendersNeeded { std::move(*parsed) });
         co_return;
     }
 
-    QList<BankSms> kept = keptOfSenders(parsed, senders);
+    QList<BankSms> kept = keptOfSenders(*parsed, senders);
     if (const auto marked = markRecorded(kept); !marked) {
         emitState(BankSmsLoadFailed { marked.error() });
         co_return;

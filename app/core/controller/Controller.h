@@ -304,13 +304,16 @@ protected:
     auto awaitCall(std::shared_ptr<Service> service, Method method, Args... args)
         -> QCoro::Task<std::optional<typename std::invoke_result_t<Method, Service &, Args...>::value_type>>
     {
-        const auto guard = face().alive();
-        ++m_callsRunning;
-        auto result = co_await std::invoke(method, *service, std::move(args)...);
-        if (!guard)
-            co_return std::nullopt;
-        --m_callsRunning;
-        co_return std::optional(std::move(result));
+        co_return co_await awaitGuarded(std::invoke(method, *service, std::move(args)...));
+    }
+    // The same for a call that needs no service: a document built or
+    // messages parsed in the background.
+    template <typename Function, typename... Args>
+    requires std::is_invocable_v<Function, Args...>
+    auto awaitCall(Function function, Args... args)
+        -> QCoro::Task<std::optional<typename std::invoke_result_t<Function, Args...>::value_type>>
+    {
+        co_return co_await awaitGuarded(std::invoke(function, std::move(args)...));
     }
 
     // The step of every call: emits the busy state (`Busy`: another one, or
@@ -333,6 +336,18 @@ protected:
 
 private:
     struct NotAState { };
+
+    template <typename T>
+    QCoro::Task<std::optional<T>> awaitGuarded(QCoro::Task<T> call)
+    {
+        const auto guard = face().alive();
+        ++m_callsRunning;
+        auto result = co_await std::move(call);
+        if (!guard)
+            co_return std::nullopt;
+        --m_callsRunning;
+        co_return std::optional(std::move(result));
+    }
 
     template <typename Visitor, typename S>
     static constexpr bool requireBranch()

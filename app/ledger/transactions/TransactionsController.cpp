@@ -54,6 +54,23 @@ std::expected<BookTransactionInput, QString> entryInput(const FormEvent &event)
     return input;
 }
 
+// Deletes the entry, then its recorded-SMS link, whether or not the page
+// that asked is still there. The service deleted the entry: a link that
+// cannot be removed now only leaves its message marked as recorded, and
+// the entry is still gone.
+QCoro::Task<Result<BookTransaction>> deleteWithSmsLink(
+    BookTransactionRepository &transactions, QString entryId, std::shared_ptr<LocalDatabase> database)
+{
+    auto result = co_await transactions.deleteTransaction(std::move(entryId));
+    if (result && database) {
+        const auto removed = database->deleteByBookTransactionId(result->id);
+        if (!removed)
+            qWarning() << "deleteTransaction: the recorded-SMS link of" << result->id
+                       << "was not removed:" << removed.error();
+    }
+    co_return result;
+}
+
 } // namespace
 
 template <typename ResultState, typename Method, typename... Args>
@@ -200,7 +217,10 @@ void TransactionsController::editEntry(EditedEntry entry, EntryOutcome outcome)
 // and the store up to date.
 Presented TransactionsController::present(const TransactionsState &state)
 {
-    presentSort(std::get_if<TransactionsSortedState>(&state));
+    // The sort's settings stay after the list goes on to another state;
+    // only `sortApplied` follows every state.
+    assign(m_sortApplied, std::holds_alternative<TransactionsSortedState>(state),
+        &TransactionsController::sortChanged);
     // A sorted, filtered or searched list shows only while it is the latest
     // state, as its chips do: any other state shows the page's whole list
     // again, so that no filter stays on without its chip.
@@ -213,7 +233,15 @@ Presented TransactionsController::present(const TransactionsState &state)
         &TransactionsController::listReloadedChanged);
     return visitState(
         state, [](const TransactionsInitialState &) {}, [](const TransactionsBusyState &) {},
-        [this](const TransactionsSortedState &s) { showList(s.transactions); },
+        [this](const TransactionsSortedState &s) {
+            assign(m_sort.sortType, s.sortType, &TransactionsController::sortChanged);
+            assign(m_sort.sortLabel, s.sortLabel, &TransactionsController::sortChanged);
+            assign(m_sort.showReceipts, s.showReceipts, &TransactionsController::sortChanged);
+            assign(m_sort.showPayments, s.showPayments, &TransactionsController::sortChanged);
+            assign(m_sort.showSales, s.showSales, &TransactionsController::sortChanged);
+            assign(m_sort.showPurchases, s.showPurchases, &TransactionsController::sortChanged);
+            showList(s.transactions);
+        },
         [this](const TransactionsSearchedState &s) { showList(s.transactions); },
         [this](const AmountsSearchedState &s) { showList(s.transactions); },
         // A party's entries or the active book's whole list: the store
@@ -299,23 +327,6 @@ void TransactionsController::applyEdited(const BookTransaction &edited)
         m_signedInUser->applyTransactionEdited(BookTransaction(**old), edited);
 }
 
-// The sort's settings stay after the list goes on to another state; only
-// `sortApplied` follows every state.
-void TransactionsController::presentSort(const TransactionsSortedState *sorted)
-{
-    bool changed = m_sortApplied != (sorted != nullptr);
-    m_sortApplied = sorted != nullptr;
-    if (sorted) {
-        changed = changed || m_sort.sortType != sorted->sortType || m_sort.sortLabel != sorted->sortLabel
-            || m_sort.showReceipts != sorted->showReceipts || m_sort.showPayments != sorted->showPayments
-            || m_sort.showSales != sorted->showSales || m_sort.showPurchases != sorted->showPurchases;
-        m_sort = TransactionsSortedState { {}, sorted->showReceipts, sorted->showPayments, sorted->showSales,
-            sorted->showPurchases, sorted->sortLabel, sorted->sortType };
-    }
-    if (changed)
-        Q_EMIT sortChanged();
-}
-
 QCoro::Task<> TransactionsController::onUseBankToggle(UseBankToggleEvent event)
 {
     if (event.bankAccounts.isEmpty())
@@ -375,17 +386,16 @@ QCoro::Task<> TransactionsController::onShare(ShareTransactionEvent event)
         co_return;
     }
 
-    const auto guard = alive();
-    const InvoicePdfResult built = co_await buildInvoicePdf(std::move(request));
-    if (!guard)
+    const auto built = co_await awaitCall(&buildInvoicePdf, std::move(request));
+    if (!built)
         co_return;
-    if (!built) {
-        emitState(TransactionShareFailedState { built.error() });
+    if (!*built) {
+        emitState(TransactionShareFailedState { built->error() });
         co_return;
     }
     if (documents)
-        documents->remember(*built, std::move(contentKey));
-    emitState(TransactionShareReadyState { *built, std::nullopt });
+        documents->remember(**built, std::move(contentKey));
+    emitState(TransactionShareReadyState { **built, std::nullopt });
 }
 
 QCoro::Task<> TransactionsController::onCheckNotificationSms(CheckNotificationSmsEvent event)
@@ -436,22 +446,8 @@ void TransactionsController::refuseInput(const QString &message, const EntryOutc
 
 QCoro::Task<> TransactionsController::onDelete(DeleteTransactionEvent event)
 {
-    emitState(TransactionsBusyState {});
-    const auto guard = alive();
-    auto transactions = m_transactions;
-    auto database = m_database;
-    auto result = co_await transactions->deleteTransaction(event.transactionId);
-    // The service deleted the entry: a link that cannot be removed now only
-    // leaves its message marked as recorded, and the entry is still gone.
-    if (result && database) {
-        const auto removed = database->deleteByBookTransactionId(result->id);
-        if (!removed)
-            qWarning() << "deleteTransaction: the recorded-SMS link of" << result->id
-                       << "was not removed:" << removed.error();
-    }
-    if (!guard)
-        co_return;
-    emitState(TransactionDeletedState { std::move(result) });
+    return callRepository<TransactionDeletedState>(
+        m_transactions, &deleteWithSmsLink, std::move(event.transactionId), m_database);
 }
 
 QCoro::Task<> TransactionsController::onReloadBookTransactions(ReloadBookTransactionsEvent)

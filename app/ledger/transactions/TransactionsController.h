@@ -117,7 +117,6 @@ Q_SIGNALS:
 
 private:
     Presented present(const TransactionsState &state) override;
-    void presentSort(const TransactionsSortedState *sorted);
     // Loaded entries go to the store, then to the page's list.
     void storeLoaded(const Result<BookTransactionList> &result);
     void showList(const BookTransactionList &entries);
