@@ -62,22 +62,7 @@ DigitsFieldEdit Format::rewriteDigitsField(const QString &typed, int cursor)
     return ::rewriteDigitsField(typed, cursor);
 }
 
-JalaliDate Format::jalaliOf(const QDateTime &dateTime)
-{
-    return JalaliDate::fromGregorian(dateTime.date());
-}
-
-QDate Format::jalaliToGregorian(int year, int month, int day)
-{
-    return ::jalaliToGregorian(year, month, day);
-}
-
 int Format::jalaliDaysInMonth(int year, int month)
 {
     return JalaliDate::daysInMonth(year, month);
-}
-
-QString Format::jalaliMonthName(int month)
-{
-    return JalaliDate::monthName(month);
 }

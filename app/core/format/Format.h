@@ -34,10 +34,6 @@ public:
     // A digits-only field's text after one change (an amount, a price).
     Q_INVOKABLE static DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor);
 
-    // For the date sheets: the Jalali day of a date, the Gregorian day of a
-    // Jalali day, month lengths and names.
-    Q_INVOKABLE static JalaliDate jalaliOf(const QDateTime &dateTime);
-    Q_INVOKABLE static QDate jalaliToGregorian(int year, int month, int day);
+    // For the date sheets: a Jalali month's length.
     Q_INVOKABLE static int jalaliDaysInMonth(int year, int month);
-    Q_INVOKABLE static QString jalaliMonthName(int month);
 };

@@ -25,7 +25,6 @@ public:
     // one already shown, is left out.
     void showRows(const QList<int> &sourceRows);
     void showWholeList();
-    [[nodiscard]] bool showsResult() const { return m_rows.has_value(); }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] bool hasChildren(const QModelIndex &parent = {}) const override;

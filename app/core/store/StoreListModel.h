@@ -131,14 +131,6 @@ public:
         }
     }
 
-    // Every row shows something else (a value that depends on more than
-    // the record).
-    void changeAll()
-    {
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
-    }
-
 private:
     static QList<QByteArray> namesOf(const RecordRoles<T> &roles)
     {

@@ -34,11 +34,6 @@ void TimeWheels::start(const TimeValue &initial)
     select(initial.hour, initial.minute);
 }
 
-void TimeWheels::startOnNow()
-{
-    start(now());
-}
-
 void TimeWheels::turnHour(int index)
 {
     select(index, m_selected.minute);

@@ -28,7 +28,6 @@ public:
     [[nodiscard]] TimeValue now() const;
 
     Q_INVOKABLE void start(const TimeValue &initial);
-    Q_INVOKABLE void startOnNow();
     Q_INVOKABLE void turnHour(int index);
     Q_INVOKABLE void turnMinute(int index);
     // The "انتخاب اکنون" button.

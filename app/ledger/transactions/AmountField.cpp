@@ -14,16 +14,6 @@ AmountFieldStart amountFieldStart(const QVariant &prefilledRial, BookCurrency cu
     return { formatBookAmount(currency, rial), false };
 }
 
-QString AmountField::startText(const QVariant &prefilledRial, Enums::BookCurrency currency)
-{
-    return amountFieldStart(prefilledRial, currency).text;
-}
-
-bool AmountField::startsInRial(const QVariant &prefilledRial, Enums::BookCurrency currency)
-{
-    return amountFieldStart(prefilledRial, currency).inRial;
-}
-
 QString AmountField::balanceLine(
     const AccountParty &party, Enums::BookCurrency currency, const QString &currencyText)
 {

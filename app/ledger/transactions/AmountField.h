@@ -28,8 +28,6 @@ class AmountField : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE static QString startText(const QVariant &prefilledRial, Enums::BookCurrency currency);
-    Q_INVOKABLE static bool startsInRial(const QVariant &prefilledRial, Enums::BookCurrency currency);
     // The line under the field: the party's balance before this entry.
     Q_INVOKABLE static QString balanceLine(
         const AccountParty &party, Enums::BookCurrency currency, const QString &currencyText);
