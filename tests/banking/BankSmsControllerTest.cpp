@@ -1,5 +1,6 @@
 #include "banking/sms/BankSmsController.h"
 #include "FakeSmsPlatform.h"
+#include "RecordIds.h"
 #include "StateRecorder.h"
 #include "banking/sms/LocalDatabase.h"
 #include "core/preferences/PreferencesStore.h"
@@ -28,14 +29,6 @@ QString deposit(const QString &amount)
 QString withdrawal(const QString &amount)
 {
     return u"بانک صادرات\nبرداشت کارتی\nمبلغ :"_s + amount + u"\n۱۴۰۲/۰۹/۱۲"_s;
-}
-
-QList<qint64> idsOf(const QList<BankSms> &messages)
-{
-    QList<qint64> ids;
-    for (const BankSms &sms : messages)
-        ids.append(sms.smsId);
-    return ids;
 }
 
 QList<qint64> registeredIds(const QList<BankSms> &messages)

@@ -1,4 +1,5 @@
 #include "banking/sms/BankSmsListQuery.h"
+#include "RecordIds.h"
 
 #include <QTest>
 
@@ -29,14 +30,6 @@ const QList<BankSms> messages {
     sms(4, out, u"250000"_s, u"بانک سامان\nبرداشت\nمبلغ : 250,000"_s),
     sms(5, in, u"x"_s, u"بانک دی\nواریز\nمبلغ : x"_s),
 };
-
-QList<qint64> idsOf(const QList<BankSms> &list)
-{
-    QList<qint64> ids;
-    for (const BankSms &s : list)
-        ids.append(s.smsId);
-    return ids;
-}
 
 } // namespace
 

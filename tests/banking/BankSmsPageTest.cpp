@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 #include "FakeSmsPlatform.h"
+#include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "banking/sms/LocalDatabase.h"
@@ -26,16 +27,6 @@ const QString longDeposit
       u"مبلغ : 1,500,000\nمانده : 24,870,000\n1402/09/12-08:41"_s;
 const QString smallDeposit = u"بانک ملت\nواریز\nمبلغ : 75,000"_s;
 const QString withdrawal = u"بانک صادرات\nبرداشت کارتی\nمبلغ :250,000"_s;
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : u"<none>"_s;
-}
-
-bool shown(QQuickItem *item)
-{
-    return item && item->isVisible();
-}
 
 } // namespace
 

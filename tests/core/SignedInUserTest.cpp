@@ -1,4 +1,5 @@
 #include "core/store/SignedInUser.h"
+#include "RecordIds.h"
 #include "SampleUser.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/store/PartyEntriesModel.h"
@@ -90,20 +91,6 @@ QVariant valueAt(const QAbstractItemModel &model, int row, const QByteArray &rol
 }
 
 // The ids of the rows, read from the role of the record's own id.
-QStringList idsOf(const QAbstractItemModel &model)
-{
-    static const QList<QByteArray> ownIds { "bookId", "partyId", "entryId", "accountId", "commodityId" };
-    const auto roles = model.roleNames();
-    int idRole = -1;
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-        if (ownIds.contains(it.value()))
-            idRole = it.key();
-    QStringList ids;
-    for (int row = 0; row < model.rowCount(); ++row)
-        ids << model.data(model.index(row, 0), idRole).toString();
-    return ids;
-}
-
 // What a view saw of a model: row signals by kind, and resets.
 struct ModelSignals {
     explicit ModelSignals(const QAbstractItemModel *model)

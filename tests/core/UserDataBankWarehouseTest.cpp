@@ -1,6 +1,7 @@
 // The store's bank, warehouse, session and page events on a user held in
 // memory: the tables of changes, and the events that change nothing.
 #include "SampleUser.h"
+#include "StoreFixture.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/preferences/TokenVault.h"
 #include "core/store/SignedInUser.h"
@@ -84,37 +85,28 @@ private Q_SLOTS:
 private:
     int statesAfter(UserDataEvent event);
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<UserDataController> m_store;
+    StoreFixture m_fixture;
 };
 
 void UserDataBankWarehouseTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("NILAR_TOKEN_STORE", "file");
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_fixture.prepare());
 }
 
 void UserDataBankWarehouseTest::init()
 {
-    static int run = 0;
-    m_preferences
-        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("prefs%1.ini").arg(++run))));
-    m_preferences->saveActiveBookId(QStringLiteral("b1"));
-    m_store = std::make_shared<UserDataController>(m_preferences);
+    m_fixture.start();
 }
 
 void UserDataBankWarehouseTest::cleanup()
 {
-    m_store.reset();
-    m_preferences.reset();
+    m_fixture.stop();
 }
 
 int UserDataBankWarehouseTest::statesAfter(UserDataEvent event)
 {
-    QSignalSpy spy(m_store.get(), &ControllerBase::stateEmitted);
-    m_store->add(std::move(event));
+    QSignalSpy spy(m_fixture.store.get(), &ControllerBase::stateEmitted);
+    m_fixture.store->add(std::move(event));
     return int(spy.count());
 }
 
@@ -137,12 +129,12 @@ void UserDataBankWarehouseTest::bankTransactionAddedMovesTheBalance()
     // The store moves the user's total with the signed amount too.
     const auto holder = std::make_shared<SignedInUser>(nullptr);
     holder->setUser(user);
-    holder->followStore(m_store);
+    holder->followStore(m_fixture.store);
     QCOMPARE(statesAfter(ApplyBankTransactionAdded {
                  bankTransaction(QStringLiteral("t1"), QStringLiteral("a1"), 5000, BankTransactionType(type)),
                  a1, user }),
         1);
-    const auto *state = m_store->stateAs<BankTransactionAddedApplied>();
+    const auto *state = m_fixture.store->stateAs<BankTransactionAddedApplied>();
     QVERIFY(state);
     QCOMPARE(state->account, a1);
     QCOMPARE(state->signedAmount, signedAmount);
@@ -164,7 +156,7 @@ void UserDataBankWarehouseTest::deletedDepositLowersBalanceAndTotals()
         = bankTransaction(QStringLiteral("t1"), QStringLiteral("a1"), 5000, BankTransactionType::income);
     a1->transactions = { std::make_shared<BankTransaction>(deposit) };
     QCOMPARE(statesAfter(ApplyBankTransactionDeleted { user, deposit }), 1);
-    QVERIFY(m_store->stateAs<BankTransactionDeletedApplied>());
+    QVERIFY(m_fixture.store->stateAs<BankTransactionDeletedApplied>());
     QCOMPARE(a1->balance, 10000);
     QCOMPARE(a1->balanceToman, 1000);
     QCOMPARE(user->bankBalanceTotal, 10000);
@@ -269,7 +261,7 @@ void UserDataBankWarehouseTest::stockMovements()
     const auto io
         = movement(QStringLiteral("m1"), QStringLiteral("c1"), amount, price, WarehouseIOType(type));
     QCOMPARE(statesAfter(ApplyWarehouseIOAdded { io, user }), 1);
-    QVERIFY(m_store->stateAs<WarehouseIOAddedApplied>());
+    QVERIFY(m_fixture.store->stateAs<WarehouseIOAddedApplied>());
     QCOMPARE(sugar->amount, stock);
     QCOMPARE(sugar->buyPrice, std::optional<qint64>(buyPrice));
     QCOMPARE(sugar->sellPrice, sellPrice);
@@ -352,19 +344,19 @@ void UserDataBankWarehouseTest::eventsThatChangeNothingEmitNothing()
     QCOMPARE(user->warehouse->stockValue, 1250.0);
     QCOMPARE(user->warehouse->commodities.constFirst()->amount, 1.25);
     if (which == 9)
-        QVERIFY(m_preferences->isDashboardTutorialSeen());
+        QVERIFY(m_fixture.preferences->isDashboardTutorialSeen());
 }
 
 void UserDataBankWarehouseTest::firstRunOnlyForANewUserWithoutABook()
 {
     auto user = makeUser();
     QCOMPARE(statesAfter(CheckFirstRun { user }), 0);
-    QVERIFY(m_preferences->readNewUserFlag());
+    QVERIFY(m_fixture.preferences->readNewUserFlag());
 
     user->activeBook = nullptr;
     QCOMPARE(statesAfter(CheckFirstRun { user }), 1);
-    QVERIFY(m_store->stateAs<FirstRunWithoutBook>());
-    QVERIFY(!m_preferences->readNewUserFlag());
+    QVERIFY(m_fixture.store->stateAs<FirstRunWithoutBook>());
+    QVERIFY(!m_fixture.preferences->readNewUserFlag());
     // Once only.
     QCOMPARE(statesAfter(CheckFirstRun { user }), 0);
 }
@@ -377,33 +369,33 @@ void UserDataBankWarehouseTest::profileUpdateReachesThePreferences()
     record.name = QStringLiteral("نگار");
     record.cardHolder = QStringLiteral("نگار رضایی");
     QCOMPARE(statesAfter(ApplyProfileUpdated { record, user }), 1);
-    QCOMPARE(m_store->stateAs<ProfileUpdatedApplied>()->user, user);
+    QCOMPARE(m_fixture.store->stateAs<ProfileUpdatedApplied>()->user, user);
     QCOMPARE(user->name, QStringLiteral("نگار"));
     QCOMPARE(user->cardNumber, std::nullopt);
-    QCOMPARE(m_preferences->readUserName(), QStringLiteral("نگار"));
-    QCOMPARE(m_preferences->readCardNumberPreference(), QString());
-    QCOMPARE(m_preferences->readCardHolder(), QStringLiteral("نگار رضایی"));
+    QCOMPARE(m_fixture.preferences->readUserName(), QStringLiteral("نگار"));
+    QCOMPARE(m_fixture.preferences->readCardNumberPreference(), QString());
+    QCOMPARE(m_fixture.preferences->readCardHolder(), QStringLiteral("نگار رضایی"));
 }
 
 void UserDataBankWarehouseTest::signOutEndsTheSession()
 {
     const QString tokenFile
-        = QFileInfo(m_preferences->settingsPath()).dir().filePath(QStringLiteral("session-token"));
-    QCoro::waitFor(m_preferences->saveToken(QStringLiteral("secret-token")));
+        = QFileInfo(m_fixture.preferences->settingsPath()).dir().filePath(QStringLiteral("session-token"));
+    QCoro::waitFor(m_fixture.preferences->saveToken(QStringLiteral("secret-token")));
     QVERIFY(QFile::exists(tokenFile));
     const auto holder = std::make_shared<SignedInUser>(nullptr);
     const auto user = makeUser();
     user->smsCredit = 12;
     holder->setUser(user);
     QCOMPARE(holder->smsCredit(), 12);
-    holder->followStore(m_store);
+    holder->followStore(m_fixture.store);
     QSignalSpy signedOut(holder.get(), &SignedInUser::signedOut);
 
     QCOMPARE(statesAfter(SignOut {}), 1);
-    QVERIFY(m_store->stateAs<SignedOut>());
+    QVERIFY(m_fixture.store->stateAs<SignedOut>());
     QCOMPARE(signedOut.count(), 1);
-    QVERIFY(m_preferences->readToken().isEmpty());
-    QVERIFY(m_preferences->readActiveBookId().isEmpty());
+    QVERIFY(m_fixture.preferences->readToken().isEmpty());
+    QVERIFY(m_fixture.preferences->readActiveBookId().isEmpty());
     QTRY_VERIFY(!QFile::exists(tokenFile));
     QVERIFY(!holder->user());
     QCOMPARE(holder->smsCredit(), 0);

@@ -1,6 +1,8 @@
 #include "core/store/UserDataController.h"
 
+#include "RecordIds.h"
 #include "SampleUser.h"
+#include "StoreFixture.h"
 #include "core/preferences/PreferencesStore.h"
 
 #include <QSignalSpy>
@@ -65,14 +67,6 @@ UserHandle makeUser()
         .build();
 }
 
-QStringList idsOf(const QList<std::shared_ptr<BookTransaction>> &entries)
-{
-    QStringList ids;
-    for (const auto &e : entries)
-        ids << e->id;
-    return ids;
-}
-
 } // namespace
 
 class UserDataControllerTest : public QObject {
@@ -99,39 +93,30 @@ private Q_SLOTS:
     void bookEventsFollowThePreferences();
 
 private:
-    UserDataController &controller() { return *m_controller; }
+    UserDataController &controller() { return *m_fixture.store; }
     int statesAfter(const std::function<void()> &send);
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<UserDataController> m_controller;
+    StoreFixture m_fixture;
 };
 
 void UserDataControllerTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("NILAR_TOKEN_STORE", "file");
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_fixture.prepare());
 }
 
 void UserDataControllerTest::init()
 {
-    static int run = 0;
-    m_preferences
-        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("prefs%1.ini").arg(++run))));
-    m_preferences->saveActiveBookId(QStringLiteral("b1"));
-    m_controller = std::make_unique<UserDataController>(m_preferences);
+    m_fixture.start();
 }
 
 void UserDataControllerTest::cleanup()
 {
-    m_controller.reset();
-    m_preferences.reset();
+    m_fixture.stop();
 }
 
 int UserDataControllerTest::statesAfter(const std::function<void()> &send)
 {
-    QSignalSpy spy(m_controller.get(), &ControllerBase::stateEmitted);
+    QSignalSpy spy(m_fixture.store.get(), &ControllerBase::stateEmitted);
     send();
     return int(spy.count());
 }
@@ -537,20 +522,20 @@ void UserDataControllerTest::bookEventsFollowThePreferences()
     renamed.bookCurrency = BookCurrency::toman;
     controller().add(ApplyBookEdited { renamed, user });
     QCOMPARE(user->activeBook->name, QStringLiteral("دفتر تازه"));
-    QCOMPARE(m_preferences->readBookCurrency(), BookCurrency::toman);
+    QCOMPARE(m_fixture.preferences->readBookCurrency(), BookCurrency::toman);
 
     QCOMPARE(statesAfter([&] { controller().add(SwitchActiveBook { user->books.at(1), user }); }), 1);
-    QCOMPARE(m_preferences->readActiveBookId(), QStringLiteral("b2"));
+    QCOMPARE(m_fixture.preferences->readActiveBookId(), QStringLiteral("b2"));
 
     // Deleting the active book makes the first remaining one active; deleting
     // the last leaves none and an empty preference.
     controller().add(ApplyBookDeleted { user, *user->books.at(1) });
     QCOMPARE(user->activeBook, user->books.at(0));
-    QCOMPARE(m_preferences->readActiveBookId(), QStringLiteral("b1"));
+    QCOMPARE(m_fixture.preferences->readActiveBookId(), QStringLiteral("b1"));
     controller().add(ApplyBookDeleted { user, *user->books.at(0) });
     QVERIFY(!user->activeBook);
     QVERIFY(user->books.isEmpty());
-    QCOMPARE(m_preferences->readActiveBookId(), QString());
+    QCOMPARE(m_fixture.preferences->readActiveBookId(), QString());
 }
 
 QTEST_GUILESS_MAIN(UserDataControllerTest)

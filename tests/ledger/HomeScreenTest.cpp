@@ -5,6 +5,7 @@
 #include "AppWindowHarness.h"
 #include "FirstRunWalk.h"
 #include "PartyPageOpening.h"
+#include "RecordingUrlOpener.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/network/ApiHttpClient.h"
@@ -12,14 +13,10 @@
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
-#include "core/records/JsonObjectReader.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/ui/TopMessageCenter.h"
-#include "core/user/UserRepository.h"
-#include "ledger/parties/AccountPartyRepository.h"
-#include "ledger/transactions/BookTransactionRepository.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,29 +33,6 @@ namespace {
 
 const QString supportPhone = QStringLiteral("09990001122");
 const QString bookName = QStringLiteral("دفتر فروش");
-const QString partiesPath = QStringLiteral("book/ap");
-const QString idKey = QStringLiteral("id");
-
-QCoro::Task<Result<QList<std::shared_ptr<AccountParty>>>> fetchActiveBookParties(
-    std::shared_ptr<ApiHttpClient> client, QString bookId)
-{
-    const QueryParams query { { idKey, bookId } };
-    const HttpResult reply = co_await client->get(partiesPath, query);
-    auto parties = reply ? JsonObjectReader::readSharedArray<AccountParty>(reply->json) : std::nullopt;
-    if (!parties)
-        co_return std::unexpected(ApiTexts::unknownError);
-    co_return *parties;
-}
-
-class RecordingUrlOpener : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 } // namespace
 
@@ -96,7 +70,6 @@ private:
     [[nodiscard]] bool overlayShown() const;
     // The store's reload fetches the active book's parties through the
     // parties feature; until it is registered, through the same call here.
-    void ensureReloadFetchesParties();
 
     ServiceFixture m_service;
     std::shared_ptr<RecordingUrlOpener> m_opener = std::make_shared<RecordingUrlOpener>();
@@ -191,24 +164,6 @@ void HomeScreenTest::pressBack()
 bool HomeScreenTest::overlayShown() const
 {
     return m_app->popupShown(QStringLiteral("loadingOverlay"));
-}
-
-void HomeScreenTest::ensureReloadFetchesParties()
-{
-    auto &locator = ServiceLocator::instance();
-    if (locator.isRegistered<AccountPartyRepository>())
-        return;
-    UserDataSources sources;
-    sources.users = locator.get<UserRepository>();
-    sources.fetchBookParties
-        = [client = locator.get<ApiHttpClient>(), preferences = locator.get<PreferencesStore>()] {
-              return fetchActiveBookParties(client, preferences->readActiveBookId());
-          };
-    sources.fetchBookTransactions
-        = [entries = locator.get<BookTransactionRepository>()] { return entries->fetchBookTransactions(); };
-    const auto store = makeShared<UserDataController>(locator.get<PreferencesStore>(), std::move(sources));
-    locator.registerSingleton(store);
-    SignedInUser::registered()->followStore(store);
 }
 
 void HomeScreenTest::drawerItemsOpenTheirPages_data()
@@ -350,7 +305,6 @@ void HomeScreenTest::backReturnsFromTheNewBookPageOrAsksBeforeLeaving()
 void HomeScreenTest::updateReloadsAndSaysSo()
 {
     QVERIFY(signIn(true));
-    ensureReloadFetchesParties();
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.parties.rowCount()")).toInt(), 0);
     // A party made elsewhere (another device) arrives with the reload.
     const QString bookId = locate<PreferencesStore>()->readActiveBookId();
@@ -366,7 +320,6 @@ void HomeScreenTest::updateReloadsAndSaysSo()
 void HomeScreenTest::anIncomingLinkReloads()
 {
     QVERIFY(signIn(true));
-    ensureReloadFetchesParties();
     IncomingLinks::instance().deliver(QUrl(QStringLiteral("nilar://anything?at=all")));
     QTRY_VERIFY(TopMessageCenter::instance().isShown());
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("اطلاعات با موفقیت بروز شد"));

@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
@@ -22,16 +23,6 @@ namespace {
 QQuickItem *findIn(QQuickItem *item, const QString &objectName)
 {
     return AppWindowHarness::findUnder(item, objectName);
-}
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QStringLiteral("<none>");
-}
-
-bool shown(QQuickItem *item)
-{
-    return item && item->isVisible();
 }
 
 } // namespace

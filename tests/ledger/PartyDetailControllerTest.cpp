@@ -1,6 +1,8 @@
 #include "ledger/party/PartyDetailController.h"
 
 #include "LaterCall.h"
+#include "RecordIds.h"
+#include "RecordingUrlOpener.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
@@ -21,30 +23,12 @@
 namespace {
 
 // Records the addresses the page asks the platform to open.
-class RecordingUrlOpener : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
 std::shared_ptr<BookTransaction> dated(const QString &id, const QDateTime &date)
 {
     auto entry = std::make_shared<BookTransaction>();
     entry->id = id;
     entry->date = date;
     return entry;
-}
-
-QStringList idsOf(const BookTransactionList &entries)
-{
-    QStringList ids;
-    for (const auto &entry : entries)
-        ids << entry->id;
-    return ids;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 #include "PartyPageOpening.h"
+#include "RecordingUrlOpener.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/platform/PlatformInterfaces.h"
@@ -15,20 +16,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
-
-namespace {
-
-class RecordingUrlOpener : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
-} // namespace
 
 // The party page in the app's own window, against the reference service:
 // what it shows of the party, its search, sort and actions, the forms it

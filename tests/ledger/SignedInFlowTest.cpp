@@ -6,6 +6,7 @@
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
 #include "FirstRunWalk.h"
+#include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "core/preferences/PreferencesStore.h"
@@ -21,11 +22,6 @@
 namespace {
 
 const QString shots = QStringLiteral(NILAR_SCREENSHOT_DIR);
-
-QString textOf(const QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QStringLiteral("<none>");
-}
 
 } // namespace
 
