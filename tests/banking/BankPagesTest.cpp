@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "banking/accounts/BankRepository.h"
@@ -10,20 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-
-namespace {
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QStringLiteral("<none>");
-}
-
-bool shown(QQuickItem *item)
-{
-    return item && item->isVisible();
-}
-
-} // namespace
 
 // The bank pages in the app's window, driven by input against the reference
 // service: the accounts page in the home, a new account, an account's page
@@ -44,6 +31,8 @@ private Q_SLOTS:
     void anAccountIsDeletedThroughItsQuestion();
 
 private:
+    // The app's window on the home, over the user signed in.
+    void loadApp();
     // The home's banks page, through the bottom bar.
     void openBanksPage();
     // The account's page, from its row.
@@ -70,6 +59,11 @@ void BankPagesTest::initTestCase()
 void BankPagesTest::init()
 {
     QVERIFY(m_world.readUser());
+    loadApp();
+}
+
+void BankPagesTest::loadApp()
+{
     // A message of the flow before would lie over the new window's app bar.
     TopMessageCenter::instance().dismiss();
     m_app = std::make_unique<AppWindowHarness>();
@@ -160,8 +154,11 @@ qint64 BankPagesTest::serviceBalance(const QString &accountId) const
 
 void BankPagesTest::withoutAccountsThePageSaysSo()
 {
-    if (!SignedInUser::registered()->user()->bankAccounts.isEmpty())
-        QSKIP("runs first, on a user without accounts");
+    // A user of its own: a test before this one may have made accounts.
+    m_app.reset();
+    QVERIFY(m_world.create({ .name = QStringLiteral("مهسا") }));
+    QVERIFY(SignedInUser::registered()->user()->bankAccounts.isEmpty());
+    loadApp();
     openBanksPage();
     QVERIFY(shown(m_app->find(QStringLiteral("noAccounts"))));
     auto *total = m_app->find(QStringLiteral("banksTotal"));

@@ -273,8 +273,11 @@ void BooksControllerTest::failedCreateLeavesThePreferences()
     QFETCH(QString, message);
     QFETCH(bool, called);
 
-    if (!scripted && called && m_world.addBook(name, BookCurrency::rial).id.isEmpty())
-        QSKIP("the first book of that name could not be made");
+    // The name in use: a book of that name is made first, and the test
+    // fails rather than checking nothing when it cannot be.
+    if (!scripted && called)
+        QVERIFY2(!m_world.addBook(name, BookCurrency::rial).id.isEmpty(),
+            "the first book of that name could not be made");
     ScriptedServer server;
     server.script("book", { 409, "{}" });
     auto controller = controllerFor(scripted ? server.baseAddress() : m_service.baseAddress().toString());
