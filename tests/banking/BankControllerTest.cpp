@@ -118,6 +118,8 @@ void BankControllerTest::compareWithFreshRead()
     QCOMPARE(totalToman, fresh->bankBalanceTotalToman);
 }
 
+// The bank form applies the one amount rule (EntryAmountTest has its
+// cases) before any call.
 void BankControllerTest::amountRule_data()
 {
     QTest::addColumn<QString>("typed");
@@ -125,22 +127,10 @@ void BankControllerTest::amountRule_data()
     QTest::addColumn<qint64>("cost");
     QTest::newRow("empty") << ""
                            << "مبلغ را وارد کنید" << qint64(0);
-    QTest::newRow("only spaces") << "   "
-                                 << "مبلغ را وارد کنید" << qint64(0);
     QTest::newRow("zero") << "0"
                           << "مبلغ معتبر نیست" << qint64(0);
-    QTest::newRow("Persian zero") << "۰"
-                                  << "مبلغ معتبر نیست" << qint64(0);
-    QTest::newRow("negative") << "-500"
-                              << "مبلغ معتبر نیست" << qint64(0);
-    QTest::newRow("letters") << "abc"
-                             << "مبلغ معتبر نیست" << qint64(0);
-    QTest::newRow("decimal") << "12.5"
-                             << "مبلغ معتبر نیست" << qint64(0);
     QTest::newRow("Persian grouped") << "۱,۵۰۰"
                                      << "" << qint64(1500);
-    QTest::newRow("ASCII") << "1500"
-                           << "" << qint64(1500);
 }
 
 void BankControllerTest::amountRule()

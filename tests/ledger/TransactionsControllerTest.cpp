@@ -2,6 +2,7 @@
 
 #include "FixedDirectories.h"
 #include "LaterCall.h"
+#include "RecordIds.h"
 #include "ScriptedServer.h"
 #include "SmsCredit.h"
 #include "StateRecorder.h"
@@ -62,14 +63,6 @@ BookTransactionList sampleList()
         entry(QStringLiteral("p"), 100, BookTransActionType::outcome, false),
         entry(QStringLiteral("s"), 500, BookTransActionType::outcome, true),
         entry(QStringLiteral("u"), 200, BookTransActionType::income, true, QStringLiteral("خرید عمده")) };
-}
-
-QStringList idsOf(const BookTransactionList &entries)
-{
-    QStringList ids;
-    for (const auto &e : entries)
-        ids << e->id;
-    return ids;
 }
 
 QString partText(const ScriptedServer::Request &request, const QByteArray &name)
@@ -189,6 +182,8 @@ QStringList TransactionsControllerTest::statesDuring(const std::function<void()>
     return states.kinds();
 }
 
+// The controller applies the one amount rule (EntryAmountTest has its
+// cases) to a create and an edit, before any call, and sends Rial.
 void TransactionsControllerTest::amountRule_data()
 {
     QTest::addColumn<QString>("typed");
@@ -201,18 +196,8 @@ void TransactionsControllerTest::amountRule_data()
     const QString missing = QStringLiteral("مبلغ را وارد کنید");
     const QString invalid = QStringLiteral("مبلغ معتبر نیست");
     QTest::newRow("empty") << "" << false << false << false << missing << "";
-    QTest::newRow("spaces") << "   " << false << false << true << missing << "";
     QTest::newRow("empty invoice amount") << "" << true << false << false << invalid << "";
-    QTest::newRow("zero") << "0" << false << false << false << invalid << "";
-    QTest::newRow("Persian zero") << "۰" << false << false << true << invalid << "";
-    QTest::newRow("minus zero") << "-0" << false << false << false << invalid << "";
-    QTest::newRow("negative") << "-5" << false << false << false << invalid << "";
     QTest::newRow("negative on edit") << "-5" << false << false << true << invalid << "";
-    QTest::newRow("letters") << "abc" << false << false << false << invalid << "";
-    QTest::newRow("decimal point") << "12.5" << false << false << false << invalid << "";
-    QTest::newRow("inner blank") << "1 500" << false << false << false << invalid << "";
-    QTest::newRow("Arabic thousands separator") << "۱٬۵۰۰" << false << false << false << invalid << "";
-    QTest::newRow("beyond 64 bits") << "99999999999999999999" << false << false << false << invalid << "";
     QTest::newRow("grouped with commas") << "1,500" << false << false << false << ""
                                          << "1500";
     QTest::newRow("Persian digits, blanks around") << " ۲۵ " << false << false << false << ""
