@@ -1,9 +1,11 @@
-// What reading the user fetch's reply of a 100,000-entry profile into the
-// records costs, against a bare parse of the same bytes: through simdjson as
-// the app reads it, and through Qt's parser, which reads what simdjson
-// cannot take.
-#include "LargeUserReply.h"
+// What reading the user fetch's reply of a 10,000 and a 100,000-entry book
+// into the records costs, against a bare parse of the same bytes: through
+// simdjson as the app reads it, and through Qt's parser, which reads what
+// simdjson cannot take. The replies are the reference service's own, for
+// books seeded at those sizes.
 #include "RatioReporter.h"
+#include "SeededService.h"
+#include "core/records/FastJson.h"
 #include "core/records/UserProfile.h"
 #include "core/startup/LocalTimeZone.h"
 
@@ -15,23 +17,32 @@
 
 namespace {
 
-using LargeUserReply::entryCount;
+std::map<int, QByteArray> replies;
 
-const QByteArray &reply()
+const QByteArray &reply(const benchmark::State &state)
 {
-    static const QByteArray bytes = LargeUserReply::make();
-    return bytes;
+    return replies.at(int(state.range(0)));
+}
+
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Apply(RatioReporter::withMinimum);
+}
+
+bool readWhole(const std::optional<UserProfile> &user, const benchmark::State &state)
+{
+    return user && !user->books.isEmpty() && user->books.constFirst()->transactions.size() == state.range(0);
 }
 
 void BM_BareParse(benchmark::State &state)
 {
     for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(reply());
+        QJsonDocument document = QJsonDocument::fromJson(reply(state));
         benchmark::DoNotOptimize(document.isObject());
     }
-    state.counters["MB"] = double(reply().size()) / 1e6;
+    state.counters["MB"] = double(reply(state).size()) / 1e6;
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->Apply(RatioReporter::withMinimum);
+BENCHMARK(BM_BareParse)->Apply(sizes);
 
 void BM_ReadUser(benchmark::State &state)
 {
@@ -42,13 +53,13 @@ void BM_ReadUser(benchmark::State &state)
         state.PauseTiming();
         user.reset();
         state.ResumeTiming();
-        user = UserProfile::fromJson(QJsonDocument::fromJson(reply()).object());
+        user = UserProfile::fromJson(QJsonDocument::fromJson(reply(state)).object());
         benchmark::DoNotOptimize(user);
     }
-    if (!user || user->books.constFirst()->transactions.size() != entryCount)
+    if (!readWhole(user, state))
         state.SkipWithError("the reply was not read whole");
 }
-BENCHMARK(BM_ReadUser)->Unit(benchmark::kMillisecond)->Apply(RatioReporter::withMinimum);
+BENCHMARK(BM_ReadUser)->Apply(sizes);
 
 void BM_ReadUserFast(benchmark::State &state)
 {
@@ -56,17 +67,19 @@ void BM_ReadUserFast(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         user.reset();
-        // The app's reply is its own to pad; a copy stands in for it.
-        QByteArray bytes = reply();
-        bytes.detach();
+        // The app's reply is its own, read into a buffer with room for the
+        // parser's padding; a copy stands in for it.
+        QByteArray bytes;
+        bytes.reserve(reply(state).size() + FastJsonDocument::padding);
+        bytes.append(reply(state));
         state.ResumeTiming();
         user = UserProfile::fromReply(std::move(bytes));
         benchmark::DoNotOptimize(user);
     }
-    if (!user || user->books.constFirst()->transactions.size() != entryCount)
+    if (!readWhole(user, state))
         state.SkipWithError("the reply was not read whole");
 }
-BENCHMARK(BM_ReadUserFast)->Unit(benchmark::kMillisecond)->Apply(RatioReporter::withMinimum);
+BENCHMARK(BM_ReadUserFast)->Apply(sizes);
 
 } // namespace
 
@@ -74,10 +87,6 @@ int main(int argc, char **argv)
 {
     pinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    reply();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    replies = SeededService::seededUserReplies({ { 10'000, 1'000 }, { 100'000, 10'000 } });
+    return runBenchmarksWithRatios(argc, argv, "BM_BareParse");
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <httplib.h>
 
@@ -155,6 +156,45 @@ std::string login(int port, const std::string &phone)
         .value("token")
         .toString()
         .toStdString();
+}
+
+QByteArray fetchUser(int port, const std::string &token)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(300);
+    const auto reply = client.Get("/ac/users", { { "Authorization", "Bearer " + token } });
+    if (!reply || reply->status != 200) {
+        std::fprintf(stderr, "the user fetch failed\n");
+        std::exit(1);
+    }
+    return QByteArray::fromStdString(reply->body);
+}
+
+std::map<int, QByteArray> seededUserReplies(std::initializer_list<std::pair<int, int>> entriesAndParties)
+{
+    QTemporaryDir dir;
+    const QString databasePath = dir.filePath(QStringLiteral("seeded.sqlite"));
+    createSchema(databasePath);
+    sqlite3 *db = nullptr;
+    sqlite3_open(databasePath.toUtf8().constData(), &db);
+    exec(db, "BEGIN");
+    const std::string hash = Auth::hashPassword(QString::fromLatin1(password)).toStdString();
+    std::map<int, std::string> phones;
+    for (const auto &[entries, parties] : entriesAndParties) {
+        phones[entries] = "0912" + std::to_string(7000000 + entries % 1000000);
+        seedUser(db, "r" + std::to_string(entries), phones[entries], entries, parties, hash);
+    }
+    settleSums(db);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    QProcess service;
+    const int port = start(service, databasePath, dir.filePath(QStringLiteral("data")));
+    std::map<int, QByteArray> replies;
+    for (const auto &[entries, phone] : phones)
+        replies[entries] = fetchUser(port, login(port, phone));
+    service.kill();
+    service.waitForFinished();
+    return replies;
 }
 
 int start(QProcess &process, const QString &databasePath, const QString &dataDirectory)

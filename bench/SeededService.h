@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 
 // The reference service on a database seeded directly, for the benchmarks
 // that need books at size: filling through the service's own calls would
@@ -44,5 +47,15 @@ int start(QProcess &process, const QString &databasePath, const QString &dataDir
 
 // Signs `phone` in; its token. A failure ends the program.
 std::string login(int port, const std::string &phone);
+
+// The user fetch's reply body as the service sends it, for `token`'s user.
+// A failure ends the program.
+QByteArray fetchUser(int port, const std::string &token);
+
+// The user fetch's replies of users seeded with one book each, of so many
+// entries over so many parties (see seedUser), by entry count: from a
+// service started for them on a database of their own and stopped again.
+// Once per program: the seeding keeps its statements for one database.
+std::map<int, QByteArray> seededUserReplies(std::initializer_list<std::pair<int, int>> entriesAndParties);
 
 } // namespace SeededService

@@ -8,6 +8,7 @@
 // timed part.
 #include "HostPlugins.h"
 #include "RatioReporter.h"
+#include "ScreenShown.h"
 #include "SeededService.h"
 
 #include "Auth.h"
@@ -18,7 +19,10 @@
 #include "core/startup/LocalTimeZone.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +43,11 @@ struct Fixture {
     QProcess service;
     int port = 0;
     std::map<int, std::string> tokens; // by entry count
+    // What a launched program is started with: the service's address, and
+    // its own files in this run's directory, never the user's.
+    QProcessEnvironment environment;
+    // Where a launched program finds its files (its data directory there).
+    RegistryPaths launchedPaths;
 };
 
 Fixture *fixture = nullptr;
@@ -66,45 +75,11 @@ void seedAndStart(Fixture &f)
         f.tokens[entries] = SeededService::login(f.port, phone);
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+// Stores the session (or none) the next start finds at `paths`, the intro
+// seen.
+void storeSession(const QString &token, const RegistryPaths &paths)
 {
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
-QQuickItem *currentScreen(QQuickWindow *window)
-{
-    auto *navigator = findItem(window->contentItem(), QStringLiteral("navigator"));
-    return navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
-}
-
-// The home with the book's sums in its card and the first parties listed.
-bool homeShown(QQuickWindow *window)
-{
-    QQuickItem *screen = currentScreen(window);
-    if (!screen || screen->objectName() != QLatin1String("HomeScreen"))
-        return false;
-    QQuickItem *net = findItem(screen, QStringLiteral("statusNet"));
-    QQuickItem *list = findItem(screen, QStringLiteral("partyList"));
-    return net && net->isVisible() && !net->property("text").toString().isEmpty() && list && list->isVisible()
-        && list->property("count").toInt() > 0;
-}
-
-bool loginShown(QQuickWindow *window)
-{
-    QQuickItem *screen = currentScreen(window);
-    return screen && screen->objectName() == QLatin1String("LoginScreen");
-}
-
-// Stores the session (or none) the next start finds, the intro seen.
-void storeSession(const QString &token)
-{
+    setRegistryPaths(paths);
     ServiceLocator::instance().reset();
     if (!QCoro::waitFor(registerDependencies())) {
         std::fprintf(stderr, "the registry could not be filled\n");
@@ -150,16 +125,21 @@ bool startOnce(bool (*shown)(QQuickWindow *))
     QTimer::singleShot(30'000, &loop, &QEventLoop::quit);
     if (!failed)
         loop.exec();
-    if (!reached) {
-        QQuickItem *screen = currentScreen(window);
-        std::fprintf(stderr, "stopped at %s\n", screen ? qPrintable(screen->objectName()) : "no screen");
-    }
+    if (!reached)
+        std::fprintf(stderr, "stopped at %s\n", ScreenShown::currentName(window));
     return reached;
+}
+
+// Where the rounds in this process keep the app's files.
+RegistryPaths inProcessPaths()
+{
+    return { fixture->dir.filePath(QStringLiteral("preferences.ini")),
+        fixture->dir.filePath(QStringLiteral("db")) };
 }
 
 void startToScreen(benchmark::State &state, const QString &token, bool (*shown)(QQuickWindow *))
 {
-    storeSession(token);
+    storeSession(token, inProcessPaths());
     for (auto _ : state) {
         if (!startOnce(shown)) {
             state.SkipWithError("the screen was not shown");
@@ -175,7 +155,7 @@ void startToScreen(benchmark::State &state, const QString &token, bool (*shown)(
 
 void BM_LoginShown(benchmark::State &state)
 {
-    startToScreen(state, {}, loginShown);
+    startToScreen(state, {}, ScreenShown::login);
 }
 // Rounds are long: the quickest of three, each of two starts.
 void rounds(benchmark::internal::Benchmark *benchmark)
@@ -188,9 +168,79 @@ BENCHMARK(BM_LoginShown)->Apply(rounds);
 
 void BM_HomeShown(benchmark::State &state)
 {
-    startToScreen(state, QString::fromStdString(fixture->tokens.at(int(state.range(0)))), homeShown);
+    startToScreen(state, QString::fromStdString(fixture->tokens.at(int(state.range(0)))), ScreenShown::home);
 }
 BENCHMARK(BM_HomeShown)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Apply(rounds);
+
+// A start as the user makes it: a new process of `program`, timed from its
+// launch to the first frame showing what `probe` names (see StartupProbe),
+// which reports the process's resident size then and its peak so far.
+void launchToScreen(benchmark::State &state, const QString &program, const char *probe)
+{
+    QProcessEnvironment environment = fixture->environment;
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NILAR_BENCH_PROBE));
+    environment.insert(QStringLiteral("NILAR_BENCH_PROBE"), QLatin1String(probe));
+    double residentKb = 0;
+    double peakKb = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(program, {});
+        QByteArray output;
+        qsizetype at = -1;
+        while (at < 0 && process.waitForReadyRead(60'000)) {
+            output += process.readAllStandardOutput();
+            at = output.indexOf("NILAR_BENCH_SHOWN ");
+        }
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const qsizetype end = output.indexOf('\n', at);
+        process.kill();
+        process.waitForFinished();
+        if (at < 0 || end < 0) {
+            state.SkipWithError("the program did not show the screen");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        for (const QByteArray &field : output.mid(at, end - at).split(' ')) {
+            if (field.startsWith("rss_kb="))
+                residentKb = field.mid(7).toDouble();
+            else if (field.startsWith("peak_kb="))
+                peakKb = field.mid(8).toDouble();
+        }
+    }
+    state.counters["rss_MiB"] = residentKb / 1024;
+    state.counters["peak_MiB"] = peakKb / 1024;
+}
+
+// Process rounds: the quickest of five, each of one start.
+void launches(benchmark::internal::Benchmark *benchmark)
+{
+    RatioReporter::withMinimum(benchmark);
+    benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+}
+
+void BM_BareWindowLaunched(benchmark::State &state)
+{
+    launchToScreen(state, QStringLiteral(NILAR_BENCH_BARE_WINDOW), "frame");
+}
+BENCHMARK(BM_BareWindowLaunched)->Apply(launches);
+
+void BM_LoginLaunched(benchmark::State &state)
+{
+    storeSession({}, fixture->launchedPaths);
+    launchToScreen(state, QStringLiteral(NILAR_PROGRAM), "login");
+}
+BENCHMARK(BM_LoginLaunched)->Apply(launches);
+
+void BM_HomeLaunched(benchmark::State &state)
+{
+    storeSession(QString::fromStdString(fixture->tokens.at(int(state.range(0)))), fixture->launchedPaths);
+    launchToScreen(state, QStringLiteral(NILAR_PROGRAM), "home");
+}
+BENCHMARK(BM_HomeLaunched)->Arg(10'000)->Arg(100'000)->Apply(launches);
 
 } // namespace
 
@@ -210,10 +260,16 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qputenv("NILAR_TOKEN_STORE", "file");
     qputenv("NILAR_API_BASE", QStringLiteral("http://127.0.0.1:%1/ac/").arg(f.port).toUtf8());
-    setRegistryPaths(
-        { f.dir.filePath(QStringLiteral("preferences.ini")), f.dir.filePath(QStringLiteral("db")) });
+    f.environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+        f.environment.insert(QLatin1String(variable), f.dir.filePath(QLatin1String(variable)));
+    // The data directory the launched program finds (organisation and
+    // program name, as the host sets them).
+    const QString launchedData = f.dir.filePath(QStringLiteral("XDG_DATA_HOME/Nilar/nilar"));
+    QDir().mkpath(launchedData);
+    f.launchedPaths = { launchedData + QStringLiteral("/preferences.ini"), launchedData };
 
-    const int code = runBenchmarksWithRatios(argc, argv);
+    const int code = runBenchmarksWithRatios(argc, argv, "BM_BareWindowLaunched");
     f.service.kill();
     f.service.waitForFinished();
     return code;
