@@ -2,6 +2,7 @@
 
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
+#include "core/records/FastJson.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
 
 #include <QJsonObject>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void userFetchErrorRule();
     void unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed_data();
     void unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed();
+    void unreadBodyComesWholeWithRoomToBeParsedWhereItLies_data();
+    void unreadBodyComesWholeWithRoomToBeParsedWhereItLies();
     void userFetchReadsItsReplyInTheBackground_data();
     void userFetchReadsItsReplyInTheBackground();
     void unreachableService_data();
@@ -191,6 +194,36 @@ void ApiHttpClientTest::unreadGetLeavesOnlyASuccessfulJsonReplyUnparsed()
     QCOMPARE(reply.body, unread);
     QCOMPARE(reply.json, json);
     QCOMPARE(reply.text, text);
+}
+
+void ApiHttpClientTest::unreadBodyComesWholeWithRoomToBeParsedWhereItLies_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("with its length ahead") << false;
+    QTest::newRow("in chunks, no length ahead") << true;
+}
+
+void ApiHttpClientTest::unreadBodyComesWholeWithRoomToBeParsedWhereItLies()
+{
+    QFETCH(bool, chunked);
+
+    // Long enough to arrive in many parts.
+    QByteArray body = "[";
+    for (int i = 0; i < 40'000; ++i)
+        body += (i ? ",\"" : "\"") + QByteArray::number(i) + "-مریم\"";
+    body += "]";
+    ScriptedServer server;
+    server.script("thing", { 200, body, "application/json", {}, chunked });
+    ApiHttpClient client(QUrl(server.baseAddress()), QString());
+    HttpResult result = QCoro::waitFor(client.getUnread(QStringLiteral("thing"), FastJsonDocument::padding));
+    QVERIFY(result.has_value());
+    QByteArray unread = std::move(result->body);
+    QCOMPARE(unread, body);
+    // Padded for the parse and back in the same buffer: not copied.
+    const char *const at = unread.constData();
+    QVERIFY(FastJsonDocument::parse(unread));
+    QCOMPARE(static_cast<const void *>(unread.constData()), static_cast<const void *>(at));
+    QCOMPARE(unread, body);
 }
 
 void ApiHttpClientTest::userFetchReadsItsReplyInTheBackground_data()

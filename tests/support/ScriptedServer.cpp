@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 ScriptedServer::ScriptedServer()
@@ -33,7 +34,20 @@ ScriptedServer::ScriptedServer()
                 m_released.wait(&m_mutex);
         }
         res.status = reply.status;
-        res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+        if (reply.chunked) {
+            res.set_chunked_content_provider(
+                reply.contentType.toStdString(), [body = reply.body](size_t offset, httplib::DataSink &sink) {
+                    constexpr size_t chunk = 4096;
+                    const size_t size = std::min(chunk, size_t(body.size()) - offset);
+                    if (size > 0)
+                        sink.write(body.constData() + offset, size);
+                    if (offset + size == size_t(body.size()))
+                        sink.done();
+                    return true;
+                });
+        } else {
+            res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+        }
         if (!reply.location.isEmpty())
             res.set_header("Location", reply.location.toStdString());
     };

@@ -25,6 +25,7 @@ public:
         QByteArray body = "{}";
         QByteArray contentType = "application/json";
         QByteArray location = {}; // sent as the Location header when set
+        bool chunked = false; // sent in chunks, with no length ahead
     };
 
     // One part of a multipart body, in the order it was sent.

@@ -91,6 +91,66 @@ HttpReply readReply(QNetworkReply &reply, int status)
     return out;
 }
 
+// A successful JSON reply's body taken as it arrives, into one buffer with
+// room to spare: a long reply is neither copied whole on the UI thread once
+// it is over, nor again to make the room. Another reply is left to be read
+// when it is over.
+class UnreadBody {
+public:
+    // No reading when `room` is negative.
+    UnreadBody(QNetworkReply &reply, qsizetype room)
+        : m_reply(reply)
+        , m_room(room)
+    {
+        if (room >= 0)
+            m_reading = QObject::connect(&reply, &QIODevice::readyRead, &reply, [this] { readArrived(); });
+    }
+    ~UnreadBody() { QObject::disconnect(m_reading); }
+    UnreadBody(const UnreadBody &) = delete;
+    UnreadBody &operator=(const UnreadBody &) = delete;
+
+    // The whole body, once the reply is over.
+    QByteArray take()
+    {
+        readArrived();
+        if (m_body.capacity() - m_body.size() < m_room)
+            m_body.reserve(m_body.size() + m_room);
+        return std::move(m_body);
+    }
+
+private:
+    void readArrived()
+    {
+        if (!m_taking) {
+            const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status > 299 || !isJsonReply(m_reply))
+                return;
+            m_taking = true;
+            // The length the reply declares is what the buffer is made for;
+            // one beyond any reply of the service is not believed, and the
+            // buffer grows as the bytes come.
+            constexpr qint64 believable = qint64(1) << 30;
+            bool known = false;
+            const qint64 length = m_reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if (known && length > 0 && length <= believable)
+                m_body.reserve(qsizetype(length) + m_room);
+        }
+        const qint64 available = m_reply.bytesAvailable();
+        if (available <= 0)
+            return;
+        const qsizetype at = m_body.size();
+        m_body.resize(at + qsizetype(available));
+        const qint64 read = m_reply.read(m_body.data() + at, available);
+        m_body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+    }
+
+    QNetworkReply &m_reply;
+    qsizetype m_room;
+    QMetaObject::Connection m_reading;
+    QByteArray m_body;
+    bool m_taking = false;
+};
+
 } // namespace
 
 ApiHttpClient::ApiHttpClient(QUrl baseAddress, const QString &token)
@@ -153,9 +213,9 @@ QCoro::Task<HttpResult> ApiHttpClient::get(QString path, QueryParams query, std:
     co_return co_await send("GET", std::move(path), std::move(query), std::move(payload));
 }
 
-QCoro::Task<HttpResult> ApiHttpClient::getUnread(QString path)
+QCoro::Task<HttpResult> ApiHttpClient::getUnread(QString path, qsizetype room)
 {
-    co_return co_await send("GET", std::move(path), {}, {}, Reading::successUnread);
+    co_return co_await send("GET", std::move(path), {}, {}, Reading { true, room });
 }
 
 QCoro::Task<HttpResult> ApiHttpClient::post(QString path, RequestBody body)
@@ -216,6 +276,8 @@ QCoro::Task<HttpResult> ApiHttpClient::send(
     // of it even if the client is replaced meanwhile: the frame owns it.
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         raw, [](QNetworkReply *r) { r->deleteLater(); });
+    // Declared after the reply: its reading stops before the reply goes.
+    UnreadBody unread(*reply, reading.unread ? reading.room : -1);
 
     co_await qCoro(reply.get()).waitForFinished();
 
@@ -227,8 +289,8 @@ QCoro::Task<HttpResult> ApiHttpClient::send(
         co_return std::unexpected(failure);
     }
     const bool success = status.toInt() >= 200 && status.toInt() <= 299;
-    if (success && reading == Reading::successUnread && isJsonReply(*reply))
-        co_return HttpReply { status.toInt(), {}, {}, reply->readAll() };
+    if (success && reading.unread && isJsonReply(*reply))
+        co_return HttpReply { status.toInt(), {}, {}, unread.take() };
     HttpReply out = readReply(*reply, status.toInt());
     if (success)
         co_return out;

@@ -71,9 +71,11 @@ public:
     QCoro::Task<HttpResult> get(
         QString path, QueryParams query = {}, std::optional<QJsonObject> body = std::nullopt);
     // A GET whose successful JSON reply comes back as its bytes, unparsed: a
-    // long book's reply is read in a background job, not here. A failed
+    // long book's reply is read in a background job, not here. The bytes are
+    // taken as they arrive into one buffer, sized from the reply's length,
+    // with `room` bytes to spare beyond them (a parser's padding). A failed
     // call's reply is read as get() reads it.
-    QCoro::Task<HttpResult> getUnread(QString path);
+    QCoro::Task<HttpResult> getUnread(QString path, qsizetype room = 0);
     QCoro::Task<HttpResult> post(QString path, RequestBody body = {});
     QCoro::Task<HttpResult> patch(QString path, QueryParams query, RequestBody body);
     QCoro::Task<HttpResult> del(
@@ -93,9 +95,14 @@ public:
     static std::optional<QString> refusedBaseAddress(const QUrl &base);
 
 private:
-    enum class Reading { parsed, successUnread };
+    // How a reply's body is read: whole once it is over, or (a successful
+    // JSON reply left unread) as it arrives, with `room` to spare.
+    struct Reading {
+        bool unread;
+        qsizetype room;
+    };
     QCoro::Task<HttpResult> send(QByteArray verb, QString path, QueryParams query, RequestBody body,
-        Reading reading = Reading::parsed);
+        Reading reading = Reading { false, 0 });
 
     QUrl m_base;
     QByteArray m_authorization;

@@ -103,7 +103,9 @@ void preferLargePages(const void *buffer, size_t bytes)
 } // namespace
 
 struct FastJsonDocument::Parsed {
-    dom::parser parser;
+    // The document without the parser that made it: the parser's index of
+    // the reply's structure is as large again, and is needed only to parse.
+    dom::document document;
     dom::element root;
     // Its keys are views of the parser's copy of the texts.
     FastJsonTexts texts;
@@ -116,13 +118,15 @@ FastJsonDocument::FastJsonDocument()
 
 FastJsonDocument::~FastJsonDocument() = default;
 
+static_assert(FastJsonDocument::padding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
 std::unique_ptr<FastJsonDocument> FastJsonDocument::parse(QByteArray &bytes)
 {
     const qsizetype size = bytes.size();
-    bytes.resize(size + qsizetype(simdjson::SIMDJSON_PADDING));
-    std::memset(bytes.data() + size, 0, simdjson::SIMDJSON_PADDING);
+    bytes.resize(size + padding);
+    std::memset(bytes.data() + size, 0, size_t(padding));
     std::unique_ptr<FastJsonDocument> document(new FastJsonDocument);
-    dom::parser &parser = document->m_parsed->parser;
+    dom::parser parser;
     // Made ahead of the parse, so that its buffers can be marked first.
     if (parser.allocate(size_t(size)) != simdjson::SUCCESS || !parser.implementation
         || parser.doc.allocate(size_t(size)) != simdjson::SUCCESS) {
@@ -139,7 +143,10 @@ std::unique_ptr<FastJsonDocument> FastJsonDocument::parse(QByteArray &bytes)
     bytes.resize(size);
     if (parsed.error() != simdjson::SUCCESS || holdsAFractionalZero(parser.doc))
         return nullptr;
-    document->m_parsed->root = parsed.value_unsafe();
+    // The elements point at the document object: the root is taken from it
+    // where it now lies.
+    document->m_parsed->document = std::move(parser.doc);
+    document->m_parsed->root = document->m_parsed->document.root();
     return document;
 }
 

@@ -58,8 +58,12 @@ public:
     // None when simdjson refuses the bytes, and also when Qt's parser would
     // refuse something simdjson takes (a number so small it reads as zero),
     // so that a caller falling back to Qt's parser refuses exactly what Qt
-    // alone would. `bytes` gets simdjson's padding appended.
+    // alone would. `bytes` gets the parser's padding appended for the parse:
+    // in place when it has room for it (see padding), else in a copy.
     static std::unique_ptr<FastJsonDocument> parse(QByteArray &bytes);
+    // The bytes the parser reads past the end of a document: a reply read
+    // into a buffer with this much room beyond it is parsed where it lies.
+    static constexpr qsizetype padding = 64;
     ~FastJsonDocument();
     FastJsonDocument(const FastJsonDocument &) = delete;
     FastJsonDocument &operator=(const FastJsonDocument &) = delete;

@@ -50,7 +50,11 @@ std::optional<UserProfile> UserProfile::fromJson(const FastJsonValue &json)
 
 std::optional<UserProfile> UserProfile::fromReply(QByteArray reply)
 {
-    if (const auto document = FastJsonDocument::parse(reply))
+    if (const auto document = FastJsonDocument::parse(reply)) {
+        // The parsed document holds all it needs of the bytes: they go
+        // before the records are made, and the two are never held at once.
+        reply = QByteArray();
         return fromJson(document->root());
+    }
     return fromJson(QJsonDocument::fromJson(reply).object());
 }

@@ -3,6 +3,7 @@
 #include "core/network/ApiHttpClient.h"
 #include "core/network/ErrorRule.h"
 #include "core/network/FreedMemory.h"
+#include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 
 #include <QJsonDocument>
@@ -51,7 +52,9 @@ QCoro::Task<Remote<UserProfile>> UserRemoteDataSourceImpl::getUser()
 {
     auto client = m_client;
     QString path = QStringLiteral("users");
-    HttpResult reply = co_await client->getUnread(std::move(path));
+    // Read with room for the reader's padding, so that it reads the bytes
+    // where they lie.
+    HttpResult reply = co_await client->getUnread(std::move(path), FastJsonDocument::padding);
     // An unreachable service here hints at a VPN, which the session check
     // tells apart from a dead connection.
     if (!reply || reply->body.isEmpty())
@@ -59,7 +62,13 @@ QCoro::Task<Remote<UserProfile>> UserRemoteDataSourceImpl::getUser()
             reply, qOverload<const QJsonValue &>(&UserProfile::fromJson), ErrorRuleCall::userFetch);
     // A long book's reply is tens of megabytes: the UI thread stays free
     // while it is read, and the records come back to it.
-    std::optional<UserProfile> user = co_await QtConcurrent::run(&readUserReply, std::move(reply->body));
+    // Handed over by a lambda that moves it on: QtConcurrent passes its own
+    // arguments on as copies, and a shared buffer is copied again when the
+    // reader pads it. The job is named, not a temporary inside co_await:
+    // GCC 12 destroys such temporaries twice.
+    QFuture<std::optional<UserProfile>> reading = QtConcurrent::run(
+        [body = std::move(reply->body)]() mutable { return readUserReply(std::move(body)); });
+    std::optional<UserProfile> user = co_await reading;
     if (!user)
         co_return std::unexpected(unreadableReply());
     co_return std::move(*user);
