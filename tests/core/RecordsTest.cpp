@@ -147,6 +147,38 @@ private slots:
         }
     }
 
+    // The store keeps some records of a reply and lets others go (an entry
+    // replaced, a book deleted): a kept record stays whole after the rest of
+    // its list, and the profile, are gone, whichever parser read it.
+    void aKeptRecordOutlivesItsList()
+    {
+        const QByteArray reply = R"({"id":"u1","name":"Sara","phoneNumber":"0912",
+            "wareHouse":{"id":"h1","commodities":[]},"bookList":[{"id":"b1","name":"Shop",
+            "currency":"ریال","accountPartyList":[
+                {"id":"p1","name":"Ali","book":"b1","updatedAt":"2024-03-20T10:00:00.000"}],
+            "bookTransactions":[
+                {"id":"t1","cost":5,"accountParty":"p1","book":"b1","description":"first",
+                    "date":"2024-03-20T10:07:00.000"},
+                {"id":"t2","cost":6,"accountParty":"p1","book":"b1","description":"second",
+                    "date":"2024-03-20T10:08:00.000"}]}]})";
+        for (const bool fast : { true, false }) {
+            std::shared_ptr<BookTransaction> kept;
+            std::shared_ptr<AccountParty> party;
+            {
+                auto user = fast ? UserProfile::fromReply(reply)
+                                 : UserProfile::fromJson(QJsonDocument::fromJson(reply).object());
+                QVERIFY(user);
+                kept = user->books.constFirst()->transactions.constLast();
+                party = user->books.constFirst()->parties.constFirst();
+                user->books.first()->transactions.removeFirst();
+            }
+            QCOMPARE(kept->id, u"t2"_s);
+            QCOMPARE(kept->cost, qint64(6));
+            QCOMPARE(kept->description, std::optional<QString>(u"second"_s));
+            QCOMPARE(party->name, u"Ali"_s);
+        }
+    }
+
     // The user fetch's reply goes through simdjson where it can, and must
     // come out as Qt's parser would read it: the same records, the same
     // refusals. `fast` says whether simdjson took the bytes (otherwise Qt's

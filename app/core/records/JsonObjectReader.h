@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Reads the members of one JSON object for a record reader. Each getter
 // returns a harmless value when the member is missing or of the wrong kind
@@ -156,7 +157,7 @@ public:
     template <typename T>
     QList<std::shared_ptr<T>> sharedList(QLatin1StringView key)
     {
-        return readElements<T>(optionalArray(key), sharedHolder<T>);
+        return readSharedElements<T>(optionalArray(key));
     }
 
     // A whole array reply of the list calls, every element read by
@@ -172,7 +173,13 @@ public:
     template <typename T>
     static std::optional<QList<std::shared_ptr<T>>> readSharedArray(const Value &value)
     {
-        return readWholeArray<T>(value, sharedHolder<T>);
+        if (!Json::isArray(value))
+            return std::nullopt;
+        BasicObjectReader reader { Json::emptyObject() };
+        auto items = reader.template readSharedElements<T>(value);
+        if (!reader.ok())
+            return std::nullopt;
+        return items;
     }
 
 private:
@@ -205,12 +212,6 @@ private:
     // An array member or none, for the lists: missing and null read as empty.
     std::optional<Value> optionalArray(QLatin1StringView key) { return optionalOfKind(key, &Json::isArray); }
 
-    template <typename T>
-    static std::shared_ptr<T> sharedHolder(T &&value)
-    {
-        return std::make_shared<T>(std::move(value));
-    }
-
     template <typename Record, typename Wrap>
     using ItemOf = std::remove_cvref_t<std::invoke_result_t<Wrap, Record &&>>;
 
@@ -233,6 +234,26 @@ private:
             return {};
         }
         return items;
+    }
+
+    // The records of a list held by shared pointer, made in one block that
+    // they share: a long book's hundred thousand entries are one allocation,
+    // not one each. The block goes when its last record is let go.
+    template <typename Record>
+    QList<std::shared_ptr<Record>> readSharedElements(const std::optional<Value> &array)
+    {
+        if (!array)
+            return {};
+        auto block = std::make_shared<std::vector<Record>>();
+        block->reserve(size_t(Json::size(*array)));
+        return readElements<Record>(array, [&block](Record &&record) {
+            // Never beyond the room reserved: the records already handed out
+            // point into the block.
+            if (block->size() == block->capacity())
+                return std::make_shared<Record>(std::move(record));
+            block->push_back(std::move(record));
+            return std::shared_ptr<Record>(block, &block->back());
+        });
     }
 
     template <typename Record, typename Wrap>
