@@ -83,8 +83,11 @@ QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)
     installAppLocaleAndFonts();
 
     // 2. Every TLS connection checks the peer against the system's trust
-    // store and its host name; nothing is exempted.
-    if (QSslSocket::supportsSsl()) {
+    // store and its host name; nothing is exempted. Every call goes to the
+    // service's address: over plain http (this machine only) none is made,
+    // and asking whether TLS is there would load its library for nothing.
+    if (ApiHttpClient::configuredBaseAddress().scheme() == QLatin1String("https")
+        && QSslSocket::supportsSsl()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         QSslConfiguration::setDefaultConfiguration(tls);
