@@ -91,7 +91,11 @@ void storeSession(const QString &token, const RegistryPaths &paths)
         QCoro::waitFor(preferences->clearToken());
     else
         QCoro::waitFor(preferences->saveToken(token));
+    preferences.reset();
     ServiceLocator::instance().reset();
+    // The store is let go later: gone now, its settings are on disk for a
+    // program started next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // One start of the app, up to the first frame that shows what `shown`
@@ -197,9 +201,16 @@ void launchToScreen(benchmark::State &state, const QString &program, const char 
         }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         const qsizetype end = output.indexOf('\n', at);
+        const bool running = process.state() == QProcess::Running;
         process.kill();
         process.waitForFinished();
         if (at < 0 || end < 0) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(program),
+                running
+                    ? "no screen shown within a minute"
+                    : qPrintable(QStringLiteral("ended (%1, %2) before the screen was shown")
+                                     .arg(process.exitStatus() == QProcess::CrashExit ? "crashed" : "exited")
+                                     .arg(process.exitCode())));
             state.SkipWithError("the program did not show the screen");
             break;
         }
