@@ -26,6 +26,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,11 +92,10 @@ void storeSession(const QString &token, const RegistryPaths &paths)
         QCoro::waitFor(preferences->clearToken());
     else
         QCoro::waitFor(preferences->saveToken(token));
-    preferences.reset();
     ServiceLocator::instance().reset();
-    // The store is let go later: gone now, its settings are on disk for a
-    // program started next.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // On disk for a program started next, whoever still holds the store:
+    // the settings of one file are one in a process.
+    QSettings(paths.preferencesFile, QSettings::IniFormat).sync();
 }
 
 // One start of the app, up to the first frame that shows what `shown`
