@@ -50,7 +50,7 @@ list(APPEND APP_SOURCES
     core/attachments/AttachmentImageProvider.h core/attachments/AttachmentImageProvider.cpp
     core/attachments/ImageAttachment.h core/attachments/ImageAttachment.cpp
     core/store/LedgerSignRules.h core/store/LedgerSignRules.cpp
-    core/store/UserDataEvents.h core/store/UserDataStates.h
+    core/store/UserHandle.h core/store/UserDataEvents.h core/store/UserDataStates.h
     core/store/PartyIndex.h
     core/store/UserDataController.h core/store/UserDataController.cpp
     core/store/StoreListModel.h core/store/StoreListModel.cpp

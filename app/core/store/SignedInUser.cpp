@@ -81,7 +81,8 @@ void SignedInUser::signIn(const UserProfile &user)
     setUser(std::make_shared<UserProfile>(user));
 }
 
-void SignedInUser::send(UserDataEvent event)
+template <typename Event>
+void SignedInUser::send(Event event)
 {
     if (m_user && m_store)
         m_store->add(std::move(event));
@@ -295,7 +296,8 @@ void SignedInUser::onStoreState()
     Q_EMIT storeApplied();
 }
 
-void SignedInUser::announce(const UserDataState &state)
+template <typename State>
+void SignedInUser::announce(const State &state)
 {
     std::visit(Overloaded {
                    [this](const BookAddedApplied &s) { Q_EMIT bookAddedApplied(s.book->name); },

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "core/records/AccountParty.h"
+#include "core/records/BankAccount.h"
+#include "core/records/BankTransaction.h"
+#include "core/records/Book.h"
+#include "core/records/BookTransaction.h"
+#include "core/records/Commodity.h"
 #include "core/records/Enums.h"
+#include "core/records/UserProfile.h"
+#include "core/records/Warehouse.h"
+#include "core/records/WarehouseIO.h"
 #include "core/store/StoreListModel.h"
-#include "core/store/UserDataEvents.h"
-#include "core/store/UserDataStates.h"
+#include "core/store/UserHandle.h"
 
 #include <QObject>
 #include <QString>
@@ -190,13 +198,17 @@ private:
         double stockValue = 0;
     };
 
+    // The store's events and states stay out of this header, which most
+    // screens include: these two are defined and used in the source alone.
     // Sends an event to the store; nothing without a user or a store.
-    void send(UserDataEvent event);
+    template <typename Event>
+    void send(Event event);
     [[nodiscard]] std::shared_ptr<Book> heldBook(const Book &book) const;
     [[nodiscard]] std::shared_ptr<BankAccount> heldAccount(const QString &id) const;
     [[nodiscard]] std::shared_ptr<Warehouse> warehouse() const;
     // The home's typed signal for a state, if it has one.
-    void announce(const UserDataState &state);
+    template <typename State>
+    void announce(const State &state);
 
     void onStoreState();
     // The lists follow the rows a state of the store touched.

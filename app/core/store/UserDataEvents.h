@@ -6,18 +6,14 @@
 #include "core/records/Book.h"
 #include "core/records/BookTransaction.h"
 #include "core/records/Commodity.h"
-#include "core/records/UserProfile.h"
 #include "core/records/Warehouse.h"
 #include "core/records/WarehouseIO.h"
+#include "core/store/UserHandle.h"
 
 #include <QList>
 #include <memory>
 #include <optional>
 #include <variant>
-
-// The one signed-in user that SignedInUser holds and every page reads; the
-// store changes it in place.
-using UserHandle = std::shared_ptr<UserProfile>;
 
 // Sent after the service accepted a change; a record that is none (the
 // screen had nothing back) changes nothing.
