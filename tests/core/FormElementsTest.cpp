@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <initializer_list>
@@ -103,7 +104,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void dateSheetConfirmedAtOnceGivesToday();
-    void dateSheetWheelsTurnedByTouchAndKeys();
+    void dateSheetWheelsTurnedByTouchKeysAndMouseWheel();
     void sheetClosedWithoutAnAnswer_data();
     void sheetClosedWithoutAnAnswer();
     void timeSheetWheelsAndNowButton();
@@ -116,6 +117,8 @@ private:
     QQuickItem *find(const QString &name) const { return findItem(m_window->contentItem(), name); }
     void click(const QString &name) const;
     void key(Qt::Key key) const { QTest::keyClick(m_window, key); }
+    // Turns a mouse wheel over `wheel` by `notches`: up is positive.
+    void turnMouseWheel(const QQuickItem *wheel, int notches) const;
     // Opens a sheet and returns its one `finished` answer's spy.
     std::unique_ptr<QSignalSpy> watch(QObject *sheet) const;
     // Waits for the popup that shows the item named so to have opened: a
@@ -175,6 +178,16 @@ void FormElementsTest::click(const QString &name) const
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+void FormElementsTest::turnMouseWheel(const QQuickItem *wheel, int notches) const
+{
+    const QPointF at = wheel->mapToScene(QPointF(wheel->width() / 2, wheel->height() / 2));
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent turn(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window, &turn);
+    }
+}
+
 std::unique_ptr<QSignalSpy> FormElementsTest::watch(QObject *sheet) const
 {
     if (!sheet)
@@ -210,7 +223,7 @@ void FormElementsTest::dateSheetConfirmedAtOnceGivesToday()
     QTRY_VERIFY(!find(QStringLiteral("pickerCard")));
 }
 
-void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
+void FormElementsTest::dateSheetWheelsTurnedByTouchKeysAndMouseWheel()
 {
     auto answer = watch(PickerSheets::openDateSheetOn(m_host, { 1402, 6, 31 }, 1403, QJSValue()));
     QVERIFY(answer);
@@ -249,9 +262,16 @@ void FormElementsTest::dateSheetWheelsTurnedByTouchAndKeys()
     day->forceActiveFocus();
     key(Qt::Key_Up);
     QVERIFY(waitForWheels({ day }));
+    // The mouse wheel: two notches down on the month wheel, from مهر to
+    // آذر; one up on the day wheel, from the 29th to the 28th.
+    turnMouseWheel(month, -2);
+    QTRY_COMPARE(month->property("currentIndex").toInt(), 8);
+    turnMouseWheel(day, 1);
+    QTRY_COMPARE(day->property("currentIndex").toInt(), 27);
+    QVERIFY(waitForWheels({ month, day }));
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
-    QCOMPARE(answer->at(0).at(0).value<JalaliDate>(), (JalaliDate { 1402, 7, 29 }));
+    QCOMPARE(answer->at(0).at(0).value<JalaliDate>(), (JalaliDate { 1402, 9, 28 }));
 
     // The today button turns every wheel back.
     answer = watch(PickerSheets::openDateSheetOn(m_host, { 1395, 12, 30 }, 1403, QJSValue()));
@@ -319,9 +339,16 @@ void FormElementsTest::timeSheetWheelsAndNowButton()
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     QVERIFY(waitForWheels({ hour, minute }));
+    // The mouse wheel turns them too: the hour back up by three, the
+    // minute down by one.
+    turnMouseWheel(hour, 3);
+    turnMouseWheel(minute, -1);
+    QTRY_COMPARE(hour->property("currentIndex").toInt(), 17);
+    QTRY_COMPARE(minute->property("currentIndex").toInt(), 51);
+    QVERIFY(waitForWheels({ hour, minute }));
     click(QStringLiteral("sheetConfirm"));
     QTRY_COMPARE(answer->size(), 1);
-    QCOMPARE(answer->at(0).at(0).value<TimeValue>(), (TimeValue { 20, 50 }));
+    QCOMPARE(answer->at(0).at(0).value<TimeValue>(), (TimeValue { 17, 51 }));
 
     // "انتخاب اکنون" after the clock moved on.
     answer = watch(PickerSheets::openTimeSheetOn(m_host, { 3, 4 }, QJSValue()));

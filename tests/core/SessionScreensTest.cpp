@@ -33,6 +33,8 @@ private Q_SLOTS:
     void wrongPasswordShowsTheServiceMessage();
     void loginOpensTheHomeScreen();
     void signUpThenTheTypedCodeOpensTheHomeScreen();
+    void enterInThePasswordFieldSignsIn();
+    void enterSignsUpAndSendsTheCode();
     void theScreensFollowTheStoreOfTheSignedInUser();
     void theResendLinkReplacesTheEndedCountdown();
     void everyScreenLoads_data();
@@ -229,6 +231,49 @@ void SessionScreensTest::signUpThenTheTypedCodeOpensTheHomeScreen()
     QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.name")).toString(), QStringLiteral("علی رضایی"));
     QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
+}
+
+void SessionScreensTest::enterInThePasswordFieldSignsIn()
+{
+    QVERIFY(!m_service
+                 .createUser(QStringLiteral("09120000024"), QStringLiteral("secret1"), QStringLiteral("نرگس"))
+                 .isEmpty());
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("09120000024"));
+    QQuickItem *password = m_app->find(QStringLiteral("passwordField"));
+    m_app->type(password, QStringLiteral("secret1"));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.name")).toString(), QStringLiteral("نرگس"));
+}
+
+// Enter in the repeated password signs up; Enter in the code field sends
+// the digits typed so far, as the button does.
+void SessionScreensTest::enterSignsUpAndSendsTheCode()
+{
+    QVERIFY(openApp());
+    QTRY_COMPARE(screenName(), QStringLiteral("LoginScreen"));
+    m_app->click(m_app->find(QStringLiteral("goToSignUp")));
+    QTRY_COMPARE(screenName(), QStringLiteral("SignUpScreen"));
+    m_app->type(m_app->find(QStringLiteral("nameField")), QStringLiteral("سینا"));
+    m_app->type(m_app->find(QStringLiteral("phoneField")), QStringLiteral("09120000025"));
+    m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
+    m_app->type(m_app->find(QStringLiteral("repeatField")), QStringLiteral("secret1"));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_COMPARE(screenName(), QStringLiteral("VerifyCodeScreen"));
+
+    const QString code = m_service.verificationCode(QStringLiteral("09120000025"));
+    QCOMPARE(code.size(), 4);
+    m_app->type(m_app->find(QStringLiteral("codeInput")), code.left(3));
+    QVERIFY(!TopMessageCenter::instance().isShown());
+    QTest::keyClick(m_app->window(), Qt::Key_Enter);
+    // Three digits are no code: the service refuses them and the screen stays.
+    QTRY_VERIFY(TopMessageCenter::instance().isShown());
+    QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
+    QCOMPARE(screenName(), QStringLiteral("VerifyCodeScreen"));
+    m_app->type(m_app->find(QStringLiteral("codeInput")), code.right(1));
+    QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
 }
 
 // The user read at sign-in is the one the store changes and the screens

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -31,8 +32,12 @@ private Q_SLOTS:
     void aTapOutsideLeavesTheDialogOpen();
     void theTopMessageShowsAboveDialogs();
     void theTopMessageShowsMarkupAsText();
+    void aMessageRestsItsTimeWhenTheWindowWasHeldUp();
     void theConfirmMessageKeepsItsLineBreaks();
     void theTermsShowThatTheyScroll();
+    void theTermsCloseByTheirButtonOrEscape_data();
+    void theTermsCloseByTheirButtonOrEscape();
+    void escapePutsTheYesNoAlertAwayUnanswered();
     void theCountdownDigitsStandOnADarkRing();
     void theLogoShimmerStaysInsideTheLogo();
     void anActionTileDrawsInItsItemsColour();
@@ -166,6 +171,21 @@ void SharedUiScreenTest::theTopMessageShowsMarkupAsText()
     QVERIFY(label->property("contentHeight").toReal() < 100);
 }
 
+// Opening a page or a sheet may hold the window up while its entrance
+// should run: the message still rests its whole second once it is in.
+void SharedUiScreenTest::aMessageRestsItsTimeWhenTheWindowWasHeldUp()
+{
+    showTopMessage(QStringLiteral("با موفقیت ثبت شد"), MySnackbarType::success);
+    // The window busy for longer than the entrance, as a page being built
+    // keeps it: the hold-up is the case, not a wait for the screen.
+    QThread::msleep(1800);
+    QTRY_VERIFY(m_app->topMessageInPlace());
+    QVERIFY(TopMessageCenter::instance().isShown());
+    QVERIFY2(TopMessageCenter::instance().remainingTime() > 800,
+        qPrintable(QString::number(TopMessageCenter::instance().remainingTime())));
+    QTRY_VERIFY_WITH_TIMEOUT(!TopMessageCenter::instance().isShown(), 5000);
+}
+
 // The delete-book question ends its message with a blank line: a line break
 // in a message stays one.
 void SharedUiScreenTest::theConfirmMessageKeepsItsLineBreaks()
@@ -218,6 +238,38 @@ void SharedUiScreenTest::theTermsShowThatTheyScroll()
                        .arg(barArea.right())));
     QVERIFY(m_app->waitForPicture());
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/terms-dialog.png")));
+}
+
+void SharedUiScreenTest::theTermsCloseByTheirButtonOrEscape_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("مطالعه کردم") << false;
+    QTest::newRow("escape") << true;
+}
+
+void SharedUiScreenTest::theTermsCloseByTheirButtonOrEscape()
+{
+    QFETCH(bool, escape);
+    m_app->click(m_app->find(QStringLiteral("termsLink")));
+    QVERIFY(m_app->waitForShown(QStringLiteral("termsText")));
+    if (escape)
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    else
+        m_app->click(m_app->find(QStringLiteral("alertAction_مطالعه کردم")));
+    QTRY_VERIFY(!m_app->popupShown(QStringLiteral("termsDialog")));
+    QCOMPARE(m_app->settledScreenName(), QStringLiteral("LoginScreen"));
+}
+
+void SharedUiScreenTest::escapePutsTheYesNoAlertAwayUnanswered()
+{
+    openDialog(QStringLiteral("yesNoAlert"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialogShown());
+    // Neither answer ran.
+    QVERIFY(m_app->waitForNextFrame());
+    QVERIFY(!TopMessageCenter::instance().isShown());
 }
 
 void SharedUiScreenTest::theCountdownDigitsStandOnADarkRing()

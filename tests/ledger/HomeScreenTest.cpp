@@ -148,6 +148,8 @@ bool HomeScreenTest::barItemMarked(int position) const
 
 void HomeScreenTest::openDrawerItem(int position)
 {
+    // A top message on its way out still covers the menu button.
+    QTRY_VERIFY(m_app->topMessageInPlace());
     m_app->click(m_app->find(QStringLiteral("menuButton")));
     QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.drawer.opened")).toBool());
     auto *item = m_app->find(QStringLiteral("drawerItem%1").arg(position));
@@ -291,6 +293,16 @@ void HomeScreenTest::backReturnsFromTheNewBookPageOrAsksBeforeLeaving()
     m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
     QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
     QCOMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(pageName(), QStringLiteral("WarehousePage"));
+    QCOMPARE(exits.count(), 0);
+
+    // Escape puts the question away unanswered, and goes no further back.
+    pressBack();
+    QVERIFY(m_app->waitForShown(QStringLiteral("yesNoQuestion")));
+    pressBack();
+    QTRY_VERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(!m_app->find(QStringLiteral("yesNoQuestion")));
     QCOMPARE(pageName(), QStringLiteral("WarehousePage"));
     QCOMPARE(exits.count(), 0);
 

@@ -29,6 +29,10 @@ Page {
         }
     }
 
+    function submit() {
+        screen.controller.submitLogin(phoneField.text, passwordField.text)
+    }
+
     ColumnLayout {
         anchors.left: parent.left
         anchors.right: parent.right
@@ -57,6 +61,8 @@ Page {
             label: "رمز عبور"
             maximumLength: 24
             obscured: true
+            // Enter signs in, as the button does.
+            onAccepted: screen.submit()
         }
         Item {
             Layout.fillWidth: true
@@ -75,7 +81,7 @@ Page {
                 anchors.right: parent.right
                 visible: !screen.controller.busy
                 text: "ورود"
-                onClicked: screen.controller.submitLogin(phoneField.text, passwordField.text)
+                onClicked: screen.submit()
             }
         }
         LinkButton {

@@ -32,6 +32,11 @@ Page {
     // plain QObject for the linter.
     readonly property var inputMethod: Qt.inputMethod
 
+    // Enter in either password field signs up, as the button does.
+    function submit() {
+        screen.controller.submitSignUp(nameField.text, phoneField.text, passwordField.text, repeatField.text)
+    }
+
     Flickable {
         anchors.fill: parent
         anchors.bottomMargin: screen.inputMethod.visible ? screen.inputMethod.keyboardRectangle.height : 0
@@ -75,6 +80,7 @@ Page {
                 label: "رمز عبور"
                 maximumLength: 24
                 obscured: true
+                onAccepted: screen.submit()
             }
             FormTextField {
                 id: repeatField
@@ -84,6 +90,7 @@ Page {
                 label: "تکرار رمز عبور"
                 maximumLength: 24
                 obscured: true
+                onAccepted: screen.submit()
             }
             Item {
                 Layout.fillWidth: true
@@ -102,8 +109,7 @@ Page {
                     anchors.right: parent.right
                     visible: !screen.controller.busy
                     text: "ثبت نام"
-                    onClicked: screen.controller.submitSignUp(nameField.text, phoneField.text,
-                                                              passwordField.text, repeatField.text)
+                    onClicked: screen.submit()
                 }
             }
             LinkButton {

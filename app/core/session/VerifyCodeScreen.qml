@@ -65,6 +65,8 @@ Page {
             Layout.leftMargin: 64
             Layout.rightMargin: 64
             onCompleted: code => screen.controller.submitVerifyCode(screen.phoneNumber, code)
+            // Enter sends the code as it stands, as the button does.
+            onAccepted: screen.controller.submitVerifyCode(screen.phoneNumber, codeField.text)
         }
         Item {
             Layout.fillWidth: true

@@ -3,11 +3,12 @@ import Nilar
 
 // Four boxes for the four-digit code, always laid out left to right. One
 // hidden input takes the digits (Persian or ASCII); `completed` fires when
-// the fourth is typed.
+// the fourth is typed, `accepted` on Enter.
 Item {
     id: field
     property alias text: input.text
     signal completed(string code)
+    signal accepted()
 
     implicitWidth: 4 * 50 + 3 * 16
     implicitHeight: 50
@@ -26,6 +27,7 @@ Item {
         EnterKey.type: Qt.EnterKeyDone
         validator: RegularExpressionValidator { regularExpression: /[0-9\x{06F0}-\x{06F9}\x{0660}-\x{0669}]{0,4}/ }
         onTextEdited: if (length === 4) field.completed(text)
+        onAccepted: field.accepted()
     }
 
     Row {

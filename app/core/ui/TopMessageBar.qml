@@ -18,6 +18,47 @@ Item {
     readonly property var icons: ["qrc:/assets/images/top-success.svg", "qrc:/assets/images/top-info.svg",
                                   "qrc:/assets/images/top-error.svg"]
 
+    // Each message slides in anew, a replacing one too; the centre counts
+    // its time from when it rests.
+    Component.onCompleted: {
+        TopMessageCenter.attachBar()
+        if (bar.shown)
+            bar.follow()
+    }
+    Component.onDestruction: TopMessageCenter.detachBar()
+    Connections {
+        target: TopMessageCenter
+        function onChanged() { bar.follow() }
+    }
+    function follow() {
+        if (TopMessageCenter.shown) {
+            slideOut.stop()
+            slideIn.restart()
+        } else {
+            slideIn.stop()
+            slideOut.restart()
+        }
+    }
+    NumberAnimation {
+        id: slideIn
+        target: card
+        property: "y"
+        to: 16
+        duration: TopMessageCenter.entranceDuration
+        easing.type: Easing.OutElastic
+        easing.amplitude: 0.6
+        easing.period: 0.7
+        onFinished: TopMessageCenter.arrived()
+    }
+    NumberAnimation {
+        id: slideOut
+        target: card
+        property: "y"
+        to: -card.height - 24
+        duration: 550
+        easing.type: Easing.InCubic
+    }
+
     // A soft shadow under the card.
     Rectangle {
         x: card.x + 2
@@ -38,17 +79,8 @@ Item {
         radius: 12
         clip: true
         color: Theme.topMessageBackground(TopMessageCenter.kind)
-        y: bar.shown ? 16 : -height - 24
+        y: -height - 24
         visible: y > -height - 24
-
-        Behavior on y {
-            NumberAnimation {
-                duration: bar.shown ? TopMessageCenter.entranceDuration : 550
-                easing.type: bar.shown ? Easing.OutElastic : Easing.InCubic
-                easing.amplitude: 0.6
-                easing.period: 0.7
-            }
-        }
 
         Image {
             source: bar.icons[TopMessageCenter.kind]

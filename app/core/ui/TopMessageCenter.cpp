@@ -41,8 +41,17 @@ void TopMessageCenter::show(const QString &text, Enums::MySnackbarType kind)
     m_shown = true;
     ++m_serial;
     // The message's time counts from when it has slid in and is at rest.
-    m_timer.start(entranceDuration() + durationFor(kind));
+    if (m_bars > 0)
+        m_timer.stop();
+    else
+        m_timer.start(entranceDuration() + durationFor(kind));
     Q_EMIT changed();
+}
+
+void TopMessageCenter::arrived()
+{
+    if (m_shown)
+        m_timer.start(durationFor(m_kind));
 }
 
 void TopMessageCenter::dismiss()

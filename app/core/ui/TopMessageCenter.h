@@ -12,7 +12,11 @@ class QJSEngine;
 
 // The one message shown at the top of the window. Showing a message replaces
 // the one still shown; each kind stays for its own time unless dismissed.
-// The window's TopMessageBar draws whatever this holds.
+// The window's TopMessageBar draws whatever this holds. While a bar draws
+// it, the message's time runs from when the bar has slid it in: a window
+// busy opening a page or a sheet may hold the entrance up, and the message
+// must still rest its whole time. Without a bar it runs from the showing,
+// the entrance's time included.
 class TopMessageCenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +41,11 @@ public:
     Q_INVOKABLE void show(const QString &text, Enums::MySnackbarType kind);
     // A tap or an upward swipe on the message.
     Q_INVOKABLE void dismiss();
+    // The bar's part: it is there to draw the messages, it is gone, and the
+    // shown message has slid in and rests in its place.
+    Q_INVOKABLE void attachBar() { ++m_bars; }
+    Q_INVOKABLE void detachBar() { --m_bars; }
+    Q_INVOKABLE void arrived();
 
     [[nodiscard]] bool isShown() const { return m_shown; }
     [[nodiscard]] QString text() const { return m_text; }
@@ -44,7 +53,7 @@ public:
     [[nodiscard]] int serial() const { return m_serial; }
     [[nodiscard]] int remainingTime() const { return m_timer.remainingTime(); }
     // How long the shown message stays at rest, by its kind.
-    [[nodiscard]] int displayDuration() const { return m_timer.interval() - entranceDuration(); }
+    [[nodiscard]] int displayDuration() const { return durationFor(m_kind); }
 
 Q_SIGNALS:
     void changed();
@@ -57,6 +66,7 @@ private:
     QString m_text;
     MySnackbarType m_kind = MySnackbarType::info;
     int m_serial = 0;
+    int m_bars = 0;
 };
 
 // Shows a top message from C++ code.

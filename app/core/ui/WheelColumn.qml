@@ -58,6 +58,23 @@ Tumbler {
             turned(currentIndex)
     }
 
+    // A mouse wheel turns it one item per notch (a touchpad once its
+    // movement adds up to a notch); upward turns towards the first item.
+    MouseArea {
+        anchors.fill: parent
+        // Over the wheel's list, which would take the turn as a scroll.
+        z: 1
+        acceptedButtons: Qt.NoButton
+        property real pending: 0
+        onWheel: event => {
+            pending += event.angleDelta.y
+            const steps = pending > 0 ? Math.floor(pending / 120) : Math.ceil(pending / 120)
+            pending -= steps * 120
+            if (steps !== 0)
+                wheel.currentIndex = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex - steps))
+        }
+    }
+
     delegate: Text {
         required property var modelData
         required property int index

@@ -10,6 +10,9 @@ AlertBox {
     property string question
     property var noAction: function() {}
     property var yesAction: function() {}
+    // Escape (the back action) puts the question away unanswered; a tap
+    // outside does not.
+    closePolicy: Popup.CloseOnEscape
 
     actions: [
         { text: "خیر", color: Theme.systemBlue, font: Theme.mediumBody },
