@@ -6,14 +6,17 @@
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QNetworkInterface>
 #include <QQuickStyle>
 #include <QSaveFile>
@@ -48,12 +51,42 @@ QString startFolder(QStandardPaths::StandardLocation location)
     return QDir(dir).exists() ? dir : QDir::homePath();
 }
 
+// A file type of the dialogs: its name, then its patterns. The patterns
+// are Latin text set apart from the right-to-left line, so that they read
+// "(*.jpg *.png)" whole beside the Persian name, not with their brackets
+// and stars carried to the line's other end. The mark is an opening only:
+// the dialog reads the patterns from the brackets at the text's end.
+QString fileTypeFilter(const QString &name, const QString &patterns)
+{
+    return name + QStringLiteral(" \u2066(") + patterns + QLatin1Char(')');
+}
+
+// Lays out Qt's own dialog for a right-to-left window: a folder's path is
+// Latin text that reads from the left, and the side bar is as wide as its
+// longest folder name.
+void layOutForRightToLeft(QFileDialog &dialog)
+{
+    if (auto *path = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+        path->setLayoutDirection(Qt::LeftToRight);
+    auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    if (!sidebar || !sidebar->model())
+        return;
+    int widest = 0;
+    const QAbstractItemModel *places = sidebar->model();
+    for (int row = 0; row < places->rowCount(); ++row)
+        widest = std::max(
+            widest, sidebar->fontMetrics().horizontalAdvance(places->index(row, 0).data().toString()));
+    const int room = widest + sidebar->iconSize().width() + 6 * sidebar->fontMetrics().averageCharWidth();
+    sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(), room));
+}
+
 // Runs Qt's own file dialog listing sizes, types and dates in Persian; the
 // chosen file, none when the user cancelled.
 std::optional<QString> runPersianFileDialog(QFileDialog &dialog)
 {
     // A native dialog of the desktop, where there is one, ignores the model.
     dialog.setProxyModel(new PersianFileListModel(&dialog));
+    layOutForRightToLeft(dialog);
     // Qt sizes its columns for "1023 KiB" and a short Gregorian date; the
     // Persian unit, and the Jalali date with its time, are longer.
     if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
@@ -81,7 +114,7 @@ public:
     {
         QFileDialog dialog(nullptr, {},
             QDir(startFolder(QStandardPaths::DownloadLocation)).filePath(suggestedName),
-            QStringLiteral("PDF (*.pdf)"));
+            fileTypeFilter(QStringLiteral("PDF"), QStringLiteral("*.pdf")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The dialog asks before it lets the user replace a file.
         const std::optional<QString> target = runPersianFileDialog(dialog);
@@ -98,7 +131,7 @@ public:
     QCoro::Task<std::optional<QString>> pickImage() override
     {
         QFileDialog dialog(nullptr, {}, startFolder(QStandardPaths::PicturesLocation),
-            QStringLiteral("تصویر (*.jpg *.jpeg *.png)"));
+            fileTypeFilter(QStringLiteral("تصویر"), QStringLiteral("*.jpg *.jpeg *.png")));
         dialog.setFileMode(QFileDialog::ExistingFile);
         co_return runPersianFileDialog(dialog);
     }

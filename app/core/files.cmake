@@ -102,6 +102,11 @@ list(APPEND APP_QML
     core/ui/LoadingOverlay.qml
     core/ui/ActionTile.qml
     core/ui/OutlinedCard.qml
+    core/ui/MenuBox.qml
+    core/ui/ListDivider.qml
+    core/ui/SearchField.qml
+    core/ui/DescriptionArea.qml
+    core/ui/DetailLine.qml
     core/ui/PickerCard.qml
     core/ui/WheelColumn.qml
     core/ui/JalaliDateSheet.qml
@@ -124,6 +129,7 @@ list(APPEND APP_QML
     core/session/AnimatedLogo.qml
     core/ui/FormTextField.qml
     core/ui/FilledButton.qml
+    core/ui/OutlinedButton.qml
     core/ui/LinkButton.qml
     core/session/TermsRow.qml
     core/session/TermsDialog.qml

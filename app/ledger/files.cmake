@@ -76,9 +76,9 @@ list(APPEND APP_QML
     ledger/party/NewNoteSheet.qml
     ledger/party/NoteDetailSheet.qml
     ledger/party/PartyNoteAndReportSheets.qml
-    ledger/transactions/DescriptionArea.qml
     ledger/transactions/TransactionListItem.qml
     ledger/transactions/AmountsListItem.qml
+    ledger/transactions/EntryDirectionIcon.qml
     ledger/transactions/TransactionFilterChips.qml
     ledger/transactions/PartySortSheet.qml
     ledger/transactions/TransactionDetailSheet.qml

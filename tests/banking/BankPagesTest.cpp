@@ -7,10 +7,48 @@
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+namespace {
+
+// The entry of an open drop-down menu that shows `text`; null when none.
+QQuickItem *menuEntry(QQuickItem *menu, const QString &text)
+{
+    const auto *popup = menu->property("popup").value<QObject *>();
+    const auto *list = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    const auto *rows = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!rows)
+        return nullptr;
+    for (QQuickItem *entry : rows->childItems())
+        if (entry->property("text").toString() == text)
+            return entry;
+    return nullptr;
+}
+
+// Whether the text drawn in `item` keeps to its right half, as a line of
+// Persian does: every dark pixel of it lies right of its middle.
+bool drawnOnTheRight(QQuickWindow *window, const QQuickItem *item)
+{
+    const QImage shot = window->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    bool inked = false;
+    for (int y = box.top(); y < box.bottom(); ++y)
+        for (int x = box.left(); x < box.right(); ++x) {
+            if (shot.pixelColor(QPoint(int(x * ratio), int(y * ratio))).lightness() > 100)
+                continue;
+            if (x < box.center().x())
+                return false;
+            inked = true;
+        }
+    return inked;
+}
+
+} // namespace
 
 // The bank pages in the app's window, driven by input against the reference
 // service: the accounts page in the home, a new account, an account's page
@@ -120,11 +158,18 @@ void BankPagesTest::record(const QString &button, const QString &amount, const Q
     m_app->click(m_app->find(button));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("BankTransactionFormPage"), 10000);
     m_app->type(m_app->find(QStringLiteral("amountField")), amount);
-    if (!kind.isEmpty()) {
-        auto *kinds = m_app->find(QStringLiteral("transferKind"));
-        const QStringList all = kinds->property("model").toStringList();
-        QMetaObject::invokeMethod(kinds, "activated", Q_ARG(int, int(all.indexOf(kind))));
-    }
+    if (kind.isEmpty())
+        return;
+    // Chosen from the open menu, whose entries read from the right.
+    auto *kinds = m_app->find(QStringLiteral("transferKind"));
+    m_app->click(kinds);
+    QTRY_VERIFY(menuEntry(kinds, kind) && AppWindowHarness::popupsOpened(m_app->window()));
+    QQuickItem *entry = menuEntry(kinds, kind);
+    QVERIFY(m_app->waitForPicture());
+    QVERIFY(drawnOnTheRight(m_app->window(), entry));
+    grab(QStringLiteral("bank-transfer-kind-menu"));
+    m_app->click(entry);
+    QTRY_COMPARE(kinds->property("currentText").toString(), kind);
 }
 
 void BankPagesTest::answer(const QString &action)

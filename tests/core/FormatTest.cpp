@@ -283,32 +283,42 @@ private slots:
         }
     }
 
+    // The lists' time has two-digit parts; the forms' time row has none
+    // of the leading zeros.
     void formatsTimeMinuteFirst_data()
     {
+        QTest::addColumn<bool>("form");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("text");
-        QTest::newRow("09:07") << QTime(9, 7) << u"۰۷ : ۰۹"_s;
-        QTest::newRow("14:05") << QTime(14, 5) << u"۰۵ : ۱۴"_s;
-        QTest::newRow("midnight") << QTime(0, 0) << u"۰۰ : ۰۰"_s;
-        QTest::newRow("23:59") << QTime(23, 59, 59) << u"۵۹ : ۲۳"_s;
+        QTest::newRow("09:07") << false << QTime(9, 7) << u"۰۷ : ۰۹"_s;
+        QTest::newRow("14:05") << false << QTime(14, 5) << u"۰۵ : ۱۴"_s;
+        QTest::newRow("midnight") << false << QTime(0, 0) << u"۰۰ : ۰۰"_s;
+        QTest::newRow("23:59") << false << QTime(23, 59, 59) << u"۵۹ : ۲۳"_s;
+        QTest::newRow("form 09:05") << true << QTime(9, 5) << u"۵ : ۹"_s;
+        QTest::newRow("form 17:22") << true << QTime(17, 22) << u"۲۲ : ۱۷"_s;
+        QTest::newRow("form midnight") << true << QTime(0, 0) << u"۰ : ۰"_s;
     }
 
     void formatsTimeMinuteFirst()
     {
+        QFETCH(bool, form);
         QFETCH(QTime, time);
         QFETCH(QString, text);
-        const QString formatted = formatTime(QDateTime(QDate(2024, 3, 20), time));
+        const QDateTime at(QDate(2024, 3, 20), time);
+        const QString formatted = form ? formatFormTime(at) : formatTime(at);
         QVERIFY(formatted.startsWith(rightToLeftMark));
         QCOMPARE(formatted.mid(1), text);
     }
 
     // Digits and ":" alone carry no direction, so a text element taking the
     // direction from its content would lay the time out left to right and
-    // show the minute first.
+    // show the minute first: every time text, the lists' and the forms',
+    // runs right to left.
     void timeTextRunsRightToLeft()
     {
         QVERIFY(!toPersianDigits(u"07 : 09"_s).isRightToLeft());
         QVERIFY(formatTime(at(2024, 3, 20, 9, 7)).isRightToLeft());
+        QVERIFY(formatFormTime(at(2024, 3, 20, 17, 22)).isRightToLeft());
     }
 
     void formatterIsReachableFromQml()

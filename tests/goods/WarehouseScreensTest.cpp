@@ -148,8 +148,9 @@ void WarehouseScreensTest::openCommodity(const QString &name)
 void WarehouseScreensTest::pageShowsValueAndSearches()
 {
     openWarehouse();
-    // 10 kilos at the buy price of 90; tea has no stock.
-    QCOMPARE(text(QStringLiteral("stockValue")), QStringLiteral("۹۰۰"));
+    // 10 kilos at the buy price of 90; tea has no stock. The unit comes
+    // after the number.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۹۰۰ تومان"));
     QCOMPARE(listCount(QStringLiteral("warehouseList")), 2);
     QQuickItem *tea = m_app->find(QStringLiteral("commodity_چای"));
     QCOMPARE(tea->property("stockText").toString(), QStringLiteral("۰ بسته"));
@@ -206,7 +207,7 @@ void WarehouseScreensTest::newCommodityWithOpeningStock()
     QCOMPARE(honey->property("stockText").toString(), QStringLiteral(" ۱,۵۰۰ شیشه"));
     QCOMPARE(storeStock(QStringLiteral("عسل")), 1500.0);
     // 900 + 1500 x 2000.
-    QCOMPARE(text(QStringLiteral("stockValue")), QStringLiteral("۳,۰۰۰,۹۰۰"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۳,۰۰۰,۹۰۰ تومان"));
 
     // Back without creating changes nothing.
     press(QStringLiteral("newCommodityButton"));
@@ -222,7 +223,8 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     openCommodity(QStringLiteral("برنج"));
     QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("برنج"));
     QTRY_VERIFY(!hidden(QStringLiteral("noMovements")));
-    QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۱۰"));
+    // The quantity and its unit apart.
+    QCOMPARE(text(QStringLiteral("stockLine")), QStringLiteral("۱۰ کیلو"));
     QCOMPARE(text(QStringLiteral("stockStatus")), QStringLiteral("موجودی دارید"));
 
     // Refused with the sheet kept open.
@@ -251,7 +253,7 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
     QCOMPARE(topMessage(), QStringLiteral("با موفقیت ثبت شد"));
     QTRY_COMPARE(listCount(QStringLiteral("movementList")), 1);
-    QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۱۲.۵"));
+    QCOMPARE(text(QStringLiteral("stockLine")), QStringLiteral("۱۲.۵ کیلو"));
     QCOMPARE(storeStock(QStringLiteral("برنج")), 12.5);
     // A manual movement's row reads whole: "ورود " and where, "به انبار".
     QQuickItem *place
@@ -297,7 +299,7 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     press(QStringLiteral("ioSubmit"));
     QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
     QTRY_COMPARE(text(QStringLiteral("stockStatus")), QStringLiteral("کسری دارید"));
-    QCOMPARE(text(QStringLiteral("stockText")), QStringLiteral("۲.۵"));
+    QCOMPARE(text(QStringLiteral("stockLine")), QStringLiteral("۲.۵ کیلو"));
     QCOMPARE(storeStock(QStringLiteral("برنج")), -2.5);
     press(QStringLiteral("movement_0"));
     QVERIFY(shown(QStringLiteral("movementTitle")));

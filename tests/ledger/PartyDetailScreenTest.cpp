@@ -322,6 +322,9 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     m_app->type(phone, QStringLiteral("09123334444"));
     QCOMPARE(phone->property("text").toString(), QStringLiteral("۰۹۱۲۳۳۳۴۴۴۴"));
     grab(QStringLiteral("party-edit-sheet"));
+    // The edit sheet's own blue, not the navy of the app's buttons.
+    QCOMPARE(m_app->find(QStringLiteral("editPartyButton"))->property("fillColor").value<QColor>(),
+        QColor(0x19, 0x76, 0xD2));
     m_app->click(m_app->find(QStringLiteral("editPartyButton")));
     QTRY_VERIFY(!phone->isVisible());
     QTRY_COMPARE(m_app->currentScreen()->property("party").value<AccountParty>().phoneNumber,

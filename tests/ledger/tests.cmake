@@ -45,3 +45,6 @@ target_compile_definitions(PartyNotesAndReportTest PRIVATE NILAR_SCREENSHOT_DIR=
 # The ledger's sheets by key and by tap: Escape over them, an entry's own photo.
 nilar_add_test(LedgerSheetsTest SOURCES ledger/LedgerSheetsTest.cpp)
 target_compile_definitions(LedgerSheetsTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# An entry's detail sheet as it lays itself out, with its photo's preview.
+nilar_add_test(TransactionDetailLookTest SOURCES ledger/TransactionDetailLookTest.cpp)
+target_compile_definitions(TransactionDetailLookTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

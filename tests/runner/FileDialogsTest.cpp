@@ -9,6 +9,7 @@
 #include "core/platform/PlatformPlugins.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMutex>
 #include <QPushButton>
 #include <QQmlApplicationEngine>
@@ -28,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -175,18 +178,48 @@ QHash<QString, QStringList> shownRows(QFileDialog &dialog)
     return rows;
 }
 
+// Whether `text` from `from` to `to` shows as one piece read from the left
+// when `widget` draws it in its own direction: each next character stands
+// right of the one before.
+bool readsFromTheLeft(const QWidget *widget, const QString &text, qsizetype from, qsizetype to)
+{
+    QTextLayout layout(text, widget->font());
+    QTextOption option;
+    option.setTextDirection(widget->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
+    layout.endLayout();
+    qreal last = -1;
+    for (qsizetype at = from; at <= to; ++at) {
+        const qreal x = line.cursorToX(int(at));
+        if (x <= last)
+            return false;
+        last = x;
+    }
+    return true;
+}
+
 // What an open dialog shows: its folder, its rows by name, the sizes and
-// dates it cuts or leaves out of sight, and whether its picture (`picture`.png) was saved.
+// dates it cuts or leaves out of sight, the side bar's places it cuts,
+// whether the folder's path and the file type's patterns read from the
+// left, and whether its picture (`picture`.png) was saved.
 struct Listing {
     QString folder;
     QHash<QString, QStringList> rows;
     QStringList cutTexts;
+    QStringList cutPlaces;
+    bool pathReads = false;
+    bool patternsRead = false;
     bool rendered = false;
 };
 
 Listing readListing(QFileDialog &dialog, const QString &picture)
 {
-    Listing listing { dialog.directory().absolutePath(), shownRows(dialog), {}, false };
+    Listing listing;
+    listing.folder = dialog.directory().absolutePath();
+    listing.rows = shownRows(dialog);
     dialog.resize(700, 500);
     // The resize lays the dialog out through posted events.
     QCoreApplication::sendPostedEvents();
@@ -201,6 +234,25 @@ Listing readListing(QFileDialog &dialog, const QString &picture)
                 || list->fontMetrics().horizontalAdvance(text) >= shown.width())
                 listing.cutTexts.append(text);
         }
+    if (auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
+        const QAbstractItemModel *places = sidebar->model();
+        for (int row = 0; row < places->rowCount(); ++row) {
+            const QModelIndex place = places->index(row, 0);
+            const QString name = place.data().toString();
+            const QRect shown = sidebar->visualRect(place);
+            if (!sidebar->viewport()->rect().contains(shown)
+                || sidebar->iconSize().width() + sidebar->fontMetrics().horizontalAdvance(name)
+                    >= shown.width())
+                listing.cutPlaces.append(name);
+        }
+    }
+    if (const auto *path = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+        listing.pathReads = readsFromTheLeft(path, listing.folder, 0, listing.folder.size());
+    if (const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        const QString type = types->currentText();
+        listing.patternsRead = readsFromTheLeft(
+            types, type, type.indexOf(QLatin1Char('(')) + 1, type.lastIndexOf(QLatin1Char(')')));
+    }
     listing.rendered
         = dialog.grab().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/") + picture + QStringLiteral(".png"));
     return listing;
@@ -366,6 +418,9 @@ void FileDialogsTest::photoPickerListsInPersian()
     QVERIFY(listing.rendered);
     QCOMPARE(listing.folder, m_pictures);
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
+    QVERIFY(listing.pathReads);
+    QVERIFY(listing.patternsRead);
 
     // The folder and the photos; the invoice is no picture.
     QStringList names = listing.rows.keys();
@@ -444,6 +499,9 @@ void FileDialogsTest::saveDialogListsInPersian()
     QVERIFY(listing.rendered);
     QCOMPARE(listing.folder, m_downloads);
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
+    QVERIFY(listing.pathReads);
+    QVERIFY(listing.patternsRead);
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
     QCOMPARE(listing.rows.value(QStringLiteral("فاکتور.pdf")),

@@ -91,7 +91,8 @@ Page {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        text: "+  حساب جدید"
+        text: "حساب جدید"
+        icon.source: "qrc:/assets/images/add.svg"
         onClicked: Routes.open("newBankAccount", {})
     }
 }

@@ -69,9 +69,7 @@ void BankEntryForm::setDate(const QDateTime &date)
 
 QString BankEntryForm::timeText() const
 {
-    const QTime time = m_date.time();
-    return toPersianDigits(
-        QString::number(time.minute()) + QStringLiteral(" : ") + QString::number(time.hour()));
+    return formatFormTime(m_date);
 }
 
 int BankEntryForm::typeAmount(const QString &typed, int cursor)

@@ -91,20 +91,10 @@ Page {
                     color: Theme.surfaceTextVariant
                 }
             }
-            TextArea {
-                objectName: "descriptionField"
+            DescriptionArea {
                 Layout.fillWidth: true
-                placeholderText: "شرح (اختیاری)"
-                wrapMode: TextEdit.Wrap
-                font: Theme.mediumBody
-                horizontalAlignment: TextEdit.AlignRight
                 text: entryForm.description
-                onTextChanged: {
-                    if (length > 88)
-                        remove(88, length)
-                    entryForm.description = text
-                }
-                Layout.maximumHeight: implicitHeight
+                onTextChanged: entryForm.description = text
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -114,7 +104,7 @@ Page {
                     font.bold: true
                     color: Theme.bodyColor
                 }
-                ComboBox {
+                MenuBox {
                     id: kinds
                     objectName: "transferKind"
                     Layout.fillWidth: true

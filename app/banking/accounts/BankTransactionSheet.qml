@@ -95,7 +95,12 @@ BottomSheet {
         }
         Label {
             objectName: "counterpartyCaption"
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            // A long party and book name wraps under itself.
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
             text: sheet.hasParty
                   ? (sheet.income ? "دریافت از " : "پرداخت به ") + sheet.transaction.accountPartyName + " ("
                     + (sheet.transaction.bookName !== undefined ? sheet.transaction.bookName : "") + ")"

@@ -6,6 +6,9 @@ import Nilar
 Flow {
     id: chips
     required property BankSmsController controller
+    // Whether a chip is left: without one the row takes no room.
+    readonly property bool anyChip: controller.sortLabel !== "جدیدترین" || controller.showDeposits
+                                    || controller.showWithdrawals
     spacing: 6
 
     PartyChip {

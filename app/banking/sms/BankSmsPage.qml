@@ -46,9 +46,10 @@ Page {
             onSortRequested: sortSheet.open()
         }
         BankSmsFilterChips {
+            id: smsChips
             Layout.fillWidth: true
             Layout.topMargin: smsController.noFilter ? 0 : 4
-            visible: smsController.sortApplied
+            visible: smsController.sortApplied && smsChips.anyChip
             controller: smsController
         }
         OutlinedCard {

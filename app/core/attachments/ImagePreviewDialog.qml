@@ -3,20 +3,23 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Nilar
 
-// The photo at its own size in pixels, fitted inside the window without
-// cropping, with a close button over its corner.
+// The photo in a box of its own size in pixels, fitted inside the window
+// without cropping; or, given a `boxSize`, filling a box of that size as a
+// thumbnail does, cropped to it. A close button stands over its corner.
 Popup {
     id: preview
     property url fileUrl
     property size pixelSize
+    property size boxSize: Qt.size(0, 0)
 
+    readonly property size box: boxSize.width > 0 ? boxSize : pixelSize
     readonly property real fitScale: Math.min(1,
-        ((Overlay.overlay ? Overlay.overlay.width : 400) - 32) / Math.max(pixelSize.width, 1),
-        ((Overlay.overlay ? Overlay.overlay.height : 800) - 32) / Math.max(pixelSize.height, 1))
+        ((Overlay.overlay ? Overlay.overlay.width : 400) - 32) / Math.max(box.width, 1),
+        ((Overlay.overlay ? Overlay.overlay.height : 800) - 32) / Math.max(box.height, 1))
 
     anchors.centerIn: Overlay.overlay
-    width: pixelSize.width * fitScale
-    height: pixelSize.height * fitScale
+    width: box.width * fitScale
+    height: box.height * fitScale
     modal: true
     // Takes the keys while shown: Escape closes the preview, not the sheet
     // that opened it.
@@ -31,7 +34,8 @@ Popup {
             anchors.fill: parent
             source: preview.fileUrl
             cache: false
-            fillMode: Image.PreserveAspectFit
+            clip: true
+            fillMode: preview.boxSize.width > 0 ? Image.PreserveAspectCrop : Image.PreserveAspectFit
         }
         AbstractButton {
             objectName: "previewClose"

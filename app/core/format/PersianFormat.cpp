@@ -152,6 +152,14 @@ QString formatTime(const QDateTime &dateTime)
     });
 }
 
+QString formatFormTime(const QDateTime &dateTime)
+{
+    const QTime time = dateTime.time();
+    return rightToLeftMark
+        + toPersianDigits(
+            QString::number(time.minute()) + QStringLiteral(" : ") + QString::number(time.hour()));
+}
+
 QString groupCardNumber(const QString &text)
 {
     QString digits = text.section(QLatin1Char('.'), 0, 0);

@@ -57,6 +57,10 @@ QDate jalaliToGregorian(int jalaliYear, int jalaliMonth, int jalaliDay);
 // the hour shows on the left, also where the element would otherwise take
 // the direction from the text.
 QString formatTime(const QDateTime &dateTime);
+// The forms' time row: the minute, " : " and the hour, each without a
+// leading zero, in Persian digits and led by the same mark, so that every
+// form shows the hour on the left as the lists do.
+QString formatFormTime(const QDateTime &dateTime);
 
 // The part before the first ".", without "-", in groups of four from the
 // right joined by "-". Digits are not converted.

@@ -48,7 +48,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor blue MEMBER m_blue CONSTANT)
     // The party actions' colours: call, message, note, report.
     Q_PROPERTY(QColor teal MEMBER m_teal CONSTANT)
-    // The blue of a sheet's submit button and the stock value.
+    // The blue of a sheet's submit button (a movement, a party's edit) and the
+    // stock value.
     Q_PROPERTY(QColor actionBlue MEMBER m_wave CONSTANT)
     // A stock-out movement's sheet header: the red at 90 %.
     Q_PROPERTY(QColor movementHeaderRed READ movementHeaderRed CONSTANT)

@@ -8,10 +8,12 @@ import Nilar
 // to its content unless given a height, with its title on top (on a band of
 // `headerColor` when one is given). A tap outside, Escape, the back action
 // or a drag down closes it, unless it is not `dismissible`: then only its
-// own buttons do.
+// own buttons do. Buttons of the title band go in `bandStart` and `bandEnd`.
 Drawer {
     id: sheet
     default property alias content: body.data
+    property alias bandStart: bandStartRow.data
+    property alias bandEnd: bandEndRow.data
     property string title
     property color headerColor: "transparent"
     property color titleColor: Theme.titleColor
@@ -62,11 +64,26 @@ Drawer {
             implicitHeight: sheet.banded ? Math.max(48, heading.implicitHeight + 24) : heading.implicitHeight
             radius: 16
             color: sheet.headerColor
+            RowLayout {
+                id: bandStartRow
+                anchors.left: parent.left
+                anchors.leftMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 0
+            }
+            RowLayout {
+                id: bandEndRow
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 0
+            }
             Label {
                 id: heading
                 objectName: "sheetTitle"
                 anchors.centerIn: parent
-                width: parent.width - 32
+                // Centred, clear of the band's buttons on either side.
+                width: parent.width - 32 - 2 * Math.max(bandStartRow.width, bandEndRow.width)
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 textFormat: Text.PlainText

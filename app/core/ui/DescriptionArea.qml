@@ -3,20 +3,31 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
-// The optional description of an entry form (or a note's text): up to
-// `maximumLines` lines; typing stops at `maximumLength` characters. A text
-// the form starts with is never cut here: the form bounds it.
+// The optional description of a form (or a note's text) at 16 points: up
+// to `maximumLines` lines; typing stops at `maximumLength` characters. A
+// text the form starts with is never cut here: the form bounds it. With
+// `doneKey`, Enter ends the typing instead of starting a line.
 ColumnLayout {
     id: area
     property alias text: input.text
     property string label: "شرح"
     property alias hint: input.placeholderText
     property alias fieldName: input.objectName
-    property int maximumLines: 3
+    property int maximumLines: 2
     property int maximumLength: 88
+    property bool doneKey: false
 
     function focusField() {
         input.forceActiveFocus()
+    }
+
+    function enterPressed(event) {
+        if (!area.doneKey) {
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+        input.focus = false
     }
 
     spacing: 4
@@ -36,7 +47,7 @@ ColumnLayout {
         placeholderTextColor: Theme.surfaceTextVariant
         wrapMode: TextEdit.Wrap
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.scaled(14)
+        font.pixelSize: Theme.scaled(16)
         color: Theme.bodyColor
         // Right-aligned, the hint too, whatever the script typed: the
         // window's mirroring would turn the alignment to the left.
@@ -44,6 +55,9 @@ ColumnLayout {
         LayoutMirroring.childrenInherit: true
         horizontalAlignment: TextEdit.AlignRight
         inputMethodHints: Qt.ImhMultiLine
+        EnterKey.type: area.doneKey ? Qt.EnterKeyDone : Qt.EnterKeyReturn
+        Keys.onReturnPressed: event => area.enterPressed(event)
+        Keys.onEnterPressed: event => area.enterPressed(event)
         padding: Theme.fieldPadding
         clip: true
         // TextArea has no length limit of its own: what typing or pasting

@@ -3,15 +3,19 @@ import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Nilar
 
-// An icon and one clipped line of a movement's details.
+// A line of a detail box: an icon, then its text on one line cut at the
+// box's edge, or wrapped when `wraps`.
 RowLayout {
     id: line
     property url icon
     property string text
+    property font font: Theme.smallBody
+    property bool wraps: false
     spacing: 8
     IconImage {
         Layout.preferredWidth: 20
         Layout.preferredHeight: 20
+        Layout.alignment: Qt.AlignTop
         source: line.icon
         sourceSize.width: 20
         sourceSize.height: 20
@@ -20,8 +24,10 @@ RowLayout {
     Text {
         Layout.fillWidth: true
         text: line.text
-        elide: Text.ElideLeft
-        font: Theme.smallBody
+        textFormat: Text.PlainText
+        elide: line.wraps ? Text.ElideNone : Text.ElideLeft
+        wrapMode: line.wraps ? Text.Wrap : Text.NoWrap
+        font: line.font
         color: Theme.bodyColor
     }
 }

@@ -79,12 +79,9 @@ Page {
                 text: form.unit
                 onTextChanged: form.unit = text
             }
-            FormTextField {
-                objectName: "editDescription"
+            DescriptionArea {
+                fieldName: "editDescription"
                 Layout.fillWidth: true
-                label: "شرح"
-                placeholderText: "شرح (اختیاری)"
-                maximumLength: 88
                 text: form.description
                 onTextChanged: form.description = text
             }

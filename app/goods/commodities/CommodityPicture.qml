@@ -1,11 +1,13 @@
 import QtQuick
 import Nilar
 
-// A commodity's picture, 36 by 36 with round corners, or the box icon on a
-// light grey-brown square when it has none.
+// A commodity's picture, 36 by 36 with corners of radius 14, or the box
+// icon on a light grey-brown square when it has none.
 Item {
     id: picture
     property string source
+    // The colour around the picture, which its rounded corners show.
+    property color backgroundColor: Theme.pageBackground
 
     implicitWidth: 36
     implicitHeight: 36
@@ -31,5 +33,14 @@ Item {
         sourceSize.height: 72
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
+        // Rounds the corners: a frame in the surrounding colour.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: 18
+            color: "transparent"
+            border.width: 4
+            border.color: picture.backgroundColor
+        }
     }
 }

@@ -25,19 +25,11 @@ Rectangle {
             color: Theme.titleColor
         }
         Item { Layout.fillWidth: true }
-        Row {
-            spacing: 2
-            Text {
-                objectName: "stockText"
-                text: card.record.stockText
-                font: Theme.smallTitle
-                color: card.record.stockColor
-            }
-            Text {
-                text: card.record.unit
-                font: Theme.smallTitle
-                color: card.record.stockColor
-            }
+        Text {
+            objectName: "stockLine"
+            text: card.record.stockText + " " + card.record.unit
+            font: Theme.smallTitle
+            color: card.record.stockColor
         }
         Item { Layout.fillWidth: true }
         Text {

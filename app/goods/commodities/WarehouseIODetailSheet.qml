@@ -131,19 +131,19 @@ BottomSheet {
                 id: details
                 width: parent.width
                 spacing: 6
-                MovementDetailLine {
+                DetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/calendar.svg"
                     text: (sheet.texts.dateText ?? "") + " - ساعت " + (sheet.texts.timeText ?? "")
                 }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
-                MovementDetailLine {
+                DetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/text-lines.svg"
                     text: "توضیحات : " + (sheet.texts.description ?? "")
                 }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
-                MovementDetailLine {
+                DetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/photo.svg"
                     text: "تصویر ضمیمه "

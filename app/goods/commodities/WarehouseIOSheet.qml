@@ -63,12 +63,10 @@ BottomSheet {
             }
             onTextChanged: form.priceText = text
         }
-        FormTextField {
+        DescriptionArea {
             id: note
-            objectName: "ioDescription"
+            fieldName: "ioDescription"
             Layout.fillWidth: true
-            label: "شرح (اختیاری)"
-            maximumLength: 88
             onTextChanged: form.description = text
         }
         BusyIndicator {

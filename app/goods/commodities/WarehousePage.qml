@@ -34,22 +34,14 @@ Page {
             color: Theme.card
             border.width: 0.5
             border.color: Theme.divider
-            Row {
+            // The unit after the number, as every amount reads.
+            Text {
                 id: valueRow
+                objectName: "stockValueLine"
                 anchors.centerIn: parent
-                spacing: 4
-                LayoutMirroring.enabled: false
-                Text {
-                    objectName: "stockValue"
-                    text: GoodsShelf.stockValueText(SignedInUser.stockValue)
-                    font: Theme.mediumTitle
-                    color: Theme.actionBlue
-                }
-                Text {
-                    text: "تومان"
-                    font: Theme.mediumTitle
-                    color: Theme.actionBlue
-                }
+                text: GoodsShelf.stockValueText(SignedInUser.stockValue) + " تومان"
+                font: Theme.mediumTitle
+                color: Theme.actionBlue
             }
         }
         FormTextField {

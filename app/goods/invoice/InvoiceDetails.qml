@@ -13,14 +13,12 @@ ColumnLayout {
 
     spacing: 10
 
-    FormTextField {
-        objectName: "invoiceDescription"
+    DescriptionArea {
+        fieldName: "invoiceDescription"
         Layout.fillWidth: true
-        label: "شرح"
-        placeholderText: "شرح (اختیاری)"
-        maximumLength: 88
+        doneKey: true
         text: details.form.description
-        onTextEdited: details.form.description = text
+        onTextChanged: details.form.description = text
     }
     RowLayout {
         Layout.fillWidth: true

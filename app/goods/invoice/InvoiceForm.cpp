@@ -89,10 +89,7 @@ QString InvoiceForm::timeText() const
 {
     if (!m_date.isValid())
         return {};
-    const QTime time = m_date.time();
-    return QChar(0x200F)
-        + toPersianDigits(
-            QString::number(time.minute()) + QStringLiteral(" : ") + QString::number(time.hour()));
+    return formatFormTime(m_date);
 }
 
 bool InvoiceForm::isSale() const

@@ -71,8 +71,9 @@ Page {
             onSortRequested: sortSheet.open()
         }
         PartyFilterChips {
+            id: partyChips
             Layout.fillWidth: true
-            visible: controller.sortApplied
+            visible: controller.sortApplied && partyChips.anyChip
             controller: controller
         }
         Item {

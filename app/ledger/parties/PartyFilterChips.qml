@@ -6,6 +6,9 @@ import Nilar
 Flow {
     id: chips
     required property PartiesController controller
+    // Whether a chip is left: without one the row takes no room.
+    readonly property bool anyChip: controller.sortLabel !== "جدیدترین" || controller.showSettled
+                                    || controller.showDebtors || controller.showCreditors
     spacing: 6
 
     function resend(sortType: int, settled: bool, creditors: bool, debtors: bool) {

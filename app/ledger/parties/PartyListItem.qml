@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Nilar
 
@@ -30,10 +31,11 @@ ItemDelegate {
             Layout.preferredHeight: 44
             radius: 22
             color: Theme.withAlpha(item.tint, 0.05)
-            Image {
+            IconImage {
                 anchors.centerIn: parent
                 sourceSize.width: 24
                 sourceSize.height: 24
+                color: item.tint
                 source: item.isDebtor ? "qrc:/assets/images/creditor.svg"
                     : item.isCreditor ? "qrc:/assets/images/debtor.svg" : "qrc:/assets/images/balance.svg"
             }

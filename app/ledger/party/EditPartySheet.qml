@@ -54,7 +54,7 @@ BottomSheet {
         Layout.fillWidth: true
         visible: !sheet.controller.busy
         text: "ویرایش"
-        fillColor: Theme.blue
+        fillColor: Theme.actionBlue
         onClicked: sheet.controller.editParty(sheet.party.id, nameField.text, phoneField.text)
     }
 }

@@ -30,7 +30,7 @@ BottomSheet {
         label: "متن یادداشت"
         hint: "متن یادداشت"
         fieldName: "noteField"
-        maximumLines: 2
+        doneKey: true
     }
     DateTimeRows {
         Layout.fillWidth: true

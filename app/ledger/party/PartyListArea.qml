@@ -42,8 +42,10 @@ OutlinedCard {
         visible: !area.showNotes && area.entries.mode === PartyPageEntries.ListMode.entries
         model: area.entryModel
         delegate: TransactionListItem {
+            required property int index
             width: ListView.view.width
             onClicked: area.entryTapped(entry)
+            ListDivider { visible: index > 0 }
         }
     }
     Column {
@@ -71,8 +73,10 @@ OutlinedCard {
         visible: area.showNotes
         model: area.noteModel
         delegate: PartyNoteRow {
+            required property int index
             width: ListView.view.width
             onClicked: area.noteTapped(note)
+            ListDivider { visible: index > 0 }
         }
     }
 }

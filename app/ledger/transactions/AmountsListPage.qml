@@ -67,24 +67,12 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            TextField {
+            SearchField {
                 id: search
                 objectName: "amountsSearch"
                 Layout.fillWidth: true
                 placeholderText: "جستجو در مبالغ"
-                font: Theme.mediumBody
                 onTextChanged: page.transactions.searchAmountsList(text)
-                ToolButton {
-                    objectName: "amountsSearchClear"
-                    anchors.left: parent.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: search.text.length > 0
-                    focusPolicy: Qt.NoFocus
-                    icon.source: "qrc:/assets/images/close.svg"
-                    icon.width: 16
-                    icon.height: 16
-                    onClicked: search.clear()
-                }
             }
             ToolButton {
                 objectName: "sortButton"
@@ -116,30 +104,11 @@ Page {
                 clip: true
                 visible: !page.loadFailed
                 model: page.transactions.model
-                delegate: ColumnLayout {
-                    required property bookTransaction entry
-                    required property string entryId
-                    required property double cost
-                    required property bool income
+                delegate: AmountsListItem {
                     required property int index
                     width: ListView.view.width
-                    spacing: 0
-                    Rectangle {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 8
-                        Layout.rightMargin: 8
-                        implicitHeight: 1
-                        color: Theme.divider
-                        visible: index > 0
-                    }
-                    AmountsListItem {
-                        Layout.fillWidth: true
-                        entry: parent.entry
-                        entryId: parent.entryId
-                        cost: parent.cost
-                        income: parent.income
-                        onClicked: detailSheet.show(entry)
-                    }
+                    onClicked: detailSheet.show(entry)
+                    ListDivider { visible: index > 0 }
                 }
             }
             Column {

@@ -111,7 +111,7 @@ Page {
                     font: Theme.smallTitle
                     color: Theme.titleColor
                 }
-                ComboBox {
+                MenuBox {
                     id: bankMenu
                     objectName: "bankMenu"
                     Layout.fillWidth: true

@@ -45,7 +45,7 @@ ColumnLayout {
         sourceComponent: ColumnLayout {
             spacing: 14
             Text { text: "حساب"; font: Theme.smallTitle; color: Theme.titleColor }
-            ComboBox {
+            MenuBox {
                 id: bankMenu
                 objectName: "bankMenu"
                 Layout.fillWidth: true
@@ -56,7 +56,7 @@ ColumnLayout {
                 onActivated: choice.bankChosen(bankMenu.currentValue)
             }
             Text { text: "نوع انتقال"; font: Theme.smallTitle; color: Theme.titleColor }
-            ComboBox {
+            MenuBox {
                 id: transferTypeMenu
                 objectName: "transferTypeMenu"
                 Layout.fillWidth: true

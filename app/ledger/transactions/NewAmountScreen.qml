@@ -118,6 +118,7 @@ Page {
             }
             DescriptionArea {
                 Layout.fillWidth: true
+                maximumLines: 3
                 maximumLength: amountForm.descriptionLimit
                 text: amountForm.description
                 onTextChanged: amountForm.description = text

@@ -35,23 +35,21 @@ BottomSheet {
         Routes.open(EntryRows.editRoute(entry), { controller: sheet.controller, transaction: entry, party: sheet.party })
     }
 
-    RowLayout {
-        Layout.fillWidth: true
-        ToolButton {
-            objectName: "detailClose"
-            Accessible.name: "بستن"
-            icon.source: "qrc:/assets/images/close.svg"
-            onClicked: sheet.close()
-        }
-        Item { Layout.fillWidth: true }
-        ToolButton {
-            objectName: "detailDelete"
-            Accessible.name: "حذف"
-            icon.source: "qrc:/assets/images/trash.svg"
-            icon.color: Theme.red
-            onClicked: sheet.askDelete()
-        }
+    bandStart: ToolButton {
+        objectName: "detailClose"
+        Accessible.name: "بستن"
+        icon.source: "qrc:/assets/images/close.svg"
+        icon.color: Theme.appBarForeground
+        onClicked: sheet.close()
     }
+    bandEnd: ToolButton {
+        objectName: "detailDelete"
+        Accessible.name: "حذف"
+        icon.source: "qrc:/assets/images/trash.svg"
+        icon.color: Theme.appBarForeground
+        onClicked: sheet.askDelete()
+    }
+
     OutlinedCard {
         Layout.fillWidth: true
         innerPadding: 12
@@ -106,35 +104,40 @@ BottomSheet {
             id: details
             width: parent.width
             spacing: 6
-            Text {
+            DetailLine {
                 objectName: "detailDate"
+                Layout.fillWidth: true
+                icon: "qrc:/assets/images/calendar.svg"
+                font: Theme.mediumBody
                 text: (sheet.entry.dateText !== undefined ? sheet.entry.dateText : "") + " - ساعت "
                       + (sheet.entry.timeText !== undefined ? sheet.entry.timeText : "")
-                font: Theme.mediumBody
-                color: Theme.bodyColor
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider; visible: bank.visible }
-            Text {
+            DetailLine {
                 id: bank
                 objectName: "detailBank"
-                visible: sheet.entry.bank !== undefined
-                text: EntryRows.bankLine(sheet.entry) + "   " + EntryRows.transferKindLine(sheet.entry)
                 Layout.fillWidth: true
-                wrapMode: Text.Wrap
+                visible: sheet.entry.bank !== undefined
+                icon: "qrc:/assets/images/bank.svg"
                 font: Theme.mediumBody
-                color: Theme.bodyColor
+                wraps: true
+                text: EntryRows.bankLine(sheet.entry) + "   " + EntryRows.transferKindLine(sheet.entry)
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
-            Text {
+            DetailLine {
                 objectName: "detailDescription"
                 Layout.fillWidth: true
-                elide: Text.ElideLeft
-                text: "توضیحات : " + (sheet.entry.description !== undefined ? sheet.entry.description : "")
+                icon: "qrc:/assets/images/text-lines.svg"
                 font: Theme.mediumBody
-                color: Theme.bodyColor
+                text: "توضیحات : " + (sheet.entry.description !== undefined ? sheet.entry.description : "")
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
-            Text { text: "تصویر ضمیمه "; font: Theme.mediumBody; color: Theme.bodyColor }
+            DetailLine {
+                Layout.fillWidth: true
+                icon: "qrc:/assets/images/photo.svg"
+                font: Theme.mediumBody
+                text: "تصویر ضمیمه "
+            }
             ImageAttachment { id: photo }
             AbstractButton {
                 objectName: "detailPhoto"
@@ -162,13 +165,11 @@ BottomSheet {
             icon.source: "qrc:/assets/images/edit.svg"
             onClicked: sheet.edit()
         }
-        Button {
+        OutlinedButton {
             objectName: "detailShare"
             Layout.fillWidth: true
             text: "اشتراک گذاری"
-            font.bold: true
-            font.pixelSize: 16
-            flat: false
+            icon.source: "qrc:/assets/images/share.svg"
             onClicked: sheet.controller.shareTransaction(sheet.entry, sheet.party)
         }
     }
@@ -176,5 +177,6 @@ BottomSheet {
         id: preview
         fileUrl: photo.fileUrl
         pixelSize: Qt.size(photo.pixelSize.width, photo.pixelSize.height)
+        boxSize: Qt.size(256, 256)
     }
 }

@@ -9,8 +9,11 @@ Flow {
     required property TransactionsController transactions
     readonly property TransactionsController c: transactions
 
-    visible: c.sortApplied
+    // Gone, with its room in the page, once no chip is left.
+    visible: c.sortApplied && keys.some(isOn)
     spacing: 4
+
+    readonly property var keys: ["sortType", "showPayments", "showReceipts", "showPurchases", "showSales"]
 
     // Every setting as the last sort had it, with one reset.
     function resend(reset) {
@@ -44,7 +47,7 @@ Flow {
     }
 
     Repeater {
-        model: ["sortType", "showPayments", "showReceipts", "showPurchases", "showSales"]
+        model: chips.keys
         delegate: PartyChip {
             required property string modelData
             visible: chips.isOn(modelData)

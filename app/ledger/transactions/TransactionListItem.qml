@@ -17,12 +17,7 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: 10
-        Image {
-            Layout.preferredHeight: 30
-            Layout.preferredWidth: 30
-            source: row.income ? "qrc:/assets/images/entry-in.svg" : "qrc:/assets/images/entry-out.svg"
-            sourceSize.height: 30
-        }
+        EntryDirectionIcon { income: row.income }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
