@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QNetworkInterface>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QQuickStyle>
 #include <QSaveFile>
 #include <QScreen>
@@ -61,13 +63,33 @@ QString fileTypeFilter(const QString &name, const QString &patterns)
     return name + QStringLiteral(" \u2066(") + patterns + QLatin1Char(')');
 }
 
+// Draws a box's text as a line read from the left, whatever the
+// application's direction: the painter a widget paints with takes the
+// application's, which would carry a path's leading "/" to its other end.
+class LeftToRightText : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        painter->save();
+        painter->setLayoutDirection(Qt::LeftToRight);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
+};
+
 // Lays out Qt's own dialog for a right-to-left window: a folder's path is
 // Latin text that reads from the left, and the side bar is as wide as its
 // longest folder name.
 void layOutForRightToLeft(QFileDialog &dialog)
 {
-    if (auto *path = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+    if (auto *path = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
         path->setLayoutDirection(Qt::LeftToRight);
+        auto *style = new LeftToRightText();
+        style->setParent(path);
+        path->setStyle(style);
+    }
     auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
     if (!sidebar || !sidebar->model())
         return;

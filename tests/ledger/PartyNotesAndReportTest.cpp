@@ -175,6 +175,11 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     // Only the time changed: today, the picked hour, no seconds.
     const QDateTime opened = page->findChild<QObject *>(u"newNoteSheet"_s)->property("noteDate").toDateTime();
     m_app->type(m_app->find(u"noteField"_s), u"  تحویل جنس فردا  "_s);
+    // Enter is the keyboard's done: the typing ends, no line is started.
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(!m_app->find(u"noteField"_s)->hasActiveFocus());
+    QCOMPARE(m_app->find(u"noteField"_s)->property("text").toString(), u"     تحویل جنس فردا  "_s);
+    QVERIFY(sheetOpen(u"newNoteSheet"_s));
     click(u"changeTime"_s);
     QQuickItem *hour = m_app->waitForShown(u"hourWheel"_s);
     QVERIFY(hour);

@@ -245,6 +245,18 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
                  QStringLiteral("coachMarkText"))),
         QStringLiteral("برای دسترسی به تمامی امکانات از منو برنامه استفاده کنید"));
     shoot(QStringLiteral("coach-menu"));
+    // The ring around the menu button, the hole in the shade, lies whole
+    // inside the window, though the button stands in its corner.
+    const auto *shade = AppWindowHarness::findUnder(
+        home(QStringLiteral("menuCoachMarks.contentItem")).value<QQuickItem *>(),
+        QStringLiteral("coachMarkHole"));
+    QVERIFY(shade);
+    const qreal reach = shade->property("reach").toReal();
+    const QRectF ring = shade->mapRectToScene(
+        QRectF(reach, reach, shade->width() - 2 * reach, shade->height() - 2 * reach));
+    QVERIFY2(QRectF(0, 0, m_app->window()->width(), m_app->window()->height()).contains(ring),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())));
     m_app->click(
         AppWindowHarness::findUnder(home(QStringLiteral("menuCoachMarks.contentItem")).value<QQuickItem *>(),
             QStringLiteral("coachMarkSkip")));

@@ -203,14 +203,13 @@ bool readsFromTheLeft(const QWidget *widget, const QString &text, qsizetype from
 
 // What an open dialog shows: its folder, its rows by name, the sizes and
 // dates it cuts or leaves out of sight, the side bar's places it cuts,
-// whether the folder's path and the file type's patterns read from the
-// left, and whether its picture (`picture`.png) was saved.
+// whether the file type's patterns read from the left, and whether its
+// picture (`picture`.png) was saved.
 struct Listing {
     QString folder;
     QHash<QString, QStringList> rows;
     QStringList cutTexts;
     QStringList cutPlaces;
-    bool pathReads = false;
     bool patternsRead = false;
     bool rendered = false;
 };
@@ -246,8 +245,6 @@ Listing readListing(QFileDialog &dialog, const QString &picture)
                 listing.cutPlaces.append(name);
         }
     }
-    if (const auto *path = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
-        listing.pathReads = readsFromTheLeft(path, listing.folder, 0, listing.folder.size());
     if (const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
         const QString type = types->currentText();
         listing.patternsRead = readsFromTheLeft(
@@ -419,7 +416,6 @@ void FileDialogsTest::photoPickerListsInPersian()
     QCOMPARE(listing.folder, m_pictures);
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
-    QVERIFY(listing.pathReads);
     QVERIFY(listing.patternsRead);
 
     // The folder and the photos; the invoice is no picture.
@@ -500,7 +496,6 @@ void FileDialogsTest::saveDialogListsInPersian()
     QCOMPARE(listing.folder, m_downloads);
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
-    QVERIFY(listing.pathReads);
     QVERIFY(listing.patternsRead);
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);

@@ -91,17 +91,18 @@ Popup {
         // cover the window whatever the hole's place.
         Rectangle {
             id: shade
+            objectName: "coachMarkHole"
             readonly property real reach: Math.max(marks.width, marks.height) * 2
             readonly property bool circle: marks.target ? marks.target.circle : false
-            // A circle stays whole inside the window: near an edge (the
-            // menu button under the window's top) it grows no further than
-            // the edge.
+            // A circle stays whole inside the window, 2 points clear of
+            // its edges: near one (the menu button under the window's top
+            // corner) it grows no further, and may be a little smaller
+            // than the element, whose icon it still rings.
             readonly property real room: 2 * Math.min(marks.hole.x + marks.hole.width / 2,
                                                       marks.hole.y + marks.hole.height / 2,
                                                       marks.width - marks.hole.x - marks.hole.width / 2,
-                                                      marks.height - marks.hole.y - marks.hole.height / 2)
-            readonly property real side: Math.min(Math.max(marks.hole.width, marks.hole.height) + 2 * marks.pulse,
-                                                  Math.max(room, Math.min(marks.hole.width, marks.hole.height)))
+                                                      marks.height - marks.hole.y - marks.hole.height / 2) - 4
+            readonly property real side: Math.min(Math.max(marks.hole.width, marks.hole.height) + 2 * marks.pulse, room)
             readonly property real holeWidth: circle ? side : marks.hole.width + 2 * marks.pulse
             readonly property real holeHeight: circle ? side : marks.hole.height + 2 * marks.pulse
             x: marks.hole.x + marks.hole.width / 2 - holeWidth / 2 - reach
