@@ -3,6 +3,7 @@
 # are missing. Safe to run again: it does nothing once everything is there.
 set -euo pipefail
 
+# build-essential's binutils brings ld.gold, which the programs link with.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
