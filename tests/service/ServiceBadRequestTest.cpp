@@ -7,7 +7,7 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 #include <httplib.h>
 
 namespace {

@@ -1,7 +1,8 @@
 #include "ServiceCalls.h"
 
 #include <QCoro/QCoroTask>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 #include <cmath>
 
 ServiceCalls::ServiceCalls(const QUrl &base, const QString &token)

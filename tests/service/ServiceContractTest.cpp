@@ -8,7 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class ServiceContractTest : public QObject {
     Q_OBJECT

@@ -13,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 class ServiceLedgerTest : public QObject {
     Q_OBJECT

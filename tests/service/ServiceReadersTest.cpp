@@ -14,7 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class ServiceReadersTest : public QObject {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <httplib.h>
 

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <httplib.h>
