@@ -225,6 +225,7 @@ void BankPagesTest::aNewAccountJoinsTheList()
     QCOMPARE(textOf(m_app->find(QStringLiteral("accountBalance"))), QStringLiteral("۲۵,۰۰۰"));
     m_app->type(m_app->find(QStringLiteral("accountDescription")), QStringLiteral("صندوق مغازه"));
     grab(QStringLiteral("bank-new-account"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     m_app->click(m_app->find(QStringLiteral("saveButton")));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("حساب جدید با موفقیت ثبت شد"));
@@ -343,6 +344,7 @@ void BankPagesTest::theEditSheetSavesOnlyAChange()
     QVERIFY(name);
     QCOMPARE(textOf(name), QStringLiteral("تنخواه"));
     grab(QStringLiteral("bank-edit-sheet"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     // Unchanged: the sheet closes without a call or a message.
     const QString messageBefore = TopMessageCenter::instance().text();
     m_app->click(m_app->find(QStringLiteral("saveEdit")));

@@ -236,6 +236,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     m_app->click(m_app->find(QStringLiteral("addCommodity")));
     m_app->type(shown(QStringLiteral("pickerSearch")), QStringLiteral("چا"));
     QTRY_COMPARE(m_app->find(QStringLiteral("pickerList"))->property("count").toInt(), 1);
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     m_app->type(m_app->find(QStringLiteral("pickerSearch")), QStringLiteral("ی سبز"));
     QTRY_VERIFY(!hidden(QStringLiteral("pickerEmpty")));
     QCOMPARE(m_app->find(QStringLiteral("pickerEmpty"))->property("text").toString(),
@@ -257,6 +258,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     m_app->type(quantity, QStringLiteral("1.5"));
     QCOMPARE(quantity->property("text").toString(), QStringLiteral("۱.۵"));
     grab(QStringLiteral("invoice-quantity-dialog"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     m_app->click(m_app->find(QStringLiteral("addLine")));
     QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_برنج")));
     QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
@@ -335,6 +337,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
             qPrintable(name));
     }
     grab(QStringLiteral("invoice-share-sheet"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
 
     QTRY_COMPARE(created.size(), 0);
     const QList<BookTransaction> afterStore = partyEntries();

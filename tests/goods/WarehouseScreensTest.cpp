@@ -165,6 +165,7 @@ void WarehouseScreensTest::pageShowsValueAndSearches()
     QVERIFY(!hidden(QStringLiteral("warehouseEmpty")));
     QCOMPARE(text(QStringLiteral("warehouseEmpty")), QStringLiteral("موردی یافت نشد"));
     grab(QStringLiteral("warehouse-search-empty"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     press(QStringLiteral("clearSearch"));
     QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 2);
     QVERIFY(hidden(QStringLiteral("clearSearch")));
@@ -249,6 +250,7 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     m_app->type(price, QStringLiteral("12345"));
     QCOMPARE(text(QStringLiteral("ioPrice")), QStringLiteral("۱۲,۳۴۵"));
     grab(QStringLiteral("commodity-stock-in-sheet"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     press(QStringLiteral("ioSubmit"));
     QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
     QCOMPARE(topMessage(), QStringLiteral("با موفقیت ثبت شد"));

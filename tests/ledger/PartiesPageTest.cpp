@@ -292,6 +292,7 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     m_app->type(phone, QStringLiteral("09351234567"));
     QCOMPARE(textOf(phone), QStringLiteral("۰۹۳۵۱۲۳۴۵۶۷"));
     shoot(QStringLiteral("parties-new-party-sheet"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
 
     m_app->click(m_app->find(QStringLiteral("createPartyButton")));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"), 10000);

@@ -293,6 +293,7 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     m_app->type(amount, QStringLiteral("12345"));
     QCOMPARE(amount->property("text").toString(), QStringLiteral("۱۲,۳۴۵"));
     grab(QStringLiteral("party-opening-balance"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     m_app->click(m_app->find(QStringLiteral("partyOwesButton")));
     QTRY_VERIFY(!amount->isVisible());
     QTRY_COMPARE(storeEntriesOfParty(made.id), 1);
@@ -322,6 +323,7 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     m_app->type(phone, QStringLiteral("09123334444"));
     QCOMPARE(phone->property("text").toString(), QStringLiteral("۰۹۱۲۳۳۳۴۴۴۴"));
     grab(QStringLiteral("party-edit-sheet"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     // The edit sheet's own blue, not the navy of the app's buttons.
     QCOMPARE(m_app->find(QStringLiteral("editPartyButton"))->property("fillColor").value<QColor>(),
         QColor(0x19, 0x76, 0xD2));

@@ -310,6 +310,7 @@ void SignedInFlowTest::theProfileShowsTheUserAndEditsIt()
     QCOMPARE(textOf(cardField), QStringLiteral("۶۰۳۷۹۹۷۱"));
     m_app->type(m_app->find(QStringLiteral("profileCardHolderField")), QStringLiteral("نگار"));
     shoot(QStringLiteral("profile-edit"));
+    QCOMPARE(m_app->floatingLabelFault(), QString());
     m_app->click(m_app->find(QStringLiteral("saveProfileButton")));
     waitForTopMessage(QStringLiteral("با موفقیت ویرایش شد"), MySnackbarType::success);
     QTRY_VERIFY(!nameField->isVisible());

@@ -4,8 +4,10 @@
 #include "core/attachments/AttachmentImageProvider.h"
 #include "core/ui/TopMessageCenter.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -149,6 +151,17 @@ QQuickItem *AppWindowHarness::waitForShown(const QString &objectName) const
 
 namespace {
 
+void collectShown(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == objectName)
+        found.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectShown(child, objectName, found);
+}
+
 bool popupsOpenedUnder(const QQuickItem *item)
 {
     if (!item->isVisible())
@@ -278,8 +291,43 @@ void AppWindowHarness::click(QQuickItem *item) const
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+void AppWindowHarness::click(const QString &objectName) const
+{
+    QQuickItem *item = waitForShown(objectName);
+    QVERIFY2(item, qPrintable(objectName));
+    click(item);
+}
+
 bool AppWindowHarness::grabTo(const QString &path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return m_window->grabWindow().save(path);
+}
+
+QString AppWindowHarness::floatingLabelFault() const
+{
+    QList<QQuickItem *> boxes;
+    collectShown(m_window->contentItem(), QStringLiteral("floatingLabel"), boxes);
+    if (boxes.isEmpty())
+        return QStringLiteral("no floating label in sight");
+    const QImage picture = m_window->grabWindow();
+    QStringList standingOut;
+    for (const QQuickItem *box : std::as_const(boxes)) {
+        // The box's middle lies on the field's top border. Just above it:
+        // the box's corner beside its text, and the surface beside the box.
+        const qreal row = box->height() / 2 - 3;
+        const QPoint inside = box->mapToScene(QPointF(1, row)).toPoint();
+        const QPoint beside = box->mapToScene(QPointF(-3, row)).toPoint();
+        if (!picture.rect().contains(inside) || !picture.rect().contains(beside)
+            || picture.pixel(inside) != picture.pixel(beside)) {
+            const auto children = box->childItems();
+            standingOut.append(
+                (children.isEmpty() ? QString() : children.constFirst()->property("text").toString())
+                + QStringLiteral(" (%1 on %2)")
+                      .arg(QColor(picture.pixel(inside)).name(), QColor(picture.pixel(beside)).name()));
+        }
+    }
+    return standingOut.isEmpty()
+        ? QString()
+        : QStringLiteral("label boxes off their surface: ") + standingOut.join(u", ");
 }

@@ -74,8 +74,17 @@ public:
     // Types `text` into the item: focuses it and sends key events.
     void type(QQuickItem *item, const QString &text) const;
     void click(QQuickItem *item) const;
+    // Waits for the item of that objectName to be shown (its popup opened)
+    // and clicks it; a test fails when it does not come.
+    void click(const QString &objectName) const;
 
     [[nodiscard]] bool grabTo(const QString &path) const;
+
+    // What is wrong with the floating labels of the outlined fields in
+    // sight: none is in sight, or the texts of those whose box stands out
+    // from what their field lies on (a grey box on a white sheet). Empty
+    // when all is well.
+    [[nodiscard]] QString floatingLabelFault() const;
 
 private:
     [[nodiscard]] bool show(const QUrl &url, const QVariantMap &properties, int width, int height);

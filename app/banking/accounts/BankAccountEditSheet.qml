@@ -37,6 +37,7 @@ BottomSheet {
         FormTextField {
             id: nameField
             objectName: "editName"
+            labelBackground: sheet.sheetColor
             Layout.fillWidth: true
             Layout.topMargin: 8
             label: "نام"
@@ -45,6 +46,7 @@ BottomSheet {
         FormTextField {
             id: descriptionField
             objectName: "editDescription"
+            labelBackground: sheet.sheetColor
             Layout.fillWidth: true
             label: "توضیحات"
             placeholderText: "توضیحات (اختیاری)"

@@ -36,6 +36,7 @@ BottomSheet {
     FormTextField {
         id: nameField
         objectName: "profileNameField"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         Layout.topMargin: 8
         label: "نام و نام خانوادگی"
@@ -45,6 +46,7 @@ BottomSheet {
     FormTextField {
         id: cardField
         objectName: "profileCardField"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         Layout.topMargin: 12
         label: "شماره کارت بانکی"
@@ -61,6 +63,7 @@ BottomSheet {
     FormTextField {
         id: holderField
         objectName: "profileCardHolderField"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         Layout.topMargin: 12
         label: "نام صاحب حساب"

@@ -8,6 +8,9 @@ TextField {
     id: field
     property string label
     property bool obscured: false
+    // What the field lies on: the floating label's box takes its colour to
+    // cut the border under the label. A field on a sheet gives the sheet's.
+    property color labelBackground: Theme.pageBackground
 
     padding: Theme.fieldPadding
     topPadding: Theme.fieldPadding
@@ -36,12 +39,13 @@ TextField {
 
         // The floating label, at the start of the top border.
         Rectangle {
+            objectName: "floatingLabel"
             visible: field.activeFocus || field.length > 0
             x: parent.width - width - 12
             y: -height / 2
             width: floating.implicitWidth + 8
             height: floating.implicitHeight
-            color: Theme.pageBackground
+            color: field.labelBackground
             Text {
                 id: floating
                 anchors.centerIn: parent

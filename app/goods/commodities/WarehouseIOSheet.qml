@@ -41,6 +41,7 @@ BottomSheet {
         SuffixField {
             id: quantity
             objectName: "ioQuantity"
+            labelBackground: sheet.sheetColor
             Layout.fillWidth: true
             label: "مقدار"
             suffix: form.commodity.unit
@@ -52,6 +53,7 @@ BottomSheet {
         SuffixField {
             id: price
             objectName: "ioPrice"
+            labelBackground: sheet.sheetColor
             Layout.fillWidth: true
             label: "قیمت"
             suffix: "تومان"

@@ -48,6 +48,7 @@ BottomSheet {
     FormTextField {
         id: search
         objectName: "pickerSearch"
+        labelBackground: sheet.sheetColor
         visible: !sheet.plainList
         Layout.fillWidth: true
         label: "جستجو در انبار"

@@ -38,6 +38,7 @@ BottomSheet {
     SuffixField {
         id: quantity
         objectName: "lineQuantity"
+        labelBackground: dialog.sheetColor
         Layout.fillWidth: true
         label: "مقدار"
         suffix: dialog.commodity.unit
@@ -46,6 +47,7 @@ BottomSheet {
     SuffixField {
         id: price
         objectName: "linePrice"
+        labelBackground: dialog.sheetColor
         Layout.fillWidth: true
         label: "قیمت به " + dialog.form.currencyWord
         suffix: dialog.form.currencyWord

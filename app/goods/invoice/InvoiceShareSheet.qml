@@ -64,6 +64,7 @@ BottomSheet {
     FormTextField {
         id: note
         objectName: "invoiceNote"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16

@@ -30,6 +30,7 @@ BottomSheet {
     FormTextField {
         id: nameField
         objectName: "partyNameField"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         label: "نام طرف حساب"
         maximumLength: 33
@@ -47,6 +48,7 @@ BottomSheet {
     FormTextField {
         id: phoneField
         objectName: "partyPhoneField"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         label: "شماره تلفن"
         placeholderText: "شماره تلفن(اختیاری)"

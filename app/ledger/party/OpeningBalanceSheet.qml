@@ -68,6 +68,7 @@ BottomSheet {
     AmountEntryField {
         id: amountField
         objectName: "openingAmountField"
+        labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         form: form
         maximumLength: 16
