@@ -53,7 +53,6 @@ private:
     [[nodiscard]] int cardCount() const;
     [[nodiscard]] QStringList shownAmounts() const;
     void shoot(const QString &name) const;
-    void press(const QString &objectName) const;
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -103,7 +102,7 @@ void BankSmsPageTest::closePrivacyNote()
     QVERIFY(m_app->waitForPicture());
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QVERIFY(shown(m_app->find(u"smsPrivacyText"_s)));
-    press(u"alertAction_خواندم"_s);
+    m_app->click(u"alertAction_خواندم"_s);
     QTRY_VERIFY(!shown(m_app->find(u"smsPrivacyText"_s)));
 }
 
@@ -132,13 +131,6 @@ void BankSmsPageTest::shoot(const QString &name) const
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/%1.png").arg(name)));
 }
 
-void BankSmsPageTest::press(const QString &objectName) const
-{
-    QQuickItem *item = m_app->waitForShown(objectName);
-    QVERIFY2(item, qPrintable(objectName));
-    m_app->click(item);
-}
-
 void BankSmsPageTest::aMessageBecomesAnEntryOnce()
 {
     openPage();
@@ -147,12 +139,12 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     QVERIFY(m_app->waitForShown(u"submitSenders"_s));
     QVERIFY(m_app->waitForShown(u"senderCheck_"_s + mellat));
     QVERIFY(m_app->find(u"senderCheck_"_s + saderat));
-    press(u"submitSenders"_s);
+    m_app->click(u"submitSenders"_s);
     QTRY_COMPARE(TopMessageCenter::instance().text(), u"شماره ای انتخاب نشده"_s);
     QVERIFY(shown(m_app->find(u"submitSenders"_s)));
-    press(u"senderCheck_"_s + mellat);
+    m_app->click(u"senderCheck_"_s + mellat);
     shoot(u"bank-sms-senders"_s);
-    press(u"submitSenders"_s);
+    m_app->click(u"submitSenders"_s);
     QTRY_VERIFY(!shown(m_app->find(u"submitSenders"_s)));
     shoot(u"bank-sms-privacy-note"_s);
     closePrivacyNote();
@@ -170,20 +162,20 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     QTRY_VERIFY(m_app->topMessageInPlace());
     m_app->type(m_app->find(u"bankSmsSearchField"_s), u"۷۵"_s);
     QTRY_COMPARE(shownAmounts(), QStringList { u"۷۵,۰۰۰ ریال"_s });
-    press(u"bankSmsClearSearch"_s);
+    m_app->click(u"bankSmsClearSearch"_s);
     QTRY_COMPARE(cardCount(), 2);
 
     // The long deposit becomes an entry with علی.
-    press(u"bankSmsCard_0"_s);
+    m_app->click(u"bankSmsCard_0"_s);
     QVERIFY(m_app->waitForShown(u"chooserParty_علی"_s));
     shoot(u"bank-sms-chooser"_s);
-    press(u"chooserParty_علی"_s);
+    m_app->click(u"chooserParty_علی"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"NewAmountScreen"_s, 5000);
     QCOMPARE(textOf(m_app->find(u"descriptionField"_s)), longDeposit);
     // 1,500,000 Rial in the Toman book: 150,000 Toman.
     QCOMPARE(textOf(m_app->find(u"amountField"_s)), u"۱۵۰,۰۰۰"_s);
     shoot(u"bank-sms-new-amount"_s);
-    press(u"saveButton"_s);
+    m_app->click(u"saveButton"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), u"HomeScreen"_s, 10000);
 
     // Stored whole, for the whole amount; the card is struck through.
@@ -198,7 +190,7 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
 
     // Tapped again, it is not recorded twice.
     TopMessageCenter::instance().dismiss();
-    press(u"bankSmsCard_0"_s);
+    m_app->click(u"bankSmsCard_0"_s);
     QTRY_COMPARE(TopMessageCenter::instance().text(), u"قبلا ثبت شده"_s);
     QVERIFY(!shown(m_app->find(u"chooserParties"_s)));
     QCOMPARE(locate<LocalDatabase>()->readAll()->size(), 1);
@@ -212,20 +204,20 @@ void BankSmsPageTest::sortSheetAndChips()
     QTRY_COMPARE(cardCount(), 3);
 
     // Escape sends nothing; "تایید" sends the sheet's choices.
-    press(u"bankSmsSortButton"_s);
+    m_app->click(u"bankSmsSortButton"_s);
     QVERIFY(m_app->waitForShown(u"bankSmsSortConfirm"_s));
-    press(u"sortHighestCost"_s);
+    m_app->click(u"sortHighestCost"_s);
     QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QTRY_VERIFY(!shown(m_app->find(u"bankSmsSortConfirm"_s)));
     QCOMPARE(cardCount(), 3);
 
-    press(u"bankSmsSortButton"_s);
+    m_app->click(u"bankSmsSortButton"_s);
     QVERIFY(m_app->waitForShown(u"bankSmsSortConfirm"_s));
     QVERIFY(m_app->find(u"sortNewest"_s)->property("checked").toBool());
-    press(u"sortLowestCost"_s);
-    press(u"showDeposits"_s);
+    m_app->click(u"sortLowestCost"_s);
+    m_app->click(u"showDeposits"_s);
     shoot(u"bank-sms-sort-sheet"_s);
-    press(u"bankSmsSortConfirm"_s);
+    m_app->click(u"bankSmsSortConfirm"_s);
     QTRY_COMPARE(shownAmounts(), QStringList { u"۲۵۰,۰۰۰ ریال"_s });
     QVERIFY(shown(m_app->find(u"removeSmsSort"_s)));
     QCOMPARE(textOf(m_app->find(u"removeSmsSort"_s)), u"کمترین مبلغ"_s);
@@ -234,9 +226,9 @@ void BankSmsPageTest::sortSheetAndChips()
     shoot(u"bank-sms-chips"_s);
 
     // Removing a chip sorts again without it.
-    press(u"removeWithdrawals"_s);
+    m_app->click(u"removeWithdrawals"_s);
     QTRY_COMPARE(shownAmounts(), (QStringList { u"۷۵,۰۰۰ ریال"_s, u"۲۵۰,۰۰۰ ریال"_s, u"۱,۵۰۰,۰۰۰ ریال"_s }));
-    press(u"removeSmsSort"_s);
+    m_app->click(u"removeSmsSort"_s);
     QTRY_VERIFY(!shown(m_app->find(u"removeSmsSort"_s)));
     QCOMPARE(shownAmounts(), (QStringList { u"۱,۵۰۰,۰۰۰ ریال"_s, u"۲۵۰,۰۰۰ ریال"_s, u"۷۵,۰۰۰ ریال"_s }));
     // A withdrawal's amount is red.
@@ -252,7 +244,7 @@ void BankSmsPageTest::chooserWithoutParties()
     openPage();
     closePrivacyNote();
     QTRY_COMPARE(cardCount(), 1);
-    press(u"bankSmsCard_0"_s);
+    m_app->click(u"bankSmsCard_0"_s);
     QVERIFY(m_app->waitForShown(u"noPartyText"_s));
     QCOMPARE(textOf(m_app->find(u"noPartyText"_s)), u"هنوز طرف حسابی ثبت نشده"_s);
     // A withdrawal: the money went to the party chosen.
@@ -278,7 +270,7 @@ void BankSmsPageTest::withoutAnInboxReadingSaysItCannot()
             && part->property("source").toUrl() == QUrl(u"qrc:/assets/images/action-message.svg"_s);
     }));
     TopMessageCenter::instance().dismiss();
-    press(u"readSmsButton"_s);
+    m_app->click(u"readSmsButton"_s);
     QTRY_COMPARE(TopMessageCenter::instance().text(),
         u"خواندن پیامک در این دستگاه امکان‌پذیر نیست"_s);
     QVERIFY(shown(m_app->find(u"bankSmsIntroTitle"_s)));

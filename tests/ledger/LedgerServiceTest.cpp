@@ -3,11 +3,10 @@
 // kept up to date equals, field by field, what a fresh fetch of the user reads,
 // and the signed-in user's lists, which followed the rows each change
 // touched, hold the store's records in the store's order.
+#include "AppRegistryFixture.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
-#include "banking/accounts/BankRemoteDataSourceImpl.h"
-#include "banking/accounts/BankRepositoryImpl.h"
-#include "banking/sms/LocalDatabase.h"
+#include "banking/accounts/BankRepository.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/BankTransaction.h"
@@ -19,21 +18,17 @@
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/user/UserRemoteDataSourceImpl.h"
+#include "core/user/UserRepository.h"
 #include "core/user/UserRepositoryImpl.h"
 #include "goods/invoice/InvoiceLineRules.h"
-#include "ledger/books/BookRemoteDataSourceImpl.h"
-#include "ledger/books/BookRepositoryImpl.h"
-#include "ledger/parties/AccountPartyRemoteDataSourceImpl.h"
-#include "ledger/parties/AccountPartyRepositoryImpl.h"
-#include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
-#include "ledger/transactions/BookTransactionRepositoryImpl.h"
+#include "ledger/books/BookRepository.h"
+#include "ledger/parties/AccountPartyRepository.h"
+#include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/TransactionsController.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -116,8 +111,8 @@ private:
     // One user with a book, two parties, two bank accounts, tea (with a buy
     // price) and rice (without one).
     bool setUp(BookCurrency currency);
-    // A signed-up user as `plan` makes it, the client, the preferences and
-    // the registry's repositories.
+    // A signed-up user as `plan` makes it, and the app's registry signed in
+    // as that user: its client, preferences and repositories.
     bool signUp(const SignedInWorld::Plan &plan);
     // The user the store changes and the signed-in user shows.
     void useUser(UserHandle user);
@@ -144,10 +139,9 @@ private:
     // book whose parties are fetched.
     UserDataSources reloadSources(const std::shared_ptr<ApiHttpClient> &client, const QString &partiesOf);
 
-    QTemporaryDir m_dir;
     std::unique_ptr<ServiceFixture> m_service;
     std::unique_ptr<SignedInWorld> m_world;
-    int m_users = 0;
+    std::unique_ptr<AppRegistryFixture> m_registry;
     std::shared_ptr<ApiHttpClient> m_client;
     std::shared_ptr<PreferencesStore> m_preferences;
     std::unique_ptr<TransactionsController> m_transactions;
@@ -168,9 +162,6 @@ private:
 
 void LedgerServiceTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("NILAR_TOKEN_STORE", "file");
-    QVERIFY(m_dir.isValid());
     m_service = std::make_unique<ServiceFixture>();
     QVERIFY(m_service->start());
     m_world = std::make_unique<SignedInWorld>(*m_service);
@@ -191,7 +182,9 @@ void LedgerServiceTest::cleanup()
     m_store.reset();
     m_transactions.reset();
     m_user.reset();
-    ServiceLocator::instance().reset();
+    m_client.reset();
+    m_preferences.reset();
+    m_registry.reset();
 }
 
 QJsonValue LedgerServiceTest::call(QCoro::Task<HttpResult> task)
@@ -257,22 +250,14 @@ bool LedgerServiceTest::signUp(const SignedInWorld::Plan &plan)
 {
     if (!m_world->signUp(plan))
         return false;
-    ++m_users;
-    m_client = std::make_shared<ApiHttpClient>(m_service->baseAddress(), m_world->token());
-    m_preferences
-        = QCoro::waitFor(PreferencesStore::load(m_dir.filePath(QStringLiteral("p%1.ini").arg(m_users))));
-
-    auto &locator = ServiceLocator::instance();
-    locator.reset();
-    locator.registerSingleton<BankRepository>(
-        std::make_shared<BankRepositoryImpl>(std::make_shared<BankRemoteDataSourceImpl>(m_client)));
-    locator.registerSingleton<BookTransactionRepository>(std::make_shared<BookTransactionRepositoryImpl>(
-        std::make_shared<BookTransactionRemoteDataSourceImpl>(m_client), m_preferences));
-    locator.registerSingleton<AccountPartyRepository>(std::make_shared<AccountPartyRepositoryImpl>(
-        std::make_shared<AccountPartyRemoteDataSourceImpl>(m_client), m_preferences));
-    locator.registerSingleton<BookRepository>(std::make_shared<BookRepositoryImpl>(
-        std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
-    locator.registerSingleton(*LocalDatabase::open(m_dir.filePath(QStringLiteral("db%1").arg(m_users))));
+    // Each user's registry on files of its own; the last one goes first,
+    // since it empties the registry as it goes.
+    m_registry.reset();
+    m_registry = std::make_unique<AppRegistryFixture>(m_service->baseAddress().toString());
+    if (!m_registry->registerAll() || !m_registry->signInWithToken(m_world->token()))
+        return false;
+    m_client = locate<ApiHttpClient>();
+    m_preferences = locate<PreferencesStore>();
     return true;
 }
 
@@ -831,8 +816,7 @@ void LedgerServiceTest::reloadWithoutABookSucceedsAndFindsABookMadeLater()
 {
     QVERIFY(signUp({ .password = QStringLiteral("secret-pass"), .books = {} }));
     UserDataSources sources;
-    sources.users = std::make_shared<UserRepositoryImpl>(
-        std::make_shared<UserRemoteDataSourceImpl>(m_client), m_preferences);
+    sources.users = locate<UserRepository>();
     sources.fetchBookParties
         = [repository = locate<AccountPartyRepository>()] { return repository->fetchBookParties(); };
     sources.fetchBookTransactions

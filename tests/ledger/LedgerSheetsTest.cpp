@@ -50,7 +50,6 @@ private:
     bool openScreen(const QString &opener);
     // Opens the row's sheet by a tap on its screen; the sheet, or null.
     QObject *openSheet(const QString &opener);
-    void click(const QString &objectName) const;
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -108,13 +107,6 @@ void LedgerSheetsTest::cleanup()
     QTRY_COMPARE(m_app->settledScreenName(), u"HomeScreen"_s);
 }
 
-void LedgerSheetsTest::click(const QString &objectName) const
-{
-    QQuickItem *item = m_app->waitForShown(objectName);
-    QVERIFY2(item, qPrintable(objectName));
-    m_app->click(item);
-}
-
 bool LedgerSheetsTest::openScreen(const QString &opener)
 {
     if (opener == u"bookSwitcher"_s)
@@ -122,7 +114,7 @@ bool LedgerSheetsTest::openScreen(const QString &opener)
     if (!PartyPageOpening::openPartyPage(*m_app, m_world.partyIds().constFirst()))
         return false;
     if (opener == u"note"_s) {
-        click(u"segmentNotes"_s);
+        m_app->click(u"segmentNotes"_s);
         return QTest::qWaitFor([this] { return m_app->find(u"noteList"_s)->isVisible(); });
     }
     return true;
@@ -141,7 +133,7 @@ QObject *LedgerSheetsTest::openSheet(const QString &opener)
     // A tap lands only once nothing moves on the screen.
     if (!m_app->waitForPicture())
         return nullptr;
-    click(tap);
+    m_app->click(tap);
     QObject *sheet = m_app->currentScreen()->findChild<QObject *>(sheetNames.value(opener));
     if (!sheet || !QTest::qWaitFor([sheet] { return sheet->property("opened").toBool(); }))
         return nullptr;
@@ -182,7 +174,7 @@ void LedgerSheetsTest::escapeClosesTheTopmostPopupOnly()
     // Twice: the sheet still takes taps after the first Escape.
     for (int round = 0; round < 2; ++round) {
         QVERIFY(m_app->waitForPicture());
-        click(trigger);
+        m_app->click(trigger);
         QQuickItem *inner = m_app->waitForShown(shown);
         QVERIFY(inner);
         // A question is destroyed once it has closed.
@@ -223,7 +215,7 @@ void LedgerSheetsTest::anEntrysSheetShowsItsOwnPhotoOnly()
     // Without a photo, with one, and without again.
     for (const QString &id : { m_plainEntryId, m_entryId, m_plainEntryId }) {
         QVERIFY(m_app->waitForPicture());
-        click(u"entry-"_s + id);
+        m_app->click(u"entry-"_s + id);
         QObject *sheet = m_app->currentScreen()->findChild<QObject *>(u"TransactionDetailSheet"_s);
         QTRY_VERIFY(sheet->property("opened").toBool());
         if (id == m_entryId) {

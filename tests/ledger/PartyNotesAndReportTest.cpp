@@ -54,7 +54,6 @@ private:
     bool createEntry(
         const QString &partyId, qint64 amount, BookTransActionType direction, const QDateTime &date);
     QQuickItem *openPartyPage(const QString &partyId);
-    void click(const QString &objectName) const;
     [[nodiscard]] QString textOf(const QString &objectName) const;
     [[nodiscard]] QObject *sheet(const QString &objectName) const;
     [[nodiscard]] bool sheetOpen(const QString &objectName) const;
@@ -118,13 +117,6 @@ void PartyNotesAndReportTest::closePage()
     QTRY_COMPARE(m_app->settledScreenName(), u"HomeScreen"_s);
 }
 
-void PartyNotesAndReportTest::click(const QString &objectName) const
-{
-    QQuickItem *item = m_app->waitForShown(objectName);
-    QVERIFY2(item, qPrintable(objectName));
-    m_app->click(item);
-}
-
 QString PartyNotesAndReportTest::textOf(const QString &objectName) const
 {
     auto *item = m_app->find(objectName);
@@ -163,12 +155,12 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     auto *controller = page->property("controller").value<QObject *>();
     auto *notes = controller->property("notes").value<QAbstractItemModel *>();
 
-    click(u"action-action-note"_s);
+    m_app->click(u"action-action-note"_s);
     QVERIFY(m_app->waitForShown(u"noteField"_s));
     QTRY_VERIFY(m_app->find(u"noteField"_s)->hasActiveFocus());
     // A blank note is refused and the sheet stays.
     m_app->type(m_app->find(u"noteField"_s), u"   "_s);
-    click(u"noteSave"_s);
+    m_app->click(u"noteSave"_s);
     QTRY_COMPARE(TopMessageCenter::instance().text(), u"متن یادداشت را وارد کنید"_s);
     QVERIFY(sheetOpen(u"newNoteSheet"_s));
 
@@ -180,14 +172,14 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     QTRY_VERIFY(!m_app->find(u"noteField"_s)->hasActiveFocus());
     QCOMPARE(m_app->find(u"noteField"_s)->property("text").toString(), u"     تحویل جنس فردا  "_s);
     QVERIFY(sheetOpen(u"newNoteSheet"_s));
-    click(u"changeTime"_s);
+    m_app->click(u"changeTime"_s);
     QQuickItem *hour = m_app->waitForShown(u"hourWheel"_s);
     QVERIFY(hour);
     hour->forceActiveFocus();
     const bool earlier = opened.time().hour() > 0;
     QTest::keyClick(m_app->window(), earlier ? Qt::Key_Up : Qt::Key_Down);
     QTRY_VERIFY(AppWindowHarness::wheelAtRest(hour));
-    click(u"sheetConfirm"_s);
+    m_app->click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
     const QDateTime expected(
         opened.date(), QTime(opened.time().hour() + (earlier ? -1 : 1), opened.time().minute()));
@@ -196,7 +188,7 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
 
     // Saved: the sheet closes itself, the page stays, the note comes first.
     TopMessageCenter::instance().dismiss();
-    click(u"noteSave"_s);
+    m_app->click(u"noteSave"_s);
     QTRY_COMPARE_WITH_TIMEOUT(TopMessageCenter::instance().text(), u"با موفقیت ثبت شد"_s, 10000);
     QVERIFY(sheetClosed(u"newNoteSheet"_s));
     QCOMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
@@ -209,29 +201,29 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
     // The notes segment lists it; a tap shows it.
     QTRY_VERIFY(m_app->find(u"segmentSwitch"_s)->isVisible());
     QVERIFY(m_app->waitForPicture());
-    click(u"segmentNotes"_s);
+    m_app->click(u"segmentNotes"_s);
     QTRY_VERIFY(m_app->find(u"noteList"_s)->isVisible());
     grab(u"party-notes"_s);
-    click(u"note-"_s + note.id);
+    m_app->click(u"note-"_s + note.id);
     QVERIFY(m_app->waitForShown(u"noteDetailText"_s));
     QCOMPARE(textOf(u"noteDetailText"_s), u"تحویل جنس فردا"_s);
     QCOMPARE(textOf(u"noteWhen"_s), formatJalaliLongDate(expected) + u" - ساعت "_s + formatTime(expected));
     grab(u"party-note-detail"_s);
-    click(u"noteClose"_s);
+    m_app->click(u"noteClose"_s);
     QVERIFY(sheetClosed(u"noteDetailSheet"_s));
 
     // "خیر" only closes the question; "بله" deletes, and the detail sheet
     // closes itself once the answer came.
-    click(u"note-"_s + note.id);
-    click(u"noteDelete"_s);
+    m_app->click(u"note-"_s + note.id);
+    m_app->click(u"noteDelete"_s);
     QVERIFY(m_app->waitForShown(u"alertAction_خیر"_s));
     grab(u"party-note-delete-question"_s);
-    click(u"alertAction_خیر"_s);
+    m_app->click(u"alertAction_خیر"_s);
     QTRY_VERIFY(!m_app->find(u"alertAction_خیر"_s) || !m_app->find(u"alertAction_خیر"_s)->isVisible());
     QVERIFY(sheetOpen(u"noteDetailSheet"_s));
     QCOMPARE(notes->rowCount(), 1);
-    click(u"noteDelete"_s);
-    click(u"alertAction_بله"_s);
+    m_app->click(u"noteDelete"_s);
+    m_app->click(u"alertAction_بله"_s);
     QTRY_COMPARE_WITH_TIMEOUT(TopMessageCenter::instance().text(), u"یادداشت با موفقیت حذف شد"_s, 10000);
     QVERIFY(sheetClosed(u"noteDetailSheet"_s));
     QCOMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
@@ -247,7 +239,7 @@ void PartyNotesAndReportTest::notesFromTheTileToTheList()
 void PartyNotesAndReportTest::reportWithoutEntriesOpensNoSheet()
 {
     QVERIFY(openPartyPage(m_world.partyIds().constLast()));
-    click(u"action-action-report"_s);
+    m_app->click(u"action-action-report"_s);
     QTRY_COMPARE(TopMessageCenter::instance().text(), u"هنوز مبلغ یا فاکتوری ثبت نشده است"_s);
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::info);
     QVERIFY(!sheetOpen(u"reportRangeSheet"_s));
@@ -259,7 +251,7 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
     QQuickItem *page = openPartyPage(m_world.partyIds().constFirst());
     QVERIFY(page);
     QTRY_COMPARE(m_app->find(u"entryList"_s)->property("count").toInt(), 3);
-    click(u"action-action-report"_s);
+    m_app->click(u"action-action-report"_s);
     QVERIFY(m_app->waitForShown(u"buildReport"_s));
     // On the whole span of the party's entries.
     QVERIFY(m_app->find(u"rangeChoice0"_s)->property("checked").toBool());
@@ -267,34 +259,34 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
     QCOMPARE(textOf(u"rangeToText"_s), formatJalaliDate(m_newest));
     grab(u"party-report-range"_s);
 
-    click(u"rangeChoice1"_s);
+    m_app->click(u"rangeChoice1"_s);
     QTRY_VERIFY(m_app->find(u"rangeChoice1"_s)->property("checked").toBool());
     QVERIFY(!m_app->find(u"rangeChoice0"_s)->property("checked").toBool());
     const QDate today = QDate::currentDate();
     QCOMPARE(textOf(u"rangeFromText"_s), formatJalaliDate(today.addDays(-7).startOfDay()));
     // Tapped again, it stays marked.
-    click(u"rangeChoice1"_s);
+    m_app->click(u"rangeChoice1"_s);
     QTRY_VERIFY(m_app->find(u"rangeChoice1"_s)->property("checked").toBool());
 
     // From today to the day before: no entry lies in it; the sheet stays.
-    click(u"rangeFromChange"_s);
+    m_app->click(u"rangeFromChange"_s);
     QVERIFY(m_app->waitForShown(u"dayWheel"_s));
-    click(u"sheetConfirm"_s);
+    m_app->click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
     QTRY_VERIFY(m_app->find(u"rangeChoice3"_s)->property("checked").toBool());
     QCOMPARE(textOf(u"rangeFromText"_s), formatJalaliDate(today.startOfDay()));
-    click(u"rangeToChange"_s);
+    m_app->click(u"rangeToChange"_s);
     QQuickItem *day = m_app->waitForShown(u"dayWheel"_s);
     QVERIFY(day);
     day->forceActiveFocus();
     const bool back = day->property("currentIndex").toInt() > 0;
     QTest::keyClick(m_app->window(), back ? Qt::Key_Up : Qt::Key_Down);
     QTRY_VERIFY(AppWindowHarness::wheelAtRest(day));
-    click(u"sheetConfirm"_s);
+    m_app->click(u"sheetConfirm"_s);
     QTRY_VERIFY(!m_app->find(u"pickerCard"_s));
     QCOMPARE(textOf(u"rangeToText"_s), formatJalaliDate(today.addDays(back ? -1 : 1).startOfDay()));
     if (back) {
-        click(u"buildReport"_s);
+        m_app->click(u"buildReport"_s);
         QTRY_COMPARE(TopMessageCenter::instance().text(), u"در بازه انتخابی تراکنش یا فاکتوری وجود ندارد"_s);
         QVERIFY(sheetOpen(u"reportRangeSheet"_s));
         QVERIFY(m_saver->names.isEmpty());
@@ -305,10 +297,10 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
 
     // "همه" brings the whole span back; the statement is written, the sheet
     // closes and the file is offered under the party's name.
-    click(u"rangeChoice0"_s);
+    m_app->click(u"rangeChoice0"_s);
     QTRY_COMPARE(textOf(u"rangeFromText"_s), formatJalaliDate(m_oldest));
     QCOMPARE(textOf(u"rangeToText"_s), formatJalaliDate(m_newest));
-    click(u"buildReport"_s);
+    m_app->click(u"buildReport"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_saver->names.size(), 1, 20000);
     QCOMPARE(m_saver->names.constFirst(), u"مهسا کریمی.pdf"_s);
     QVERIFY(sheetClosed(u"reportRangeSheet"_s));
@@ -326,8 +318,8 @@ void PartyNotesAndReportTest::statementFromThePeriodSheet()
     PlatformPlugins::instance().registerPlugin<StandardDirectories>(
         u"standard directories"_s, std::make_shared<FixedDirectories>(QString()));
     TopMessageCenter::instance().dismiss();
-    click(u"action-action-report"_s);
-    click(u"buildReport"_s);
+    m_app->click(u"action-action-report"_s);
+    m_app->click(u"buildReport"_s);
     QTRY_COMPARE_WITH_TIMEOUT(TopMessageCenter::instance().text(), u"خطای نامشخص"_s, 10000);
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::error);
     QTRY_VERIFY(!page->property("anyBusy").toBool());
