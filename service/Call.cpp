@@ -4,6 +4,8 @@
 #include "Auth.h"
 #include "Database.h"
 
+#include <utility>
+
 Call::Call(const httplib::Request &request, const Database &database, AttachmentStore &attachments,
     Throttle &throttle)
     : m_request(request)
@@ -11,6 +13,17 @@ Call::Call(const httplib::Request &request, const Database &database, Attachment
     , m_attachments(attachments)
     , m_throttle(throttle)
 {
+}
+
+void Call::spendSessionlessCall()
+{
+    m_sessionlessCall = m_throttle.spendCall(clientAddress());
+}
+
+void Call::turnedAwayAsBusy()
+{
+    if (m_sessionlessCall)
+        m_throttle.giveBack(*std::exchange(m_sessionlessCall, std::nullopt));
 }
 
 const RequestFields &Call::fields()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RequestFields.h"
+#include "Throttle.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -11,7 +12,6 @@
 
 class AttachmentStore;
 class Database;
-class Throttle;
 
 // One request as a handler sees it: its body, its "id" query, the signed-in
 // user, the client's address and allowances, this thread's database
@@ -29,6 +29,13 @@ public:
     [[nodiscard]] Throttle &throttle() const { return m_throttle; }
     // The client's address as the transport saw it.
     [[nodiscard]] const std::string &clientAddress() const { return m_request.remote_addr; }
+
+    // Counts the call against its address's calls without a session
+    // (refused, 429, past them).
+    void spendSessionlessCall();
+    // The call was turned away as busy (503): it did nothing, so what it
+    // counted against its address goes back.
+    void turnedAwayAsBusy();
 
     // The body's keys, read on first use; a malformed body is refused then.
     const RequestFields &fields();
@@ -48,6 +55,7 @@ private:
     AttachmentStore &m_attachments;
     Throttle &m_throttle;
     std::optional<RequestFields> m_fields;
+    std::optional<Throttle::CallUse> m_sessionlessCall;
     std::vector<std::function<void()>> m_undo;
     std::vector<std::function<void()>> m_finish;
 };

@@ -79,8 +79,11 @@ httplib::Server::Handler Router::wrap(RawHandler handler) const
             handler(*call, response);
             call->finish(true);
         } catch (const ApiException &refusal) {
-            if (call)
+            if (call) {
+                if (refusal.status() == 503)
+                    call->turnedAwayAsBusy();
                 call->finish(false);
+            }
             replyMessage(response, refusal.status(), refusal.message());
         } catch (const std::exception &error) {
             qWarning() << "call failed:" << request.method.c_str() << request.path.c_str() << error.what();

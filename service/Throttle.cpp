@@ -30,24 +30,35 @@ Throttle::Throttle(Settings settings)
 {
 }
 
-void Throttle::spendCall(const std::string &address)
+Throttle::CallUse Throttle::spendCall(const std::string &address)
 {
-    spend(m_calls, address, m_settings.addressCalls, m_settings.addressCallWindowSeconds);
+    return spend(m_calls, address, m_settings.addressCalls, m_settings.addressCallWindowSeconds);
+}
+
+void Throttle::giveBack(const CallUse &use)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_calls.find(use.key);
+    // A window that ended meanwhile counts the calls of the next one.
+    if (found != m_calls.end() && found->second.start == use.windowStart && found->second.uses > 0)
+        --found->second.uses;
 }
 
 void Throttle::spendSignUp(const std::string &address)
 {
-    spend(m_signUps, address, m_settings.addressSignUps, m_settings.addressSignUpWindowSeconds);
+    (void)spend(m_signUps, address, m_settings.addressSignUps, m_settings.addressSignUpWindowSeconds);
 }
 
-void Throttle::spend(Windows &windows, const std::string &address, int allowance, qint64 windowSeconds)
+Throttle::CallUse Throttle::spend(
+    Windows &windows, const std::string &address, int allowance, qint64 windowSeconds)
 {
     const qint64 now = Auth::now();
     const std::lock_guard lock(m_mutex);
     if (windows.size() > prunedAbove) {
         std::erase_if(windows, [&](const auto &entry) { return now - entry.second.start >= windowSeconds; });
     }
-    Window &window = windows[clientKey(address)];
+    std::string key = clientKey(address);
+    Window &window = windows[key];
     if (window.uses > 0 && now - window.start >= windowSeconds)
         window = {};
     if (window.uses == 0)
@@ -55,6 +66,7 @@ void Throttle::spend(Windows &windows, const std::string &address, int allowance
     if (window.uses >= allowance)
         refuseTooMany();
     ++window.uses;
+    return { std::move(key), window.start };
 }
 
 Throttle::HashPlace::HashPlace(Throttle &throttle)

@@ -26,9 +26,17 @@ public:
 
     explicit Throttle(Settings settings);
 
+    // One call counted in its address's window.
+    struct CallUse {
+        std::string key;
+        qint64 windowStart = 0;
+    };
     // Counts one call without a session from the address (a client address
     // as the transport reports it); refuses (429) past the allowance.
-    void spendCall(const std::string &address);
+    [[nodiscard]] CallUse spendCall(const std::string &address);
+    // Gives a counted call back to its window, while that window runs: a
+    // call turned away as busy did nothing, so it costs nothing.
+    void giveBack(const CallUse &use);
     // Counts one new account made from the address; refuses (429) past it.
     void spendSignUp(const std::string &address);
 
@@ -53,7 +61,7 @@ private:
         int uses = 0;
     };
     using Windows = std::unordered_map<std::string, Window>;
-    void spend(Windows &windows, const std::string &address, int allowance, qint64 windowSeconds);
+    CallUse spend(Windows &windows, const std::string &address, int allowance, qint64 windowSeconds);
 
     Settings m_settings;
     std::mutex m_mutex;

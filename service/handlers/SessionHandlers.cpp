@@ -105,7 +105,7 @@ void signUpAgain(Call &call, const StoredUser &before, const QString &phone, con
 
 QJsonValue signUp(Call &call)
 {
-    call.throttle().spendCall(call.clientAddress());
+    call.spendSessionlessCall();
     const QString name = call.fields().requiredTypedText(
         QStringLiteral("name"), nameLength, QStringLiteral("نام و نام خانوادگی را وارد کنید"));
     const QString phone = phoneNumber(call);
@@ -152,7 +152,7 @@ QJsonValue signUp(Call &call)
 
 QJsonValue verifyCode(Call &call)
 {
-    call.throttle().spendCall(call.clientAddress());
+    call.spendSessionlessCall();
     const QString phone = phoneNumber(call);
     const QString code = call.fields().text(QStringLiteral("verifyCode")).trimmed();
     const QString stale = QStringLiteral("کد تایید معتبر نیست، کد جدید درخواست کنید");
@@ -190,7 +190,7 @@ QJsonValue verifyCode(Call &call)
 // same allowance for all: only a pending sign-up is sent a code.
 QJsonValue resendCode(Call &call)
 {
-    call.throttle().spendCall(call.clientAddress());
+    call.spendSessionlessCall();
     const QString phone = phoneNumber(call);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     Auth::purgeUnverified(call.db());
@@ -205,7 +205,7 @@ QJsonValue resendCode(Call &call)
 
 QJsonValue login(Call &call)
 {
-    call.throttle().spendCall(call.clientAddress());
+    call.spendSessionlessCall();
     const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
 

@@ -7,6 +7,7 @@
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,7 +54,7 @@ QByteArray jsonPost(const QByteArray &path, const QJsonObject &body)
 // Logins for made-up phones from other addresses (127.0.0.2 and on, one
 // for each connection: an address runs one call that writes at a time),
 // each sent as soon as the last is answered, so that the places to hash in
-// stay taken; until stopped, or after a bounded number of calls.
+// stay taken; until stopped, or after a bounded number of calls or a minute.
 class LoginFlood {
 public:
     LoginFlood(int port, int connections)
@@ -62,7 +63,10 @@ public:
             m_threads.emplace_back([this, port, c] {
                 const QByteArray address = "127.0.0." + QByteArray::number(2 + c);
                 RawHttpClient client(port, address.constData());
-                for (int i = 0; i < 400 && !m_stop && client.connected(); ++i) {
+                // Most tries are turned away at once: a bound of a few
+                // hundred could run out before the user's tries are done.
+                const QDeadlineTimer deadline(std::chrono::seconds(60));
+                for (int i = 0; i < 20000 && !m_stop && !deadline.hasExpired() && client.connected(); ++i) {
                     const QString phone = QStringLiteral("0915%1%2")
                                               .arg(c, 2, 10, QLatin1Char('0'))
                                               .arg(i, 5, 10, QLatin1Char('0'));
@@ -88,7 +92,12 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// What a user tries while others flood the service.
+enum class Try { wrongLogin, newAccount, unknownPhoneLogin };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Try)
 
 class ServiceFloodTest : public QObject {
     Q_OBJECT
@@ -338,10 +347,11 @@ void ServiceFloodTest::passwordHashingLeavesWorkersFree()
 
 void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance_data()
 {
-    QTest::addColumn<bool>("signingUp"); // or logging in with a wrong password
-    QTest::addColumn<int>("allowance"); // failed logins per phone, or sign-ups per address (set)
-    QTest::newRow("wrong login") << false << 10;
-    QTest::newRow("new account") << true << 20;
+    QTest::addColumn<Try>("tried");
+    QTest::addColumn<int>("allowance"); // of what the try spends (set where it is the address's)
+    QTest::newRow("wrong login") << Try::wrongLogin << 10; // failed logins per phone
+    QTest::newRow("new account") << Try::newAccount << 20; // sign-ups per address
+    QTest::newRow("login of an unknown phone") << Try::unknownPhoneLogin << 20; // calls per address
 }
 
 // While another address keeps the places to hash in taken, the user's own
@@ -350,25 +360,33 @@ void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance_data()
 // is still there.
 void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance()
 {
-    QFETCH(bool, signingUp);
+    QFETCH(Try, tried);
     QFETCH(int, allowance);
-    QVERIFY(start({ { "NILAR_SERVICE_PASSWORD_HASHES", 1 }, { "NILAR_SERVICE_CALLS_PER_ADDRESS", 100000 },
-        { "NILAR_SERVICE_SIGNUPS_PER_ADDRESS", allowance } }));
+    QVERIFY(start({ { "NILAR_SERVICE_PASSWORD_HASHES", 1 },
+        { "NILAR_SERVICE_CALLS_PER_ADDRESS", tried == Try::unknownPhoneLogin ? allowance : 100000 },
+        { "NILAR_SERVICE_SIGNUPS_PER_ADDRESS", tried == Try::newAccount ? allowance : 30 } }));
     const QString phone = QStringLiteral("09140000801");
     QVERIFY(!m_service->createUser(phone, QStringLiteral("owner1"), QStringLiteral("مالک")).isEmpty());
     int newPhone = 0;
-    const int spending = signingUp ? 200 : 401;
+    const auto nextPhone
+        = [&] { return QStringLiteral("091400009%1").arg(++newPhone, 2, 10, QLatin1Char('0')); };
+    const int spending = tried == Try::newAccount ? 200 : 401;
     const auto tryOnce = [&](QString *message = nullptr) {
-        if (!signingUp)
+        switch (tried) {
+        case Try::wrongLogin:
             return login(phone, QStringLiteral("guess-1"), message);
+        case Try::unknownPhoneLogin:
+            return login(nextPhone(), QStringLiteral("guess-1"), message);
+        case Try::newAccount:
+            break;
+        }
         return status(QStringLiteral("users/signup"),
-            { { "name", "مینا" },
-                { "phoneNumber", QStringLiteral("091400009%1").arg(++newPhone, 2, 10, QLatin1Char('0')) },
-                { "password", "secret1" } },
-            message);
+            { { "name", "مینا" }, { "phoneNumber", nextPhone() }, { "password", "secret1" } }, message);
     };
 
-    int spent = signingUp ? 1 : 0; // the owner's own account
+    // The owner's own account: one sign-up, and its sign-up and
+    // verification as calls without a session.
+    int spent = tried == Try::newAccount ? 1 : tried == Try::unknownPhoneLogin ? 2 : 0;
     int turnedAway = 0;
     {
         LoginFlood flood(m_service->baseAddress().port(), 6);
