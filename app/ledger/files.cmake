@@ -13,6 +13,7 @@ list(APPEND APP_SOURCES
     ledger/transactions/BookTransactionRemoteDataSourceImpl.h ledger/transactions/BookTransactionRemoteDataSourceImpl.cpp
     ledger/transactions/BookTransactionRepository.h
     ledger/transactions/BookTransactionRepositoryImpl.h ledger/transactions/BookTransactionRepositoryImpl.cpp
+    ledger/transactions/EntryList.h ledger/transactions/EntryList.cpp ledger/transactions/EntryResult.h
     ledger/transactions/TransactionListQuery.h ledger/transactions/TransactionListQuery.cpp
     ledger/transactions/TransactionShareText.h ledger/transactions/TransactionShareText.cpp
     ledger/transactions/TransactionsEvents.h ledger/transactions/TransactionsStates.h

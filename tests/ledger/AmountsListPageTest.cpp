@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 #include "FakeShareSheet.h"
+#include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void rowsAndChipsFollowTheStore();
     void theDetailSheetEditsDeletesAndShares();
     void aReloadLoadsTheListAgain();
+    void aSearchLeftTypedNamesOnlyItsOwnResult();
 
 private:
     QString createEntry(qint64 rial, BookTransActionType direction, const std::optional<QString> &bank);
@@ -277,6 +279,63 @@ void AmountsListPageTest::aReloadLoadsTheListAgain()
     transactions->reloadBookTransactions();
     QTRY_VERIFY(transactions->stateAs<BookTransactionsReloadedState>());
     QCOMPARE(m_app->find(u"amountsEmpty"_s)->property("text").toString(), u"هنوز مبلغی ثبت نشده"_s);
+}
+
+// "Nothing found" belongs to the search's own result: a later state that
+// brings an empty list reads that state's words, though the search text
+// is still typed.
+void AmountsListPageTest::aSearchLeftTypedNamesOnlyItsOwnResult()
+{
+    TransactionsController *transactions = pageTransactions();
+    QVERIFY(transactions);
+    const QString kept = createEntry(900, BookTransActionType::income, std::nullopt);
+    QVERIFY(!kept.isEmpty());
+    transactions->reloadBookTransactions();
+    QTRY_COMPARE(shownRows(), 1);
+    // The reload's waiting overlay takes a tap until it has gone, and the
+    // top message of an earlier reload lies over the search field.
+    QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
+    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    QQuickItem *empty = m_app->find(u"amountsEmpty"_s);
+    QQuickItem *search = m_app->find(u"amountsSearch"_s);
+
+    m_app->type(search, u"ناموجود"_s);
+    QTRY_COMPARE(shownRows(), 0);
+    QTRY_VERIFY(empty->isVisible());
+    QCOMPARE(empty->property("text").toString(), u"موردی یافت نشد"_s);
+    grab(u"amounts-list-nothing-found"_s);
+    m_app->click(m_app->find(u"amountsSearchClear"_s));
+    QTRY_COMPARE(shownRows(), 1);
+
+    // The entry found by its description is deleted from its sheet: the
+    // list is empty with the search still typed.
+    m_app->type(search, u"نقد"_s);
+    QTRY_VERIFY(transactions->stateAs<AmountsSearchedState>());
+    QCOMPARE(shownRows(), 1);
+    QTRY_VERIFY(row(kept) && row(kept)->isVisible());
+    m_app->click(row(kept));
+    m_app->click(m_app->waitForShown(u"detailDelete"_s));
+    pressAction(u"بله"_s);
+    QTRY_VERIFY(transactions->stateAs<TransactionDeletedState>());
+    QTRY_COMPARE(shownRows(), 0);
+    QTRY_VERIFY(hidden(u"detailEdit"_s));
+    QCOMPARE(search->property("text").toString(), u"نقد"_s);
+    QTRY_VERIFY(empty->isVisible());
+    QCOMPARE(empty->property("text").toString(), u"هنوز مبلغی ثبت نشده است"_s);
+    grab(u"amounts-list-search-left-typed"_s);
+
+    // The book's reload brings nothing: the reload's own words.
+    transactions->reloadBookTransactions();
+    QTRY_VERIFY(transactions->stateAs<BookTransactionsReloadedState>());
+    QCOMPARE(empty->property("text").toString(), u"هنوز مبلغی ثبت نشده"_s);
+
+    // Clearing the search is the whole list again, not a search's result.
+    QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
+    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    m_app->click(m_app->find(u"amountsSearchClear"_s));
+    QTRY_VERIFY(transactions->stateAs<TransactionsSearchedState>());
+    QCOMPARE(search->property("text").toString(), QString());
+    QCOMPARE(empty->property("text").toString(), u"هنوز مبلغی ثبت نشده است"_s);
 }
 
 QTEST_MAIN(AmountsListPageTest)

@@ -41,6 +41,28 @@ QStringList shownIds(const QAbstractItemModel &model)
     return ids;
 }
 
+// A signed-in user whose one book holds the entries "a".."c" of the party
+// "p1", with the store the user's lists follow.
+struct StoredBook {
+    StoredBook()
+    {
+        book->id = QStringLiteral("b1");
+        auto party = std::make_shared<AccountParty>();
+        party->id = QStringLiteral("p1");
+        book->parties = { party };
+        for (const char *id : { "a", "b", "c" })
+            book->transactions.append(entry(QString::fromLatin1(id)));
+        user->books = { book };
+        user->activeBook = book;
+        signedIn->followStore(store);
+        signedIn->setUser(user);
+    }
+    std::shared_ptr<UserProfile> user = std::make_shared<UserProfile>();
+    std::shared_ptr<Book> book = std::make_shared<Book>();
+    std::shared_ptr<UserDataController> store = std::make_shared<UserDataController>(nullptr);
+    std::shared_ptr<SignedInUser> signedIn = std::make_shared<SignedInUser>(nullptr);
+};
+
 } // namespace
 
 // A page's list of entries shows the last result of its controller over the
@@ -55,6 +77,7 @@ private Q_SLOTS:
     void aResultIsOneLayoutChange_data();
     void aResultIsOneLayoutChange();
     void overAStoreListTheStoreChangesShowTheWholeList();
+    void aResultIsRowsOfTheListItWasMadeOf();
 };
 
 void BookTransactionListModelTest::aResultIsOneLayoutChange_data()
@@ -132,20 +155,8 @@ void BookTransactionListModelTest::aResultIsOneLayoutChange()
 
 void BookTransactionListModelTest::overAStoreListTheStoreChangesShowTheWholeList()
 {
-    auto user = std::make_shared<UserProfile>();
-    auto book = std::make_shared<Book>();
-    book->id = QStringLiteral("b1");
-    auto party = std::make_shared<AccountParty>();
-    party->id = QStringLiteral("p1");
-    book->parties = { party };
-    for (const char *id : { "a", "b", "c" })
-        book->transactions.append(entry(QString::fromLatin1(id)));
-    user->books = { book };
-    user->activeBook = book;
-    const auto store = std::make_shared<UserDataController>(nullptr);
-    const auto signedIn = std::make_shared<SignedInUser>(nullptr);
-    signedIn->followStore(store);
-    signedIn->setUser(user);
+    const StoredBook stored;
+    const auto &[user, book, store, signedIn] = stored;
 
     BookTransactionListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -191,6 +202,35 @@ void BookTransactionListModelTest::overAStoreListTheStoreChangesShowTheWholeList
     model.show(pick(model.entries(), { "a" }));
     QCOMPARE(shownIds(model), (QStringList { "a" }));
     QCOMPARE(model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong(), 777);
+}
+
+// A result the controller made of the page's list names rows of that list;
+// once the list has changed, the same rows are other entries, and the
+// result is shown by its entries.
+void BookTransactionListModelTest::aResultIsRowsOfTheListItWasMadeOf()
+{
+    const StoredBook stored;
+    const auto &[user, book, store, signedIn] = stored;
+
+    BookTransactionListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSourceModel(signedIn->entries());
+    const EntryList taken = model.entryList();
+    QVERIFY(model.entryList().isSameAs(taken));
+    model.show(EntryResult(taken, { 2, 0 }));
+    QCOMPARE(shownIds(model), (QStringList { "c", "a" }));
+
+    // A newer entry comes first in the store's list.
+    BookTransaction added = *entry(QStringLiteral("n"));
+    added.date = added.date->addDays(1);
+    store->add(ApplyBookTransactionAdded { added, user });
+    QCOMPARE(shownIds(model), (QStringList { "n", "a", "b", "c" }));
+    QVERIFY(!model.entryList().isSameAs(taken));
+    QCOMPARE(model.entryList().records(), book->transactions);
+    model.show(EntryResult(taken, { 2, 0 }));
+    QCOMPARE(shownIds(model), (QStringList { "c", "a" }));
+    model.show(EntryResult(model.entryList(), { 2, 0 }));
+    QCOMPARE(shownIds(model), (QStringList { "b", "n" }));
 }
 
 QTEST_GUILESS_MAIN(BookTransactionListModelTest)

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void equalCostsKeepTheListOrder();
     void search_data();
     void search();
+    void aKeptListAnswersEachQueryAfresh();
     void aResultShowsOnlyWhileItIsTheLatestState_data();
     void aResultShowsOnlyWhileItIsTheLatestState();
     void smsAndBankChecks_data();
@@ -453,6 +454,60 @@ void TransactionsControllerTest::search()
     const auto *searched = m_controller->stateAs<TransactionsSearchedState>();
     const auto *amountsSearched = m_controller->stateAs<AmountsSearchedState>();
     QTEST(idsOf(searched ? searched->transactions : amountsSearched->transactions), "ids");
+}
+
+// A page keeps its list, and what the queries read from it, between two
+// changes of its book: each query over it still answers from its own
+// parties, filters and sort.
+void TransactionsControllerTest::aKeptListAnswersEachQueryAfresh()
+{
+    BookTransactionList list = sampleList();
+    // A second payment to the payment's party, at the receipt's cost.
+    list.append(entry(QStringLiteral("q"), 300, BookTransActionType::outcome, false));
+    list.constLast()->accountParty = QStringLiteral("p-p");
+    const EntryList kept(list);
+    const auto party = [](const QString &id, const QString &name) {
+        auto made = std::make_shared<AccountParty>();
+        made->id = id;
+        made->name = name;
+        return made;
+    };
+    const AccountPartyList parties { party(QStringLiteral("p-p"), QStringLiteral("علی رضایی")),
+        party(QStringLiteral("p-p"), QStringLiteral("مریم")),
+        party(QStringLiteral("p-s"), QStringLiteral("سارا")) };
+    const AccountPartyList saraOnly { parties.at(2) };
+
+    struct Step {
+        TransactionsEvent event;
+        QStringList ids;
+    };
+    const QList<Step> steps {
+        { SearchAmountsListEvent { QStringLiteral("علی"), kept, parties }, { "p", "q" } },
+        // The first of two parties with one id names it.
+        { SearchAmountsListEvent { QStringLiteral("مریم"), kept, parties }, {} },
+        { SearchAmountsListEvent { QStringLiteral("سارا"), kept, saraOnly }, { "s" } },
+        // A party the event does not carry names nothing.
+        { SearchAmountsListEvent { QStringLiteral("علی"), kept, saraOnly }, {} },
+        { SearchAmountsListEvent { QStringLiteral("۳۰۰"), kept, saraOnly }, { "r", "q" } },
+        { SortFilterTransactionsEvent { ListSortType::highestCost, true, true, true, true, kept },
+            { "s", "r", "q", "u", "p" } },
+        { SortFilterTransactionsEvent { ListSortType::lowestCost, false, true, false, false, kept },
+            { "p", "q" } },
+        { SortFilterTransactionsEvent { ListSortType::oldest, true, false, true, false, kept },
+            { "s", "r" } },
+        { SearchTransactionsEvent { QStringLiteral("عمده"), kept }, { "u" } },
+    };
+    for (const Step &step : steps) {
+        m_controller->add(step.event);
+        const auto *sorted = m_controller->stateAs<TransactionsSortedState>();
+        const auto *searched = m_controller->stateAs<TransactionsSearchedState>();
+        const auto *amountsSearched = m_controller->stateAs<AmountsSearchedState>();
+        const EntryResult &result = sorted ? sorted->transactions
+            : searched                     ? searched->transactions
+                                           : amountsSearched->transactions;
+        QCOMPARE(idsOf(result), step.ids);
+    }
+    QCOMPARE(idsOf(kept.records()), (QStringList { "r", "p", "s", "u", "q" }));
 }
 
 void TransactionsControllerTest::aResultShowsOnlyWhileItIsTheLatestState_data()

@@ -124,7 +124,7 @@ Page {
                 Text {
                     objectName: "amountsEmpty"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: page.transactions.sortApplied || search.text.trim().length > 0
+                    text: page.transactions.sortApplied || page.transactions.amountsSearched
                           ? "موردی یافت نشد"
                           : page.transactions.listReloaded ? "هنوز مبلغی ثبت نشده" : "هنوز مبلغی ثبت نشده است"
                     font: Theme.mediumBody

@@ -32,6 +32,28 @@ BookTransactionList BookTransactionListModel::entries() const
     return m_records ? m_records->records() : BookTransactionList {};
 }
 
+EntryList BookTransactionListModel::entryList() const
+{
+    if (!m_entryList)
+        m_entryList = EntryList(entries());
+    return *m_entryList;
+}
+
+void BookTransactionListModel::sourceRowsChanging()
+{
+    m_rowOf.clear();
+    m_entryList.reset();
+}
+
+void BookTransactionListModel::show(const EntryResult &result)
+{
+    if (m_entryList && result.list().isSameAs(*m_entryList)) {
+        showRows(result.rows());
+        return;
+    }
+    show(BookTransactionList(result.begin(), result.end()));
+}
+
 void BookTransactionListModel::show(const BookTransactionList &rows)
 {
     if (!m_records)

@@ -4,9 +4,11 @@
 #include "core/records/BookTransaction.h"
 #include "core/store/ResultProxyModel.h"
 #include "core/store/StoreListModel.h"
+#include "ledger/transactions/EntryResult.h"
 
 #include <QHash>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // A page's list of entries: a view over the page's full list that shows the
 // controller's last sorted, filtered or searched result, or the whole list.
@@ -41,6 +43,9 @@ public:
     void setEntries(BookTransactionList entries);
     // The full list, in its order.
     [[nodiscard]] BookTransactionList entries() const;
+    // The same, as the controller's sorts and searches read it: what they
+    // read from its records is kept here until the list changes.
+    [[nodiscard]] EntryList entryList() const;
     // The parties the amounts list searches by name.
     void setParties(AccountPartyList parties) { m_parties = std::move(parties); }
     [[nodiscard]] const AccountPartyList &parties() const { return m_parties; }
@@ -49,9 +54,13 @@ public:
     // record: the controller's results are made of the entries this list
     // gave it.
     void show(const BookTransactionList &rows);
+    // A result of the controller: rows of `entryList()` are shown as they
+    // are; those of a list taken before the full list last changed are
+    // matched by record, as above.
+    void show(const EntryResult &result);
 
 protected:
-    void sourceRowsChanging() override { m_rowOf.clear(); }
+    void sourceRowsChanging() override;
 
 private:
     RecordListModel<BookTransaction> *m_own;
@@ -59,5 +68,7 @@ private:
     // Each entry's row in the full list, made at the first result after
     // the list changed, and kept for the next.
     QHash<const BookTransaction *, int> m_rowOf;
+    // The full list the last query took, until the list changes.
+    mutable std::optional<EntryList> m_entryList;
     AccountPartyList m_parties;
 };

@@ -2,7 +2,6 @@
 
 #include "core/format/PersianFormat.h"
 
-#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <vector>
@@ -26,39 +25,76 @@ bool costContains(qint64 cost, QStringView asciiQuery)
     return QLatin1StringView(digits, written.ptr).contains(asciiQuery);
 }
 
-bool matchesCostOrDescription(const BookTransaction &entry, const QString &query, const QString &asciiQuery)
+// Whether the query could be part of a cost's digits at all: a query of
+// letters never is, and then no cost need be written.
+bool mayBeInACost(QStringView asciiQuery)
 {
-    return costContains(entry.cost, asciiQuery) || (entry.description && entry.description->contains(query));
+    return std::ranges::all_of(asciiQuery, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
 }
 
-// The entries by cost, ties in their order. The costs are read once each
-// into a list of their own and sorted there: a sort through the records'
-// pointers would fetch two records from memory for every comparison.
-BookTransactionList sortedByCost(const BookTransactionList &entries, bool highestFirst)
+// What a search for `query` keeps of an entry by its own fields.
+class CostOrDescription {
+public:
+    explicit CostOrDescription(const QString &query)
+        : m_query(query)
+        , m_asciiQuery(toEnglishDigits(query))
+        , m_costs(mayBeInACost(m_asciiQuery))
+    {
+    }
+    bool operator()(const BookTransaction &entry) const
+    {
+        return (m_costs && costContains(entry.cost, m_asciiQuery))
+            || (entry.description && entry.description->contains(m_query));
+    }
+
+private:
+    const QString &m_query;
+    QString m_asciiQuery;
+    bool m_costs;
+};
+
+// The rows whose entry `keep(row, entry)` keeps, in the list's order.
+template <typename Keep>
+EntryResult keepRows(const EntryList &list, Keep keep)
 {
-    std::vector<std::pair<qint64, qsizetype>> order;
-    order.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        order.emplace_back(entries.at(i)->cost, i);
-    std::ranges::sort(order, [highestFirst](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return highestFirst ? a.first > b.first : a.first < b.first;
-        return a.second < b.second;
-    });
-    BookTransactionList sorted;
-    sorted.reserve(entries.size());
-    for (const auto &[cost, i] : order)
-        sorted.append(entries.at(i));
-    return sorted;
+    const BookTransactionList &records = list.records();
+    QList<int> rows;
+    rows.reserve(records.size());
+    for (qsizetype row = 0; row < records.size(); ++row) {
+        if (keep(int(row), *records.at(row)))
+            rows.append(int(row));
+    }
+    return { list, std::move(rows) };
 }
 
-template <typename Match>
-BookTransactionList keepMatching(const BookTransactionList &transactions, Match match)
+// The rows of the entries that pass the filter by cost, ties in the list's
+// order, from the list's own order by cost.
+template <typename Passes>
+EntryResult byCost(const EntryList &list, bool highestFirst, Passes passes)
 {
-    BookTransactionList kept;
-    std::ranges::copy_if(
-        transactions, std::back_inserter(kept), [&match](const auto &e) { return match(*e); });
-    return kept;
+    const auto &order = list.byCost();
+    QList<int> rows;
+    rows.reserve(qsizetype(order.size()));
+    if (!highestFirst) {
+        for (const auto &[cost, row] : order) {
+            if (passes(row))
+                rows.append(row);
+        }
+        return { list, std::move(rows) };
+    }
+    // Each run of one cost from the highest down, its rows in their order.
+    size_t end = order.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && order[begin - 1].first == order[end - 1].first)
+            --begin;
+        for (size_t i = begin; i < end; ++i) {
+            if (passes(order[i].second))
+                rows.append(order[i].second);
+        }
+        end = begin;
+    }
+    return { list, std::move(rows) };
 }
 
 } // namespace
@@ -80,57 +116,61 @@ QString sortLabelOf(ListSortType sortType)
     return QString();
 }
 
-BookTransactionList sortFilterTransactions(
-    const BookTransactionList &transactions, ListSortType sortType, EntryKindFilter filter)
+EntryResult sortFilterTransactions(
+    const EntryList &transactions, ListSortType sortType, EntryKindFilter filter)
 {
     const bool all = filter.showReceipts == filter.showPayments && filter.showPayments == filter.showSales
         && filter.showSales == filter.showPurchases;
-    BookTransactionList kept = all
-        ? transactions
-        : keepMatching(transactions, [&filter](const auto &e) { return passes(e, filter); });
+    const BookTransactionList &records = transactions.records();
+    const auto kept = [&](int row) { return all || passes(*records.at(row), filter); };
     switch (sortType) {
     case ListSortType::newest:
     case ListSortType::alphabetic:
-        break;
-    case ListSortType::oldest:
-        std::ranges::reverse(kept);
-        break;
+        return keepRows(transactions, [&](int row, const BookTransaction &) { return kept(row); });
+    case ListSortType::oldest: {
+        EntryResult newest
+            = keepRows(transactions, [&](int row, const BookTransaction &) { return kept(row); });
+        QList<int> rows = newest.rows();
+        std::ranges::reverse(rows);
+        return { transactions, std::move(rows) };
+    }
     case ListSortType::lowestCost:
     case ListSortType::highestCost:
-        kept = sortedByCost(kept, sortType == ListSortType::highestCost);
-        break;
+        return byCost(transactions, sortType == ListSortType::highestCost, kept);
     }
-    return kept;
+    return EntryResult::whole(transactions);
 }
 
-BookTransactionList searchTransactions(const BookTransactionList &transactions, const QString &query)
+EntryResult searchTransactions(const EntryList &transactions, const QString &query)
 {
     if (query.trimmed().isEmpty())
-        return transactions;
-    const QString asciiQuery = toEnglishDigits(query);
-    return keepMatching(transactions,
-        [&](const BookTransaction &e) { return matchesCostOrDescription(e, query, asciiQuery); });
+        return EntryResult::whole(transactions);
+    const CostOrDescription matches(query);
+    return keepRows(transactions, [&](int, const BookTransaction &e) { return matches(e); });
 }
 
-BookTransactionList searchAmountsList(
-    const BookTransactionList &transactions, const QString &query, const AccountPartyList &parties)
+EntryResult searchAmountsList(
+    const EntryList &transactions, const QString &query, const AccountPartyList &parties)
 {
     if (query.trimmed().isEmpty())
-        return transactions;
-    const QString asciiQuery = toEnglishDigits(query);
+        return EntryResult::whole(transactions);
+    const CostOrDescription matches(query);
     // Each name searched once, not once for each of its party's entries;
-    // the first of two parties with one id names it.
-    QSet<QString> seen;
-    QSet<QString> named;
+    // the first of two parties with one id names it. The entries' parties
+    // are numbers the list worked out once, not ids to look up each time.
+    const EntryList::Parties &entryParties = transactions.parties();
+    QList<bool> decided(entryParties.numberOf.size(), false);
+    QList<bool> named(entryParties.numberOf.size(), false);
     for (const auto &party : parties) {
-        if (party && !seen.contains(party->id)) {
-            seen.insert(party->id);
-            if (party->name.contains(query))
-                named.insert(party->id);
-        }
+        if (!party)
+            continue;
+        const auto number = entryParties.numberOf.constFind(party->id);
+        if (number == entryParties.numberOf.cend() || decided.at(*number))
+            continue;
+        decided[*number] = true;
+        named[*number] = party->name.contains(query);
     }
-    return keepMatching(transactions, [&](const BookTransaction &e) {
-        return matchesCostOrDescription(e, query, asciiQuery)
-            || (!named.isEmpty() && named.contains(e.accountParty));
+    return keepRows(transactions, [&](int row, const BookTransaction &e) {
+        return named.at(entryParties.ofRow.at(row)) || matches(e);
     });
 }

@@ -3,6 +3,7 @@
 #include "core/records/AccountParty.h"
 #include "core/records/BookTransaction.h"
 #include "core/records/Enums.h"
+#include "ledger/transactions/EntryResult.h"
 
 #include <QString>
 
@@ -17,15 +18,15 @@ struct EntryKindFilter {
 // The label of a sort choice ("" for alphabetic, which entries do not use).
 QString sortLabelOf(ListSortType sortType);
 
-// A new list of the entries that pass the filter, in the sort's order; the
-// given list (newest first) is left as it is.
-BookTransactionList sortFilterTransactions(
-    const BookTransactionList &transactions, ListSortType sortType, EntryKindFilter filter);
+// The entries that pass the filter, in the sort's order; the given list
+// (newest first) is left as it is.
+EntryResult sortFilterTransactions(
+    const EntryList &transactions, ListSortType sortType, EntryKindFilter filter);
 
 // Entries whose Rial cost contains the query (its digits made ASCII) or whose
 // description contains it as typed; a blank query keeps every entry.
-BookTransactionList searchTransactions(const BookTransactionList &transactions, const QString &query);
+EntryResult searchTransactions(const EntryList &transactions, const QString &query);
 
 // The same, also matching the name of the entry's party in `parties`.
-BookTransactionList searchAmountsList(
-    const BookTransactionList &transactions, const QString &query, const AccountPartyList &parties);
+EntryResult searchAmountsList(
+    const EntryList &transactions, const QString &query, const AccountPartyList &parties);

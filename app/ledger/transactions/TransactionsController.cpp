@@ -134,9 +134,9 @@ void TransactionsController::setModel(BookTransactionListModel *model)
     Q_EMIT modelChanged();
 }
 
-BookTransactionList TransactionsController::pageEntries() const
+EntryList TransactionsController::pageEntries() const
 {
-    return m_model ? m_model->entries() : BookTransactionList {};
+    return m_model ? m_model->entryList() : EntryList {};
 }
 
 void TransactionsController::loadPartyTransactions(const QString &partyId)
@@ -231,6 +231,8 @@ Presented TransactionsController::present(const TransactionsState &state)
     const auto *reloaded = std::get_if<BookTransactionsReloadedState>(&state);
     assign(m_listReloaded, reloaded && reloaded->result.has_value(),
         &TransactionsController::listReloadedChanged);
+    assign(m_amountsSearched, std::holds_alternative<AmountsSearchedState>(state),
+        &TransactionsController::amountsSearchedChanged);
     return visitState(
         state, [](const TransactionsInitialState &) {}, [](const TransactionsBusyState &) {},
         [this](const TransactionsSortedState &s) {
@@ -308,7 +310,7 @@ void TransactionsController::storeLoaded(const Result<BookTransactionList> &resu
         m_model->setEntries(*result);
 }
 
-void TransactionsController::showList(const BookTransactionList &entries)
+void TransactionsController::showList(const EntryResult &entries)
 {
     if (m_model)
         m_model->show(entries);
@@ -500,7 +502,7 @@ QCoro::Task<> TransactionsController::onSearch(SearchTransactionsEvent event)
 QCoro::Task<> TransactionsController::onSearchAmountsList(SearchAmountsListEvent event)
 {
     if (event.query.trimmed().isEmpty())
-        emitState(TransactionsSearchedState { std::move(event.transactions) });
+        emitState(TransactionsSearchedState { EntryResult::whole(std::move(event.transactions)) });
     else
         emitState(
             AmountsSearchedState { ::searchAmountsList(event.transactions, event.query, event.parties) });

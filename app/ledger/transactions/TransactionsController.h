@@ -50,6 +50,9 @@ class TransactionsController
     // True while the latest state is the active book's entries freshly
     // reloaded: an empty list then says so in the reload's own words.
     Q_PROPERTY(bool listReloaded READ isListReloaded NOTIFY listReloadedChanged)
+    // True while the latest state is the amounts list searched: an empty
+    // list then means that nothing matched.
+    Q_PROPERTY(bool amountsSearched READ isAmountsSearched NOTIFY amountsSearchedChanged)
     // The bank accounts the last `loadBanks` fetched, with the role names of
     // the store's bank accounts; empty until then and after a failure.
     Q_PROPERTY(StoreListModel *banks READ banks CONSTANT)
@@ -68,6 +71,7 @@ public:
     void setModel(BookTransactionListModel *model);
     [[nodiscard]] bool isSortApplied() const { return m_sortApplied; }
     [[nodiscard]] bool isListReloaded() const { return m_listReloaded; }
+    [[nodiscard]] bool isAmountsSearched() const { return m_amountsSearched; }
     [[nodiscard]] ListSortType sortType() const { return m_sort.sortType; }
     [[nodiscard]] QString sortLabel() const { return m_sort.sortLabel; }
     [[nodiscard]] bool showReceipts() const { return m_sort.showReceipts; }
@@ -102,6 +106,7 @@ Q_SIGNALS:
     void modelChanged();
     void sortChanged();
     void listReloadedChanged();
+    void amountsSearchedChanged();
     // A call failed (a load, a change, a document): the page shows the
     // message and stays.
     void failed(const QString &message);
@@ -119,11 +124,11 @@ private:
     Presented present(const TransactionsState &state) override;
     // Loaded entries go to the store, then to the page's list.
     void storeLoaded(const Result<BookTransactionList> &result);
-    void showList(const BookTransactionList &entries);
+    void showList(const EntryResult &entries);
     // An accepted edit, with the entry as the store holds it before.
     void applyEdited(const BookTransaction &edited);
     // The page's full list, or none without a model.
-    [[nodiscard]] BookTransactionList pageEntries() const;
+    [[nodiscard]] EntryList pageEntries() const;
 
     QCoro::Task<> onUseBankToggle(UseBankToggleEvent event);
     QCoro::Task<> onSortFilter(SortFilterTransactionsEvent event);
@@ -161,5 +166,6 @@ private:
     RecordListModel<BankAccount> *m_banksShown;
     bool m_sortApplied = false;
     bool m_listReloaded = false;
+    bool m_amountsSearched = false;
     TransactionsSortedState m_sort;
 };

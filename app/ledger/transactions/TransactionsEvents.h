@@ -8,6 +8,7 @@
 #include "core/records/Enums.h"
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionRemoteDataSource.h"
+#include "ledger/transactions/EntryList.h"
 
 #include <QDateTime>
 #include <QList>
@@ -64,17 +65,17 @@ struct SortFilterTransactionsEvent {
     bool showPayments = false;
     bool showSales = false;
     bool showPurchases = false;
-    BookTransactionList transactions; // the page's full list, left unchanged
+    EntryList transactions; // the page's full list, left unchanged
 };
 
 struct SearchTransactionsEvent {
     QString query;
-    BookTransactionList transactions;
+    EntryList transactions;
 };
 
 struct SearchAmountsListEvent {
     QString query;
-    BookTransactionList transactions;
+    EntryList transactions;
     AccountPartyList parties;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/BusyState.h"
+#include "ledger/transactions/EntryResult.h"
 #include "ledger/transactions/TransactionsEvents.h"
 
 #include <variant>
@@ -79,8 +80,9 @@ struct UseBankState {
     bool useBank = false;
 };
 
+// A result is rows of the event's list.
 struct TransactionsSortedState {
-    BookTransactionList transactions;
+    EntryResult transactions;
     bool showReceipts = false;
     bool showPayments = false;
     bool showSales = false;
@@ -90,11 +92,11 @@ struct TransactionsSortedState {
 };
 
 struct TransactionsSearchedState {
-    BookTransactionList transactions;
+    EntryResult transactions;
 };
 
 struct AmountsSearchedState {
-    BookTransactionList transactions;
+    EntryResult transactions;
 };
 
 using TransactionsState = std::variant<TransactionsInitialState, TransactionsBusyState,

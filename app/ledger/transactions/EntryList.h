@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/records/BookTransaction.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A list of entries as the page's sorts and searches read it: the records,
+// and what they read from each record, worked out at the first query that
+// needs it and kept for every later query of the same list (a book of 100k
+// entries is sorted and searched many times between two of its changes).
+// Copies share both; a page keeps one for as long as its list stays the
+// same. Used on one thread.
+class EntryList {
+public:
+    // Each entry's party as a number: the parties' ids in the order the
+    // list first names them.
+    struct Parties {
+        QList<int> ofRow;
+        QHash<QString, int> numberOf;
+    };
+
+    // A list read for this query alone, or kept by a page.
+    EntryList(BookTransactionList records = {}); // NOLINT(google-explicit-constructor): a list is one
+
+    [[nodiscard]] const BookTransactionList &records() const { return m_data->records; }
+    [[nodiscard]] qsizetype size() const { return m_data->records.size(); }
+    // Each row's cost with the row, lowest cost first, equal costs in the
+    // list's order.
+    [[nodiscard]] const std::vector<std::pair<qint64, int>> &byCost() const;
+    [[nodiscard]] const Parties &parties() const;
+    // A copy of this very list (not only of the same records): its rows are
+    // this list's rows.
+    [[nodiscard]] bool isSameAs(const EntryList &other) const { return m_data == other.m_data; }
+
+private:
+    struct Data {
+        BookTransactionList records;
+        std::optional<std::vector<std::pair<qint64, int>>> byCost;
+        std::optional<Parties> parties;
+    };
+    std::shared_ptr<Data> m_data;
+};
