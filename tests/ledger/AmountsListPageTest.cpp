@@ -322,6 +322,8 @@ void AmountsListPageTest::aSearchLeftTypedNamesOnlyItsOwnResult()
     QCOMPARE(search->property("text").toString(), u"نقد"_s);
     QTRY_VERIFY(empty->isVisible());
     QCOMPARE(empty->property("text").toString(), u"هنوز مبلغی ثبت نشده است"_s);
+    // The deletion's message lies over the field the picture shows.
+    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
     grab(u"amounts-list-search-left-typed"_s);
 
     // The book's reload brings nothing: the reload's own words.
