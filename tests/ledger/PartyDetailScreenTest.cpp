@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <algorithm>
 
 // The party page in the app's own window, against the reference service:
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void actionsAndFormsOfThePage();
     void deletingThePartyAsksFirstAndLeavesTheStore();
     void theSheetsOfThePage();
+    void theOpeningSheetReadsANameAsTyped();
 
 private:
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
@@ -357,3 +359,24 @@ void PartyDetailScreenTest::theSheetsOfThePage()
 
 QTEST_MAIN(PartyDetailScreenTest)
 #include "PartyDetailScreenTest.moc"
+
+// A name with markup signs in it, in the opening-balance sheet's sentence
+// (the one in marked-up text): it reads as the user typed it.
+void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped()
+{
+    const QString name = QStringLiteral("نور <تهران> & پسران");
+    const AccountParty made = m_world.addParty(name);
+    locate<SignedInUser>()->selectParty(made);
+    QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
+        [&](const auto &p) { return p->id == made.id; }));
+    QVERIFY(openPartyPage(made.id, true));
+    QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
+    QVERIFY(amount);
+    // What the sentence shows: its markup read as the text item reads it.
+    QQuickItem *line = m_app->find(QStringLiteral("openingBalanceLine"));
+    QVERIFY(line);
+    const QString shown = QTextDocumentFragment::fromHtml(line->property("text").toString()).toPlainText();
+    QCOMPARE(shown, QStringLiteral("مانده حساب ") + name + QStringLiteral(" از قبل:"));
+    m_app->click(m_app->find(QStringLiteral("settledButton")));
+    QTRY_VERIFY(!amount->isVisible());
+}

@@ -16,12 +16,6 @@ AlertBox {
     property var yesAction: function() {}
     closePolicy: Popup.CloseOnEscape
 
-    // As typed: markup shows as text, and a line break stays one (rich
-    // text would fold it into a blank).
-    function esc(text) {
-        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/\n/g, "<br>")
-    }
-
     actions: [
         { text: "خیر", color: Theme.titleColor, font: Theme.smallTitle },
         { text: "بله", color: Theme.destructive, font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.scaled(13.5), weight: Font.DemiBold }) }
@@ -49,7 +43,9 @@ AlertBox {
         font: Theme.smallTitle
         color: Theme.titleColor
         // The question follows the message in a lighter style.
-        text: esc(dialog.message) + " " + "<span style=\"font-size:" + Theme.mediumBody.pixelSize + "px; font-weight:500\">"
-              + esc(dialog.question) + "</span>"
+        // As typed: rich text would read markup in a name, and fold a line
+        // break into a blank.
+        text: Ui.asMarkup(dialog.message) + " " + "<span style=\"font-size:" + Theme.mediumBody.pixelSize + "px; font-weight:500\">"
+              + Ui.asMarkup(dialog.question) + "</span>"
     }
 }

@@ -12,6 +12,15 @@ Ui::Ui(QObject *parent)
 {
 }
 
+QString Ui::asMarkup(const QString &text)
+{
+    QString markup = text;
+    return markup.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'\n', QStringLiteral("<br>"));
+}
+
 void Ui::showTopMessage(const QString &text, Enums::MySnackbarType kind)
 {
     TopMessageCenter::instance().show(text, kind);

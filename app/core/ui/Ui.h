@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE static QObject *showYesNoAlert(
         QQuickItem *context, const QString &question, const QJSValue &noAction, const QJSValue &yesAction);
 
+    // A typed text (a name) inside a marked-up sentence: its markup signs
+    // show as typed, and a line break stays one.
+    Q_INVOKABLE static QString asMarkup(const QString &text);
+
     // Opens a dialog of this folder (`file`) with its initial properties.
     static QObject *openDialog(QQuickItem *context, const QString &file, const QVariantMap &properties);
 };

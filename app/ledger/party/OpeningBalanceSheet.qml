@@ -60,8 +60,9 @@ BottomSheet {
     Text {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
+        objectName: "openingBalanceLine"
         textFormat: Text.StyledText
-        text: "مانده حساب <b>" + sheet.party.name + " </b>از قبل:"
+        text: "مانده حساب <b>" + Ui.asMarkup(sheet.party.name) + " </b>از قبل:"
         font: Theme.mediumBody
         color: Theme.bodyColor
     }
