@@ -24,23 +24,31 @@ const std::vector<std::pair<qint64, int>> &EntryList::byCost() const
     return *m_data->byCost;
 }
 
-const EntryList::Parties &EntryList::parties() const
+const EntryList::Fields &EntryList::fields() const
 {
-    if (!m_data->parties) {
-        Parties parties;
+    if (!m_data->fields) {
+        Fields fields;
         const BookTransactionList &records = m_data->records;
-        parties.ofRow.reserve(records.size());
+        fields.costs.reserve(records.size());
+        fields.descriptions.reserve(records.size());
+        fields.income.reserve(records.size());
+        fields.lines.reserve(records.size());
+        fields.partyOf.reserve(records.size());
         for (const auto &entry : records) {
-            const auto known = parties.numberOf.constFind(entry->accountParty);
-            if (known != parties.numberOf.cend()) {
-                parties.ofRow.append(*known);
+            fields.costs.append(entry->cost);
+            fields.descriptions.append(entry->description.value_or(QString()));
+            fields.income.append(entry->ioType == BookTransActionType::income);
+            fields.lines.append(entry->hasCommodities());
+            const auto known = fields.partyNumbers.constFind(entry->accountParty);
+            if (known != fields.partyNumbers.cend()) {
+                fields.partyOf.append(*known);
             } else {
-                const int number = int(parties.numberOf.size());
-                parties.numberOf.insert(entry->accountParty, number);
-                parties.ofRow.append(number);
+                const int number = int(fields.partyNumbers.size());
+                fields.partyNumbers.insert(entry->accountParty, number);
+                fields.partyOf.append(number);
             }
         }
-        m_data->parties = std::move(parties);
+        m_data->fields = std::move(fields);
     }
-    return *m_data->parties;
+    return *m_data->fields;
 }

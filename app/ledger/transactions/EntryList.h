@@ -17,11 +17,17 @@
 // same. Used on one thread.
 class EntryList {
 public:
-    // Each entry's party as a number: the parties' ids in the order the
-    // list first names them.
-    struct Parties {
-        QList<int> ofRow;
-        QHash<QString, int> numberOf;
+    // What a search or a filter reads of each row, side by side: reading
+    // them from the records would fetch every record from memory. A party
+    // is a number: the parties' ids in the order the list first names them.
+    struct Fields {
+        QList<qint64> costs;
+        // Null where the entry has none.
+        QList<QString> descriptions;
+        QList<bool> income;
+        QList<bool> lines;
+        QList<int> partyOf;
+        QHash<QString, int> partyNumbers;
     };
 
     // A list read for this query alone, or kept by a page.
@@ -32,7 +38,7 @@ public:
     // Each row's cost with the row, lowest cost first, equal costs in the
     // list's order.
     [[nodiscard]] const std::vector<std::pair<qint64, int>> &byCost() const;
-    [[nodiscard]] const Parties &parties() const;
+    [[nodiscard]] const Fields &fields() const;
     // A copy of this very list (not only of the same records): its rows are
     // this list's rows.
     [[nodiscard]] bool isSameAs(const EntryList &other) const { return m_data == other.m_data; }
@@ -41,7 +47,7 @@ private:
     struct Data {
         BookTransactionList records;
         std::optional<std::vector<std::pair<qint64, int>>> byCost;
-        std::optional<Parties> parties;
+        std::optional<Fields> fields;
     };
     std::shared_ptr<Data> m_data;
 };

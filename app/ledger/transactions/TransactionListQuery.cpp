@@ -8,10 +8,10 @@
 
 namespace {
 
-bool passes(const BookTransaction &entry, const EntryKindFilter &filter)
+bool passes(const EntryList::Fields &fields, int row, const EntryKindFilter &filter)
 {
-    const bool income = entry.ioType == BookTransActionType::income;
-    if (entry.hasCommodities())
+    const bool income = fields.income.at(row);
+    if (fields.lines.at(row))
         return income ? filter.showPurchases : filter.showSales;
     return income ? filter.showReceipts : filter.showPayments;
 }
@@ -32,37 +32,38 @@ bool mayBeInACost(QStringView asciiQuery)
     return std::ranges::all_of(asciiQuery, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
 }
 
-// What a search for `query` keeps of an entry by its own fields.
+// What a search for `query` keeps of a row by its entry's own fields.
 class CostOrDescription {
 public:
-    explicit CostOrDescription(const QString &query)
-        : m_query(query)
+    CostOrDescription(const EntryList::Fields &fields, const QString &query)
+        : m_fields(fields)
+        , m_query(query)
         , m_asciiQuery(toEnglishDigits(query))
         , m_costs(mayBeInACost(m_asciiQuery))
     {
     }
-    bool operator()(const BookTransaction &entry) const
+    bool operator()(int row) const
     {
-        return (m_costs && costContains(entry.cost, m_asciiQuery))
-            || (entry.description && entry.description->contains(m_query));
+        return (m_costs && costContains(m_fields.costs.at(row), m_asciiQuery))
+            || m_fields.descriptions.at(row).contains(m_query);
     }
 
 private:
+    const EntryList::Fields &m_fields;
     const QString &m_query;
     QString m_asciiQuery;
     bool m_costs;
 };
 
-// The rows whose entry `keep(row, entry)` keeps, in the list's order.
+// The rows `keep(row)` keeps, in the list's order.
 template <typename Keep>
 EntryResult keepRows(const EntryList &list, Keep keep)
 {
-    const BookTransactionList &records = list.records();
     QList<int> rows;
-    rows.reserve(records.size());
-    for (qsizetype row = 0; row < records.size(); ++row) {
-        if (keep(int(row), *records.at(row)))
-            rows.append(int(row));
+    rows.reserve(list.size());
+    for (int row = 0; row < list.size(); ++row) {
+        if (keep(row))
+            rows.append(row);
     }
     return { list, std::move(rows) };
 }
@@ -121,16 +122,14 @@ EntryResult sortFilterTransactions(
 {
     const bool all = filter.showReceipts == filter.showPayments && filter.showPayments == filter.showSales
         && filter.showSales == filter.showPurchases;
-    const BookTransactionList &records = transactions.records();
-    const auto kept = [&](int row) { return all || passes(*records.at(row), filter); };
+    const EntryList::Fields *fields = all ? nullptr : &transactions.fields();
+    const auto kept = [&](int row) { return all || passes(*fields, row, filter); };
     switch (sortType) {
     case ListSortType::newest:
     case ListSortType::alphabetic:
-        return keepRows(transactions, [&](int row, const BookTransaction &) { return kept(row); });
+        return keepRows(transactions, kept);
     case ListSortType::oldest: {
-        EntryResult newest
-            = keepRows(transactions, [&](int row, const BookTransaction &) { return kept(row); });
-        QList<int> rows = newest.rows();
+        QList<int> rows = keepRows(transactions, kept).rows();
         std::ranges::reverse(rows);
         return { transactions, std::move(rows) };
     }
@@ -145,8 +144,7 @@ EntryResult searchTransactions(const EntryList &transactions, const QString &que
 {
     if (query.trimmed().isEmpty())
         return EntryResult::whole(transactions);
-    const CostOrDescription matches(query);
-    return keepRows(transactions, [&](int, const BookTransaction &e) { return matches(e); });
+    return keepRows(transactions, CostOrDescription(transactions.fields(), query));
 }
 
 EntryResult searchAmountsList(
@@ -154,23 +152,21 @@ EntryResult searchAmountsList(
 {
     if (query.trimmed().isEmpty())
         return EntryResult::whole(transactions);
-    const CostOrDescription matches(query);
+    const EntryList::Fields &fields = transactions.fields();
+    const CostOrDescription matches(fields, query);
     // Each name searched once, not once for each of its party's entries;
     // the first of two parties with one id names it. The entries' parties
     // are numbers the list worked out once, not ids to look up each time.
-    const EntryList::Parties &entryParties = transactions.parties();
-    QList<bool> decided(entryParties.numberOf.size(), false);
-    QList<bool> named(entryParties.numberOf.size(), false);
+    QList<bool> decided(fields.partyNumbers.size(), false);
+    QList<bool> named(fields.partyNumbers.size(), false);
     for (const auto &party : parties) {
         if (!party)
             continue;
-        const auto number = entryParties.numberOf.constFind(party->id);
-        if (number == entryParties.numberOf.cend() || decided.at(*number))
+        const auto number = fields.partyNumbers.constFind(party->id);
+        if (number == fields.partyNumbers.cend() || decided.at(*number))
             continue;
         decided[*number] = true;
         named[*number] = party->name.contains(query);
     }
-    return keepRows(transactions, [&](int row, const BookTransaction &e) {
-        return named.at(entryParties.ofRow.at(row)) || matches(e);
-    });
+    return keepRows(transactions, [&](int row) { return named.at(fields.partyOf.at(row)) || matches(row); });
 }
