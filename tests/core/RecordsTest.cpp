@@ -591,6 +591,40 @@ private slots:
         QCOMPARE(entry->shownTimeText().has_value(), dated);
     }
 
+    // An entry's optional texts as QML reads them: none (missing or null) is
+    // undefined; a text that is there, an empty one too, is that text. A copy
+    // of the entry reads the same after the entry is gone.
+    void readsEntryOptionalTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QVariant>("shown");
+        for (const QString &field : { u"description"_s, u"bank"_s, u"bankTransaction"_s, u"type"_s }) {
+            const QByteArray name = field.toUtf8();
+            QTest::newRow(name + " missing") << field << QByteArray() << QVariant();
+            QTest::newRow(name + " null") << field << QByteArray("null") << QVariant();
+            QTest::newRow(name + " empty") << field << QByteArray(R"("")") << QVariant(u""_s);
+            QTest::newRow(name + " text") << field << QByteArray(R"("نقد")") << QVariant(u"نقد"_s);
+        }
+    }
+
+    void readsEntryOptionalTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, member);
+        QFETCH(QVariant, shown);
+        const QMetaProperty property = BookTransaction::staticMetaObject.property(
+            BookTransaction::staticMetaObject.indexOfProperty(field.toLatin1().constData()));
+        auto entry = BookTransaction::fromJson(
+            with(json(entryJson), field, member.isNull() ? nullptr : member.constData()));
+        QVERIFY(entry);
+        std::optional<BookTransaction> copy = *entry;
+        entry.reset();
+        const QVariant value = property.readOnGadget(&*copy);
+        QCOMPARE(value.isValid(), shown.isValid());
+        QCOMPARE(value.toString(), shown.toString());
+    }
+
     void comparesEntriesById()
     {
         auto a = BookTransaction::fromJson(json(entryJson));

@@ -47,6 +47,12 @@ QString of(const std::optional<T> &value)
     return value ? of(*value) : QStringLiteral("none");
 }
 
+template <typename Self>
+QString of(const OptionalTextReading<Self> &value)
+{
+    return value ? of(*value) : QStringLiteral("none");
+}
+
 inline QString of(const WarehouseIO &line)
 {
     return QStringList { of(line.id), of(line.commodity), of(line.amount), of(line.price), of(line.total),

@@ -45,16 +45,16 @@ std::optional<BookTransaction> BookTransaction::fromJson(const FastJsonValue &js
     return readBookTransaction(FastObjectReader(json));
 }
 
-const std::optional<QString> &BookTransaction::shownDateText() const
+OptionalText BookTransaction::shownDateText() const
 {
-    if (!dateText && date)
-        dateText = formatJalaliLongDate(*date);
-    return dateText;
+    if (dateText || !date)
+        return OptionalText(dateText);
+    return formatJalaliLongDate(*date);
 }
 
-const std::optional<QString> &BookTransaction::shownTimeText() const
+OptionalText BookTransaction::shownTimeText() const
 {
-    if (!timeText && date)
-        timeText = formatTime(*date);
-    return timeText;
+    if (timeText || !date)
+        return OptionalText(timeText);
+    return formatTime(*date);
 }

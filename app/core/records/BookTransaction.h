@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/Enums.h"
+#include "core/records/OptionalText.h"
 #include "core/records/OptionalVariant.h"
 #include "core/records/WarehouseIO.h"
 
@@ -41,28 +42,29 @@ struct BookTransaction {
     Q_PROPERTY(Enums::BookTransActionType ioType MEMBER ioType)
 
 public:
+    // A long book holds a hundred thousand of these: the fields most entries
+    // lack take a pointer's room (RareText), and the date's texts are made
+    // when shown rather than kept.
     QString id;
     qint64 cost = 0; // Rial
     qint64 costToman = 0;
     QString accountParty; // a party id
     QString book; // a book id
     QList<WarehouseIO> commodities;
+    OptionalText description;
+    std::optional<QDateTime> date; // none when the service's text was no date
+    RareText bank; // a bank account id
+    RareText bankTransaction; // the linked bank transaction's id
+    RareText imageId;
+    RareText imageType;
+    RareText type; // the transfer kind's text
+    // The date's texts as set directly, shown as set; none shows the date's.
+    RareText dateText;
+    RareText timeText;
+    BookTransActionType ioType = BookTransActionType::outcome;
     // The service's own flag: decides the row wording and whether sharing
     // makes an invoice document.
     bool haveCommodity = false;
-    std::optional<QString> bank; // a bank account id
-    std::optional<QString> bankTransaction; // the linked bank transaction's id
-    std::optional<QString> description;
-    std::optional<QDateTime> date; // none when the service's text was no date
-    // The date's texts, made from `date` when first shown rather than when
-    // read: a long book's entries are mostly never shown. One set directly
-    // is shown as set.
-    mutable std::optional<QString> dateText;
-    mutable std::optional<QString> timeText;
-    std::optional<QString> imageId;
-    std::optional<QString> imageType;
-    std::optional<QString> type; // the transfer kind's text
-    BookTransActionType ioType = BookTransActionType::outcome;
 
     static std::optional<BookTransaction> fromJson(const QJsonValue &json);
     // The same from the user fetch's long reply, as simdjson parsed it.
@@ -76,8 +78,8 @@ public:
     [[nodiscard]] QVariant bankTransactionValue() const { return optionalVariant(bankTransaction); }
     [[nodiscard]] QVariant descriptionValue() const { return optionalVariant(description); }
     [[nodiscard]] QVariant dateValue() const { return optionalVariant(date); }
-    [[nodiscard]] const std::optional<QString> &shownDateText() const;
-    [[nodiscard]] const std::optional<QString> &shownTimeText() const;
+    [[nodiscard]] OptionalText shownDateText() const;
+    [[nodiscard]] OptionalText shownTimeText() const;
     [[nodiscard]] QVariant dateTextValue() const { return optionalVariant(shownDateText()); }
     [[nodiscard]] QVariant timeTextValue() const { return optionalVariant(shownTimeText()); }
     [[nodiscard]] QVariant imageIdValue() const { return optionalVariant(imageId); }
