@@ -22,6 +22,7 @@ list(APPEND APP_SOURCES
     core/records/Money.h
     core/records/DateOrder.h
     core/records/OptionalVariant.h
+    core/records/SharedRecord.h
     core/records/WireDate.h core/records/WireDate.cpp
     core/records/JsonObjectReader.h core/records/JsonObjectReader.cpp
     core/records/FastJson.h core/records/FastJson.cpp

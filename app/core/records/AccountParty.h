@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/Enums.h"
+#include "core/records/SharedRecord.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -50,6 +51,8 @@ public:
     // every change of the sums ends with it.
     void recomputeBalance();
 };
+
+NILAR_SHARED_RECORD(AccountParty);
 
 // A list of parties as pages, controllers and the store share them.
 using AccountPartyList = QList<std::shared_ptr<AccountParty>>;

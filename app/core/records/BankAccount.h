@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/BankTransaction.h"
+#include "core/records/SharedRecord.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -35,6 +36,8 @@ public:
     // The same from the user fetch's long reply, as simdjson parsed it.
     static std::optional<BankAccount> fromJson(const FastJsonValue &json);
 };
+
+NILAR_SHARED_RECORD(BankAccount);
 
 inline std::optional<BankAccount> bankAccountFromJson(const QJsonValue &json)
 {

@@ -3,6 +3,7 @@
 #include "core/records/BookTransaction.h"
 #include "core/records/Enums.h"
 #include "core/records/OptionalVariant.h"
+#include "core/records/SharedRecord.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] QVariant imageIdValue() const { return optionalVariant(imageId); }
     [[nodiscard]] QVariant imageTypeValue() const { return optionalVariant(imageType); }
 };
+
+NILAR_SHARED_RECORD(BankTransaction);
 
 inline std::optional<BankTransaction> bankTransactionFromJson(const QJsonValue &json)
 {

@@ -3,6 +3,7 @@
 #include "core/records/AccountParty.h"
 #include "core/records/BookTransaction.h"
 #include "core/records/Enums.h"
+#include "core/records/SharedRecord.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -53,6 +54,8 @@ public:
     // Brings balance and status in line with the sums.
     void recomputeBalance();
 };
+
+NILAR_SHARED_RECORD(Book);
 
 inline std::optional<Book> bookFromJson(const QJsonValue &json)
 {

@@ -3,6 +3,7 @@
 #include "core/records/Enums.h"
 #include "core/records/OptionalText.h"
 #include "core/records/OptionalVariant.h"
+#include "core/records/SharedRecord.h"
 #include "core/records/WarehouseIO.h"
 
 #include <QDateTime>
@@ -88,6 +89,8 @@ public:
 
     friend bool operator==(const BookTransaction &a, const BookTransaction &b) { return a.id == b.id; }
 };
+
+NILAR_SHARED_RECORD(BookTransaction);
 
 inline size_t qHash(const BookTransaction &transaction, size_t seed = 0)
 {

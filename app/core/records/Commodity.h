@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/OptionalVariant.h"
+#include "core/records/SharedRecord.h"
 #include "core/records/WarehouseIO.h"
 
 #include <QJsonValue>
@@ -68,6 +69,8 @@ public:
     [[nodiscard]] QVariant imageIdValue() const { return optionalVariant(imageId); }
     [[nodiscard]] QVariant imageTypeValue() const { return optionalVariant(imageType); }
 };
+
+NILAR_SHARED_RECORD(Commodity);
 
 inline std::optional<Commodity> commodityFromJson(const QJsonValue &json)
 {
