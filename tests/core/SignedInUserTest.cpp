@@ -1,4 +1,5 @@
 #include "core/store/SignedInUser.h"
+#include "MirrorView.h"
 #include "RecordIds.h"
 #include "SampleUser.h"
 #include "core/preferences/PreferencesStore.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
 
     void rowsFollowTheStoresSteps_data();
     void rowsFollowTheStoresSteps();
+    void eachStepReadsAsItLeftTheList();
+    void partyEntriesAmongOtherParties();
     void books();
     void parties();
     void partyEntries();
@@ -299,6 +302,105 @@ void SignedInUserTest::rowsFollowTheStoresSteps()
     QCOMPARE(seen.removed.count(), removals);
     QCOMPARE(seen.changed.count(), changes);
     QCOMPARE(seen.resets.count(), 0);
+}
+
+// The lists read the store's own lists, which a state has changed whole
+// before the views hear of its first step: each view must still read every
+// row as the steps told so far left it.
+void SignedInUserTest::eachStepReadsAsItLeftTheList()
+{
+    m_signedIn->setUser(m_user);
+    MirrorView entries(*m_signedIn->entries());
+    MirrorView parties(*m_signedIn->parties());
+    const auto p1 = QStringLiteral("p1");
+    const auto p2 = QStringLiteral("p2");
+    const auto income = BookTransActionType::income;
+    const QList<BookTransaction> added { entryOf(p1, QStringLiteral("e1"), 100, income, day1),
+        entryOf(p2, QStringLiteral("e2"), 200, income, day2),
+        entryOf(p1, QStringLiteral("e3"), 300, income, day3),
+        entryOf(p2, QStringLiteral("e4"), 400, income, day1),
+        entryOf(p1, QStringLiteral("e5"), 500, income, day2) };
+    const auto stored = [this] { return idsOf(m_user->activeBook->transactions); };
+    for (const auto &entry : added)
+        send(ApplyBookTransactionAdded { entry, m_user });
+    QCOMPARE(entries.ids(), stored());
+    QCOMPARE(entries.ids().indexOf(QStringLiteral("e2")), 2);
+
+    // An edit takes the entry from the middle to the front; the next new
+    // entry first puts it back by date: three steps in one state.
+    BookTransaction edited = added.at(1);
+    edited.cost = 250;
+    send(ApplyBookTransactionEdited { m_user, added.at(1), edited });
+    QCOMPARE(entries.ids().constFirst(), QStringLiteral("e2"));
+    QCOMPARE(entries.ids(), stored());
+    send(ApplyBookTransactionAdded { entryOf(p2, QStringLiteral("e6"), 600, income, day3), m_user });
+    QCOMPARE(entries.ids().constFirst(), QStringLiteral("e6"));
+    QCOMPARE(entries.ids(), stored());
+    // The first entry edited where it is: it leaves and comes back.
+    BookTransaction first = entryOf(p2, QStringLiteral("e6"), 600, income, day3);
+    BookTransaction firstEdited = first;
+    firstEdited.cost = 650;
+    send(ApplyBookTransactionEdited { m_user, first, firstEdited });
+    send(ApplyBookTransactionDeleted { added.at(3), m_user });
+    QCOMPARE(entries.ids(), stored());
+    QCOMPARE(entries.ids().size(), 5);
+
+    // The parties' list filled anew where it is held: its rows leave as
+    // no record rather than as another's.
+    send(ReplaceAccountParties {
+        { withId<AccountParty>(QStringLiteral("p9")), withId<AccountParty>(p1) }, m_user });
+    QCOMPARE(parties.ids(), (QStringList { "p9", "p1" }));
+    // Another book: both lists are others, and leave as they were.
+    send(SwitchActiveBook { m_user->books.at(1), m_user });
+    QCOMPARE(parties.ids(), QStringList { "q1" });
+    QCOMPARE(entries.ids(), QStringList {});
+
+    QCOMPARE(entries.faults, QStringList {});
+    QCOMPARE(parties.faults, QStringList {});
+    QCOMPARE(entries.ids(), idsOf(*m_signedIn->entries()));
+}
+
+// A party's entries among the book's: the rows of other parties around
+// them come and go without a row signal of this list, and its rows still
+// map to their own entries.
+void SignedInUserTest::partyEntriesAmongOtherParties()
+{
+    PartyEntriesModel model(m_signedIn);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_signedIn->setUser(m_user);
+    model.setPartyId(QStringLiteral("p1"));
+    MirrorView view(model);
+    const auto p1 = QStringLiteral("p1");
+    const auto p2 = QStringLiteral("p2");
+    const auto income = BookTransActionType::income;
+    const BookTransaction otherFirst = entryOf(p2, QStringLiteral("x3"), 9, income, day3);
+    const BookTransaction otherBetween = entryOf(p2, QStringLiteral("x2"), 9, income, day2);
+    for (const auto &entry : { entryOf(p1, QStringLiteral("e1"), 100, income, day1), otherBetween,
+             entryOf(p1, QStringLiteral("e3"), 300, income, day3), otherFirst,
+             entryOf(p2, QStringLiteral("x1"), 9, income, day1) })
+        send(ApplyBookTransactionAdded { entry, m_user });
+    QCOMPARE(idsOf(*m_signedIn->entries()), (QStringList { "x3", "e3", "x2", "x1", "e1" }));
+    QCOMPARE(idsOf(model), (QStringList { "e3", "e1" }));
+
+    ModelSignals seen(&model);
+    send(ApplyBookTransactionDeleted { otherBetween, m_user });
+    BookTransaction moved = otherFirst;
+    moved.date = day1;
+    send(ApplyBookTransactionEdited { m_user, otherFirst, moved });
+    send(ApplyBookTransactionAdded { entryOf(p2, QStringLiteral("x4"), 9, income, day2), m_user });
+    QCOMPARE(seen.inserted.count() + seen.removed.count() + seen.changed.count() + seen.resets.count(), 0);
+
+    // The party's own entry, put among the others.
+    send(ApplyBookTransactionAdded { entryOf(p1, QStringLiteral("e2"), 200, income, day2), m_user });
+    QCOMPARE(seen.insertedAt(), QList<int> { 1 });
+    QCOMPARE(idsOf(model), (QStringList { "e3", "e2", "e1" }));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex source = model.mapToSource(model.index(row, 0));
+        QCOMPARE(m_signedIn->entries()->data(source, m_signedIn->entries()->roleOf("entryId")).toString(),
+            model.recordAt(row)->id);
+        QCOMPARE(model.mapFromSource(source).row(), row);
+    }
+    QCOMPARE(view.faults, QStringList {});
 }
 
 void SignedInUserTest::books()

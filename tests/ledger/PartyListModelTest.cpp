@@ -1,5 +1,6 @@
 #include "ledger/parties/PartyListModel.h"
 
+#include "MirrorView.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 
@@ -58,6 +59,7 @@ class PartyListModelTest : public QObject {
 private Q_SLOTS:
     void followsTheStoreUnderAResult_data();
     void followsTheStoreUnderAResult();
+    void movedPartiesKeepEveryPlace();
 };
 
 void PartyListModelTest::followsTheStoreUnderAResult_data()
@@ -151,3 +153,38 @@ void PartyListModelTest::followsTheStoreUnderAResult()
 
 QTEST_GUILESS_MAIN(PartyListModelTest)
 #include "PartyListModelTest.moc"
+
+// Parties moved one after another to the top, from the bottom, the middle
+// and the top itself: each move is one row signal, and every row is found
+// both ways, from the page's row to the store's and back.
+void PartyListModelTest::movedPartiesKeepEveryPlace()
+{
+    World world;
+    PartyListModel model(world.signedIn);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    MirrorView view(model);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    int entry = 0;
+    for (const QString id : { "d", "a", "b", "b", "c", "d" }) {
+        // Each change a moment after the last, so that no two updates tie.
+        const QDateTime last = QDateTime::currentDateTime();
+        QTRY_VERIFY(QDateTime::currentDateTime() > last);
+        BookTransaction added;
+        added.id = QStringLiteral("e%1").arg(++entry);
+        added.cost = 100;
+        added.accountParty = id;
+        added.book = QStringLiteral("b1");
+        added.date = QDateTime::currentDateTime();
+        world.store->add(ApplyBookTransactionAdded { added, world.user });
+        QCOMPARE(shownIds(model).constFirst(), id);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex source = model.mapToSource(model.index(row, 0));
+            QCOMPARE(model.mapFromSource(source).row(), row);
+        }
+    }
+    QCOMPARE(shownIds(model), (QStringList { "d", "c", "b", "a" }));
+    QCOMPARE(view.ids(), shownIds(model));
+    QCOMPARE(view.faults, QStringList {});
+    // "b" was already at the top the second time.
+    QCOMPARE(moves.size(), 5);
+}

@@ -136,7 +136,7 @@ void BankController::showAdded(const BankTransaction &transaction)
         rows, [&added](const auto &row) { return !compareByDateNewestFirst(row, added); });
     ListEdits<BankTransaction> edits;
     edits.insert(place - rows.begin(), added);
-    m_transactions->follow(edits, {});
+    m_transactions->apply(edits);
 }
 
 void BankController::showDeleted(const QString &transactionId)
@@ -147,7 +147,7 @@ void BankController::showDeleted(const QString &transactionId)
         if (rows.at(row) && rows.at(row)->id == transactionId)
             edits.remove(row, rows.at(row));
     }
-    m_transactions->follow(edits, {});
+    m_transactions->apply(edits);
 }
 
 QCoro::Task<> BankController::onCreateAccount(BankAccountCreateSubmitted event)

@@ -63,3 +63,65 @@ void ShownRowsModel::showInPlace(const QList<int> &shown, const QList<int> &next
         break;
     }
 }
+
+QModelIndex OwnRowsModel::index(int row, int column, const QModelIndex &parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex OwnRowsModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex OwnRowsModel::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+int OwnRowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+bool OwnRowsModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+int OwnRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QModelIndex OwnRowsModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.row() >= m_rows.size() || !sourceModel())
+        return {};
+    return sourceModel()->index(m_rows.at(proxyIndex.row()), proxyIndex.column());
+}
+
+void OwnRowsModel::followSource(QAbstractItemModel *source)
+{
+    // Not the identity proxy's following of the source, row for row.
+    QAbstractProxyModel::setSourceModel(source);
+    using Model = QAbstractItemModel;
+    connect(source, &Model::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { sourceRowsInserted(first, last); });
+    connect(source, &Model::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { sourceRowsAboutToBeRemoved(first, last); });
+    connect(source, &Model::rowsRemoved, this,
+        [this](const QModelIndex &, int first, int last) { sourceRowsRemoved(first, last); });
+    connect(source, &Model::dataChanged, this, &OwnRowsModel::sourceDataChanged);
+    const auto beforeNewList = [this] { beginResetModel(); };
+    const auto afterNewList = [this] {
+        rebuild();
+        endResetModel();
+    };
+    connect(source, &Model::modelAboutToBeReset, this, beforeNewList);
+    connect(source, &Model::rowsAboutToBeMoved, this, beforeNewList);
+    connect(source, &Model::layoutAboutToBeChanged, this, beforeNewList);
+    connect(source, &Model::modelReset, this, afterNewList);
+    connect(source, &Model::rowsMoved, this, afterNewList);
+    connect(source, &Model::layoutChanged, this, afterNewList);
+}

@@ -76,3 +76,36 @@ protected:
     void showInPlace(const QList<int> &shown, const QList<int> &next, int sourceRows,
         const std::function<void(const QList<int> &)> &showInterim, const std::function<void()> &showNext);
 };
+
+// A flat proxy with rows of its own order that follows its source on its
+// own, not row for row: a subclass keeps the rows it shows, and is told of
+// the source's rows that came, go, went or changed. A source that resets,
+// moves or lays out its rows (the store's lists never move or lay out
+// theirs) is taken as a new list, read again by `rebuild`.
+class OwnRowsModel : public ShownRowsModel {
+    Q_OBJECT
+
+public:
+    using ShownRowsModel::ShownRowsModel;
+
+    [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QModelIndex parent(const QModelIndex &child) const override;
+    [[nodiscard]] QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] bool hasChildren(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+
+protected:
+    void followSource(QAbstractItemModel *source);
+    virtual void rebuild() = 0;
+    virtual void sourceRowsInserted(int first, int last) = 0;
+    virtual void sourceRowsAboutToBeRemoved(int first, int last) = 0;
+    virtual void sourceRowsRemoved(int first, int last) = 0;
+    virtual void sourceDataChanged(
+        const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+        = 0;
+
+    // The source's rows shown, in their order.
+    QList<int> m_rows;
+};

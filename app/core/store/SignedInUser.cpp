@@ -321,34 +321,43 @@ void SignedInUser::announce(const State &state)
         state);
 }
 
+namespace {
+
+// A list of the user's records where its holder keeps it, for a model to
+// read; none when there is no holder.
+template <typename Holder, typename T>
+std::shared_ptr<const QList<std::shared_ptr<T>>> heldList(
+    const std::shared_ptr<Holder> &holder, QList<std::shared_ptr<T>> Holder::*list)
+{
+    if (!holder)
+        return nullptr;
+    return { holder, &(*holder.*list) };
+}
+
+} // namespace
+
 void SignedInUser::follow(const TouchedRows &rows)
 {
     // Rows of another user's lists (an event sent before a reload replaced
     // the user) are none of these lists'.
     if (!m_user || (rows.owner != m_user.get() && rows.owner != m_user->warehouse.get()))
         return;
-    const UserProfile &user = *m_user;
-    const Book *book = user.activeBook.get();
-    static const QList<std::shared_ptr<AccountParty>> noParties;
-    static const QList<std::shared_ptr<BookTransaction>> noEntries;
-    static const QList<std::shared_ptr<Commodity>> noCommodities;
-    m_books->follow(rows.books, user.books);
-    m_parties->follow(rows.parties, book ? book->parties : noParties);
-    m_entries->follow(rows.entries, book ? book->transactions : noEntries);
-    m_bankAccounts->follow(rows.bankAccounts, user.bankAccounts);
-    m_commodities->follow(rows.commodities, user.warehouse ? user.warehouse->commodities : noCommodities);
+    const auto &book = m_user->activeBook;
+    m_books->follow(rows.books, heldList(m_user, &UserProfile::books));
+    m_parties->follow(rows.parties, heldList(book, &Book::parties));
+    m_entries->follow(rows.entries, heldList(book, &Book::transactions));
+    m_bankAccounts->follow(rows.bankAccounts, heldList(m_user, &UserProfile::bankAccounts));
+    m_commodities->follow(rows.commodities, heldList(m_user->warehouse, &Warehouse::commodities));
 }
 
 void SignedInUser::resetLists()
 {
-    const UserProfile none;
-    const UserProfile &user = m_user ? *m_user : none;
-    const Book *book = user.activeBook.get();
-    m_books->reset(user.books);
-    m_parties->reset(book ? book->parties : QList<std::shared_ptr<AccountParty>> {});
-    m_entries->reset(book ? book->transactions : QList<std::shared_ptr<BookTransaction>> {});
-    m_bankAccounts->reset(user.bankAccounts);
-    m_commodities->reset(user.warehouse ? user.warehouse->commodities : QList<std::shared_ptr<Commodity>> {});
+    const std::shared_ptr<Book> book = m_user ? m_user->activeBook : nullptr;
+    m_books->reset(heldList(m_user, &UserProfile::books));
+    m_parties->reset(heldList(book, &Book::parties));
+    m_entries->reset(heldList(book, &Book::transactions));
+    m_bankAccounts->reset(heldList(m_user, &UserProfile::bankAccounts));
+    m_commodities->reset(heldList(m_user ? m_user->warehouse : nullptr, &Warehouse::commodities));
 }
 
 void SignedInUser::reread()

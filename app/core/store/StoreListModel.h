@@ -57,24 +57,33 @@ private:
     QList<QByteArray> m_roles;
 };
 
-// The model of one list of records. It holds the rows it shows, so that
-// between two states of the store its rows stay what views were told; a
-// state's edits of the list move it on row by row, and a new user starts
-// it over.
+// The model of one list of records. Its rows are a list it shares with
+// whoever holds it: the store's own list of the user's records (no second
+// copy to move on at each change of a long list), or a list of its own. The
+// list changes before its model hears of it, so the model keeps the count of
+// rows views were told, and while it tells them of a state's steps one by
+// one, a row is read through the steps still to be told: each view reads the
+// list as it stood right after the step it was told of. A new user starts it
+// over.
 template <typename T>
 class RecordListModel final : public StoreListModel, public RecordSource<T> {
 public:
     using Record = std::shared_ptr<T>;
+    using List = QList<Record>;
+    // A list read where it is held: an aliasing pointer into the object that
+    // holds it, which it keeps alive while the model reads it.
+    using SharedList = std::shared_ptr<const List>;
 
     explicit RecordListModel(RecordRoles<T> roles, QObject *parent = nullptr)
         : StoreListModel(namesOf(roles), parent)
         , m_roles(std::move(roles))
+        , m_list(std::make_shared<const List>())
     {
     }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_rows.size());
+        return parent.isValid() ? 0 : int(m_count);
     }
 
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override
@@ -82,56 +91,141 @@ public:
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
             return {};
         const qsizetype column = columnOf(role);
-        const Record &record = m_rows.at(index.row());
+        const Record record = recordAt(index.row());
         return record && column >= 0 ? m_roles.at(column).read(*record) : QVariant();
     }
 
     [[nodiscard]] Record recordAt(int row) const override
     {
-        return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
+        if (row < 0 || row >= m_count || m_listGone)
+            return nullptr;
+        qsizetype at = row;
+        if (m_steps) {
+            for (qsizetype i = m_told; i < m_steps->size(); ++i) {
+                const auto &step = m_steps->at(i);
+                const qsizetype count = step.records.size();
+                const bool within = at >= step.first && at < step.first + count;
+                if (within && step.kind != Step::Kind::inserted)
+                    return step.records.at(at - step.first);
+                if (at >= step.first && step.kind == Step::Kind::inserted)
+                    at += count;
+                else if (at >= step.first && step.kind == Step::Kind::removed)
+                    at -= count;
+            }
+        }
+        return at < m_list->size() ? m_list->at(at) : nullptr;
     }
     // The list itself, shared until either side changes.
-    [[nodiscard]] QList<Record> records() const override { return m_rows; }
+    [[nodiscard]] List records() const override
+    {
+        if (!m_steps && m_count == m_list->size())
+            return *m_list;
+        List rows;
+        rows.reserve(m_count);
+        for (qsizetype row = 0; row < m_count; ++row)
+            rows.append(recordAt(int(row)));
+        return rows;
+    }
 
     // A whole new list: a new user, or none.
-    void reset(QList<Record> records)
+    void reset(SharedList list)
     {
         beginResetModel();
-        // Rows of their own now, while the list is being read anyway, with
-        // room to grow: a list shared with the store, or full, would be
-        // copied whole at the first change, within that change's frame.
-        m_rows.clear();
-        m_rows.reserve(records.size() + records.size() / 8 + 16);
-        m_rows.append(records);
+        m_list = list ? std::move(list) : std::make_shared<const List>();
+        m_count = m_list->size();
         endResetModel();
     }
+    // A list of the model's own.
+    void reset(List records) { reset(std::make_shared<const List>(std::move(records))); }
 
     // The list after a state of the store: its steps, or, when the store
     // put another list in its place, that list as a removal of every row
     // and an insertion of every new one.
-    void follow(const ListEdits<T> &edits, const QList<Record> &list)
+    void follow(const ListEdits<T> &edits, SharedList list)
     {
+        if (!list)
+            list = std::make_shared<const List>();
         if (edits.replaced()) {
-            removeRun(0, m_rows.size());
-            insertRun(0, list);
+            // The rows leave as they were, unless the list was filled anew
+            // in place: then they are gone, and none is read as they leave.
+            m_listGone = list == m_list;
+            removeRun(0, m_count);
+            m_listGone = false;
+            m_list = std::move(list);
+            insertRun(0, m_list->size());
             return;
         }
+        m_list = std::move(list);
+        if (edits.steps().isEmpty())
+            return;
+        // A view's delegate compares a record role with the value it holds
+        // and keeps its copy when they are equal; a record equal by id alone
+        // (an entry) would keep its old copy after an edit. Such a row takes
+        // its place anew: a removal, then an insertion.
+        QList<Step> steps;
+        steps.reserve(edits.steps().size());
         for (const auto &step : edits.steps()) {
+            if (step.kind == Step::Kind::changed && std::equality_comparable<T>) {
+                steps.append({ Step::Kind::removed, step.first, step.records });
+                steps.append({ Step::Kind::inserted, step.first, step.records });
+            } else {
+                steps.append(step);
+            }
+        }
+        m_steps = &steps;
+        for (m_told = 0; m_told < steps.size();) {
+            const auto &step = steps.at(m_told);
             switch (step.kind) {
-            case ListEdits<T>::Step::Kind::inserted:
-                insertRun(step.first, step.records);
+            case Step::Kind::inserted:
+                insertRun(step.first, step.records.size());
                 break;
-            case ListEdits<T>::Step::Kind::removed:
+            case Step::Kind::removed:
                 removeRun(step.first, step.records.size());
                 break;
-            case ListEdits<T>::Step::Kind::changed:
-                changeRun(step.first, step.records);
+            case Step::Kind::changed:
+                changeRun(step.first, step.records.size());
                 break;
             }
         }
+        m_steps = nullptr;
+    }
+    // The same for a list the model takes a copy of.
+    void follow(const ListEdits<T> &edits, const List &list)
+    {
+        follow(edits, std::make_shared<const List>(list));
+    }
+
+    // Steps made to a list of the model's own, which the model makes too.
+    void apply(const ListEdits<T> &edits)
+    {
+        List list = *m_list;
+        for (const auto &step : edits.steps()) {
+            const qsizetype first = step.first;
+            const qsizetype count = step.records.size();
+            switch (step.kind) {
+            case Step::Kind::inserted:
+                if (first >= 0 && first <= list.size()) {
+                    list.insert(first, count, Record {});
+                    std::ranges::copy(step.records, list.begin() + first);
+                }
+                break;
+            case Step::Kind::removed:
+                if (first >= 0 && first < list.size())
+                    list.remove(first, std::min(count, list.size() - first));
+                break;
+            case Step::Kind::changed:
+                if (first >= 0 && first < list.size())
+                    std::copy_n(
+                        step.records.cbegin(), std::min(count, list.size() - first), list.begin() + first);
+                break;
+            }
+        }
+        follow(edits, std::make_shared<const List>(std::move(list)));
     }
 
 private:
+    using Step = typename ListEdits<T>::Step;
+
     static QList<QByteArray> namesOf(const RecordRoles<T> &roles)
     {
         QList<QByteArray> names;
@@ -140,44 +234,51 @@ private:
         return names;
     }
 
-    void insertRun(qsizetype first, const QList<Record> &records)
+    // Each run is told between its announcement and its end, the step it
+    // is counted as told in between.
+    void insertRun(qsizetype first, qsizetype count)
     {
-        if (records.isEmpty() || first < 0 || first > m_rows.size())
-            return;
-        beginInsertRows({}, int(first), int(first + records.size() - 1));
-        m_rows.insert(first, records.size(), Record {});
-        std::ranges::copy(records, m_rows.begin() + first);
-        endInsertRows();
+        if (count > 0 && first >= 0 && first <= m_count) {
+            beginInsertRows({}, int(first), int(first + count - 1));
+            stepTold(count);
+            endInsertRows();
+        } else {
+            stepTold(0);
+        }
     }
 
     void removeRun(qsizetype first, qsizetype count)
     {
-        count = std::min(count, m_rows.size() - first);
-        if (count <= 0 || first < 0)
-            return;
-        beginRemoveRows({}, int(first), int(first + count - 1));
-        m_rows.remove(first, count);
-        endRemoveRows();
-    }
-
-    void changeRun(qsizetype first, const QList<Record> &records)
-    {
-        const qsizetype count = std::min(records.size(), m_rows.size() - first);
-        if (count <= 0 || first < 0)
-            return;
-        // A view's delegate compares a record role with the value it holds
-        // and keeps its copy when they are equal; a record equal by id alone
-        // (an entry) would keep its old copy after an edit. Such a row takes
-        // its place anew.
-        if constexpr (std::equality_comparable<T>) {
-            removeRun(first, count);
-            insertRun(first, records.first(count));
+        count = std::min(count, m_count - first);
+        if (count > 0 && first >= 0) {
+            beginRemoveRows({}, int(first), int(first + count - 1));
+            stepTold(-count);
+            endRemoveRows();
         } else {
-            std::copy_n(records.cbegin(), count, m_rows.begin() + first);
-            Q_EMIT dataChanged(index(int(first)), index(int(first + count - 1)));
+            stepTold(0);
         }
     }
 
+    void changeRun(qsizetype first, qsizetype count)
+    {
+        count = std::min(count, m_count - first);
+        stepTold(0);
+        if (count > 0 && first >= 0)
+            Q_EMIT dataChanged(index(int(first)), index(int(first + count - 1)));
+    }
+
+    void stepTold(qsizetype countChange)
+    {
+        m_count += countChange;
+        ++m_told;
+    }
+
     RecordRoles<T> m_roles;
-    QList<Record> m_rows;
+    SharedList m_list;
+    // The rows views were told of.
+    qsizetype m_count = 0;
+    // While a state's steps are told: the steps, and how many are told.
+    const QList<Step> *m_steps = nullptr;
+    qsizetype m_told = 0;
+    bool m_listGone = false;
 };

@@ -45,6 +45,13 @@ void PartyListModel::Ordered::removeAt(int at)
     keys.removeAt(at);
 }
 
+void PartyListModel::Ordered::move(int from, int to, qint64 key)
+{
+    rows.move(from, to);
+    keys.move(from, to);
+    keys[to] = key;
+}
+
 void PartyListModel::Ordered::shift(int first, int by)
 {
     for (int &row : rows) {
@@ -60,78 +67,20 @@ void PartyListModel::Ordered::clear()
 }
 
 PartyListModel::PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent)
-    : ShownRowsModel(parent)
+    : OwnRowsModel(parent)
     , m_user(std::move(user))
     , m_source(static_cast<RecordListModel<AccountParty> *>(m_user->parties()))
     , m_amountRole(Qt::UserRole + 1 + int(m_source->roleNames().size()))
     , m_currency(m_user->activeBookCurrencyKind())
 {
-    // Not the identity proxy's following of the source, row for row: the
-    // rows come in this model's own order, and it follows the source below.
-    QAbstractProxyModel::setSourceModel(m_source);
+    // The rows come in this model's own order, and it follows the source
+    // below.
+    followSource(m_source);
     rebuild();
-    using Model = QAbstractItemModel;
-    connect(m_source, &Model::rowsInserted, this,
-        [this](const QModelIndex &, int first, int last) { sourceRowsInserted(first, last); });
-    connect(m_source, &Model::rowsAboutToBeRemoved, this,
-        [this](const QModelIndex &, int first, int last) { sourceRowsAboutToBeRemoved(first, last); });
-    connect(m_source, &Model::rowsRemoved, this,
-        [this](const QModelIndex &, int first, int last) { sourceRowsRemoved(first, last); });
-    connect(m_source, &Model::dataChanged, this, &PartyListModel::sourceDataChanged);
-    // The store's list never moves or lays out its rows; whatever does is
-    // taken as a new list.
-    const auto beforeNewList = [this] { beginResetModel(); };
-    const auto afterNewList = [this] {
-        rebuild();
-        endResetModel();
-    };
-    connect(m_source, &Model::modelAboutToBeReset, this, beforeNewList);
-    connect(m_source, &Model::rowsAboutToBeMoved, this, beforeNewList);
-    connect(m_source, &Model::layoutAboutToBeChanged, this, beforeNewList);
-    connect(m_source, &Model::modelReset, this, afterNewList);
-    connect(m_source, &Model::rowsMoved, this, afterNewList);
-    connect(m_source, &Model::layoutChanged, this, afterNewList);
     connect(m_user.get(), &SignedInUser::activeBookChanged, this, &PartyListModel::followCurrency);
 }
 
 PartyListModel::~PartyListModel() = default;
-
-QModelIndex PartyListModel::index(int row, int column, const QModelIndex &parent) const
-{
-    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
-}
-
-QModelIndex PartyListModel::parent(const QModelIndex &) const
-{
-    return {};
-}
-
-QModelIndex PartyListModel::sibling(int row, int column, const QModelIndex &) const
-{
-    return index(row, column);
-}
-
-int PartyListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int PartyListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
-
-bool PartyListModel::hasChildren(const QModelIndex &parent) const
-{
-    return rowCount(parent) > 0;
-}
-
-QModelIndex PartyListModel::mapToSource(const QModelIndex &proxyIndex) const
-{
-    if (!proxyIndex.isValid() || proxyIndex.row() >= m_rows.size())
-        return {};
-    return m_source->index(m_rows.at(proxyIndex.row()), proxyIndex.column());
-}
 
 QModelIndex PartyListModel::mapFromSource(const QModelIndex &sourceIndex) const
 {
@@ -280,10 +229,26 @@ void PartyListModel::rebuild()
 
 void PartyListModel::setShown(const QList<int> &rows)
 {
+    // A list of its own: the orders change in place, and a list shared with
+    // one would be copied whole at its next change.
     m_rows = rows;
+    m_rows.detach();
     m_places.fill(-1, m_source->rowCount());
+    // Read and written through plain pointers: a whole book's parties are
+    // placed again each time the whole list comes back.
+    int *places = m_places.data();
+    const int *shown = m_rows.constData();
     for (qsizetype place = 0; place < m_rows.size(); ++place)
-        m_places[m_rows.at(place)] = int(place);
+        places[shown[place]] = int(place);
+}
+
+void PartyListModel::moveShown(int from, int to)
+{
+    // Only the rows between the two places change their places: a whole
+    // book's parties are too many to place again at each change.
+    m_rows.move(from, to);
+    for (int place = std::min(from, to); place <= std::max(from, to); ++place)
+        m_places[m_rows.at(place)] = place;
 }
 
 void PartyListModel::moveTo(const QList<int> &rows)
@@ -390,18 +355,21 @@ void PartyListModel::sourceDataChanged(
         const int row = moved.constFirst();
         const int from = int(m_whole.rows.indexOf(row));
         const qint64 key = wholeKey(row);
-        Ordered without = m_whole;
-        without.removeAt(from);
-        const int to = without.placeFor(key);
-        // A move's destination is counted before the row leaves.
-        if (wholeShown && to != from)
-            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-        without.insert(to, row, key);
-        m_whole = std::move(without);
-        if (wholeShown) {
-            setShown(m_whole.rows);
-            if (to != from)
+        // Its place among the others: the row itself, still at its old
+        // place, is not counted.
+        const int after = m_whole.placeFor(key);
+        const int to = from < after ? after - 1 : after;
+        if (to == from) {
+            m_whole.keys[from] = key;
+        } else {
+            // A move's destination is counted before the row leaves.
+            if (wholeShown)
+                beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            m_whole.move(from, to, key);
+            if (wholeShown) {
+                moveShown(from, to);
                 endMoveRows();
+            }
         }
     } else if (!moved.isEmpty()) {
         if (wholeShown)

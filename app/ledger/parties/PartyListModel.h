@@ -23,7 +23,7 @@ class SignedInUser;
 // shown, so that coming back to it sorts nothing. Rows have the store
 // list's roles and `amount`, what the row shows in the active book's
 // currency.
-class PartyListModel : public ShownRowsModel {
+class PartyListModel : public OwnRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The parties page's controller makes it")
@@ -32,13 +32,6 @@ public:
     explicit PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent = nullptr);
     ~PartyListModel() override;
 
-    [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    [[nodiscard]] QModelIndex parent(const QModelIndex &child) const override;
-    [[nodiscard]] QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
-    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] bool hasChildren(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
@@ -62,6 +55,8 @@ private:
         [[nodiscard]] int placeFor(qint64 key) const;
         void insert(int at, int row, qint64 key);
         void removeAt(int at);
+        // The row at `from` taken to `to` (its place once moved), with its new key.
+        void move(int from, int to, qint64 key);
         // The source's rows from `first` on moved by `by`.
         void shift(int first, int by);
         void clear();
@@ -73,18 +68,20 @@ private:
     // Its place in the result: its rank, -1 when the result left it out.
     [[nodiscard]] int resultRank(int sourceRow) const;
     [[nodiscard]] Ordered &shownOrder() { return m_showsResult ? m_resultOrder : m_whole; }
-    // Builds both orders from the source's rows as they are.
-    void rebuild();
     [[nodiscard]] Ordered resultOf() const;
     // Shows `rows` in place of the rows shown, keeping the views' items.
     void moveTo(const QList<int> &rows);
     void setShown(const QList<int> &rows);
+    // The row shown at `from` taken to `to`, while the whole list is shown.
+    void moveShown(int from, int to);
 
-    void sourceRowsInserted(int first, int last);
-    void sourceRowsAboutToBeRemoved(int first, int last);
-    void sourceRowsRemoved(int first, int last);
+    // Builds both orders from the source's rows as they are.
+    void rebuild() override;
+    void sourceRowsInserted(int first, int last) override;
+    void sourceRowsAboutToBeRemoved(int first, int last) override;
+    void sourceRowsRemoved(int first, int last) override;
     void sourceDataChanged(
-        const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+        const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
     void followCurrency();
 
     std::shared_ptr<SignedInUser> m_user;
@@ -102,8 +99,7 @@ private:
     Ordered m_whole;
     // The result's rows in its order, keyed by rank.
     Ordered m_resultOrder;
-    // The rows shown, and each source row's place among them (-1: not shown).
-    QList<int> m_rows;
+    // Each source row's place among the rows shown (-1: not shown).
     QList<int> m_places;
     // The source's change is more than one row: the views are told of a
     // reset from before it to after it.
