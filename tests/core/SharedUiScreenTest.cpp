@@ -175,15 +175,25 @@ void SharedUiScreenTest::theTopMessageShowsMarkupAsText()
 // should run: the message still rests its whole second once it is in.
 void SharedUiScreenTest::aMessageRestsItsTimeWhenTheWindowWasHeldUp()
 {
-    showTopMessage(QStringLiteral("با موفقیت ثبت شد"), MySnackbarType::success);
+    const auto kind = MySnackbarType::info;
+    showTopMessage(QStringLiteral("با موفقیت ثبت شد"), kind);
     // The window busy for longer than the entrance, as a page being built
     // keeps it: the hold-up is the case, not a wait for the screen.
-    QThread::msleep(1800);
+    constexpr int heldUp = 1800;
+    QThread::msleep(heldUp);
+    QElapsedTimer sinceHeld;
+    sinceHeld.start();
     QTRY_VERIFY(m_app->topMessageInPlace());
     QVERIFY(TopMessageCenter::instance().isShown());
-    QVERIFY2(TopMessageCenter::instance().remainingTime() > 800,
-        qPrintable(QString::number(TopMessageCenter::instance().remainingTime())));
-    QTRY_VERIFY_WITH_TIMEOUT(!TopMessageCenter::instance().isShown(), 5000);
+    // What is left plus the time the check itself took is the whole rest
+    // when the rest began on arrival, and at most the rest less the hold-up
+    // when it began on showing; the midpoint tells them apart however slow
+    // the machine is between arrival and this line.
+    const int rest = TopMessageCenter::durationFor(kind);
+    const qint64 counted = TopMessageCenter::instance().remainingTime() + sinceHeld.elapsed();
+    const int fromShowing = TopMessageCenter::entranceDuration() + rest - heldUp;
+    QVERIFY2(counted > (rest + fromShowing) / 2, qPrintable(QString::number(counted)));
+    QTRY_VERIFY_WITH_TIMEOUT(!TopMessageCenter::instance().isShown(), rest + 2000);
 }
 
 // The delete-book question ends its message with a blank line: a line break
