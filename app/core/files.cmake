@@ -113,6 +113,7 @@ list(APPEND APP_QML
     core/ui/JalaliDateSheet.qml
     core/ui/TimeSheet.qml
     core/ui/PartyChip.qml
+    core/ui/PlainCheckBox.qml
     core/attachments/ImageAttachmentField.qml
     core/attachments/ImageSourceDialog.qml
     core/attachments/ImagePreviewDialog.qml

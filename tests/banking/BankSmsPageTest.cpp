@@ -45,6 +45,7 @@ private Q_SLOTS:
     void sortSheetAndChips();
     void chooserWithoutParties();
     void withoutAnInboxReadingSaysItCannot();
+    void aMessageWithMarkupReadsAsReceived();
 
 private:
     // Opens the home's bank-SMS page; it says its privacy note first.
@@ -277,6 +278,30 @@ void BankSmsPageTest::withoutAnInboxReadingSaysItCannot()
     QVERIFY(!shown(m_app->find(u"bankSmsList"_s)));
     QVERIFY(!m_app->popupShown(u"loadingOverlay"_s));
     shoot(u"bank-sms-intro"_s);
+}
+
+// A message comes from outside the app: a sender and a body that look like
+// markup (an image on the network among them) are drawn as received, in the
+// senders sheet and on the message's card.
+void BankSmsPageTest::aMessageWithMarkupReadsAsReceived()
+{
+    const QString sender = u"<b>Tejarat</b>"_s;
+    const QString body = u"بانک <b>تجارت</b> & <i>پسران</i> <img src=\"http://127.0.0.1:9/x.png\">\n"
+                         u"واریز\nمبلغ : 40,000"_s;
+    m_platform->inbox->inbox = { FakeSmsInbox::message(20, sender, body) };
+    locate<PreferencesStore>()->writeSelectedNumbers({});
+    openPage();
+    QVERIFY(m_app->waitForShown(u"senderCheck_"_s + sender));
+    QVERIFY(m_app->waitForPicture());
+    QCOMPARE(drawnTextsWith(m_app->find(u"senderCheck_"_s + sender), u"Tejarat"_s), QStringList { sender });
+    m_app->click(u"senderCheck_"_s + sender);
+    m_app->click(u"submitSenders"_s);
+    QTRY_VERIFY(!shown(m_app->find(u"submitSenders"_s)));
+    closePrivacyNote();
+    QTRY_COMPARE(cardCount(), 1);
+    const QStringList drawn = drawnTextsWith(m_app->find(u"bankSmsCard_0"_s), u"پسران"_s);
+    QVERIFY2(drawn.contains(body), qPrintable(drawn.join(u'|')));
+    shoot(u"bank-sms-markup"_s);
 }
 
 QTEST_MAIN(BankSmsPageTest)

@@ -3,29 +3,8 @@
 # copy with one use the layers forbid: an include or a QML type name of a
 # feature that the table does not let the user reach, or core naming a
 # feature.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-bash "$root/scripts/check-layers.sh" "$root/app" >/dev/null
-
-# what the copy has, the edit made in it, the line the failure must name
-refuses() {
-    rm -rf "$work/app"
-    cp -r "$root/app" "$work/app"
-    (cd "$work/app" && eval "$2")
-    local out
-    if out=$(bash "$root/scripts/check-layers.sh" "$work/app" 2>&1); then
-        echo "check-layers passed with $1" >&2
-        exit 1
-    fi
-    if ! grep -qE "$3" <<<"$out"; then
-        echo "check-layers failed with $1 but did not name $3:" >&2
-        echo "$out" >&2
-        exit 1
-    fi
-}
+check=check-layers.sh
+source "$(dirname "$0")/refuses.sh"
 
 refuses "banking including a ledger header" \
     'sed -i "1a #include \"ledger/transactions/TransactionsController.h\"" banking/accounts/BankController.cpp' \

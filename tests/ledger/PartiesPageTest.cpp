@@ -43,6 +43,7 @@ private Q_SLOTS:
     void newPartySheetCreatesAParty();
     void tappingAPartyOpensItsPage();
     void aPartyDeletedOnItsPageLeavesTheStoreOnce();
+    void aNameWithMarkupReadsAsTyped();
     void withoutABookTheBookFirstDialogShows();
 
 private:
@@ -375,6 +376,32 @@ void PartiesPageTest::aPartyDeletedOnItsPageLeavesTheStoreOnce()
     QCOMPARE(user->activeBook->claimSum, claim - 2000);
     QTRY_COMPARE(m_app->find(QStringLiteral("partyList"))->property("count").toInt(), 3);
     QTRY_VERIFY(!row(doomed));
+}
+
+// A name that looks like markup, in a book of its own: the list and the
+// party's page draw it as typed, no part of it read as a tag or an entity.
+void PartiesPageTest::aNameWithMarkupReadsAsTyped()
+{
+    const QString name = QStringLiteral("<b>علی</b> & <i>پسران</i>");
+    const Book book = m_world.addBook(QStringLiteral("دفتر نشانه ها"), BookCurrency::rial);
+    const AccountParty party = m_world.addParty(name, {}, book.id);
+    m_app.reset();
+    useActiveBook(book.id);
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    QVERIFY(openPage(1));
+    QVERIFY(row(party.id));
+    QCOMPARE(
+        drawnTextsWith(row(party.id), QStringLiteral("علی")), QStringList { QStringLiteral("با  ") + name });
+    shoot(QStringLiteral("parties-markup-name"));
+
+    m_app->click(row(party.id));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    const QStringList onPage = drawnTextsWith(m_app->currentScreen(), QStringLiteral("علی"));
+    QVERIFY(!onPage.isEmpty());
+    for (const QString &drawn : onPage)
+        QVERIFY2(drawn.contains(name), qPrintable(drawn));
 }
 
 void PartiesPageTest::withoutABookTheBookFirstDialogShows()

@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "ItemText.h"
 #include "PartyPageOpening.h"
 #include "RecordingUrlOpener.h"
 #include "ServiceFixture.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void actionsAndFormsOfThePage();
     void deletingThePartyAsksFirstAndLeavesTheStore();
     void theSheetsOfThePage();
+    void theOpeningSheetReadsANameAsTyped_data();
     void theOpeningSheetReadsANameAsTyped();
 
 private:
@@ -360,11 +362,21 @@ void PartyDetailScreenTest::theSheetsOfThePage()
 QTEST_MAIN(PartyDetailScreenTest)
 #include "PartyDetailScreenTest.moc"
 
-// A name with markup signs in it, in the opening-balance sheet's sentence
-// (the one in marked-up text): it reads as the user typed it.
+void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("word"); // a word of the name no other party has
+    QTest::newRow("signs") << QStringLiteral("نور <تهران> & پسران") << QStringLiteral("تهران");
+    QTest::newRow("tags") << QStringLiteral("<b>کیان</b> & <i>پسران</i>") << QStringLiteral("کیان");
+}
+
+// A name with markup signs or tags in it, in the opening-balance sheet's
+// sentence (the one in marked-up text) and in every other text of the page
+// and the sheet that shows it: it reads as the user typed it.
 void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped()
 {
-    const QString name = QStringLiteral("نور <تهران> & پسران");
+    QFETCH(QString, name);
+    QFETCH(QString, word);
     const AccountParty made = m_world.addParty(name);
     locate<SignedInUser>()->selectParty(made);
     QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
@@ -377,6 +389,13 @@ void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped()
     QVERIFY(line);
     const QString shown = QTextDocumentFragment::fromHtml(line->property("text").toString()).toPlainText();
     QCOMPARE(shown, QStringLiteral("مانده حساب ") + name + QStringLiteral(" از قبل:"));
+    const QStringList drawn = drawnTextsWith(m_app->window()->contentItem(), word);
+    // The page's title and the sheet's two sentences, at least.
+    QVERIFY2(drawn.size() >= 3, qPrintable(drawn.join(u'|')));
+    for (const QString &text : drawn)
+        QVERIFY2(text.contains(name), qPrintable(text));
+    if (QTest::currentDataTag() == QLatin1String("tags"))
+        grab(QStringLiteral("party-markup-name-opening"));
     m_app->click(m_app->find(QStringLiteral("settledButton")));
     QTRY_VERIFY(!amount->isVisible());
 }

@@ -71,6 +71,7 @@ Page {
             border.color: Theme.divider
             Label {
                 objectName: "noTransactions"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: list.count === 0
                 text: "هنوز تراکنشی ثبت نشده است"

@@ -18,6 +18,7 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: tile.name
             elide: Text.ElideRight
@@ -26,11 +27,13 @@ ItemDelegate {
         }
         Text {
             objectName: "accountBalance"
+            textFormat: Text.PlainText
             text: "\u200E" + Format.formatAmount(tile.balance)
             font: Theme.smallTitle
             color: tile.balance < 0 ? Theme.red : Theme.green
         }
         Text {
+            textFormat: Text.PlainText
             text: "ریال"
             font: Theme.smallLabel
             color: Theme.withAlpha(tile.balance < 0 ? Theme.red : Theme.green, 0.7)

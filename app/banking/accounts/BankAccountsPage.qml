@@ -37,9 +37,9 @@ Page {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
-                Label { text: "حساب"; font: Theme.mediumLabel; color: Theme.labelText }
+                Label { textFormat: Text.PlainText; text: "حساب"; font: Theme.mediumLabel; color: Theme.labelText }
                 Item { Layout.fillWidth: true }
-                Label { text: "موجودی"; font: Theme.mediumLabel; color: Theme.labelText }
+                Label { textFormat: Text.PlainText; text: "موجودی"; font: Theme.mediumLabel; color: Theme.labelText }
             }
         }
         Rectangle {
@@ -50,6 +50,7 @@ Page {
             border.color: Theme.divider
             Label {
                 objectName: "noAccounts"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: list.count === 0
                 text: "هنوز حسابی ثبت نشده"

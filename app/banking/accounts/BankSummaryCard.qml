@@ -22,18 +22,20 @@ Rectangle {
         spacing: 6
         RowLayout {
             spacing: 6
-            Label { text: card.label; font: Theme.mediumBody; color: Theme.bodyColor }
+            Label { textFormat: Text.PlainText; text: card.label; font: Theme.mediumBody; color: Theme.bodyColor }
             Label {
                 objectName: "summaryAmount"
+                textFormat: Text.PlainText
                 // Left to right: the digits read as one number.
                 text: "\u200E" + Format.formatAmount(Math.abs(card.balance))
                 font: Theme.mediumTitle
                 color: Theme.titleColor
             }
-            Label { text: "ریال"; font: Theme.mediumBody; color: Theme.bodyColor }
+            Label { textFormat: Text.PlainText; text: "ریال"; font: Theme.mediumBody; color: Theme.bodyColor }
         }
         Label {
             objectName: "summaryStanding"
+            textFormat: Text.PlainText
             text: card.balance < 0 ? "کسری دارید" : "نقدینگی دارید"
             font: Theme.smallTitle
             color: card.balance < 0 ? Theme.red : Theme.green

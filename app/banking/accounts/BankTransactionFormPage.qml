@@ -83,6 +83,7 @@ Page {
                 Component.onCompleted: forceActiveFocus()
                 Text {
                     id: unit
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.leftMargin: Theme.fieldPadding
                     anchors.verticalCenter: parent.verticalCenter
@@ -99,6 +100,7 @@ Page {
             RowLayout {
                 Layout.fillWidth: true
                 Label {
+                    textFormat: Text.PlainText
                     text: screen.income ? "نوع واریز : " : "نوع برداشت : "
                     font.family: Theme.fontFamily
                     font.bold: true
@@ -116,9 +118,10 @@ Page {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "تاریخ : "; font: Theme.mediumBody; color: Theme.bodyColor }
+                Label { textFormat: Text.PlainText; text: "تاریخ : "; font: Theme.mediumBody; color: Theme.bodyColor }
                 Label {
                     objectName: "dateText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: Format.formatJalaliDate(entryForm.date)
@@ -136,9 +139,10 @@ Page {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "ساعت : "; font: Theme.mediumBody; color: Theme.bodyColor }
+                Label { textFormat: Text.PlainText; text: "ساعت : "; font: Theme.mediumBody; color: Theme.bodyColor }
                 Label {
                     objectName: "timeText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: entryForm.timeText

@@ -62,6 +62,7 @@ BottomSheet {
                 }
                 Label {
                     objectName: "transactionSheetTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
@@ -87,6 +88,7 @@ BottomSheet {
             Label {
                 id: amount
                 objectName: "transactionSheetAmount"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: Format.formatAmount(sheet.cost) + " ریال"
                 font: Theme.mediumTitle
@@ -95,6 +97,7 @@ BottomSheet {
         }
         Label {
             objectName: "counterpartyCaption"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.leftMargin: 14
             Layout.rightMargin: 14
@@ -120,6 +123,7 @@ BottomSheet {
                 spacing: 6
                 Label {
                     objectName: "transactionSheetDate"
+                    textFormat: Text.PlainText
                     text: (sheet.transaction.dateText !== undefined ? sheet.transaction.dateText : "")
                           + " - ساعت " + (sheet.transaction.timeText !== undefined ? sheet.transaction.timeText : "")
                     font: Theme.mediumBody
@@ -128,6 +132,7 @@ BottomSheet {
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                 Label {
                     objectName: "transactionSheetKind"
+                    textFormat: Text.PlainText
                     text: "نوع " + (sheet.income ? "واریز" : "برداشت") + " : "
                           + (sheet.transaction.type !== undefined ? sheet.transaction.type : "سایر")
                     font: Theme.mediumBody
@@ -135,6 +140,7 @@ BottomSheet {
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "توضیحات : " + (sheet.transaction.description !== undefined ? sheet.transaction.description : "")
                     elide: Text.ElideRight
@@ -144,7 +150,7 @@ BottomSheet {
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                 RowLayout {
-                    Label { text: "تصویر ضمیمه "; font: Theme.mediumBody; color: Theme.bodyColor }
+                    Label { textFormat: Text.PlainText; text: "تصویر ضمیمه "; font: Theme.mediumBody; color: Theme.bodyColor }
                     Image {
                         objectName: "transactionSheetImage"
                         visible: sheet.transaction.imageId !== undefined

@@ -28,6 +28,7 @@ ItemDelegate {
             radius: 16
             color: Theme.withAlpha(tile.tint, 0.15)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.income ? "↓" : "↑"
                 font: Theme.mediumTitle
@@ -39,6 +40,7 @@ ItemDelegate {
             spacing: 2
             Text {
                 objectName: "transactionTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: (tile.income ? "واریز" : "برداشت") + (tile.type !== undefined ? "(" + tile.type + ")" : "")
                 elide: Text.ElideRight
@@ -47,6 +49,7 @@ ItemDelegate {
             }
             Text {
                 objectName: "transactionParty"
+                textFormat: Text.PlainText
                 visible: tile.accountPartyName !== undefined
                 Layout.fillWidth: true
                 text: (tile.income ? "دریافت از" : "پرداخت به") + " " + tile.accountPartyName + " ("
@@ -56,6 +59,7 @@ ItemDelegate {
                 color: Theme.surfaceTextVariant
             }
             Text {
+                textFormat: Text.PlainText
                 text: tile.dateText !== undefined ? tile.dateText : ""
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant
@@ -63,6 +67,7 @@ ItemDelegate {
         }
         Text {
             objectName: "transactionAmount"
+            textFormat: Text.PlainText
             text: " " + Format.formatAmount(tile.cost) + " ریال"
             font: Theme.smallTitle
             color: tile.tint

@@ -61,6 +61,7 @@ Page {
                 }
                 Text {
                     id: unit
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.leftMargin: Theme.fieldPadding
                     anchors.verticalCenter: parent.verticalCenter

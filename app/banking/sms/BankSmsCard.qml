@@ -37,6 +37,7 @@ ItemDelegate {
                 fillMode: Image.PreserveAspectCrop
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "بانک " + card.bankName
                 elide: Text.ElideRight
@@ -45,6 +46,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "bankSmsAmount"
+                textFormat: Text.PlainText
                 text: card.amountText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.scaled(15)
@@ -53,6 +55,7 @@ ItemDelegate {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.body
             wrapMode: Text.Wrap

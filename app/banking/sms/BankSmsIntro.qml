@@ -11,6 +11,7 @@ ColumnLayout {
 
     Label {
         objectName: "bankSmsIntroTitle"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -19,6 +20,7 @@ ColumnLayout {
         color: Theme.titleColor
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

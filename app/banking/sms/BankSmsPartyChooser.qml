@@ -23,6 +23,7 @@ BottomSheet {
 
     Label {
         objectName: "noPartyText"
+        textFormat: Text.PlainText
         visible: parties.count === 0
         Layout.fillWidth: true
         Layout.margins: 24
@@ -52,6 +53,16 @@ BottomSheet {
                 width: ListView.view.width
                 text: row.name
                 font: Theme.mediumBody
+                // The party's name as typed, never read as markup.
+                contentItem: Text {
+                    text: row.text
+                    textFormat: Text.PlainText
+                    font: row.font
+                    color: row.enabled ? row.Material.foreground : row.Material.hintTextColor
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: {
                     sheet.close()
                     sheet.partyChosen(sheet.sms, row.partyId)

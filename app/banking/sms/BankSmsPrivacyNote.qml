@@ -20,6 +20,7 @@ AlertBox {
     }
     Label {
         objectName: "smsPrivacyText"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -13,6 +13,7 @@ BottomSheet {
     height: parent ? parent.height * 0.8 : 600
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         text: "شماره ها یا نام بانک هایی که از آنها پیامک \"واریز\" و \"برداشت\" دریافت میکنید را انتخاب کنید."
@@ -34,7 +35,7 @@ BottomSheet {
                 required property string body
                 required property bool selected
                 width: ListView.view.width
-                CheckBox {
+                PlainCheckBox {
                     objectName: "senderCheck_" + row.sender
                     Layout.preferredWidth: 1
                     Layout.fillWidth: true
@@ -43,6 +44,7 @@ BottomSheet {
                     onToggled: sheet.controller.tickSender(row.index, checked)
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.preferredWidth: 1
                     Layout.fillWidth: true
                     Layout.maximumHeight: 40

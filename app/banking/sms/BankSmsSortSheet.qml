@@ -34,7 +34,7 @@ BottomSheet {
             Flow {
                 Layout.fillWidth: true
                 spacing: 6
-                Label { text: "نمایش : "; font: Theme.mediumBody; height: 34; verticalAlignment: Text.AlignVCenter }
+                Label { textFormat: Text.PlainText; text: "نمایش : "; font: Theme.mediumBody; height: 34; verticalAlignment: Text.AlignVCenter }
                 PartyChip {
                     objectName: "showDeposits"; text: "واریز"
                     checked: sheet.deposits; onClicked: sheet.deposits = !sheet.deposits
@@ -45,7 +45,7 @@ BottomSheet {
                 }
             }
             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
-            Label { text: "مرتب سازی براساس : "; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; text: "مرتب سازی براساس : "; font: Theme.mediumBody }
             Flow {
                 Layout.fillWidth: true
                 spacing: 6

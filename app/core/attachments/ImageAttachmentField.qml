@@ -93,6 +93,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.alignment: Qt.AlignHCenter
         text: field.label
         font: Theme.smallTitle

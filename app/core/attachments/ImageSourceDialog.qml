@@ -26,6 +26,7 @@ AlertBox {
     }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         text: "انتخاب تصویر"
@@ -51,6 +52,7 @@ AlertBox {
                     sourceSize.height: 24
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.text
                     font: Theme.mediumBody

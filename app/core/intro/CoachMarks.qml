@@ -117,6 +117,7 @@ Popup {
 
         Label {
             objectName: "coachMarkText"
+            textFormat: Text.PlainText
             readonly property real below: marks.hole.y + marks.hole.height + 12
             readonly property bool fitsBelow: below + implicitHeight < marks.height - 64
             x: 0

@@ -22,6 +22,7 @@ AlertBox {
     }
     Label {
         objectName: "createBookFirstText"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter

@@ -22,6 +22,7 @@ ColumnLayout {
     Item { Layout.preferredHeight: content.screenHeight * 0.08 }
     Text {
         objectName: "introTitle"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -35,6 +36,7 @@ ColumnLayout {
     Item { Layout.preferredHeight: content.screenHeight * 0.02 }
     Text {
         objectName: "introBody"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -26,6 +26,7 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "تبدیل اعداد بزرگ به حروف"
                 font: Theme.mediumBody
@@ -34,6 +35,7 @@ Page {
             OffSwitch { objectName: "wordsSwitch" }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "۱,۰۰۰,۰۰۰ تومان ← یک میلیون تومان"
             font: Theme.smallLabel
@@ -43,6 +45,7 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "تم تاریک"
                 font: Theme.mediumBody
@@ -52,6 +55,7 @@ Page {
         }
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
         Label {
+            textFormat: Text.PlainText
             Layout.topMargin: 12
             text: "تغییر رنگ برنامه"
             font: Theme.mediumBody

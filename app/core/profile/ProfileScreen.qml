@@ -28,6 +28,7 @@ Page {
                 sourceSize.height: 20
             }
             Text {
+                textFormat: Text.PlainText
                 text: link.text
                 font: Theme.textButtonFont
                 color: link.textColor
@@ -94,6 +95,7 @@ Page {
                                 Layout.fillWidth: true
                                 Layout.margins: 8
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: row.modelData.label
                                     font: Theme.mediumBody
                                     color: Theme.bodyColor
@@ -101,6 +103,7 @@ Page {
                                 // Right after its label, digits included.
                                 Label {
                                     objectName: row.modelData.name
+                                    textFormat: Text.PlainText
                                     Layout.maximumWidth: rows.width - 150
                                     elide: Text.ElideLeft
                                     text: row.modelData.value
@@ -122,6 +125,7 @@ Page {
                 text: controller.smsGaugeText
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
                 text: "پیامک های باقیمانده"

@@ -49,6 +49,7 @@ Item {
     }
     Text {
         objectName: "smsGaugeText"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: gauge.text
         font: Theme.style(24, Font.Bold)

@@ -18,6 +18,7 @@ AlertBox {
     }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         text: dialog.title
@@ -31,6 +32,7 @@ AlertBox {
         sourceSize.height: 56
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

@@ -57,6 +57,7 @@ Item {
 
     Text {
         objectName: "countdownText"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: Format.toPersianDigits(String(ring.remaining))
         font.family: Theme.fontFamily

@@ -70,6 +70,7 @@ Page {
             implicitHeight: title.implicitHeight
             // A grey shadow below and behind the title.
             Text {
+                textFormat: Text.PlainText
                 x: 3
                 y: 3
                 text: title.text
@@ -78,6 +79,7 @@ Page {
             }
             Text {
                 id: title
+                textFormat: Text.PlainText
                 text: "نیلار"
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.scaled(36)
@@ -86,6 +88,7 @@ Page {
             }
         }
         Text {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 12
             text: "حسابداری - دفتر حساب - فاکتور - انبار"

@@ -18,6 +18,7 @@ AlertBox {
                                     + " کاربران حق ندارند نرمافزار یا اسکریپتی با هدف ایندکسگذاری، مطالعه یا هر گونه فعالیت دادهکاوی روی خدمات اجرا کنند."
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         text: "شرایط و قوانین"
@@ -45,6 +46,7 @@ AlertBox {
             spacing: 4
             Text {
                 objectName: "termsText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.margins: 8
                 wrapMode: Text.WordWrap
@@ -53,6 +55,7 @@ AlertBox {
                 color: Theme.bodyColor
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
@@ -61,6 +64,7 @@ AlertBox {
                 color: Theme.titleColor
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.margins: 8
                 wrapMode: Text.WordWrap

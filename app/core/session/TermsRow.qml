@@ -10,6 +10,7 @@ RowLayout {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         text: row.lead
         font.family: Theme.fontFamily
         font.pixelSize: 12
@@ -22,6 +23,7 @@ RowLayout {
         onClicked: termsDialog.open()
     }
     Text {
+        textFormat: Text.PlainText
         text: "استفاده از برنامه را میپذیرید."
         font.family: Theme.fontFamily
         font.pixelSize: 12

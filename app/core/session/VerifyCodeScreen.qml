@@ -111,6 +111,7 @@ Page {
         ColumnLayout {
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "کد فعالسازی را دریافت نکرده اید؟"
                 font.family: Theme.fontFamily

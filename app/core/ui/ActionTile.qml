@@ -61,6 +61,7 @@ AbstractButton {
         }
         Text {
             id: caption
+            textFormat: Text.PlainText
             anchors.top: box.bottom
             anchors.topMargin: 6
             anchors.horizontalCenter: parent.horizontalCenter

@@ -77,6 +77,7 @@ Popup {
                         onClicked: box.triggered(actionCell.index)
                         background: Rectangle { color: actionButton.down ? Theme.alertPressed : "transparent" }
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: actionCell.modelData.text
                             font: actionCell.modelData.font ? actionCell.modelData.font : Theme.smallTitle
                             color: actionCell.modelData.color ? actionCell.modelData.color : Theme.systemBlue

@@ -47,6 +47,7 @@ Item {
                 color: digit !== "" ? Theme.codeCellFilled : Theme.card
                 Text {
                     objectName: "codeDigit"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: Format.toPersianDigits(parent.digit)
                     font: Theme.largeTitle

@@ -33,6 +33,7 @@ ColumnLayout {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         text: area.label
         font: Theme.fieldLabelFont
         color: input.activeFocus ? Theme.primary : Theme.surfaceTextVariant

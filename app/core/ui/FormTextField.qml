@@ -48,6 +48,7 @@ TextField {
             color: field.labelBackground
             Text {
                 id: floating
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: field.label
                 font: Theme.fieldLabelFont

@@ -8,6 +8,7 @@ AbstractButton {
     property color textColor: Theme.primary
     padding: 12
     contentItem: Text {
+        textFormat: Text.PlainText
         text: link.text
         font: Theme.textButtonFont
         color: link.down ? Qt.darker(link.textColor, 1.4) : link.textColor

@@ -46,6 +46,7 @@ AlertBox {
             Material.accent: Theme.titleColor
         }
         Text {
+            textFormat: Text.PlainText
             text: "چند لحظه صبر کنید"
             font: Theme.smallTitle
             color: Theme.titleColor

@@ -18,6 +18,7 @@ ComboBox {
         border.color: Theme.divider
     }
     delegate: MenuItem {
+        id: entry
         required property int index
         width: ListView.view.width
         text: box.textAt(index)
@@ -26,5 +27,15 @@ ComboBox {
         LayoutMirroring.childrenInherit: true
         highlighted: box.highlightedIndex === index
         hoverEnabled: box.hoverEnabled
+        // An entry may be a name the user typed: drawn as typed.
+        contentItem: Text {
+            text: entry.text
+            textFormat: Text.PlainText
+            font: entry.font
+            color: entry.enabled ? entry.Material.foreground : entry.Material.hintTextColor
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 }

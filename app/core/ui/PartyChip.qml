@@ -21,6 +21,7 @@ AbstractButton {
     contentItem: Row {
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             font: Theme.smallBody

@@ -90,6 +90,7 @@ Popup {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.topMargin: card.height * 0.015
                     Layout.bottomMargin: card.height * 0.015
@@ -119,6 +120,7 @@ Popup {
                     text: "تایید"
                     onClicked: card.confirm()
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: confirmButton.text
                         font.family: Theme.fontFamily
                         font.weight: Font.DemiBold

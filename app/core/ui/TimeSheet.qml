@@ -32,6 +32,7 @@ PickerCard {
             onTurned: index => wheels.turnHour(index)
         }
         Text {
+            textFormat: Text.PlainText
             text: ":"
             font: Theme.largeTitle
             color: Theme.titleColor

@@ -76,6 +76,7 @@ Tumbler {
     }
 
     delegate: Text {
+        textFormat: Text.PlainText
         required property var modelData
         required property int index
         text: modelData

@@ -87,6 +87,7 @@ Page {
                 }
                 Text {
                     objectName: "noMovements"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter

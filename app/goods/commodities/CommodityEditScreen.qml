@@ -64,6 +64,7 @@ Page {
             }
             Text {
                 objectName: "nameOverLimit"
+                textFormat: Text.PlainText
                 visible: form.nameOverLimit
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap

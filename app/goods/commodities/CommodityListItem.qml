@@ -35,6 +35,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: item.name
                 elide: Text.ElideRight
@@ -42,6 +43,7 @@ ItemDelegate {
                 color: Theme.titleColor
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: item.description.length > 0
                 text: item.description
@@ -53,12 +55,14 @@ ItemDelegate {
         ColumnLayout {
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignLeft
                 text: item.stockText
                 font: Theme.smallBody
                 color: Theme.mutedText
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignLeft
                 text: item.stockWord
                 font.family: Theme.fontFamily

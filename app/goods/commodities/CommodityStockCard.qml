@@ -20,6 +20,7 @@ Rectangle {
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         Text {
+            textFormat: Text.PlainText
             text: "موجودی : "
             font: Theme.smallTitle
             color: Theme.titleColor
@@ -27,6 +28,7 @@ Rectangle {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "stockLine"
+            textFormat: Text.PlainText
             text: card.record.stockText + " " + card.record.unit
             font: Theme.smallTitle
             color: card.record.stockColor
@@ -34,6 +36,7 @@ Rectangle {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "stockStatus"
+            textFormat: Text.PlainText
             text: card.record.statusText
             font: Theme.smallTitle
             color: card.record.stockColor

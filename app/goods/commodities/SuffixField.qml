@@ -13,6 +13,7 @@ FormTextField {
 
     Text {
         id: suffixText
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: Theme.fieldPadding
         anchors.verticalCenter: parent.verticalCenter

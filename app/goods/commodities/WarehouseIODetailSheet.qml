@@ -46,6 +46,7 @@ BottomSheet {
                 }
                 Text {
                     objectName: "movementTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: sheet.texts.detailTitle ?? ""
@@ -76,6 +77,7 @@ BottomSheet {
             Text {
                 id: total
                 objectName: "movementTotal"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: (sheet.texts.totalText ?? "") + " تومان"
                 font: Theme.mediumTitle
@@ -84,6 +86,7 @@ BottomSheet {
         }
         Text {
             objectName: "movementSentence"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: sheet.texts.detailSentence ?? ""
@@ -99,6 +102,7 @@ BottomSheet {
                 id: lineRow
                 width: parent.width
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     text: sheet.commodityName
@@ -107,6 +111,7 @@ BottomSheet {
                     color: Theme.titleColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     horizontalAlignment: Text.AlignHCenter
@@ -115,6 +120,7 @@ BottomSheet {
                     color: Theme.bodyColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: (sheet.texts.totalText ?? "") + "  تومان"
                     font: Theme.smallBody
                     color: Theme.bodyColor

@@ -45,12 +45,14 @@ ItemDelegate {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: item.listTitle
                     font: Theme.smallTitle
                     color: Theme.titleColor
                 }
                 Text {
                     objectName: "movementPlace"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     // Beside a book the two share the row two to three;
                     // alone it takes what it needs of the rest.
@@ -61,6 +63,7 @@ ItemDelegate {
                     color: Theme.titleColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: item.bookText.length > 0
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
@@ -71,6 +74,7 @@ ItemDelegate {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: item.dateText
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant
@@ -78,6 +82,7 @@ ItemDelegate {
         }
         Text {
             objectName: "movementAmount"
+            textFormat: Text.PlainText
             text: item.amountText
             font: Theme.smallBody
             color: Theme.mutedText

@@ -20,6 +20,7 @@ Page {
         spacing: 0
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "ارزش کالاهای موجود(براساس آخرین قیمت خرید)"
@@ -38,6 +39,7 @@ Page {
             Text {
                 id: valueRow
                 objectName: "stockValueLine"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: GoodsShelf.stockValueText(SignedInUser.stockValue) + " تومان"
                 font: Theme.mediumTitle
@@ -94,6 +96,7 @@ Page {
                 }
                 Text {
                     objectName: "warehouseEmpty"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: list.count === 0
                     text: page.controller ? page.controller.emptyText : ""

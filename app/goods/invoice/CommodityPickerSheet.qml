@@ -40,6 +40,7 @@ BottomSheet {
             sourceSize.height: 24
         }
         Text {
+            textFormat: Text.PlainText
             text: "انتخاب کالا"
             font: Theme.mediumTitle
             color: Theme.titleColor
@@ -72,6 +73,7 @@ BottomSheet {
         }
         Text {
             objectName: "pickerEmpty"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: list.count === 0 && !sheet.plainList
             text: sheet.form.picker.emptyText

@@ -24,6 +24,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             objectName: "invoiceDate"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "تاریخ: " + details.form.dateText
             font: Theme.mediumBody
@@ -44,12 +45,14 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text {
+            textFormat: Text.PlainText
             text: "ساعت: "
             font: Theme.mediumBody
             color: Theme.bodyColor
         }
         Text {
             objectName: "invoiceTime"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: details.form.timeText
             font: Theme.mediumBody

@@ -39,6 +39,7 @@ Item {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
                 text: row.name
@@ -49,6 +50,7 @@ Item {
                 color: Theme.titleColor
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: row.quantityText
@@ -59,6 +61,7 @@ Item {
         }
         Text {
             objectName: "lineTotal"
+            textFormat: Text.PlainText
             text: row.totalText
             font: Theme.smallTitle
             color: Theme.titleColor

@@ -35,6 +35,7 @@ AlertBox {
     }
     Text {
         objectName: "invoiceSavedText"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

@@ -41,7 +41,7 @@ BottomSheet {
         }
     }
 
-    CheckBox {
+    PlainCheckBox {
         objectName: "includeBalance"
         Layout.leftMargin: 8
         Layout.rightMargin: 8

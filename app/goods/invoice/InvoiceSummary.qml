@@ -19,6 +19,7 @@ ColumnLayout {
             width: parent.width
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 text: "جمع فاکتور:"
                 font: Theme.mediumTitle
                 color: Theme.titleColor
@@ -26,11 +27,13 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "invoiceTotal"
+                textFormat: Text.PlainText
                 text: summary.form.totalText
                 font: Theme.largeTitle
                 color: Theme.titleColor
             }
             Text {
+                textFormat: Text.PlainText
                 text: summary.form.currencyWord
                 font: Theme.mediumBody
                 color: Theme.bodyColor
@@ -55,6 +58,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text {
+            textFormat: Text.PlainText
             text: "اقلام : "
             font: Theme.smallTitle
             color: Theme.titleColor

@@ -44,7 +44,7 @@ BottomSheet {
                     sourceSize.height: 20
                     color: Theme.orange
                 }
-                Text { text: "بازه زمانی گزارش را انتخاب کنید"; font: Theme.mediumBody; color: Theme.bodyColor }
+                Text { textFormat: Text.PlainText; text: "بازه زمانی گزارش را انتخاب کنید"; font: Theme.mediumBody; color: Theme.bodyColor }
             }
             Repeater {
                 model: [{ label: "از تاریخ:", name: "rangeFrom" }, { label: "تا تاریخ:", name: "rangeTo" }]
@@ -57,9 +57,10 @@ BottomSheet {
                     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider; visible: endRow.index > 0 }
                     RowLayout {
                         Layout.fillWidth: true
-                        Text { text: endRow.modelData.label; font: Theme.mediumBody; color: Theme.surfaceTextVariant }
+                        Text { textFormat: Text.PlainText; text: endRow.modelData.label; font: Theme.mediumBody; color: Theme.surfaceTextVariant }
                         Text {
                             objectName: endRow.modelData.name + "Text"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: endRow.index === 0 ? sheet.range.fromText : sheet.range.toText
                             font: Theme.mediumBody

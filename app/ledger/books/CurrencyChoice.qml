@@ -12,6 +12,7 @@ RowLayout {
     spacing: 0
 
     Label {
+        textFormat: Text.PlainText
         text: "واحد پول : "
         font: Theme.mediumBody
         color: Theme.bodyColor

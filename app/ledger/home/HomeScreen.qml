@@ -57,6 +57,7 @@ Page {
             visible: home.bookSwitchVisible
             Accessible.name: "تغییر دفتر"
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: "▾"
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

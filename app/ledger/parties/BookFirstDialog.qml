@@ -21,6 +21,7 @@ AlertBox {
     }
     Label {
         objectName: "bookFirstText"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

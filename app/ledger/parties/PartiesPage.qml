@@ -99,6 +99,7 @@ Page {
                 }
                 Label {
                     objectName: "partiesMessage"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

@@ -39,5 +39,5 @@ RowLayout {
         checked: row.controller.separateSums
         onClicked: row.controller.toggleSeparateSums(!checked)
     }
-    Label { text: "تفکیک"; font: Theme.mediumBody; color: Theme.bodyColor }
+    Label { textFormat: Text.PlainText; text: "تفکیک"; font: Theme.mediumBody; color: Theme.bodyColor }
 }

@@ -32,7 +32,7 @@ BottomSheet {
             anchors.fill: parent
             anchors.margins: 12
             spacing: 8
-            Label { text: "نمایش : "; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; text: "نمایش : "; font: Theme.mediumBody }
             Flow {
                 Layout.fillWidth: true
                 spacing: 6
@@ -50,7 +50,7 @@ BottomSheet {
                 }
             }
             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
-            Label { text: "مرتب سازی براساس : "; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; text: "مرتب سازی براساس : "; font: Theme.mediumBody }
             Flow {
                 Layout.fillWidth: true
                 spacing: 6

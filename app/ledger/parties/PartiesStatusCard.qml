@@ -32,14 +32,16 @@ Rectangle {
             visible: !card.controller.separateSums
             Layout.fillWidth: true
             RowLayout {
-                Label { text: "وضعیت :"; font: Theme.mediumBody; color: Theme.bodyColor }
+                Label { textFormat: Text.PlainText; text: "وضعیت :"; font: Theme.mediumBody; color: Theme.bodyColor }
                 Label {
                     objectName: "statusNet"
+                    textFormat: Text.PlainText
                     text: card.hasBook ? card.amountText(card.controller.net) : "مبلغی ثبت نشده"
                     font: Theme.mediumTitle
                     color: Theme.blue
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: card.hasBook
                     text: SignedInUser.activeBookCurrency
                     font: Theme.mediumBody
@@ -48,6 +50,7 @@ Rectangle {
             }
             Label {
                 objectName: "statusText"
+                textFormat: Text.PlainText
                 readonly property int status: card.controller.summaryStatus
                 text: status === Enums.BookStatus.debtor ? "بدهکار هستید"
                     : status === Enums.BookStatus.creditor ? "طلبکار\u200c هستید" : "تسویه"
@@ -60,9 +63,9 @@ Rectangle {
         RowLayout {
             visible: card.controller.separateSums
             Layout.fillWidth: true
-            Label { objectName: "claimLine"; text: card.lineText(card.controller.claimLine); color: Theme.red; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; objectName: "claimLine"; text: card.lineText(card.controller.claimLine); color: Theme.red; font: Theme.mediumBody }
             Item { Layout.fillWidth: true }
-            Label { text: "طلبکار"; color: Theme.red; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; text: "طلبکار"; color: Theme.red; font: Theme.mediumBody }
         }
         Rectangle {
             visible: card.controller.separateSums
@@ -73,9 +76,9 @@ Rectangle {
         RowLayout {
             visible: card.controller.separateSums
             Layout.fillWidth: true
-            Label { objectName: "debtLine"; text: card.lineText(card.controller.debtLine); color: Theme.green; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; objectName: "debtLine"; text: card.lineText(card.controller.debtLine); color: Theme.green; font: Theme.mediumBody }
             Item { Layout.fillWidth: true }
-            Label { text: "بدهکار"; color: Theme.green; font: Theme.mediumBody }
+            Label { textFormat: Text.PlainText; text: "بدهکار"; color: Theme.green; font: Theme.mediumBody }
         }
     }
 }

@@ -55,6 +55,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "partyStatus"
+                textFormat: Text.PlainText
                 text: item.isDebtor ? "طلبکار هستید" : item.isCreditor ? "بدهکار هستید" : "تسویه هستید"
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant
@@ -62,6 +63,7 @@ ItemDelegate {
         }
         Label {
             objectName: "partyAmount"
+            textFormat: Text.PlainText
             text: Format.formatAmount(item.amount) + " "
                 + (item.currency === Enums.BookCurrency.toman ? "تومان" : "ریال")
             font.family: Theme.fontFamily

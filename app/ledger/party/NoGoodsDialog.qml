@@ -31,6 +31,7 @@ AlertBox {
         color: Theme.systemBlue
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

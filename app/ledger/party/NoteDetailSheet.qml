@@ -24,6 +24,7 @@ BottomSheet {
             onClicked: sheet.close()
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "جزئیات یادداشت"
@@ -60,6 +61,7 @@ BottomSheet {
                 }
                 Text {
                     objectName: "noteWhen"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: sheet.dated ? sheet.note.dateText + " - ساعت " + sheet.note.timeText : ""
@@ -80,6 +82,7 @@ BottomSheet {
                 }
                 Text {
                     objectName: "noteDetailText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: sheet.note.text
                     // A note runs to 88 characters: the box holds it whole.

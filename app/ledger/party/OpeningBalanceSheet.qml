@@ -50,6 +50,7 @@ BottomSheet {
         sourceSize.height: 48
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

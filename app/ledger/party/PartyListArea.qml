@@ -28,6 +28,7 @@ OutlinedCard {
     }
     Text {
         objectName: "entriesLoadFailed"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: !area.showNotes && area.entries.mode === PartyPageEntries.ListMode.loadFailed
         text: "خطا در دریافت لیست تراکنش ها"
@@ -60,6 +61,7 @@ OutlinedCard {
         }
         Text {
             objectName: "entriesEmpty"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: area.entries.emptyText
             font: Theme.mediumBody

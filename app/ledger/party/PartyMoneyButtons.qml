@@ -30,6 +30,7 @@ GridLayout {
             text: modelData.text
             padding: 10
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: button.text
                 font: Theme.buttonFont
                 color: Theme.primaryText

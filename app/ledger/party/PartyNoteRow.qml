@@ -36,6 +36,7 @@ ItemDelegate {
             spacing: 2
             Text {
                 objectName: "noteText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.note.text
                 elide: Text.ElideRight
@@ -43,6 +44,7 @@ ItemDelegate {
                 color: Theme.bodyColor
             }
             Text {
+                textFormat: Text.PlainText
                 text: row.note.dateText !== undefined ? row.note.dateText : ""
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant

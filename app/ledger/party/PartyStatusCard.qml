@@ -25,12 +25,14 @@ Rectangle {
         anchors.margins: 12
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             text: "وضعیت : "
             font: Theme.mediumBody
             color: Theme.labelText
         }
         Text {
             objectName: "partyBalance"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
@@ -41,6 +43,7 @@ Rectangle {
         }
         Text {
             objectName: "partyStatus"
+            textFormat: Text.PlainText
             text: card.statusTexts[card.party.status]
             font: Theme.smallTitle
             color: card.statusColor

@@ -32,6 +32,7 @@ Rectangle {
                 { name: "segmentNotes", text: "یادداشت ها", segment: Enums.SegmentType.notes }
             ]
             delegate: Text {
+                textFormat: Text.PlainText
                 required property var modelData
                 objectName: modelData.name
                 Layout.fillWidth: true

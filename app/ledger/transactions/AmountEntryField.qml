@@ -26,6 +26,7 @@ FormTextField {
     Text {
         id: currency
         objectName: "amountCurrency"
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: Theme.fieldPadding
         anchors.verticalCenter: parent.verticalCenter

@@ -23,6 +23,7 @@ ItemDelegate {
             spacing: 2
             Text {
                 objectName: "amountParty"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: EntryRows.partyOf(row.entry).name
                 elide: Text.ElideRight
@@ -31,6 +32,7 @@ ItemDelegate {
                 color: Theme.bodyColor
             }
             Text {
+                textFormat: Text.PlainText
                 text: row.entry.dateText !== undefined ? row.entry.dateText : ""
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant
@@ -38,6 +40,7 @@ ItemDelegate {
         }
         Text {
             objectName: "amountCost"
+            textFormat: Text.PlainText
             text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, row.cost) + " "
                   + (SignedInUser.activeBookCurrencyKind === Enums.BookCurrency.toman ? "تومان" : "ریال")
             font: Theme.smallTitle

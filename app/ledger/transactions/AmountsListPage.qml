@@ -123,6 +123,7 @@ Page {
                 }
                 Text {
                     objectName: "amountsEmpty"
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: page.transactions.sortApplied || page.transactions.amountsSearched
                           ? "موردی یافت نشد"

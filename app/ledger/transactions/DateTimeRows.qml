@@ -15,6 +15,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             objectName: "dateText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "تاریخ: " + Format.formatJalaliLongDate(rows.formDate)
             font: Theme.mediumBody
@@ -34,6 +35,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             objectName: "timeText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "ساعت: " + Format.formatTime(rows.formDate)
             font: Theme.mediumBody

@@ -86,6 +86,7 @@ Page {
                 onTextEdited: amountField.cursorPosition = editForm.typeAmount(amountField.text, amountField.cursorPosition)
                 Text {
                     id: currencyText
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.leftMargin: Theme.fieldPadding
                     anchors.verticalCenter: parent.verticalCenter
@@ -96,6 +97,7 @@ Page {
             }
             Text {
                 objectName: "balanceLine"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 font: Theme.mediumBody
@@ -107,6 +109,7 @@ Page {
                 Layout.fillWidth: true
                 visible: bankMenu.count > 0
                 Text {
+                    textFormat: Text.PlainText
                     text: screen.outcome ? "برداشت از حساب : " : "واریز به حساب : "
                     font: Theme.smallTitle
                     color: Theme.titleColor

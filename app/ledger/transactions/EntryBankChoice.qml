@@ -31,6 +31,7 @@ ColumnLayout {
             onClicked: choice.toggleRequested(!choice.useBank)
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: (choice.direction === Enums.BookTransActionType.outcome ? "برداشت\u200C از" : "واریز\u200C به")
                   + " حساب"
@@ -44,7 +45,7 @@ ColumnLayout {
         visible: active
         sourceComponent: ColumnLayout {
             spacing: 14
-            Text { text: "حساب"; font: Theme.smallTitle; color: Theme.titleColor }
+            Text { textFormat: Text.PlainText; text: "حساب"; font: Theme.smallTitle; color: Theme.titleColor }
             MenuBox {
                 id: bankMenu
                 objectName: "bankMenu"
@@ -55,7 +56,7 @@ ColumnLayout {
                 currentIndex: -1
                 onActivated: choice.bankChosen(bankMenu.currentValue)
             }
-            Text { text: "نوع انتقال"; font: Theme.smallTitle; color: Theme.titleColor }
+            Text { textFormat: Text.PlainText; text: "نوع انتقال"; font: Theme.smallTitle; color: Theme.titleColor }
             MenuBox {
                 id: transferTypeMenu
                 objectName: "transferTypeMenu"

@@ -52,6 +52,7 @@ OutlinedCard {
                 onClicked: card.notificationTapped()
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "ارسال پیامک اطلاع رسانی"
                 font: Theme.mediumBody

@@ -101,6 +101,7 @@ Page {
             }
             Text {
                 objectName: "balanceLine"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 font: Theme.mediumBody

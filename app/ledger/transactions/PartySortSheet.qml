@@ -23,7 +23,7 @@ BottomSheet {
         innerPadding: 10
         ColumnLayout {
             width: parent.width
-            Text { text: "نمایش : "; font: Theme.mediumBody; color: Theme.bodyColor }
+            Text { textFormat: Text.PlainText; text: "نمایش : "; font: Theme.mediumBody; color: Theme.bodyColor }
             Flow {
                 Layout.fillWidth: true
                 spacing: 4
@@ -45,7 +45,7 @@ BottomSheet {
                 }
             }
             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
-            Text { text: "مرتب سازی براساس : "; font: Theme.mediumBody; color: Theme.bodyColor }
+            Text { textFormat: Text.PlainText; text: "مرتب سازی براساس : "; font: Theme.mediumBody; color: Theme.bodyColor }
             Flow {
                 Layout.fillWidth: true
                 spacing: 8

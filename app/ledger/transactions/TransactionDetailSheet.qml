@@ -57,6 +57,7 @@ BottomSheet {
         Text {
             id: amount
             objectName: "detailAmount"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: EntryRows.amountText(sheet.entry)
@@ -66,6 +67,7 @@ BottomSheet {
     }
     Text {
         objectName: "detailSentence"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         text: EntryRows.detailSentence(sheet.entry, sheet.party.name)
@@ -89,10 +91,10 @@ BottomSheet {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Text { text: modelData.name; font: Theme.mediumBody; color: Theme.bodyColor }
-                    Text { text: modelData.quantity; font: Theme.smallBody; color: Theme.surfaceTextVariant }
+                    Text { textFormat: Text.PlainText; text: modelData.name; font: Theme.mediumBody; color: Theme.bodyColor }
+                    Text { textFormat: Text.PlainText; text: modelData.quantity; font: Theme.smallBody; color: Theme.surfaceTextVariant }
                 }
-                Text { text: modelData.total; font: Theme.mediumBody; color: Theme.bodyColor }
+                Text { textFormat: Text.PlainText; text: modelData.total; font: Theme.mediumBody; color: Theme.bodyColor }
             }
         }
     }

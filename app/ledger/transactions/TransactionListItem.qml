@@ -26,12 +26,14 @@ ItemDelegate {
                 spacing: 4
                 Text {
                     objectName: "entryTitle"
+                    textFormat: Text.PlainText
                     text: EntryRows.kindTitle(row.entry)
                     font: Theme.mediumBody
                     color: Theme.bodyColor
                 }
                 Text {
                     objectName: "entryBank"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: EntryRows.bankSuffix(row.entry)
                     elide: Text.ElideRight
@@ -41,6 +43,7 @@ ItemDelegate {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: row.entry.dateText !== undefined ? row.entry.dateText : ""
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant
@@ -48,6 +51,7 @@ ItemDelegate {
         }
         Text {
             objectName: "entryAmount"
+            textFormat: Text.PlainText
             text: Format.formatBookAmount(SignedInUser.activeBookCurrencyKind, row.cost) + " "
                   + (SignedInUser.activeBookCurrencyKind === Enums.BookCurrency.toman ? "تومان" : "ریال")
             font: Theme.smallTitle
