@@ -41,6 +41,7 @@ list(APPEND APP_SOURCES
     core/format/Format.h core/format/Format.cpp
     core/format/WholeNumber.h core/format/WholeNumber.cpp
     core/format/DigitsField.h core/format/DigitsField.cpp
+    core/format/NumberFieldText.h core/format/NumberFieldText.cpp
     core/entries/InvoiceLine.h core/entries/InvoiceLine.cpp
     core/entries/EntryAmount.h core/entries/EntryAmount.cpp
     core/entries/EntryRecorder.h
@@ -130,6 +131,7 @@ list(APPEND APP_QML
     core/session/ConnectionDialog.qml
     core/session/AnimatedLogo.qml
     core/ui/FormTextField.qml
+    core/ui/NumberField.qml
     core/ui/FilledButton.qml
     core/ui/OutlinedButton.qml
     core/ui/LinkButton.qml

@@ -57,8 +57,6 @@ list(APPEND APP_QML
     goods/commodities/CommodityStockCard.qml
     goods/commodities/WarehouseIOSheet.qml
     goods/commodities/WarehouseIODetailSheet.qml
-    goods/commodities/SuffixField.qml
-    goods/commodities/MoneyField.qml
     goods/commodities/NewCommodityScreen.qml
     goods/commodities/CommodityEditScreen.qml
 )

@@ -42,3 +42,6 @@ set_tests_properties(BrokenPresent1DoesNotBuild PROPERTIES
     PASS_REGULAR_EXPRESSION "present\\(\\): a state has no branch")
 set_tests_properties(BrokenPresent2DoesNotBuild PROPERTIES
     PASS_REGULAR_EXPRESSION "present\\(\\): no catch-all branch")
+# Every number field of the app typed key by key: what it shows is what is sent.
+nilar_add_test(NumberFieldsScreenTest SOURCES core/NumberFieldsScreenTest.cpp)
+target_compile_definitions(NumberFieldsScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -4,7 +4,6 @@
 #include "FixedClock.h"
 #include "LaterCall.h"
 #include "ScriptedServer.h"
-#include "core/format/DigitsField.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/store/SignedInUser.h"
@@ -59,8 +58,6 @@ private Q_SLOTS:
     void pickerSearch();
     void startingPrice_data();
     void startingPrice();
-    void typedNumbersAreRegrouped_data();
-    void typedNumbersAreRegrouped();
     void pageTexts();
     // What leaves the app: the invoice as one entry with commodity lines.
     void storeSendsTheInvoiceOnce();
@@ -200,30 +197,6 @@ void InvoiceFormTest::startingPrice()
     const QList<Commodity> goods = warehouse();
     const auto chosen = std::ranges::find(goods, commodityId, &Commodity::id);
     QCOMPARE(form.startingPriceText(*chosen), price);
-}
-
-void InvoiceFormTest::typedNumbersAreRegrouped_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("price");
-    QTest::newRow("thousands") << QStringLiteral("12500") << QStringLiteral("۱۲,۵۰۰")
-                               << QStringLiteral("۱۲,۵۰۰");
-    QTest::newRow("Persian digits, old separators")
-        << QStringLiteral("۱,۲۳۴۵") << QStringLiteral("۱۲,۳۴۵") << QStringLiteral("۱۲,۳۴۵");
-    // A price refuses it later; joining its digits would make another price.
-    QTest::newRow("a fraction: its point kept in a quantity and in a price")
-        << QStringLiteral("1234.5") << QStringLiteral("۱,۲۳۴.۵") << QStringLiteral("۱,۲۳۴.۵");
-}
-
-void InvoiceFormTest::typedNumbersAreRegrouped()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, quantity);
-    QFETCH(QString, price);
-    QCOMPARE(InvoiceForm::groupedQuantityText(typed), quantity);
-    // The price field takes the amount field's rule.
-    QCOMPARE(rewriteDigitsField(typed, int(typed.size())).text, price);
 }
 
 void InvoiceFormTest::pageTexts()

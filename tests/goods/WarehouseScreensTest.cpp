@@ -236,18 +236,9 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QVERIFY(!hidden(QStringLiteral("ioQuantity")));
 
     m_app->type(m_app->find(QStringLiteral("ioQuantity")), QStringLiteral("2.5"));
-    // A point in the price stays, and the price is refused: it is never
-    // read as its digits joined.
-    QQuickItem *price = m_app->find(QStringLiteral("ioPrice"));
-    m_app->type(price, QStringLiteral("12345.5"));
+    // The quantity keeps its point; a point typed in the price goes at once.
+    m_app->type(m_app->find(QStringLiteral("ioPrice")), QStringLiteral("12345."));
     QCOMPARE(text(QStringLiteral("ioQuantity")), QStringLiteral("۲.۵"));
-    QCOMPARE(text(QStringLiteral("ioPrice")), QStringLiteral("۱۲,۳۴۵.۵"));
-    QVERIFY(m_app->waitForPicture());
-    press(QStringLiteral("ioSubmit"));
-    QTRY_COMPARE(topMessage(), QStringLiteral("مبلغ معتبر نیست"));
-    QVERIFY(!hidden(QStringLiteral("ioQuantity")));
-    price->setProperty("text", QString());
-    m_app->type(price, QStringLiteral("12345"));
     QCOMPARE(text(QStringLiteral("ioPrice")), QStringLiteral("۱۲,۳۴۵"));
     grab(QStringLiteral("commodity-stock-in-sheet"));
     QCOMPARE(m_app->floatingLabelFault(), QString());

@@ -259,8 +259,6 @@ void NewAmountScreenTest::refusedAmountsKeepTheForm_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QString() << u"مبلغ را وارد کنید"_s;
     QTest::newRow("zero") << u"۰۰"_s << u"مبلغ معتبر نیست"_s;
-    // The point stays, so the amount is never read as ۱۲۵.
-    QTest::newRow("a decimal point") << u"۱۲.۵"_s << u"مبلغ معتبر نیست"_s;
 }
 
 void NewAmountScreenTest::refusedAmountsKeepTheForm()

@@ -1,15 +1,18 @@
 #include "AppWindowHarness.h"
+#include "FakeContactPicker.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
 #include "core/network/ApiHttpClient.h"
+#include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/records/WireDate.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
 #include "core/ui/TopMessageCenter.h"
+#include "ledger/parties/PartyContactPicker.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
 #include <QQuickItem>
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void listSearchSortAndChips();
     void statusCardFollowsPeriodAndSwitch();
     void newPartySheetCreatesAParty();
+    void contactButtonFillsTheFieldsOrSaysThereIsNoPicker();
     void tappingAPartyOpensItsPage();
     void aPartyDeletedOnItsPageLeavesTheStoreOnce();
     void aNameWithMarkupReadsAsTyped();
@@ -286,10 +290,6 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     QVERIFY(sheet->isVisible());
 
     m_app->type(name, QStringLiteral("سارا"));
-    // This host has no contact picker: the typed name stays, and the party
-    // made below has it.
-    m_app->click(m_app->find(QStringLiteral("contactButton")));
-    QCOMPARE(textOf(name), QStringLiteral("سارا"));
     m_app->type(phone, QStringLiteral("09351234567"));
     QCOMPARE(textOf(phone), QStringLiteral("۰۹۳۵۱۲۳۴۵۶۷"));
     shoot(QStringLiteral("parties-new-party-sheet"));
@@ -323,6 +323,48 @@ void PartiesPageTest::newPartySheetCreatesAParty()
     // Tapping above the sheet closes it.
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(20, 20));
     QTRY_VERIFY(!sheet->isVisible());
+}
+
+void PartiesPageTest::contactButtonFillsTheFieldsOrSaysThereIsNoPicker()
+{
+    QVERIFY(openPage(3));
+    m_app->click(m_app->find(QStringLiteral("newPartyButton")));
+    auto *name = m_app->find(QStringLiteral("partyNameField"));
+    auto *phone = m_app->find(QStringLiteral("partyPhoneField"));
+    QTRY_VERIFY(name->hasActiveFocus());
+    m_app->type(name, QStringLiteral("سارا"));
+
+    // This host has no contact picker: the button says so, and the typed
+    // name stays.
+    QVERIFY(!platformPlugin<ContactPicker>());
+    const int serial = TopMessageCenter::instance().serial();
+    m_app->click(m_app->find(QStringLiteral("contactButton")));
+    QTRY_VERIFY(TopMessageCenter::instance().serial() != serial);
+    QCOMPARE(TopMessageCenter::instance().text(),
+        QStringLiteral("انتخاب مخاطب در این دستگاه امکان\u200Cپذیر نیست"));
+    QCOMPARE(TopMessageCenter::instance().kind(), Enums::MySnackbarType::info);
+    QCOMPARE(textOf(name), QStringLiteral("سارا"));
+    QTRY_VERIFY(m_app->topMessageInPlace());
+    shoot(QStringLiteral("parties-no-contact-picker"));
+
+    // With a picker the contact fills both fields, and nothing is said.
+    const auto picker = std::make_shared<FakeContactPicker>();
+    picker->contact = ContactPicker::Contact { QStringLiteral("رضا"), QStringLiteral("+98 912-345 (6789)") };
+    PlatformPlugins::instance().registerPlugin<ContactPicker>(QStringLiteral("contacts"), picker);
+    TopMessageCenter::instance().dismiss();
+    const int before = TopMessageCenter::instance().serial();
+    m_app->click(m_app->find(QStringLiteral("contactButton")));
+    QTRY_COMPARE(textOf(name), QStringLiteral("رضا"));
+    QCOMPARE(textOf(phone), QStringLiteral("۰۹۱۲۳۴۵۶۷۸۹"));
+    QCOMPARE(picker->picks, 1);
+    // A cancelled pick empties both.
+    picker->contact.reset();
+    m_app->click(m_app->find(QStringLiteral("contactButton")));
+    QTRY_COMPARE(textOf(name), QString());
+    QCOMPARE(textOf(phone), QString());
+    QCOMPARE(picker->picks, 2);
+    QCOMPARE(TopMessageCenter::instance().serial(), before);
+    PlatformPlugins::instance().reset();
 }
 
 void PartiesPageTest::tappingAPartyOpensItsPage()

@@ -8,6 +8,14 @@
 
 #include <QDebug>
 
+namespace {
+
+// The amount is only grouped as it is typed: a point stays, and the
+// controller refuses the amount as no whole number.
+constexpr NumberFieldRule amountRule { .maximumLength = 16, .keepsPoint = true };
+
+} // namespace
+
 BankEntryForm::BankEntryForm(QObject *parent)
     : BankEntryForm(currentClock(), parent)
 {
@@ -74,7 +82,7 @@ QString BankEntryForm::timeText() const
 
 int BankEntryForm::typeAmount(const QString &typed, int cursor)
 {
-    if (typeIntoDigitsField(m_amountText, typed, cursor))
+    if (typeIntoNumberField(m_amountText, typed, cursor, amountRule))
         Q_EMIT amountTextChanged();
     return cursor;
 }

@@ -75,8 +75,7 @@ Page {
                 label: "مبلغ"
                 text: entryForm.amountText
                 horizontalAlignment: TextInput.AlignHCenter
-                maximumLength: 16
-                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
+                inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 leftPadding: unit.implicitWidth + 2 * Theme.fieldPadding
                 rightPadding: leftPadding
                 onTextEdited: amountField.cursorPosition = entryForm.typeAmount(amountField.text, amountField.cursorPosition)

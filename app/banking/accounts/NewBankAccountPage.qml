@@ -45,30 +45,13 @@ Page {
                 maximumLength: 33
                 Component.onCompleted: forceActiveFocus()
             }
-            FormTextField {
+            NumberField {
                 id: balanceField
                 objectName: "accountBalance"
                 Layout.fillWidth: true
                 label: "موجودی"
-                maximumLength: 16
-                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
-                leftPadding: unit.implicitWidth + 2 * Theme.fieldPadding
-                onTextEdited: {
-                    const edit = Format.rewriteDigitsField(text, cursorPosition)
-                    if (edit.text !== text)
-                        text = edit.text
-                    cursorPosition = edit.cursor
-                }
-                Text {
-                    id: unit
-                    textFormat: Text.PlainText
-                    anchors.left: parent.left
-                    anchors.leftMargin: Theme.fieldPadding
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "ریال"
-                    font: Theme.mediumBody
-                    color: Theme.surfaceTextVariant
-                }
+                suffix: "ریال"
+                suffixFont: Theme.mediumBody
             }
             FormTextField {
                 id: descriptionField

@@ -2,6 +2,8 @@
 
 #include "core/format/PersianFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 // The digit's value for ASCII, Persian and Arabic-Indic digits; -1 else.
@@ -15,9 +17,14 @@ int digitValue(QChar ch)
     return -1;
 }
 
+bool isPoint(QChar ch)
+{
+    return ch == QLatin1Char('.') || ch == QChar(u'\u066B');
+}
+
 } // namespace
 
-DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor)
+DigitsFieldEdit rewriteNumberField(const QString &typed, int cursor, NumberFieldRule rule)
 {
     QString kept;
     int keptBeforeCursor = 0;
@@ -26,7 +33,7 @@ DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor)
         const int value = digitValue(ch);
         if (value >= 0)
             kept.append(QChar(u'\u06F0' + value));
-        else if (ch == QLatin1Char('.') || ch == QChar(u'\u066B'))
+        else if (rule.keepsPoint && isPoint(ch))
             kept.append(QLatin1Char('.'));
         else
             continue;
@@ -43,9 +50,14 @@ DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor)
     return { text, position };
 }
 
-bool typeIntoDigitsField(QString &held, const QString &typed, int &cursor)
+bool typeIntoNumberField(QString &held, const QString &typed, int &cursor, NumberFieldRule rule)
 {
-    const DigitsFieldEdit edit = rewriteDigitsField(typed, cursor);
+    DigitsFieldEdit edit = rewriteNumberField(typed, cursor, rule);
+    if (edit.text.size() > rule.maximumLength && edit.text.size() > held.size()) {
+        // Where the cursor stood before the refused characters came.
+        const auto came = typed.size() - held.size();
+        edit = { held, int(std::clamp<qsizetype>(cursor - std::max<qsizetype>(came, 0), 0, held.size())) };
+    }
     cursor = edit.cursor;
     if (edit.text == held && edit.text == typed)
         return false;

@@ -1,35 +1,35 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
-// What a digits-only field shows after one change, and where its cursor goes.
+// What a number field shows after one change, and where its cursor goes.
 struct DigitsFieldEdit {
-    Q_GADGET
-    QML_VALUE_TYPE(digitsFieldEdit)
-    Q_PROPERTY(QString text MEMBER text)
-    Q_PROPERTY(int cursor MEMBER cursor)
-
-public:
     QString text;
     int cursor = 0;
     friend bool operator==(const DigitsFieldEdit &, const DigitsFieldEdit &) = default;
 };
 
-// The fields of whole amounts (an entry's amount, a price, a balance) take
-// digits of any script: each change is rewritten to Persian digits grouped
-// by thousands with ",". Separators, signs and letters typed or pasted are
-// dropped before grouping, so what the field shows is always grouped. A
-// decimal point (".", or the Persian "٫") stays as ".": dropping it would
-// join the digits around it into another number than the one typed, while
-// kept it makes the amount read as invalid. The cursor keeps the digits
-// and points before it.
-DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor);
+// How one number field (an amount, a price, a balance, a quantity) takes
+// what is typed into it. Digits of any script become Persian digits grouped
+// by thousands with ","; separators, signs and letters are dropped. A
+// decimal point ("." or the Persian "٫") is dropped too, joining the digits
+// around it (many traders write "۱۲.۵۰۰" for twelve thousand five hundred),
+// unless the field keeps it: then it stays as ".", only the digits before it
+// are grouped, and the amount reads as invalid.
+struct NumberFieldRule {
+    // Of the text shown, separators included.
+    int maximumLength = 0;
+    bool keepsPoint = false;
+};
 
-// One change typed into an amount field whose text a form holds in `held`:
-// rewrites it there, moves `cursor` along, and tells whether the form must
-// announce its text. It must also when the amount stays as it was (a
-// separator typed or deleted): the field still shows what was typed, and
-// follows the held text back.
-bool typeIntoDigitsField(QString &held, const QString &typed, int &cursor);
+// The text a change becomes under the rule, whatever its length.
+DigitsFieldEdit rewriteNumberField(const QString &typed, int cursor, NumberFieldRule rule);
+
+// One change typed into a field whose shown text its owner holds in `held`:
+// rewrites it there and moves `cursor` along. A change whose text would be
+// longer than the rule allows, and longer than before, is refused whole:
+// the field goes back to what it showed, so what it shows is always what
+// its owner sends. Tells whether the owner must announce its text: it must
+// also when its text stays as it was, since the field still shows what was
+// typed and follows the held text back.
+bool typeIntoNumberField(QString &held, const QString &typed, int &cursor, NumberFieldRule rule);

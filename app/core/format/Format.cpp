@@ -57,11 +57,6 @@ QString Format::groupCardNumber(const QString &text)
     return ::groupCardNumber(text);
 }
 
-DigitsFieldEdit Format::rewriteDigitsField(const QString &typed, int cursor)
-{
-    return ::rewriteDigitsField(typed, cursor);
-}
-
 int Format::jalaliDaysInMonth(int year, int month)
 {
     return JalaliDate::daysInMonth(year, month);

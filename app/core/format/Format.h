@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/format/DigitsField.h"
 #include "core/format/JalaliDate.h"
 #include "core/records/Enums.h"
 
@@ -31,8 +30,6 @@ public:
     Q_INVOKABLE static QString formatJalaliLongDate(const QDateTime &dateTime);
     Q_INVOKABLE static QString formatTime(const QDateTime &dateTime);
     Q_INVOKABLE static QString groupCardNumber(const QString &text);
-    // A digits-only field's text after one change (an amount, a price).
-    Q_INVOKABLE static DigitsFieldEdit rewriteDigitsField(const QString &typed, int cursor);
 
     // For the date sheets: a Jalali month's length.
     Q_INVOKABLE static int jalaliDaysInMonth(int year, int month);

@@ -86,11 +86,12 @@ Page {
                 text: form.description
                 onTextChanged: form.description = text
             }
-            MoneyField {
+            NumberField {
                 objectName: "editSellPrice"
                 Layout.fillWidth: true
                 label: "قیمت فروش"
-                text: form.sellPriceText
+                suffix: "تومان"
+                value: form.sellPriceText
                 onTextChanged: form.sellPriceText = text
             }
             BusyIndicator {

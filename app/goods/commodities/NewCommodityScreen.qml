@@ -76,8 +76,9 @@ Page {
                 maximumLength: 64
                 onTextChanged: form.description = text
             }
-            MoneyField {
+            NumberField {
                 objectName: "commoditySellPrice"
+                suffix: "تومان"
                 Layout.fillWidth: true
                 label: "قیمت فروش"
                 placeholderText: "قیمت فروش(اختیاری)"
@@ -94,18 +95,19 @@ Page {
                 Material.accent: Theme.teal
                 onClicked: form.toggleStock()
             }
-            SuffixField {
+            NumberField {
                 objectName: "openingQuantity"
                 visible: form.openingUnit.length > 0
                 Layout.fillWidth: true
                 label: "چند " + form.openingUnit
                 suffix: form.openingUnit
-                maximumLength: 11
-                onTextEdited: text = Format.toPersianDigits(Format.groupNumberText(text))
+                lengthLimit: 11
+                keepsPoint: true
                 onTextChanged: form.quantityText = text
             }
-            MoneyField {
+            NumberField {
                 objectName: "openingBuyPrice"
+                suffix: "تومان"
                 visible: form.openingUnit.length > 0
                 Layout.fillWidth: true
                 label: "قیمت خرید هر " + form.openingUnit

@@ -14,8 +14,8 @@ BottomSheet {
     function openFor(direction: int) {
         form.direction = direction
         form.clear()
-        quantity.text = ""
-        price.text = ""
+        quantity.value = ""
+        price.value = ""
         note.text = ""
         open()
     }
@@ -38,31 +38,24 @@ BottomSheet {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
-        SuffixField {
+        NumberField {
             id: quantity
             objectName: "ioQuantity"
             labelBackground: sheet.sheetColor
             Layout.fillWidth: true
             label: "مقدار"
             suffix: form.commodity.unit
-            maximumLength: 11
-            // Grouped, Persian digits; a point stays for a fraction.
-            onTextEdited: text = Format.toPersianDigits(Format.groupNumberText(text))
+            lengthLimit: 11
+            keepsPoint: true
             onTextChanged: form.quantityText = text
         }
-        SuffixField {
+        NumberField {
             id: price
             objectName: "ioPrice"
             labelBackground: sheet.sheetColor
             Layout.fillWidth: true
             label: "قیمت"
             suffix: "تومان"
-            onTextEdited: {
-                const edit = Format.rewriteDigitsField(text, cursorPosition)
-                if (edit.text !== text)
-                    text = edit.text
-                cursorPosition = edit.cursor
-            }
             onTextChanged: form.priceText = text
         }
         DescriptionArea {

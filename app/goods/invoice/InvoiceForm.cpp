@@ -146,11 +146,6 @@ QString InvoiceForm::startingPriceText(const Commodity &commodity) const
     return formatAmount(price);
 }
 
-QString InvoiceForm::groupedQuantityText(const QString &typed)
-{
-    return toPersianDigits(groupNumberText(typed));
-}
-
 NewEntry InvoiceForm::entry() const
 {
     NewEntry entry;

@@ -87,9 +87,6 @@ public:
     // The price field's first text: the buy price for a purchase, the sale
     // price for a sale, in the book's currency, grouped, Persian digits.
     Q_INVOKABLE QString startingPriceText(const Commodity &commodity) const;
-    // The quantity field's text after each change: grouped, its fraction
-    // kept. (The price field takes digits only, as the amount field does.)
-    Q_INVOKABLE static QString groupedQuantityText(const QString &typed);
 
     // The total as the amount of the entry: plain ASCII digits.
     [[nodiscard]] QString amountText() const { return QString::number(m_total); }

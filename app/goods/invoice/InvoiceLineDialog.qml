@@ -15,8 +15,8 @@ BottomSheet {
 
     function openFor(chosen) {
         commodity = chosen
-        quantity.text = ""
-        price.text = form.startingPriceText(chosen)
+        quantity.value = ""
+        price.value = form.startingPriceText(chosen)
         open()
     }
 
@@ -35,29 +35,22 @@ BottomSheet {
         function onLineAccepted() { dialog.close() }
     }
 
-    SuffixField {
+    NumberField {
         id: quantity
         objectName: "lineQuantity"
         labelBackground: dialog.sheetColor
         Layout.fillWidth: true
         label: "مقدار"
         suffix: dialog.commodity.unit
-        onTextEdited: text = dialog.form.groupedQuantityText(text)
+        keepsPoint: true
     }
-    SuffixField {
+    NumberField {
         id: price
         objectName: "linePrice"
         labelBackground: dialog.sheetColor
         Layout.fillWidth: true
         label: "قیمت به " + dialog.form.currencyWord
         suffix: dialog.form.currencyWord
-        // Digits only, as the amount field takes them.
-        onTextEdited: {
-            const edit = Format.rewriteDigitsField(text, cursorPosition)
-            if (edit.text !== text)
-                text = edit.text
-            cursorPosition = edit.cursor
-        }
     }
     FilledButton {
         objectName: "addLine"

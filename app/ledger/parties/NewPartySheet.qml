@@ -5,7 +5,7 @@ import Nilar
 
 // A new party's name and phone. The fields start empty at every opening;
 // the contact button fills them from the device's contacts where the host
-// has a picker. "ثبت" gives way to a spinner while the controller works.
+// has a picker, and says there is none where it has not. "ثبت" gives way to a spinner while the controller works.
 BottomSheet {
     id: sheet
     objectName: "newPartySheet"
@@ -25,6 +25,7 @@ BottomSheet {
             if (replacePhone)
                 phoneField.text = phone
         }
+        onInfoMessage: message => Ui.showTopMessage(message, Enums.MySnackbarType.info)
     }
 
     FormTextField {

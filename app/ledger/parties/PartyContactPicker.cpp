@@ -14,7 +14,8 @@ QCoro::Task<> pickInto(QPointer<PartyContactPicker> self)
 {
     const auto picker = platformPlugin<ContactPicker>();
     if (!picker) {
-        qDebug() << "pickContact: no contact picker on this host";
+        if (self)
+            Q_EMIT self->infoMessage(PartyContactPicker::unavailableText);
         co_return;
     }
     std::optional<ContactPicker::Contact> contact;

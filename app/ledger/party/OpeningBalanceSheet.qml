@@ -21,6 +21,7 @@ BottomSheet {
         controller: sheet.controller
         party: sheet.party
         description: "مانده از قبل"
+        amountLength: 16
         notificationOffered: false
         onRefused: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
         onCreated: {
@@ -73,7 +74,6 @@ BottomSheet {
         labelBackground: sheet.sheetColor
         Layout.fillWidth: true
         form: form
-        maximumLength: 16
     }
     BusyIndicator {
         Layout.alignment: Qt.AlignHCenter

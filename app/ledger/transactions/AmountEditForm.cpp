@@ -14,7 +14,9 @@ AmountEditForm::AmountEditForm(QObject *parent)
 
 AmountEditForm::AmountEditForm(
     BookCurrency currency, QString currencyText, std::shared_ptr<Clock> clock, QObject *parent)
-    : MoneyEntryForm(currency, clock->now(), parent)
+    // A typed point stays, so that an edited amount with a fraction reads as
+    // invalid instead of as another number.
+    : MoneyEntryForm(currency, clock->now(), { .maximumLength = 18, .keepsPoint = true }, parent)
     , m_currencyText(std::move(currencyText))
 {
     connect(this, &EntryForm::partyChanged, this, &AmountEditForm::balanceChanged);

@@ -3,7 +3,8 @@ import Nilar
 
 // The amount of an entry form: digits of any script, shown in Persian
 // digits grouped by thousands as they are typed, with the currency after.
-// The form holds the amount; the field shows it.
+// The form holds the amount and its rule (how long, whether a point
+// stays); the field shows it.
 FormTextField {
     id: field
     objectName: "amountField"
@@ -12,7 +13,6 @@ FormTextField {
     label: "مبلغ"
     text: form.amountText
     horizontalAlignment: TextInput.AlignHCenter
-    maximumLength: 18
     inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
     leftPadding: currency.implicitWidth + 2 * Theme.fieldPadding
     rightPadding: leftPadding

@@ -22,7 +22,8 @@ AmountForm::AmountForm(QObject *parent)
 }
 
 AmountForm::AmountForm(BookCurrency currency, std::shared_ptr<Clock> clock, QObject *parent)
-    : MoneyEntryForm(currency, clock->now(), parent)
+    // A typed point goes: a new amount is whole.
+    : MoneyEntryForm(currency, clock->now(), { .maximumLength = 18, .keepsPoint = false }, parent)
 {
 }
 

@@ -79,7 +79,6 @@ Page {
                 label: "مبلغ"
                 text: editForm.amountText
                 horizontalAlignment: TextInput.AlignHCenter
-                maximumLength: 18
                 inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 leftPadding: currencyText.implicitWidth + 2 * Theme.fieldPadding
                 rightPadding: leftPadding

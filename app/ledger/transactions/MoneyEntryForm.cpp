@@ -2,10 +2,20 @@
 
 #include "core/format/DigitsField.h"
 
-MoneyEntryForm::MoneyEntryForm(BookCurrency currency, const QDateTime &now, QObject *parent)
+MoneyEntryForm::MoneyEntryForm(
+    BookCurrency currency, const QDateTime &now, NumberFieldRule amountRule, QObject *parent)
     : EntryForm(now, parent)
     , m_currency(currency)
+    , m_amountRule(amountRule)
 {
+}
+
+void MoneyEntryForm::setAmountLength(int length)
+{
+    if (m_amountRule.maximumLength == length)
+        return;
+    m_amountRule.maximumLength = length;
+    Q_EMIT amountLengthChanged();
 }
 
 void MoneyEntryForm::setBankId(const QString &bankId)
@@ -18,7 +28,7 @@ void MoneyEntryForm::setBankId(const QString &bankId)
 
 int MoneyEntryForm::typeAmount(const QString &typed, int cursor)
 {
-    if (typeIntoDigitsField(m_amountText, typed, cursor))
+    if (typeIntoNumberField(m_amountText, typed, cursor, m_amountRule))
         Q_EMIT amountTextChanged();
     return cursor;
 }
