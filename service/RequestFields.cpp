@@ -3,6 +3,7 @@
 #include "ApiException.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -24,22 +25,23 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return static_cast<qint64>(number);
 }
 
-// A number in a form as the app writes one: ASCII digits, a sign, a point
-// and an exponent, blanks around. Qt's conversions stop at a NUL and take
-// what came before it ("5\0" as 5), so anything else is refused first.
+// A number in a form as the app writes one: ASCII digits with a leading
+// minus, a point and an exponent, and nothing else, not even a blank or a
+// plus sign around them. Qt's conversions take what they can and stop at a
+// NUL ("5\0" as 5), or pass over blanks, so anything else is refused first.
 bool plainNumberText(const QString &text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
-    });
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?")));
+    return plain.match(text).hasMatch();
 }
 
 std::optional<qint64> wholeNumber(const QString &text)
 {
-    if (!plainNumberText(text.trimmed()))
+    if (!plainNumberText(text))
         return std::nullopt;
     bool ok = false;
-    const qint64 number = text.trimmed().toLongLong(&ok);
+    const qint64 number = text.toLongLong(&ok);
     if (!ok || std::fabs(static_cast<double>(number)) > largestWhole)
         return std::nullopt;
     return number;
@@ -305,7 +307,7 @@ std::optional<double> RequestFields::optionalNumber(const QString &key) const
     double number = 0;
     if (m_multipart) {
         bool ok = false;
-        const QString text = found->toString().trimmed();
+        const QString text = found->toString();
         number = text.toDouble(&ok);
         if (!ok || !plainNumberText(text))
             invalid(key);

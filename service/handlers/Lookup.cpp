@@ -14,28 +14,50 @@ struct KindInfo {
     const char *message;
 };
 
+// Conditions on a row's own columns: its party, its book, its bank account
+// or its entry is not deleted (gone until its rows are removed).
+#define LIVE_BOOK "book_id NOT IN (SELECT id FROM books WHERE gone = 1)"
+#define LIVE_PARTY                                                                                           \
+    "party_id IN (SELECT p.id FROM parties p WHERE p.id = party_id AND p.gone = 0 AND p.book_id NOT IN "     \
+    "(SELECT id FROM books WHERE gone = 1))"
+#define LIVE_ENTRY                                                                                           \
+    "entry_id IN (SELECT e.id FROM entries e WHERE e.id = entry_id AND e.party_id NOT IN "                   \
+    "(SELECT id FROM parties WHERE gone = 1) AND e.book_id NOT IN (SELECT id FROM books WHERE gone = 1))"
+
 KindInfo info(Kind kind)
 {
     switch (kind) {
     case Kind::Book:
-        return { "books", "", "دفتر پیدا نشد" };
+        return { "books", " AND gone = 0", "دفتر پیدا نشد" };
     case Kind::Party:
-        return { "parties", "", "طرف حساب پیدا نشد" };
+        return { "parties", " AND gone = 0 AND " LIVE_BOOK, "طرف حساب پیدا نشد" };
     case Kind::Entry:
-        return { "entries", "", "تراکنش پیدا نشد" };
+        return { "entries", " AND party_id NOT IN (SELECT id FROM parties WHERE gone = 1) AND " LIVE_BOOK,
+            "تراکنش پیدا نشد" };
     case Kind::Note:
-        return { "notes", "", "یادداشت پیدا نشد" };
+        return { "notes", " AND " LIVE_PARTY, "یادداشت پیدا نشد" };
     case Kind::Commodity:
         return { "commodities", " AND deleted = 0", "کالا پیدا نشد" };
     case Kind::Movement:
-        return { "movements", "", "گردش کالا پیدا نشد" };
+        return { "movements",
+            " AND commodity_id IN (SELECT c.id FROM commodities c WHERE c.id = commodity_id AND c.deleted = "
+            "0)"
+            " AND (entry_id IS NULL OR " LIVE_ENTRY ")",
+            "گردش کالا پیدا نشد" };
     case Kind::Bank:
-        return { "banks", "", "حساب بانکی پیدا نشد" };
+        return { "banks", " AND gone = 0", "حساب بانکی پیدا نشد" };
     case Kind::BankTransaction:
-        return { "bank_transactions", "", "تراکنش بانکی پیدا نشد" };
+        return { "bank_transactions",
+            " AND bank_id NOT IN (SELECT id FROM banks WHERE gone = 1) AND (entry_id IS NULL OR " LIVE_ENTRY
+            ")",
+            "تراکنش بانکی پیدا نشد" };
     }
     return { "", "", "" };
 }
+
+#undef LIVE_BOOK
+#undef LIVE_PARTY
+#undef LIVE_ENTRY
 
 } // namespace
 
