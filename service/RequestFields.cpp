@@ -1,6 +1,7 @@
 #include "RequestFields.h"
 
 #include "ApiException.h"
+#include "text/VisibleText.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -122,23 +123,6 @@ std::optional<char32_t> typedForm(char32_t c, bool multiLine)
     return c;
 }
 
-// Letters and marks that draw nothing count as blank too, and so does the
-// stand-in for an embedded object, which no text here carries.
-bool invisible(char32_t c)
-{
-    static constexpr char32_t blankLooking[] = { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0, 0xFFFC };
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format || QChar::isSpace(c)
-        || std::find(std::begin(blankLooking), std::end(blankLooking), c) != std::end(blankLooking);
-}
-
-bool combining(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
-}
-
 // The cleaned text (see RequestFields::clean), or none as soon as it is
 // known to be longer than `maxLength` UTF-16 units. Read in place, never
 // widened or copied whole: a text of megabytes costs no more than its cap
@@ -147,7 +131,7 @@ std::optional<QString> cleanedWithin(const QString &text, bool multiLine, qsizet
 {
     const auto shows = [multiLine](char32_t c) {
         const auto form = typedForm(c, multiLine);
-        return form && !invisible(*form);
+        return form && !VisibleText::drawsNothing(*form);
     };
     qsizetype begin = 0;
     while (begin < text.size()) {
@@ -169,7 +153,7 @@ std::optional<QString> cleanedWithin(const QString &text, bool multiLine, qsizet
         const auto form = typedForm(nextCodePoint(text, i), multiLine);
         if (!form)
             continue;
-        standsAlone = standsAlone || !(invisible(*form) || combining(*form));
+        standsAlone = standsAlone || !(VisibleText::drawsNothing(*form) || VisibleText::combining(*form));
         if (QChar::requiresSurrogates(*form)) {
             cleaned.append(QChar(QChar::highSurrogate(*form)));
             cleaned.append(QChar(QChar::lowSurrogate(*form)));

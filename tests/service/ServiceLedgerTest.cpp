@@ -45,6 +45,8 @@ private:
     // The running sums that differ from a recomputation over the database.
     QStringList driftedSums();
     [[nodiscard]] QJsonObject findById(const QJsonArray &list, const QString &id) const;
+    // The stock the user's record shows of a commodity.
+    double stockOf(const QString &commodity);
 
     ServiceFixture m_service;
     std::unique_ptr<ServiceCalls> m_calls;
@@ -152,6 +154,14 @@ QJsonObject ServiceLedgerTest::findById(const QJsonArray &list, const QString &i
             return value.toObject();
     }
     return {};
+}
+
+double ServiceLedgerTest::stockOf(const QString &commodity)
+{
+    const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+    return findById(user.value("wareHouse").toObject().value("commodities").toArray(), commodity)
+        .value("amount")
+        .toDouble();
 }
 
 // Every kept figure against a recomputation from the records the service lists.
@@ -474,12 +484,7 @@ void ServiceLedgerTest::stockIsKeptToTheHundredth()
     const QString commodity = create(QStringLiteral("commodity"),
         QJsonObject { { "name", "نخ" }, { "unit", "متر" }, { "amount", 5 }, { "sellPrice", 1 } });
     QVERIFY(!commodity.isEmpty());
-    const auto stock = [&] {
-        const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
-        return findById(user.value("wareHouse").toObject().value("commodities").toArray(), commodity)
-            .value("amount")
-            .toDouble();
-    };
+    const auto stock = [&] { return stockOf(commodity); };
     const QJsonObject tenthOut { { "amount", 0.1 }, { "price", 1 }, { "type", "out" },
         { "commodity", commodity } };
     for (int i = 0; i < 30; ++i)
@@ -506,12 +511,7 @@ void ServiceLedgerTest::stockStopsWhereAHundredthIsKept()
     const QString commodity = create(QStringLiteral("commodity"),
         QJsonObject { { "name", "ذره" }, { "unit", "گرم" }, { "amount", 0.01 }, { "sellPrice", 1 } });
     QVERIFY(!commodity.isEmpty());
-    const auto stock = [&] {
-        const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
-        return findById(user.value("wareHouse").toObject().value("commodities").toArray(), commodity)
-            .value("amount")
-            .toDouble();
-    };
+    const auto stock = [&] { return stockOf(commodity); };
     const QString line = QStringLiteral(R"({"id":"%1","amount":1e10,"price":1},)").arg(commodity);
     const auto lines
         = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
@@ -548,17 +548,7 @@ void ServiceLedgerTest::aLargeDeleteIsOneCall_data()
 void ServiceLedgerTest::aLargeDeleteIsOneCall()
 {
     QFETCH(QString, path);
-    const auto stock = [this] {
-        return findById(m_calls->get(QStringLiteral("users"))
-                            .object()
-                            .value("wareHouse")
-                            .toObject()
-                            .value("commodities")
-                            .toArray(),
-            m_commodity)
-            .value("amount")
-            .toDouble();
-    };
+    const auto stock = [this] { return stockOf(m_commodity); };
     const double before = stock();
     const QString book = create(QStringLiteral("book"),
         QJsonObject {
