@@ -87,16 +87,12 @@ void addToSums(const QSqlDatabase &db, std::string_view table, const Group &grou
 // largestStock, where the hundredths would be lost.
 void moveStock(const QSqlDatabase &db, const QString &commodityId, double delta, bool bounded)
 {
-    if (bounded) {
-        SqlStatement row(db, "SELECT ROUND(amount + ?, 2) FROM commodities WHERE id = ? AND deleted = 0");
-        row.bind(delta).bind(commodityId);
-        if (row.next() && !(std::fabs(row.real(0)) <= largestStock))
-            throw ApiException(400, QStringLiteral("با این مقدار موجودی کالا از حد مجاز بیشتر می شود"));
-    }
-    SqlStatement(db, "UPDATE commodities SET amount = ROUND(amount + ?, 2) WHERE id = ?")
-        .bind(delta)
-        .bind(commodityId)
-        .run();
+    // A refusal after the change rolls the whole call back.
+    SqlStatement update(
+        db, "UPDATE commodities SET amount = ROUND(amount + ?, 2) WHERE id = ? RETURNING amount, deleted");
+    update.bind(delta).bind(commodityId);
+    if (update.next() && bounded && update.integer(1) == 0 && !(std::fabs(update.real(0)) <= largestStock))
+        throw ApiException(400, QStringLiteral("با این مقدار موجودی کالا از حد مجاز بیشتر می شود"));
 }
 
 // Takes an owner's (a party's or a book's) tallies out of the bank balances

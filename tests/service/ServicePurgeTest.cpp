@@ -376,9 +376,10 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
     QVERIFY(!keptBook.isEmpty() && !keptParty.isEmpty());
     seedEntries(keptBook, keptParty, 3, QStringLiteral("kept-") + kind);
     recount();
-    const QHash<QString, QString> before = figures(m_calls->get(QStringLiteral("users")).object());
+    QHash<QString, QString> before = figures(m_calls->get(QStringLiteral("users")).object());
 
     QString doomed;
+    QString linkedEntry; // an entry that names the doomed bank account
     QString listPath; // a read of the record's own rows
     QStringList files;
     if (kind == QLatin1String("party")) {
@@ -407,6 +408,17 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
             QJsonObject { { "name", name }, { "description", "" }, { "balance", 7 } });
         seedOwnRows(QStringLiteral("bank_transactions"), doomed, bulkOwnRows);
         listPath = QStringLiteral("bank/transactions");
+        // It stays, without a bank, and its figures in the book with it.
+        linkedEntry
+            = m_calls
+                  ->post(QStringLiteral("book/transaction"),
+                      ServiceCalls::form({ { "description", "" }, { "ioType", "in" },
+                          { "accountParty", keptParty }, { "cost", 500 },
+                          { "date", "2024-02-01T10:00:00.000" }, { "book", keptBook }, { "bank", doomed } }))
+                  .id();
+        QVERIFY(!linkedEntry.isEmpty());
+        before = figures(m_calls->get(QStringLiteral("users")).object());
+        before.remove(doomed);
     } else {
         doomed = create(QStringLiteral("commodity"),
             QJsonObject { { "name", name }, { "unit", "کیلو" }, { "description", "" }, { "amount", 3 } });
@@ -449,6 +461,15 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
     QCOMPARE(m_calls->get(listPath, ServiceCalls::id(doomed)).status, 404);
     QCOMPARE(m_calls->del(path, ServiceCalls::id(doomed)).status, 404);
     QCOMPARE(Ledger::mismatches(db()), QStringList());
+    if (!linkedEntry.isEmpty()) {
+        const QJsonArray entries
+            = m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(keptBook)).array();
+        const auto linked = std::find_if(entries.begin(), entries.end(),
+            [&](const QJsonValue &e) { return e.toObject().value("id").toString() == linkedEntry; });
+        QVERIFY(linked != entries.end());
+        QVERIFY((*linked).toObject().value("bank").isNull());
+        QVERIFY((*linked).toObject().value("bankTransaction").isNull());
+    }
     if (kind == QLatin1String("party")) {
         for (const QJsonValue &e :
             m_calls->get(QStringLiteral("book/transactions"), ServiceCalls::id(keptBook)).array())
