@@ -5,9 +5,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace {

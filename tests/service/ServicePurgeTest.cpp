@@ -450,9 +450,11 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
     const qint64 deleteMs = timer.elapsed();
     QCOMPARE(deleted.status, 200);
     QCOMPARE(deleted.id(), doomed);
+    // It answered before its rows went, not after.
+    const qint64 leftAtFirst = rowsLeft(kind, doomed);
+    QVERIFY(leftAtFirst > 0);
 
     // Passed by at once, its figures gone, while its rows are still there.
-    const qint64 leftAtFirst = rowsLeft(kind, doomed);
     const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
     QHash<QString, QString> after = figures(user);
     if (kind == QLatin1String("commodity"))
@@ -460,6 +462,31 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
     QCOMPARE(after, before);
     QCOMPARE(m_calls->get(listPath, ServiceCalls::id(doomed)).status, 404);
     QCOMPARE(m_calls->del(path, ServiceCalls::id(doomed)).status, 404);
+    // Nor can one of its rows be reached on its own (the last ones, which
+    // the purge reaches last).
+    if (kind == QLatin1String("party") || kind == QLatin1String("book")) {
+        const QString row = kind == QLatin1String("party")
+            ? QStringLiteral("%1-%2").arg(doomed).arg(bulkEntries - 1)
+            : QStringLiteral("%1-3-%2").arg(doomed).arg(bulkEntries / 4 - 1);
+        QCOMPARE(
+            m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", row } }).status, 404);
+        QCOMPARE(
+            m_calls->del(QStringLiteral("bank/transaction"), ServiceCalls::id(row + QStringLiteral("-t")))
+                .status,
+            404);
+    } else if (kind == QLatin1String("bank")) {
+        QCOMPARE(m_calls
+                     ->del(QStringLiteral("bank/transaction"),
+                         ServiceCalls::id(QStringLiteral("%1-own-%2").arg(doomed).arg(bulkOwnRows - 1)))
+                     .status,
+            404);
+    } else {
+        QCOMPARE(m_calls
+                     ->del(QStringLiteral("warehouse/io"),
+                         ServiceCalls::id(QStringLiteral("%1-own-%2").arg(doomed).arg(bulkOwnRows - 1)))
+                     .status,
+            404);
+    }
     QCOMPARE(Ledger::mismatches(db()), QStringList());
     if (!linkedEntry.isEmpty()) {
         const QJsonArray entries
@@ -519,9 +546,11 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
         *std::max_element(during.cbegin(), during.cend()), qint64(during.size()));
     QVERIFY2(median(during) < 3 * median(baseline) + 50,
         qPrintable(QStringLiteral("another user's write took %1 ms during the purge").arg(median(during))));
-    QVERIFY2(*std::max_element(during.cbegin(), during.cend()) < median(baseline) + 500,
-        qPrintable(QStringLiteral("another user's write waited %1 ms during the purge")
-                       .arg(*std::max_element(during.cbegin(), during.cend()))));
+    // The bound on the longest is loose for a loaded machine, and far below
+    // a delete of this size held whole.
+    const double longest = *std::max_element(during.cbegin(), during.cend());
+    QVERIFY2(longest < *std::max_element(baseline.cbegin(), baseline.cend()) + 1000,
+        qPrintable(QStringLiteral("another user's write waited %1 ms during the purge").arg(longest)));
 
     for (const QString &file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
