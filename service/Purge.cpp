@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -60,14 +61,17 @@ public:
 
     [[nodiscard]] const QSqlDatabase &db() const { return m_db; }
     [[nodiscard]] bool full() const { return m_left <= 0; }
-    [[nodiscard]] qint64 left() const { return m_left; }
+    // Never below 0: SQLite reads a LIMIT below 0 as none at all.
+    [[nodiscard]] qint64 left() const { return std::max<qint64>(m_left, 0); }
     void spend(qint64 rows) { m_left -= rows; }
 
     // Runs a DELETE bound to `id` and the rows left, counting what it removed.
     void remove(std::string_view sql, const QString &id)
     {
+        if (full())
+            return;
         SqlStatement statement(m_db, sql);
-        statement.bind(id).bind(m_left).run();
+        statement.bind(id).bind(left()).run();
         spend(statement.changes());
     }
 
@@ -115,6 +119,8 @@ bool purgeEntries(Batch &batch, std::string_view column, const QString &id)
             doomed.push_back({ rows.string(0), rows.isNull(1) ? QString() : rows.string(1), rows.string(2) });
     }
     for (const Doomed &entry : doomed) {
+        if (batch.full())
+            return false;
         // A large invoice's lines may take several batches.
         batch.remove("DELETE FROM movements WHERE rowid IN "
                      "(SELECT rowid FROM movements WHERE entry_id = ? LIMIT ?)",
@@ -142,7 +148,7 @@ bool purgeEntries(Batch &batch, std::string_view column, const QString &id)
 // A party's entries, notes and tallies, then the party; true once it is gone.
 bool purgeParty(Batch &batch, const QString &id)
 {
-    if (!purgeEntries(batch, "party_id", id))
+    if (!purgeEntries(batch, "party_id", id) || batch.full())
         return false;
     batch.remove("DELETE FROM notes WHERE rowid IN (SELECT rowid FROM notes WHERE party_id = ? LIMIT ?)", id);
     if (batch.full())
@@ -162,7 +168,7 @@ bool purgeParty(Batch &batch, const QString &id)
 
 bool purgeBook(Batch &batch, const QString &id)
 {
-    if (!purgeEntries(batch, "book_id", id))
+    if (!purgeEntries(batch, "book_id", id) || batch.full())
         return false;
     while (!batch.full()) {
         QString party;
