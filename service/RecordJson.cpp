@@ -510,8 +510,8 @@ namespace {
 std::size_t userReplyRoom(const QSqlDatabase &db, const QString &userId)
 {
     SqlStatement counts(db, R"(SELECT
-        (SELECT count(*) FROM entries WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1)),
-        (SELECT count(*) FROM parties WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1)),
+        (SELECT count(*) FROM entries WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1 AND gone = 0)),
+        (SELECT count(*) FROM parties WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1 AND gone = 0)),
         (SELECT count(*) FROM movements WHERE user_id = ?1))");
     counts.bind(userId);
     if (!counts.next())
