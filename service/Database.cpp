@@ -152,6 +152,41 @@ const char *const schemaStatements[] = {
     R"(CREATE INDEX IF NOT EXISTS entries_party ON entries (party_id))",
     R"(CREATE INDEX IF NOT EXISTS parties_book ON parties (book_id))",
     R"(CREATE INDEX IF NOT EXISTS notes_party ON notes (party_id))",
+    // What each party's and each book's entries feed into a bank balance
+    // and into a stock, kept running with the sums, so that a party or a
+    // book leaves the balances and the stock at once when it is deleted.
+    R"(CREATE TABLE IF NOT EXISTS bank_tallies (
+        owner_id TEXT NOT NULL,
+        bank_id TEXT NOT NULL,
+        amount INTEGER NOT NULL,
+        PRIMARY KEY (owner_id, bank_id)) WITHOUT ROWID)",
+    R"(CREATE INDEX IF NOT EXISTS bank_tallies_bank ON bank_tallies (bank_id))",
+    R"(CREATE TABLE IF NOT EXISTS stock_tallies (
+        owner_id TEXT NOT NULL,
+        commodity_id TEXT NOT NULL,
+        amount REAL NOT NULL,
+        PRIMARY KEY (owner_id, commodity_id)) WITHOUT ROWID)",
+    // Deleted records whose rows are still being removed (Purge).
+    R"(CREATE TABLE IF NOT EXISTS purges (
+        kind TEXT NOT NULL,
+        id TEXT NOT NULL,
+        PRIMARY KEY (kind, id)))",
+};
+
+// The tallies of a database made before them, from its records.
+const char *const tallyBackfill[] = {
+    R"(INSERT INTO bank_tallies (owner_id, bank_id, amount)
+        SELECT e.party_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END)
+        FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
+    R"(INSERT INTO bank_tallies (owner_id, bank_id, amount)
+        SELECT e.book_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END)
+        FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
+    R"(INSERT INTO stock_tallies (owner_id, commodity_id, amount)
+        SELECT e.party_id, m.commodity_id, ROUND(SUM(CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END), 2)
+        FROM movements m JOIN entries e ON e.id = m.entry_id GROUP BY 1, 2)",
+    R"(INSERT INTO stock_tallies (owner_id, commodity_id, amount)
+        SELECT e.book_id, m.commodity_id, ROUND(SUM(CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END), 2)
+        FROM movements m JOIN entries e ON e.id = m.entry_id GROUP BY 1, 2)",
 };
 
 // Columns added since a database may have been made: a statement that fails
@@ -159,12 +194,21 @@ const char *const schemaStatements[] = {
 const char *const addedColumns[] = {
     "ALTER TABLE users ADD COLUMN signed_up_at INTEGER NOT NULL DEFAULT 0",
     "ALTER TABLE tokens ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0",
+    // 1 from the moment a book, party or bank account is deleted until its
+    // rows are all removed: every read passes it by.
+    "ALTER TABLE books ADD COLUMN gone INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE parties ADD COLUMN gone INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE banks ADD COLUMN gone INTEGER NOT NULL DEFAULT 0",
 };
 
 // Indexes over those columns, made once they are there. Sign-ups left
 // unverified are purged by age.
 const char *const laterIndexes[] = {
     "CREATE INDEX IF NOT EXISTS users_unverified ON users (signed_up_at) WHERE verified = 0",
+    // The few deleted records every read passes by, found without a scan.
+    "CREATE INDEX IF NOT EXISTS books_gone ON books (id) WHERE gone = 1",
+    "CREATE INDEX IF NOT EXISTS parties_gone ON parties (id) WHERE gone = 1",
+    "CREATE INDEX IF NOT EXISTS banks_gone ON banks (id) WHERE gone = 1",
 };
 
 std::atomic<quint64> nextSerial { 1 };
@@ -290,8 +334,18 @@ bool Database::initialise(QString *error)
             *error = QStringLiteral("cannot switch the database to WAL mode");
             return false;
         }
+        wal.finish();
+        const bool tallied = sqlScalar(
+            db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bank_tallies'"))
+                                 .isValid();
+        runSql(db, QStringLiteral("BEGIN IMMEDIATE"));
         for (const char *statement : schemaStatements)
             runSql(db, QString::fromUtf8(statement));
+        if (!tallied) {
+            for (const char *statement : tallyBackfill)
+                runSql(db, QString::fromUtf8(statement));
+        }
+        runSql(db, QStringLiteral("COMMIT"));
         for (const char *statement : addedColumns)
             QSqlQuery(db).exec(QString::fromUtf8(statement));
         for (const char *statement : laterIndexes)
@@ -431,6 +485,11 @@ bool SqlStatement::next()
 void SqlStatement::run()
 {
     while (next()) { }
+}
+
+qint64 SqlStatement::changes() const
+{
+    return sqlite3_changes64(m_db);
 }
 
 bool SqlStatement::isNull(int column) const

@@ -60,6 +60,8 @@ public:
     bool next();
     // Runs a statement that returns no rows.
     void run();
+    // The rows the last run changed.
+    [[nodiscard]] qint64 changes() const;
 
     [[nodiscard]] bool isNull(int column) const;
     [[nodiscard]] bool isInteger(int column) const;

@@ -17,7 +17,8 @@
 // A book's debt sum holds its "in" entries and its claim sum its "out"
 // entries; a party's the other way round. A bank balance is its opening
 // balance plus "in" less "out" transactions; a stock is the opening quantity
-// plus goods in less goods out.
+// plus goods in less goods out. The tallies keep, per party and per book,
+// what its entries add to each bank balance and each stock.
 namespace Ledger {
 
 enum class Sign { Add, Remove };
@@ -25,29 +26,49 @@ enum class Sign { Add, Remove };
 // Adds to the kept sums what the entries a condition over `e` picks feed
 // into (their book, party, bank transactions and goods lines), or takes it
 // away. Call with Remove before such entries change or go, and with Add
-// once they are written. A sum that would pass the 64-bit limit refuses the
-// call (400), and the transaction's rollback leaves everything as it was.
+// once they are written. A sum that would pass the 64-bit limit, or (when
+// adding) a stock past largestStock, refuses the call (400), and the
+// transaction's rollback leaves everything as it was. The tallies of the
+// entries' parties and books follow.
 void count(const QSqlDatabase &db, Sign sign, std::string_view condition, const QString &value);
 
-// A bank transaction of its own, or a stock movement of its own, coming or going.
+// A bank transaction of its own, or a stock movement of its own, coming or
+// going. A deleted bank account's balance no longer moves. With
+// Bound::Checked, a shown stock that would pass largestStock refuses the
+// call (400); deleting never is refused for it, as it only takes back what
+// was added.
 void addToBalance(const QSqlDatabase &db, const QString &bankId, qint64 amount, Sign sign);
-void addToStock(const QSqlDatabase &db, const QString &commodityId, double amount, Sign sign);
+enum class Bound { Checked, Unchecked };
+void addToStock(const QSqlDatabase &db, const QString &commodityId, double amount, Sign sign,
+    Bound bound = Bound::Checked);
 
-// The most rows, entries and their goods lines, that one call may delete
-// along with a party or a book: the database's write lock is held while
-// they go, and every other writer waits that long.
-constexpr qint64 largestRemoval = 10000;
-// Refuses (409, with `message`) when the entries a condition over `e` picks
-// and their goods lines are more than that.
-void requireRemovable(
-    const QSqlDatabase &db, std::string_view condition, const QString &value, const QString &message);
+// A stock is kept only as far as a double keeps its hundredths through an
+// addition: below 2^45 the step between two doubles is at most 2^-8, so the
+// stock kept (off by at most half a step) plus a change (off by as much
+// again) is still nearest its true hundredth, and rounding each sum to the
+// hundredth keeps it exact. Above, 0.01 added may be lost (2^53 / 100 would
+// not do: there the step is 1/64).
+constexpr double largestStock = 35184372088832.0; // 2^45
+
+// An entry, as `e`, that is still there: its party and its book are not
+// deleted. Reads pass the others by until they are removed.
+constexpr std::string_view liveEntry = "e.party_id NOT IN (SELECT id FROM parties WHERE gone = 1) "
+                                       "AND e.book_id NOT IN (SELECT id FROM books WHERE gone = 1)";
+
+// Takes what a party's entries feed in out of its book's sums, the bank
+// balances and the stock, from the kept sums and tallies alone (a cost of
+// the banks and commodities it touched, not of its entries): for a party
+// being deleted. The same for a book's entries.
+void withdrawParty(const QSqlDatabase &db, const QString &partyId);
+void withdrawBook(const QSqlDatabase &db, const QString &bookId);
 
 // Entry photos (id, extension) of the entries a condition over `e` picks.
 QList<std::pair<QString, QString>> imagesOfEntries(
     const QSqlDatabase &db, std::string_view condition, const QString &value);
 
 // Each kept sum that differs from a full recomputation from the records,
-// as "<table> <id>"; empty when they all agree.
+// as "<table> <id>"; empty when they all agree. The rows of deleted records
+// not yet removed count for nothing, and deleted records have no sums.
 QStringList mismatches(const QSqlDatabase &db);
 
 } // namespace Ledger

@@ -2,6 +2,7 @@
 
 #include "ApiException.h"
 #include "Database.h"
+#include "Ledger.h"
 
 #include <QJsonDocument>
 #include <charconv>
@@ -320,8 +321,9 @@ using LinesByEntry = TextsById;
 LinesByEntry linesOf(const QSqlDatabase &db, std::string_view condition, const QString &value)
 {
     LinesByEntry lines;
-    SqlStatement rows(
-        db, sql({ movementSelect, "m.entry_id IS NOT NULL AND ", condition, " ORDER BY m.rowid" }));
+    SqlStatement rows(db,
+        sql({ movementSelect, "m.entry_id IS NOT NULL AND ", Ledger::liveEntry, " AND ", condition,
+            " ORDER BY m.rowid" }));
     rows.bind(value);
     JsonText line;
     while (rows.next()) {
@@ -339,7 +341,8 @@ LinesByEntry linesOf(const QSqlDatabase &db, std::string_view condition, const Q
 
 constexpr std::string_view entrySelect = R"(SELECT e.id, e.cost, e.party_id, e.book_id, e.io_type, e.type,
     e.description, e.date, e.image_id, e.image_type, t.bank_id, t.id
-    FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id WHERE )";
+    FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id
+        AND t.bank_id NOT IN (SELECT id FROM banks WHERE gone = 1) WHERE )";
 
 void writeEntry(JsonText &json, const SqlStatement &row, const LinesByEntry &lines)
 {
@@ -369,7 +372,7 @@ void writeEntry(JsonText &json, const SqlStatement &row, const LinesByEntry &lin
 void writeEntries(JsonText &json, const QSqlDatabase &db, std::string_view condition, const QString &value,
     std::string_view order, const LinesByEntry &lines)
 {
-    SqlStatement rows(db, sql({ entrySelect, condition, " ORDER BY ", order }));
+    SqlStatement rows(db, sql({ entrySelect, Ledger::liveEntry, " AND ", condition, " ORDER BY ", order }));
     rows.bind(value);
     json.beginArray();
     while (rows.next())
@@ -428,7 +431,7 @@ void writeBank(JsonText &json, const SqlStatement &row)
     json.endObject();
 }
 
-constexpr std::string_view banksOfUserWhere = "user_id = ? ORDER BY rowid DESC";
+constexpr std::string_view banksOfUserWhere = "user_id = ? AND gone = 0 ORDER BY rowid DESC";
 
 constexpr std::string_view transactionSelect = R"(SELECT t.id, t.cost, t.bank_id, t.io_type, t.type,
     t.description, t.date, t.image_id, t.image_type, t.entry_id, p.id, p.name, b.id, b.name
@@ -507,8 +510,8 @@ namespace {
 std::size_t userReplyRoom(const QSqlDatabase &db, const QString &userId)
 {
     SqlStatement counts(db, R"(SELECT
-        (SELECT count(*) FROM entries WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1)),
-        (SELECT count(*) FROM parties WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1)),
+        (SELECT count(*) FROM entries WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1 AND gone = 0)),
+        (SELECT count(*) FROM parties WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1 AND gone = 0)),
         (SELECT count(*) FROM movements WHERE user_id = ?1))");
     counts.bind(userId);
     if (!counts.next())
@@ -536,13 +539,14 @@ std::string writeUser(const QSqlDatabase &db, const QString &userId, const QStri
     // The goods lines of all the user's entries in one read.
     const LinesByEntry lines = linesOf(db, "m.user_id = ?", userId);
     json.key("bookList").beginArray();
-    SqlStatement books(db, sql({ bookSelect, "user_id = ? ORDER BY rowid DESC" }));
+    SqlStatement books(db, sql({ bookSelect, "user_id = ? AND gone = 0 ORDER BY rowid DESC" }));
     books.bind(userId);
     while (books.next()) {
         const QString bookId = books.string(0);
         writeBookFields(json, books);
         json.key("accountPartyList");
-        writeList(json, db, { partySelect, "book_id = ? ORDER BY rowid DESC" }, bookId, writeParty);
+        writeList(
+            json, db, { partySelect, "book_id = ? AND gone = 0 ORDER BY rowid DESC" }, bookId, writeParty);
         json.key("bookTransactions");
         writeEntries(json, db, "e.book_id = ?", bookId, "e.date DESC, e.rowid DESC", lines);
         json.endObject();
@@ -610,7 +614,7 @@ QJsonObject party(const QSqlDatabase &db, const QString &partyId)
 
 std::string partiesOfBook(const QSqlDatabase &db, const QString &bookId)
 {
-    return listOf(db, { partySelect, "book_id = ? ORDER BY rowid" }, bookId, writeParty);
+    return listOf(db, { partySelect, "book_id = ? AND gone = 0 ORDER BY rowid" }, bookId, writeParty);
 }
 
 QJsonObject entry(const QSqlDatabase &db, const QString &entryId)
@@ -656,8 +660,10 @@ QJsonObject movement(const QSqlDatabase &db, const QString &movementId)
 
 std::string movementsOfCommodity(const QSqlDatabase &db, const QString &commodityId)
 {
-    return listOf(
-        db, { movementSelect, "m.commodity_id = ? ORDER BY m.date, m.rowid" }, commodityId, writeMovement);
+    return listOf(db,
+        { movementSelect, "m.commodity_id = ? AND (m.entry_id IS NULL OR (", Ledger::liveEntry,
+            ")) ORDER BY m.date, m.rowid" },
+        commodityId, writeMovement);
 }
 
 QJsonObject bank(const QSqlDatabase &db, const QString &bankId)
@@ -686,7 +692,9 @@ std::string bankTransactionsOfBank(const QSqlDatabase &db, const QString &bankId
 {
     const auto entries
         = entryTexts(db, "e.id IN (SELECT entry_id FROM bank_transactions WHERE bank_id = ?)", bankId);
-    SqlStatement rows(db, sql({ transactionSelect, "t.bank_id = ? ORDER BY t.date, t.rowid" }));
+    SqlStatement rows(db,
+        sql({ transactionSelect, "t.bank_id = ? AND (t.entry_id IS NULL OR (", Ledger::liveEntry,
+            ")) ORDER BY t.date, t.rowid" }));
     rows.bind(bankId);
     JsonText json;
     json.beginArray();

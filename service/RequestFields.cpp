@@ -1,11 +1,11 @@
 #include "RequestFields.h"
 
 #include "ApiException.h"
+#include "text/VisibleText.h"
 
 #include <QJsonDocument>
-#include <algorithm>
+#include <QRegularExpression>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -24,22 +24,23 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return static_cast<qint64>(number);
 }
 
-// A number in a form as the app writes one: ASCII digits, a sign, a point
-// and an exponent, blanks around. Qt's conversions stop at a NUL and take
-// what came before it ("5\0" as 5), so anything else is refused first.
+// A number in a form as the app writes one: ASCII digits with a leading
+// minus, a point and an exponent, and nothing else, not even a blank or a
+// plus sign around them. Qt's conversions take what they can and stop at a
+// NUL ("5\0" as 5), or pass over blanks, so anything else is refused first.
 bool plainNumberText(const QString &text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
-    });
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?")));
+    return plain.match(text).hasMatch();
 }
 
 std::optional<qint64> wholeNumber(const QString &text)
 {
-    if (!plainNumberText(text.trimmed()))
+    if (!plainNumberText(text))
         return std::nullopt;
     bool ok = false;
-    const qint64 number = text.trimmed().toLongLong(&ok);
+    const qint64 number = text.toLongLong(&ok);
     if (!ok || std::fabs(static_cast<double>(number)) > largestWhole)
         return std::nullopt;
     return number;
@@ -120,23 +121,6 @@ std::optional<char32_t> typedForm(char32_t c, bool multiLine)
     return c;
 }
 
-// Letters and marks that draw nothing count as blank too, and so does the
-// stand-in for an embedded object, which no text here carries.
-bool invisible(char32_t c)
-{
-    static constexpr char32_t blankLooking[] = { 0x034F, 0x115F, 0x1160, 0x2800, 0x3164, 0xFFA0, 0xFFFC };
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format || QChar::isSpace(c)
-        || std::find(std::begin(blankLooking), std::end(blankLooking), c) != std::end(blankLooking);
-}
-
-bool combining(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
-}
-
 // The cleaned text (see RequestFields::clean), or none as soon as it is
 // known to be longer than `maxLength` UTF-16 units. Read in place, never
 // widened or copied whole: a text of megabytes costs no more than its cap
@@ -145,7 +129,7 @@ std::optional<QString> cleanedWithin(const QString &text, bool multiLine, qsizet
 {
     const auto shows = [multiLine](char32_t c) {
         const auto form = typedForm(c, multiLine);
-        return form && !invisible(*form);
+        return form && !VisibleText::drawsNothing(*form);
     };
     qsizetype begin = 0;
     while (begin < text.size()) {
@@ -167,7 +151,7 @@ std::optional<QString> cleanedWithin(const QString &text, bool multiLine, qsizet
         const auto form = typedForm(nextCodePoint(text, i), multiLine);
         if (!form)
             continue;
-        standsAlone = standsAlone || !(invisible(*form) || combining(*form));
+        standsAlone = standsAlone || !(VisibleText::drawsNothing(*form) || VisibleText::combining(*form));
         if (QChar::requiresSurrogates(*form)) {
             cleaned.append(QChar(QChar::highSurrogate(*form)));
             cleaned.append(QChar(QChar::lowSurrogate(*form)));
@@ -305,7 +289,7 @@ std::optional<double> RequestFields::optionalNumber(const QString &key) const
     double number = 0;
     if (m_multipart) {
         bool ok = false;
-        const QString text = found->toString().trimmed();
+        const QString text = found->toString();
         number = text.toDouble(&ok);
         if (!ok || !plainNumberText(text))
             invalid(key);

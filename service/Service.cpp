@@ -9,6 +9,7 @@ Service::Service(Options options)
     , m_database(m_options.databasePath)
     , m_attachments(m_options.dataDirectory)
     , m_throttle(m_options.throttle)
+    , m_purger(m_database, m_attachments, m_options.purgeBatchRows)
 {
 }
 
@@ -36,6 +37,9 @@ int Service::start(QString *error)
     Handlers::registerBanks(router);
     Handlers::registerAttachments(router);
     router.installFallbacks();
+
+    // Deletes cut short by a stop go on.
+    m_purger.start();
 
     std::string reason;
     const int port = m_server.bind(m_options.host.toStdString(), m_options.port, &reason);

@@ -3,6 +3,7 @@
 #include "AttachmentStore.h"
 #include "Database.h"
 #include "HttpServer.h"
+#include "Purge.h"
 #include "Throttle.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ public:
         int port = 0; // 0: a free port chosen by the system
         HttpServer::Limits transport;
         Throttle::Settings throttle;
+        // Rows a background purge removes per write transaction.
+        int purgeBatchRows = 250;
     };
 
     explicit Service(Options options);
@@ -42,4 +45,5 @@ private:
     AttachmentStore m_attachments;
     Throttle m_throttle;
     HttpServer m_server;
+    Purger m_purger;
 };

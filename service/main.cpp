@@ -44,7 +44,8 @@ bool readLimits(Service::Options &options)
         && readSetting("NILAR_SERVICE_REQUEST_BODY_MIB", 1, bodyMiB)
         && readSetting("NILAR_SERVICE_CALLS_PER_ADDRESS", 1, throttle.addressCalls)
         && readSetting("NILAR_SERVICE_SIGNUPS_PER_ADDRESS", 1, throttle.addressSignUps)
-        && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, throttle.hashes);
+        && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, throttle.hashes)
+        && readSetting("NILAR_SERVICE_PURGE_BATCH_ROWS", 1, options.purgeBatchRows);
     transport.keepAlive = std::chrono::seconds(keepAlive);
     transport.unsentReplyBytes = std::size_t(unsentMiB) << 20;
     transport.requestBodyBytes = std::size_t(bodyMiB) << 20;

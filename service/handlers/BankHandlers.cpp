@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Ledger.h"
+#include "Purge.h"
 #include "RandomIds.h"
 #include "RecordJson.h"
 #include "Router.h"
@@ -88,15 +89,11 @@ QJsonValue deleteBank(Call &call)
     const QSqlDatabase db = call.db();
     Lookup::requireOwned(db, Lookup::Kind::Bank, id, call.requireUser());
     QJsonObject reply = RecordJson::bank(db, id);
-    // Its transactions go with it; entries that named it stay, without a bank.
-    QSqlQuery images = runSql(db,
-        QStringLiteral(
-            "SELECT image_id, image_type FROM bank_transactions WHERE bank_id = ? AND image_id IS NOT NULL"),
-        { id });
-    while (images.next())
-        call.attachments().remove(call, AttachmentStore::Folder::Transaction, images.value(0).toString(),
-            images.value(1).toString());
-    runSql(db, QStringLiteral("DELETE FROM banks WHERE id = ?"), { id });
+    // Gone at once, its name free again; its transactions and their photos
+    // go afterwards. Entries that named it stay, without a bank.
+    runSql(db, QStringLiteral("UPDATE banks SET gone = 1, name = char(1) || id WHERE id = ?"), { id });
+    Purge::enqueue(db, Purge::Kind::Bank, id);
+    call.afterCommit(Purge::wake);
     tx.commit();
     return reply;
 }

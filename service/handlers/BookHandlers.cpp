@@ -1,8 +1,8 @@
 #include "ApiException.h"
-#include "AttachmentStore.h"
 #include "Call.h"
 #include "Database.h"
 #include "Ledger.h"
+#include "Purge.h"
 #include "RandomIds.h"
 #include "RecordJson.h"
 #include "Router.h"
@@ -78,14 +78,13 @@ QJsonValue deleteBook(Call &call)
     const QString userId = call.requireUser();
     Lookup::requireOwned(call.db(), Lookup::Kind::Book, id, userId);
     QJsonObject reply = RecordJson::book(call.db(), id);
-    Ledger::requireRemovable(call.db(), "e.book_id = ?", id,
-        QStringLiteral("این دفتر تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید"));
-    // Its entries go with it, and with them their effect on bank balances
-    // and stock.
-    Ledger::count(call.db(), Ledger::Sign::Remove, "e.book_id = ?", id);
-    call.attachments().removeAll(
-        call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(call.db(), "e.book_id = ?", id));
-    runSql(call.db(), QStringLiteral("DELETE FROM books WHERE id = ?"), { id });
+    // Gone at once, and its entries' figures leave the bank balances and
+    // the stock; its parties and entries go afterwards. Its name is free
+    // again at once: the name it keeps meanwhile is none a form can send.
+    Ledger::withdrawBook(call.db(), id);
+    runSql(call.db(), QStringLiteral("UPDATE books SET gone = 1, name = char(1) || id WHERE id = ?"), { id });
+    Purge::enqueue(call.db(), Purge::Kind::Book, id);
+    call.afterCommit(Purge::wake);
     tx.commit();
     return reply;
 }

@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Ledger.h"
+#include "Purge.h"
 #include "RandomIds.h"
 #include "RecordJson.h"
 #include "Router.h"
@@ -125,24 +126,19 @@ QJsonValue deleteCommodity(Call &call)
     const QSqlDatabase db = call.db();
     Lookup::requireOwned(db, Lookup::Kind::Commodity, id, call.requireUser());
     QJsonObject reply = RecordJson::commodity(db, id);
-    // The row stays behind for the invoice lines that name it; its own stock
-    // movements and photo go.
+    // The row stays behind for the invoice lines that name it; its photo
+    // goes now, its own stock movements afterwards.
     QSqlQuery old
         = runSql(db, QStringLiteral("SELECT image_id, image_type FROM commodities WHERE id = ?"), { id });
     old.next();
     if (!old.value(0).isNull())
         call.attachments().remove(
             call, AttachmentStore::Folder::Commodity, old.value(0).toString(), old.value(1).toString());
-    const double ownMovements = sqlScalar(db,
-        QStringLiteral("SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN amount ELSE -amount END), 0) "
-                       "FROM movements WHERE commodity_id = ? AND entry_id IS NULL"),
-        { id })
-                                    .toDouble();
-    runSql(db, QStringLiteral("DELETE FROM movements WHERE commodity_id = ? AND entry_id IS NULL"), { id });
     runSql(db,
         QStringLiteral("UPDATE commodities SET deleted = 1, image_id = NULL, image_type = NULL WHERE id = ?"),
         { id });
-    Ledger::addToStock(db, id, ownMovements, Ledger::Sign::Remove);
+    Purge::enqueue(db, Purge::Kind::Commodity, id);
+    call.afterCommit(Purge::wake);
     tx.commit();
     return reply;
 }
@@ -209,7 +205,7 @@ QJsonValue deleteMovement(Call &call)
     const bool goodsIn = reply.value(QStringLiteral("type")).toString() == QLatin1String("in");
     runSql(db, QStringLiteral("DELETE FROM movements WHERE id = ?"), { id });
     Ledger::addToStock(db, storedCommodity, reply.value(QStringLiteral("amount")).toDouble(),
-        goodsIn ? Ledger::Sign::Remove : Ledger::Sign::Add);
+        goodsIn ? Ledger::Sign::Remove : Ledger::Sign::Add, Ledger::Bound::Unchecked);
     tx.commit();
     return reply;
 }

@@ -1,8 +1,8 @@
 #include "ApiException.h"
-#include "AttachmentStore.h"
 #include "Call.h"
 #include "Database.h"
 #include "Ledger.h"
+#include "Purge.h"
 #include "RandomIds.h"
 #include "RecordJson.h"
 #include "Router.h"
@@ -79,14 +79,11 @@ QJsonValue deleteParty(Call &call)
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     Lookup::requireOwned(call.db(), Lookup::Kind::Party, id, call.requireUser());
     QJsonObject reply = RecordJson::party(call.db(), id);
-    Ledger::requireRemovable(call.db(), "e.party_id = ?", id,
-        QStringLiteral("این طرف حساب تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید"));
-    // The party's entries and notes go with it; the book, bank balances and
-    // stock no longer count its entries.
-    Ledger::count(call.db(), Ledger::Sign::Remove, "e.party_id = ?", id);
-    call.attachments().removeAll(
-        call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(call.db(), "e.party_id = ?", id));
-    runSql(call.db(), QStringLiteral("DELETE FROM parties WHERE id = ?"), { id });
+    // Gone at once, with its figures; its entries and notes go afterwards.
+    Ledger::withdrawParty(call.db(), id);
+    runSql(call.db(), QStringLiteral("UPDATE parties SET gone = 1 WHERE id = ?"), { id });
+    Purge::enqueue(call.db(), Purge::Kind::Party, id);
+    call.afterCommit(Purge::wake);
     tx.commit();
     return reply;
 }

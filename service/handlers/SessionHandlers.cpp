@@ -267,9 +267,11 @@ QJsonValue updateProfile(Call &call)
     const RequestFields &fields = call.fields();
     const QString name
         = fields.requiredTypedText(QStringLiteral("name"), nameLength, QStringLiteral("نام را وارد کنید"));
-    const auto cardNumber = fields.optionalTypedText(QStringLiteral("cardNumber"), cardNumberLength);
-    // The app sends the card's ASCII digits alone.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    // The app sends the card's ASCII digits alone: anything else, even a
+    // blank or a mark that draws nothing, is refused rather than dropped.
+    const auto cardNumber = fields.optionalText(QStringLiteral("cardNumber"));
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{0,%1}").arg(cardNumberLength)));
     if (cardNumber && !digits.match(*cardNumber).hasMatch())
         RequestFields::invalid(QStringLiteral("cardNumber"));
     const auto cardHolder = fields.optionalTypedText(QStringLiteral("cardHolder"), nameLength);

@@ -258,6 +258,20 @@ void ServiceBadRequestTest::refusedWithMessage_data()
         QStringLiteral("cost=5") + QChar(0), QStringLiteral("مقدار «cost» معتبر نیست"));
     refusedAmount("opening stock followed by a NUL", "commodity", commodity, "amount=1",
         QStringLiteral("amount=5") + QChar(0), QStringLiteral("مقدار «amount» معتبر نیست"));
+    // Nor a sign or a blank around them (a newline written as \n here).
+    const std::pair<const char *, QString> decorated[] = { { "a plus sign", QStringLiteral("+%1") },
+        { "a tab after", QStringLiteral("%1\t") }, { "a newline after", QStringLiteral("%1\\n") },
+        { "a no-break space after", QStringLiteral("%1\u00a0") }, { "a blank before", QStringLiteral(" %1") },
+        { "a carriage return after", QStringLiteral("%1\r") } };
+    for (const auto &[label, pattern] : decorated) {
+        refusedAmount(qPrintable(QStringLiteral("cost with %1").arg(QLatin1String(label))),
+            "book/transaction", entryForm, "cost=100",
+            QStringLiteral("cost=") + pattern.arg(QLatin1String("5")),
+            QStringLiteral("مقدار «cost» معتبر نیست"));
+        refusedAmount(qPrintable(QStringLiteral("opening stock with %1").arg(QLatin1String(label))),
+            "commodity", commodity, "amount=1", QStringLiteral("amount=") + pattern.arg(QLatin1String("1.5")),
+            QStringLiteral("مقدار «amount» معتبر نیست"));
+    }
     refusedAmount("sale price below zero", "commodity", commodity, "sellPrice=5", "sellPrice=-5", badCost);
     refusedAmount("buy price below zero", "commodity", commodity, "buyPrice=4", "buyPrice=-4", badCost);
 
@@ -316,7 +330,10 @@ void ServiceBadRequestTest::refusedWithMessage_data()
     refusedText(
         "long profile name", "PATCH", "user", R"({"name":")" + name34 + R"("})", "valid", tooLong("name"));
     // A card number is its ASCII digits, as the app sends it.
-    for (const char *card : { "6037abcd12345678", "۶۰۳۷۹۹۱۲۳۴۵۶۷۸۹۰", "6037-9912-3456" }) {
+    // Nothing is dropped from it to make it so: not a NUL, a mark that draws
+    // nothing or a blank.
+    for (const char *card : { "6037abcd12345678", "۶۰۳۷۹۹۱۲۳۴۵۶۷۸۹۰", "6037-9912-3456", "6037\\u00009912",
+             "6037\\u200b9912", "60379912\\n", " 60379912", "60379912\\t", "60379912345678901" }) {
         refusedText(qPrintable(QStringLiteral("card number %1").arg(QString::fromUtf8(card))), "PATCH",
             "user", R"({"name":"مینا","cardNumber":")" + QByteArray(card) + R"("})", "valid",
             QStringLiteral("مقدار «cardNumber» معتبر نیست"));
@@ -377,6 +394,7 @@ void ServiceBadRequestTest::refusedWithMessage()
             const qsizetype equals = line.indexOf('=');
             const std::string key = line.left(equals).toStdString();
             std::string value = QString::fromUtf8(line.mid(equals + 1))
+                                    .replace(QLatin1String("\\n"), QLatin1String("\n"))
                                     .replace(QLatin1String("PARTY"), m_party)
                                     .replace(QLatin1String("BOOK"), m_book)
                                     .toStdString();

@@ -26,8 +26,9 @@ private slots:
     void sumPastTheLimitIsRefused();
     void goodsLinesStopAtWhatAnInvoicePrints();
     void stockIsKeptToTheHundredth();
-    void aDeleteTooLargeForOneCallIsRefusedWhole_data();
-    void aDeleteTooLargeForOneCallIsRefusedWhole();
+    void stockStopsWhereAHundredthIsKept();
+    void aLargeDeleteIsOneCall_data();
+    void aLargeDeleteIsOneCall();
     void notificationSmsGoesOnlyToMobiles_data();
     void notificationSmsGoesOnlyToMobiles();
     void cleanupTestCase();
@@ -44,6 +45,8 @@ private:
     // The running sums that differ from a recomputation over the database.
     QStringList driftedSums();
     [[nodiscard]] QJsonObject findById(const QJsonArray &list, const QString &id) const;
+    // The stock the user's record shows of a commodity.
+    double stockOf(const QString &commodity);
 
     ServiceFixture m_service;
     std::unique_ptr<ServiceCalls> m_calls;
@@ -151,6 +154,14 @@ QJsonObject ServiceLedgerTest::findById(const QJsonArray &list, const QString &i
             return value.toObject();
     }
     return {};
+}
+
+double ServiceLedgerTest::stockOf(const QString &commodity)
+{
+    const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
+    return findById(user.value("wareHouse").toObject().value("commodities").toArray(), commodity)
+        .value("amount")
+        .toDouble();
 }
 
 // Every kept figure against a recomputation from the records the service lists.
@@ -473,12 +484,7 @@ void ServiceLedgerTest::stockIsKeptToTheHundredth()
     const QString commodity = create(QStringLiteral("commodity"),
         QJsonObject { { "name", "نخ" }, { "unit", "متر" }, { "amount", 5 }, { "sellPrice", 1 } });
     QVERIFY(!commodity.isEmpty());
-    const auto stock = [&] {
-        const QJsonObject user = m_calls->get(QStringLiteral("users")).object();
-        return findById(user.value("wareHouse").toObject().value("commodities").toArray(), commodity)
-            .value("amount")
-            .toDouble();
-    };
+    const auto stock = [&] { return stockOf(commodity); };
     const QJsonObject tenthOut { { "amount", 0.1 }, { "price", 1 }, { "type", "out" },
         { "commodity", commodity } };
     for (int i = 0; i < 30; ++i)
@@ -496,25 +502,54 @@ void ServiceLedgerTest::stockIsKeptToTheHundredth()
     QCOMPARE(driftedSums(), QStringList());
 }
 
-void ServiceLedgerTest::aDeleteTooLargeForOneCallIsRefusedWhole_data()
+// A stock past 2^45 no longer keeps its hundredths through an addition:
+// from 0.01, an invoice of the largest lines and one of a thousand keep
+// it, one more (which would lose the 0.01) is refused whole, going in and
+// going out alike, and once the two are deleted the stock is 0.01 again.
+void ServiceLedgerTest::stockStopsWhereAHundredthIsKept()
 {
-    QTest::addColumn<QString>("path"); // what is deleted: the party, or its book
-    QTest::addColumn<QString>("message");
-    QTest::newRow("party")
-        << "accountParty"
-        << QStringLiteral("این طرف حساب تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید");
-    QTest::newRow("book") << "book"
-                          << QStringLiteral(
-                                 "این دفتر تراکنش های بسیاری دارد، ابتدا بخشی از تراکنش های آن را حذف کنید");
+    const QString commodity = create(QStringLiteral("commodity"),
+        QJsonObject { { "name", "ذره" }, { "unit", "گرم" }, { "amount", 0.01 }, { "sellPrice", 1 } });
+    QVERIFY(!commodity.isEmpty());
+    const auto stock = [&] { return stockOf(commodity); };
+    const QString line = QStringLiteral(R"({"id":"%1","amount":1e10,"price":1},)").arg(commodity);
+    const auto lines
+        = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
+    for (const QString &direction : { QStringLiteral("in"), QStringLiteral("out") }) {
+        const double sign = direction == QLatin1String("in") ? 1 : -1;
+        const QStringList invoices { entry(direction, 1, m_p1, {}, lines(2250)),
+            entry(direction, 1, m_p1, {}, lines(1000)) };
+        QVERIFY(!invoices.contains(QString()));
+        QCOMPARE(stock(), 0.01 + sign * 32500000000000);
+        const auto past = m_calls->post(
+            QStringLiteral("book/transaction"), entryForm(direction, 1, m_p1, {}, lines(2250)));
+        QCOMPARE(past.status, 400);
+        QCOMPARE(past.message(), QStringLiteral("با این مقدار موجودی کالا از حد مجاز بیشتر می شود"));
+        QCOMPARE(stock(), 0.01 + sign * 32500000000000);
+        QCOMPARE(driftedSums(), QStringList());
+        for (const QString &invoice : invoices)
+            QCOMPARE(m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", invoice } })
+                         .status,
+                200);
+        QVERIFY2(stock() == 0.01, qPrintable(QString::number(stock(), 'f', 6)));
+    }
 }
 
-// Five of the largest invoices are more rows than one call may delete
-// while every other writer waits: the delete is refused and nothing of it
-// happens. With one invoice deleted first, the rest go in one call.
-void ServiceLedgerTest::aDeleteTooLargeForOneCallIsRefusedWhole()
+void ServiceLedgerTest::aLargeDeleteIsOneCall_data()
+{
+    QTest::addColumn<QString>("path"); // what is deleted: the party, or its book
+    QTest::newRow("party") << "accountParty";
+    QTest::newRow("book") << "book";
+}
+
+// Five of the largest invoices, more rows than one write may remove while
+// every other writer waits, still go in one call: the party or the book is
+// gone from every read at once, with its figures, and its rows after.
+void ServiceLedgerTest::aLargeDeleteIsOneCall()
 {
     QFETCH(QString, path);
-    QFETCH(QString, message);
+    const auto stock = [this] { return stockOf(m_commodity); };
+    const double before = stock();
     const QString book = create(QStringLiteral("book"),
         QJsonObject {
             { "name", QStringLiteral("دفتر بزرگ ") + path }, { "description", "" }, { "currency", "ریال" } });
@@ -523,28 +558,32 @@ void ServiceLedgerTest::aDeleteTooLargeForOneCallIsRefusedWhole()
     QVERIFY(!book.isEmpty() && !party.isEmpty());
     const QString line = QStringLiteral(R"({"id":"C","amount":1,"price":5},)");
     const QString lines = QLatin1Char('[') + line.repeated(2250).chopped(1) + QLatin1Char(']');
-    QStringList invoices;
-    for (int i = 0; i < 5; ++i) {
-        invoices.append(entry("out", 11250, party, {}, lines, book));
-        QVERIFY(!invoices.last().isEmpty());
-    }
-    const QString doomed = path == QLatin1String("book") ? book : party;
-    const QJsonObject before = m_calls->get(QStringLiteral("users")).object();
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!entry("out", 11250, party, {}, lines, book).isEmpty());
+    QCOMPARE(stock(), before - 5 * 2250);
 
+    const QString doomed = path == QLatin1String("book") ? book : party;
     QElapsedTimer timer;
     timer.start();
-    const auto refused = m_calls->del(path, ServiceCalls::id(doomed));
+    const auto deleted = m_calls->del(path, ServiceCalls::id(doomed));
     qInfo("the %s delete of 11255 rows answered in %lld ms", qPrintable(path), timer.elapsed());
-    QCOMPARE(refused.status, 409);
-    QCOMPARE(refused.message(), message);
-    QCOMPARE(m_calls->get(QStringLiteral("users")).object(), before);
-
-    QCOMPARE(m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", invoices.first() } })
-                 .status,
-        200);
-    QCOMPARE(m_calls->del(path, ServiceCalls::id(doomed)).status, 200);
-    if (path == QLatin1String("accountParty"))
+    QCOMPARE(deleted.status, 200);
+    QCOMPARE(stock(), before);
+    QCOMPARE(
+        m_calls
+            ->get(QStringLiteral("accountParty/transactions"), {}, QJsonObject { { "accountParty", party } })
+            .status,
+        404);
+    const QJsonObject kept
+        = findById(m_calls->get(QStringLiteral("users")).object().value("bookList").toArray(), book);
+    if (path == QLatin1String("book")) {
+        QVERIFY(kept.isEmpty());
+    } else {
+        QCOMPARE(kept.value("claimSum").toInteger(), 0);
+        QVERIFY(kept.value("accountPartyList").toArray().isEmpty());
+        QVERIFY(kept.value("bookTransactions").toArray().isEmpty());
         QCOMPARE(m_calls->del(QStringLiteral("book"), ServiceCalls::id(book)).status, 200);
+    }
     QCOMPARE(driftedSums(), QStringList());
 }
 

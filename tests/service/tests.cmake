@@ -5,6 +5,8 @@ nilar_add_test(ServiceIsolationTest SOURCES service/ServiceIsolationTest.cpp ${S
 nilar_add_test(ServiceBadRequestTest SOURCES service/ServiceBadRequestTest.cpp)
 nilar_add_test(ServiceLedgerTest SOURCES service/ServiceLedgerTest.cpp ${SERVICE_TEST_SUPPORT}
     LIBS nilar-service-core)
+nilar_add_test(ServicePurgeTest SOURCES service/ServicePurgeTest.cpp ${SERVICE_TEST_SUPPORT}
+    LIBS nilar-service-core)
 nilar_add_test(ServiceReadersTest SOURCES service/ServiceReadersTest.cpp ${SERVICE_TEST_SUPPORT})
 nilar_add_test(ServiceSessionTest SOURCES service/ServiceSessionTest.cpp LIBS Qt6::Sql)
 nilar_add_test(ServiceTransportTest SOURCES service/ServiceTransportTest.cpp)

@@ -3,6 +3,7 @@
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/ui/TopMessageCenter.h"
+#include "text/VisibleText.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -34,13 +35,6 @@ bool isHidden(char32_t c)
     if (QChar::isSurrogate(c))
         return true;
     return QChar::category(c) == QChar::Other_Format && c != 0x200C && c != 0x200D;
-}
-
-// A name that shows something: more than blanks and joiners.
-bool showsSomething(const QString &name)
-{
-    return std::any_of(name.cbegin(), name.cend(),
-        [](QChar c) { return !c.isSpace() && c.unicode() != 0x200C && c.unicode() != 0x200D; });
 }
 
 } // namespace
@@ -80,7 +74,9 @@ QString safeDocumentFileName(const QString &name, const QString &fallback)
             --end;
         safe = safe.left(end).trimmed();
     }
-    return showsSomething(safe) ? safe : fallback;
+    // A name of blanks, joiners, letters drawn empty or marks with nothing
+    // to sit on shows as no name: the same rule as the service's for names.
+    return VisibleText::showsSomething(safe) ? safe : fallback;
 }
 
 QCoro::Task<DocumentSaveResult> saveInvoicePdfAs(QString writtenFile, QString suggestedName)

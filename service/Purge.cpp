@@ -1,0 +1,356 @@
+#include "Purge.h"
+
+#include "ApiException.h"
+#include "AttachmentStore.h"
+#include "Database.h"
+#include "Ledger.h"
+#include "SqlTransaction.h"
+
+#include <QDebug>
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// How long the purger rests after a batch failed (the write lock was too
+// busy), before it tries again.
+constexpr auto retryPause = std::chrono::seconds(1);
+
+struct WakeSignal {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t deletes = 0;
+};
+
+WakeSignal &wakeSignal()
+{
+    static WakeSignal signal;
+    return signal;
+}
+
+const char *kindName(Purge::Kind kind)
+{
+    switch (kind) {
+    case Purge::Kind::Book:
+        return "book";
+    case Purge::Kind::Party:
+        return "party";
+    case Purge::Kind::Bank:
+        return "bank";
+    case Purge::Kind::Commodity:
+        return "commodity";
+    }
+    return "";
+}
+
+// One batch: the rows it may still remove, and the photo files of the rows
+// it removes.
+class Batch {
+public:
+    Batch(const QSqlDatabase &db, const AttachmentStore &attachments, qint64 rows)
+        : m_db(db)
+        , m_attachments(attachments)
+        , m_left(rows)
+    {
+    }
+
+    [[nodiscard]] const QSqlDatabase &db() const { return m_db; }
+    [[nodiscard]] bool full() const { return m_left <= 0; }
+    // Never below 0: SQLite reads a LIMIT below 0 as none at all.
+    [[nodiscard]] qint64 left() const { return std::max<qint64>(m_left, 0); }
+    void spend(qint64 rows) { m_left -= rows; }
+
+    // Runs a DELETE bound to `id` and the rows left, counting what it removed.
+    void remove(std::string_view sql, const QString &id)
+    {
+        if (full())
+            return;
+        SqlStatement statement(m_db, sql);
+        statement.bind(id).bind(left()).run();
+        spend(statement.changes());
+    }
+
+    void forgetPhoto(AttachmentStore::Folder folder, const QString &id, const QString &extension)
+    {
+        SqlStatement(m_db, "DELETE FROM attachments WHERE id = ?").bind(id).run();
+        m_files.push_back(m_attachments.filePath(folder, id, extension));
+    }
+
+    void removeFiles() const
+    {
+        for (const QString &path : m_files)
+            QFile::remove(path);
+    }
+
+private:
+    QSqlDatabase m_db;
+    const AttachmentStore &m_attachments;
+    qint64 m_left;
+    std::vector<QString> m_files;
+};
+
+bool anyRow(const QSqlDatabase &db, std::string_view sql, const QString &id)
+{
+    SqlStatement row(db, sql);
+    return row.bind(id).next();
+}
+
+// The entries whose `column` is `id`, each with its goods lines, bank
+// transaction and photo; true once none is left.
+bool purgeEntries(Batch &batch, std::string_view column, const QString &id)
+{
+    struct Doomed {
+        QString id;
+        QString imageId;
+        QString imageType;
+    };
+    std::vector<Doomed> doomed;
+    {
+        SqlStatement rows(batch.db(),
+            std::string("SELECT id, image_id, image_type FROM entries WHERE ") + std::string(column)
+                + " = ? LIMIT ?");
+        rows.bind(id).bind(batch.left());
+        while (rows.next())
+            doomed.push_back({ rows.string(0), rows.isNull(1) ? QString() : rows.string(1), rows.string(2) });
+    }
+    for (const Doomed &entry : doomed) {
+        if (batch.full())
+            return false;
+        // A large invoice's lines may take several batches.
+        batch.remove("DELETE FROM movements WHERE rowid IN "
+                     "(SELECT rowid FROM movements WHERE entry_id = ? LIMIT ?)",
+            entry.id);
+        if (batch.full())
+            return false;
+        {
+            SqlStatement photos(batch.db(),
+                "SELECT image_id, image_type FROM bank_transactions WHERE entry_id = ? AND image_id IS NOT "
+                "NULL");
+            photos.bind(entry.id);
+            while (photos.next())
+                batch.forgetPhoto(AttachmentStore::Folder::Transaction, photos.string(0), photos.string(1));
+        }
+        if (!entry.imageId.isEmpty())
+            batch.forgetPhoto(AttachmentStore::Folder::Transaction, entry.imageId, entry.imageType);
+        // Its bank transaction goes with it.
+        SqlStatement(batch.db(), "DELETE FROM entries WHERE id = ?").bind(entry.id).run();
+        batch.spend(2);
+    }
+    return !anyRow(
+        batch.db(), std::string("SELECT 1 FROM entries WHERE ") + std::string(column) + " = ?", id);
+}
+
+// A party's entries, notes and tallies, then the party; true once it is gone.
+bool purgeParty(Batch &batch, const QString &id)
+{
+    if (!purgeEntries(batch, "party_id", id) || batch.full())
+        return false;
+    batch.remove("DELETE FROM notes WHERE rowid IN (SELECT rowid FROM notes WHERE party_id = ? LIMIT ?)", id);
+    if (batch.full())
+        return false;
+    batch.remove("DELETE FROM bank_tallies WHERE (owner_id, bank_id) IN "
+                 "(SELECT owner_id, bank_id FROM bank_tallies WHERE owner_id = ?1 LIMIT ?2)",
+        id);
+    batch.remove("DELETE FROM stock_tallies WHERE (owner_id, commodity_id) IN "
+                 "(SELECT owner_id, commodity_id FROM stock_tallies WHERE owner_id = ?1 LIMIT ?2)",
+        id);
+    if (batch.full())
+        return false;
+    SqlStatement(batch.db(), "DELETE FROM parties WHERE id = ?").bind(id).run();
+    batch.spend(1);
+    return true;
+}
+
+bool purgeBook(Batch &batch, const QString &id)
+{
+    if (!purgeEntries(batch, "book_id", id) || batch.full())
+        return false;
+    while (!batch.full()) {
+        QString party;
+        {
+            SqlStatement row(batch.db(), "SELECT id FROM parties WHERE book_id = ? LIMIT 1");
+            if (!row.bind(id).next())
+                break;
+            party = row.string(0);
+        }
+        if (!purgeParty(batch, party))
+            return false;
+    }
+    if (batch.full())
+        return false;
+    SqlStatement(batch.db(), "DELETE FROM books WHERE id = ?").bind(id).run();
+    return true;
+}
+
+// A bank account's transactions with their photos (the entries they were
+// made for stay, without a bank), then what the tallies kept for it.
+bool purgeBank(Batch &batch, const QString &id)
+{
+    std::vector<qint64> doomed;
+    {
+        SqlStatement rows(batch.db(),
+            "SELECT rowid, image_id, image_type FROM bank_transactions "
+            "WHERE bank_id = ? LIMIT ?");
+        rows.bind(id).bind(batch.left());
+        while (rows.next()) {
+            doomed.push_back(rows.integer(0));
+            if (!rows.isNull(1))
+                batch.forgetPhoto(AttachmentStore::Folder::Transaction, rows.string(1), rows.string(2));
+        }
+    }
+    for (const qint64 row : doomed)
+        SqlStatement(batch.db(), "DELETE FROM bank_transactions WHERE rowid = ?").bind(row).run();
+    batch.spend(qint64(doomed.size()));
+    if (batch.full())
+        return false;
+    batch.remove("DELETE FROM bank_tallies WHERE (owner_id, bank_id) IN "
+                 "(SELECT owner_id, bank_id FROM bank_tallies WHERE bank_id = ?1 LIMIT ?2)",
+        id);
+    if (batch.full())
+        return false;
+    SqlStatement(batch.db(), "DELETE FROM banks WHERE id = ?").bind(id).run();
+    return true;
+}
+
+// A commodity's own stock movements; the row stays for the invoice lines
+// that name it. Its stock, no longer shown, stays the sum of what is left.
+bool purgeCommodity(Batch &batch, const QString &id)
+{
+    std::vector<qint64> doomed;
+    double moved = 0;
+    {
+        SqlStatement rows(batch.db(),
+            "SELECT rowid, CASE io_type WHEN 'in' THEN amount ELSE -amount END FROM movements "
+            "WHERE commodity_id = ? AND entry_id IS NULL LIMIT ?");
+        rows.bind(id).bind(batch.left());
+        while (rows.next()) {
+            doomed.push_back(rows.integer(0));
+            moved += rows.real(1);
+        }
+    }
+    for (const qint64 row : doomed)
+        SqlStatement(batch.db(), "DELETE FROM movements WHERE rowid = ?").bind(row).run();
+    Ledger::addToStock(batch.db(), id, moved, Ledger::Sign::Remove, Ledger::Bound::Unchecked);
+    batch.spend(qint64(doomed.size()));
+    return !batch.full();
+}
+
+} // namespace
+
+namespace Purge {
+
+void enqueue(const QSqlDatabase &db, Kind kind, const QString &id)
+{
+    SqlStatement(db, "INSERT OR IGNORE INTO purges (kind, id) VALUES (?, ?)")
+        .bind(std::string_view(kindName(kind)))
+        .bind(id)
+        .run();
+}
+
+void wake()
+{
+    WakeSignal &signal = wakeSignal();
+    {
+        const std::lock_guard lock(signal.mutex);
+        ++signal.deletes;
+    }
+    signal.changed.notify_all();
+}
+
+} // namespace Purge
+
+Purger::Purger(const Database &database, const AttachmentStore &attachments, int batchRows)
+    : m_database(database)
+    , m_attachments(attachments)
+    , m_batchRows(batchRows)
+{
+}
+
+Purger::~Purger()
+{
+    stop();
+}
+
+void Purger::start()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+}
+
+void Purger::stop()
+{
+    {
+        const std::lock_guard lock(wakeSignal().mutex);
+        m_stopping = true;
+    }
+    wakeSignal().changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void Purger::run()
+{
+    WakeSignal &signal = wakeSignal();
+    for (;;) {
+        std::uint64_t seen = 0;
+        {
+            const std::lock_guard lock(signal.mutex);
+            if (m_stopping)
+                return;
+            seen = signal.deletes;
+        }
+        bool more = false;
+        bool failed = false;
+        try {
+            more = purgeSome();
+        } catch (const std::exception &error) {
+            qWarning() << "purge batch failed, tried again later:" << error.what();
+            failed = true;
+        }
+        if (more)
+            continue;
+        std::unique_lock lock(signal.mutex);
+        const auto woken = [&] { return m_stopping || signal.deletes != seen; };
+        if (failed)
+            signal.changed.wait_for(lock, retryPause, woken);
+        else
+            signal.changed.wait(lock, woken);
+    }
+}
+
+bool Purger::purgeSome()
+{
+    const QSqlDatabase db = m_database.connection();
+    SqlTransaction tx(db, SqlTransaction::Mode::Write);
+    QString kind;
+    QString id;
+    {
+        SqlStatement next(db, "SELECT kind, id FROM purges ORDER BY rowid LIMIT 1");
+        if (!next.next())
+            return false;
+        kind = next.string(0);
+        id = next.string(1);
+    }
+    Batch batch(db, m_attachments, m_batchRows);
+    bool done = true;
+    if (kind == QLatin1String("party"))
+        done = purgeParty(batch, id);
+    else if (kind == QLatin1String("book"))
+        done = purgeBook(batch, id);
+    else if (kind == QLatin1String("bank"))
+        done = purgeBank(batch, id);
+    else if (kind == QLatin1String("commodity"))
+        done = purgeCommodity(batch, id);
+    if (done)
+        SqlStatement(db, "DELETE FROM purges WHERE kind = ? AND id = ?").bind(kind).bind(id).run();
+    // Before the commit: a stop between the two leaves no file behind that
+    // no row names any more, and the rows that named them are never read.
+    batch.removeFiles();
+    tx.commit();
+    return true;
+}
