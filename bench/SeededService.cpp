@@ -137,6 +137,8 @@ void settleSums(sqlite3 *db)
     exec(db, R"(UPDATE commodities SET amount = opening_amount +
         (SELECT COALESCE(SUM(CASE io_type WHEN 'in' THEN amount ELSE -amount END), 0)
          FROM movements WHERE commodity_id = commodities.id))");
+    for (const char *statement : Database::tallyRecountStatements())
+        exec(db, statement);
 }
 
 std::string login(int port, const std::string &phone)

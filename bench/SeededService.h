@@ -37,7 +37,7 @@ void createSchema(const QString &databasePath);
 SeededUser seedUser(sqlite3 *db, const std::string &tag, const std::string &phone, int entries, int parties,
     const std::string &passwordHash);
 
-// Sets every kept sum from the records, as the service keeps them.
+// Sets every kept sum and share from the records, as the service keeps them.
 void settleSums(sqlite3 *db);
 
 // Starts the service (NILAR_SERVICE_BIN, else the one built beside this

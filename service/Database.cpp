@@ -173,8 +173,11 @@ const char *const schemaStatements[] = {
         PRIMARY KEY (kind, id)))",
 };
 
-// The tallies of a database made before them, from its records.
-const char *const tallyBackfill[] = {
+// What each party and book adds to each bank balance and stock, counted again
+// from the rows.
+const char *const tallyRecount[] = {
+    "DELETE FROM bank_tallies",
+    "DELETE FROM stock_tallies",
     R"(INSERT INTO bank_tallies (owner_id, bank_id, amount)
         SELECT e.party_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END)
         FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
@@ -324,6 +327,11 @@ QSqlDatabase Database::connection() const
     return db;
 }
 
+std::span<const char *const> Database::tallyRecountStatements()
+{
+    return tallyRecount;
+}
+
 bool Database::initialise(QString *error)
 {
     try {
@@ -342,7 +350,7 @@ bool Database::initialise(QString *error)
         for (const char *statement : schemaStatements)
             runSql(db, QString::fromUtf8(statement));
         if (!tallied) {
-            for (const char *statement : tallyBackfill)
+            for (const char *statement : tallyRecount)
                 runSql(db, QString::fromUtf8(statement));
         }
         runSql(db, QStringLiteral("COMMIT"));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <span>
 #include <string_view>
 
 struct sqlite3;
@@ -25,6 +26,12 @@ public:
     [[nodiscard]] QSqlDatabase connection() const;
 
     [[nodiscard]] const QString &path() const { return m_path; }
+
+    // The statements that count each party's and book's share of the bank
+    // balances and the stock again from the rows: run at start on a database
+    // made before those shares were kept, and after rows were written straight
+    // into the file (seeded benchmarks and tests).
+    [[nodiscard]] static std::span<const char *const> tallyRecountStatements();
 
 private:
     QString m_path;

@@ -6,6 +6,7 @@
 // timed against its own figures before the delete, in the same run), and a
 // stop part-way leaves the rest to the next start. The rows are written
 // straight into the service's database, sums and tallies recomputed.
+#include "Database.h"
 #include "Ledger.h"
 #include "RawHttpClient.h"
 #include "ServiceCalls.h"
@@ -309,18 +310,10 @@ void ServicePurgeTest::recount()
             ELSE -cost END), 0) FROM bank_transactions WHERE bank_id = banks.id))",
         R"(UPDATE commodities SET amount = ROUND(opening_amount + (SELECT COALESCE(SUM(CASE io_type WHEN 'in'
             THEN amount ELSE -amount END), 0) FROM movements WHERE commodity_id = commodities.id), 2))",
-        "DELETE FROM bank_tallies",
-        "DELETE FROM stock_tallies",
-        R"(INSERT INTO bank_tallies SELECT e.party_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost
-            ELSE -t.cost END) FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
-        R"(INSERT INTO bank_tallies SELECT e.book_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost
-            ELSE -t.cost END) FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
-        R"(INSERT INTO stock_tallies SELECT e.party_id, m.commodity_id, ROUND(SUM(CASE m.io_type WHEN 'in'
-            THEN m.amount ELSE -m.amount END), 2) FROM movements m JOIN entries e ON e.id = m.entry_id GROUP BY 1, 2)",
-        R"(INSERT INTO stock_tallies SELECT e.book_id, m.commodity_id, ROUND(SUM(CASE m.io_type WHEN 'in'
-            THEN m.amount ELSE -m.amount END), 2) FROM movements m JOIN entries e ON e.id = m.entry_id GROUP BY 1, 2)",
     };
     for (const char *statement : statements)
+        exec(query, QString::fromUtf8(statement));
+    for (const char *statement : Database::tallyRecountStatements())
         exec(query, QString::fromUtf8(statement));
 }
 
