@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers of app/. core/ is what every feature uses: it includes no
 # feature, names no feature's file and no feature's QML type (a feature's
-# screen is opened by the name the composition root registered). composition/ sits above everything.
+# screen is opened by the name the composition root registered).
+# composition/ sits above everything.
 # Between the features (app/<subsystem>/<feature>/) a use goes only along an
 # edge of the table below, by a C++ include or by a QML type name (a
 # feature's QML types are its .qml files and the C++ classes it registers
