@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers of app/. core/ is what every feature uses: it includes no
-# feature and names no feature's file (a feature's screen is opened by the
-# name the composition root registered). composition/ sits above everything.
+# feature, names no feature's file and no feature's QML type (a feature's
+# screen is opened by the name the composition root registered).
+# composition/ sits above everything.
 # Between the features (app/<subsystem>/<feature>/) a use goes only along an
 # edge of the table below, by a C++ include or by a QML type name (a
 # feature's QML types are its .qml files and the C++ classes it registers
@@ -60,6 +61,25 @@ types=$(for feature in $features; do
         /QML_NAMED_ELEMENT\(/ { s = $0; sub(/.*QML_NAMED_ELEMENT\(/, "", s); sub(/\).*/, "", s); print s " " f }'
 done)
 
+# "user used file:line: Type" for each QML type of another feature that a
+# QML file names: the words of its code, strings and comments left out,
+# against the types.
+qmlUses() {
+    { sed -E 's#"[^"]*"##g; s#//.*$##' "$2" | grep -noE '\b[A-Z][A-Za-z0-9_]*\b' || true; } \
+        | awk -v f="$1" -v file="$2" -v types="$types" '
+            BEGIN { n = split(types, t, "\n"); for (i = 1; i <= n; i++) { split(t[i], p, " "); owner[p[1]] = p[2] } }
+            { split($0, p, ":"); if ((p[2] in owner) && owner[p[2]] != f) print f " " owner[p[2]] " " file ":" p[1] ": " p[2] }'
+}
+
+# core/'s QML names no feature's type either: nothing below a feature may
+# reach up into it.
+coreUses=$(find core -name '*.qml' | sort | while read -r file; do qmlUses core "$file"; done)
+if [ -n "$coreUses" ]; then
+    echo "$coreUses"
+    echo "check-layers: core/ names a feature's QML type" >&2
+    status=1
+fi
+
 # "user used where" for every use of one feature by another.
 uses=$(for feature in $features; do
     { grep -nE '^#include "(ledger|goods|banking)/[^/]+/' /dev/null "$feature"/*.h "$feature"/*.cpp || true; } \
@@ -68,11 +88,7 @@ uses=$(for feature in $features; do
             used = part[1] "/" part[2]
             if (used != f) print f " " used " " $0 }'
     for file in "$feature"/*.qml; do
-        # Words of the code, strings and comments left out, against the types.
-        { sed -E 's#"[^"]*"##g; s#//.*$##' "$file" | grep -noE '\b[A-Z][A-Za-z0-9_]*\b' || true; } \
-            | awk -v f="$feature" -v file="$file" -v types="$types" '
-                BEGIN { n = split(types, t, "\n"); for (i = 1; i <= n; i++) { split(t[i], p, " "); owner[p[1]] = p[2] } }
-                { split($0, p, ":"); if ((p[2] in owner) && owner[p[2]] != f) print f " " owner[p[2]] " " file ":" p[1] ": " p[2] }'
+        qmlUses "$feature" "$file"
     done
 done)
 

@@ -147,9 +147,7 @@ bool BankPagesTest::overlayShown() const
 void BankPagesTest::tapAppBar(const QString &button)
 {
     // A message of an earlier flow may lie over the app bar.
-    TopMessageCenter::instance().dismiss();
-    auto *card = m_app->find(QStringLiteral("topMessageCard"));
-    QTRY_VERIFY(!shown(card));
+    QVERIFY(m_app->clearTopMessage());
     m_app->click(m_app->find(button));
 }
 

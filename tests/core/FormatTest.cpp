@@ -235,7 +235,7 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, day);
         QFETCH(QDate, gregorian);
-        QCOMPARE(jalaliToGregorian(year, month, day), gregorian);
+        QCOMPARE((JalaliDate { year, month, day }.toGregorian()), gregorian);
     }
 
     // Every day of 1391..1450: the reverse conversion walks the Gregorian
@@ -243,7 +243,7 @@ private slots:
     // and long dates name the same day.
     void sweepsEveryDay()
     {
-        QDate previous = jalaliToGregorian(1390, 12, 29);
+        QDate previous = JalaliDate { 1390, 12, 29 }.toGregorian();
         int days = 0;
         for (int year = 1391; year <= 1450; ++year) {
             for (int month = 1; month <= 12; ++month) {
@@ -276,8 +276,8 @@ private slots:
     void agreesWithThePlatformBefore1436()
     {
         const QCalendar platform(QCalendar::System::Jalali);
-        for (QDate date = jalaliToGregorian(1391, 1, 1); date < jalaliToGregorian(1436, 1, 1);
-             date = date.addDays(1)) {
+        for (QDate date = JalaliDate { 1391, 1, 1 }.toGregorian();
+             date < JalaliDate { 1436, 1, 1 }.toGregorian(); date = date.addDays(1)) {
             const QCalendar::YearMonthDay parts = platform.partsFromDate(date);
             QCOMPARE(JalaliDate::fromGregorian(date), (JalaliDate { parts.year, parts.month, parts.day }));
         }

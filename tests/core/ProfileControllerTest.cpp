@@ -181,12 +181,20 @@ void ProfileControllerTest::logoutEndsTheSessionAtTheService()
     auto controller = makeController();
     StateRecorder recorder(*controller);
     QSignalSpy loggedOut(controller.get(), &ProfileController::loggedOut);
+    // The page shows its message while the user is still signed in; the
+    // controller then ends the session itself.
+    bool signedInAtTheMessage = false;
+    connect(controller.get(), &ProfileController::loggedOut, this,
+        [&signedInAtTheMessage] { signedInAtTheMessage = SignedInUser::registered()->user() != nullptr; });
     controller->logout();
     QVERIFY(controller->isBusy());
     QTRY_COMPARE(loggedOut.count(), 1);
     QCOMPARE(loggedOut.at(0).at(0).toString(), QStringLiteral("خروج از حساب با موفقیت انجام شد"));
     QCOMPARE(recorder.kinds(), (stateKinds<ProfileLoading, LogoutResult>()));
     QVERIFY(!controller->isBusy());
+    QVERIFY(signedInAtTheMessage);
+    QVERIFY(!SignedInUser::registered()->user());
+    QVERIFY(locate<PreferencesStore>()->readToken().isEmpty());
     // The token no longer opens the account.
     const auto after = QCoro::waitFor(locate<UserRemoteDataSource>()->getUser());
     QVERIFY(!after);

@@ -8,6 +8,8 @@
 #include "core/store/UserDataController.h"
 
 #include <QAbstractItemModelTester>
+#include <QMetaMethod>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void smsCreditHasOneHolder();
     void aNewUserStartsTheListsOver();
     void valuesHandedInChangeTheHeldObjects();
+    void screensReachOnlyThePageRequests();
 
 private:
     void send(UserDataEvent event) { m_store->add(std::move(event)); }
@@ -726,11 +729,11 @@ void SignedInUserTest::aNewUserStartsTheListsOver()
 void SignedInUserTest::valuesHandedInChangeTheHeldObjects()
 {
     Book second = *m_user->books.at(1);
-    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "switchActiveBook", Q_ARG(Book, second)));
+    m_signedIn->switchActiveBook(second);
     QVERIFY(m_store->stateAs<UserDataInitial>());
 
     m_signedIn->setUser(m_user);
-    QVERIFY(QMetaObject::invokeMethod(m_signedIn.get(), "switchActiveBook", Q_ARG(Book, second)));
+    m_signedIn->switchActiveBook(second);
     QCOMPARE(m_user->activeBook, m_user->books.at(1));
     QCOMPARE(m_signedIn->activeBookName(), QStringLiteral("دفتر دوم"));
 
@@ -748,6 +751,21 @@ void SignedInUserTest::valuesHandedInChangeTheHeldObjects()
     QCOMPARE(idsOf(*m_signedIn->parties()).first(), QStringLiteral("p9"));
     m_signedIn->applyPartyDeleted(party);
     QVERIFY(!idsOf(*m_signedIn->parties()).contains(QStringLiteral("p9")));
+}
+
+// A change of the user's data reaches the store from C++ only (a
+// controller, the home's state); QML may call the page requests, which
+// change no data, and nothing else that sends to the store.
+void SignedInUserTest::screensReachOnlyThePageRequests()
+{
+    QSet<QByteArray> callable;
+    const QMetaObject *meta = m_signedIn->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Method || method.methodType() == QMetaMethod::Slot)
+            callable.insert(method.name());
+    }
+    QCOMPARE(callable, (QSet<QByteArray> { "requestMenuTutorial", "requestMainPage", "requestNewBookPage" }));
 }
 
 QTEST_GUILESS_MAIN(SignedInUserTest)

@@ -52,12 +52,6 @@ private:
         return m_app->find(objectName)->property("count").toInt();
     }
     void press(const QString &objectName) { m_app->click(shown(objectName)); }
-    // A message lies over the app bar for a while, where a tap would be lost.
-    void clearTopMessage()
-    {
-        TopMessageCenter::instance().dismiss();
-        QTRY_VERIFY(hidden(QStringLiteral("topMessageCard")));
-    }
     void grab(const QString &name);
     // Whether the sheet showing `sheetItem` lies over the page's button and
     // hides it: none of the button's green shows through.
@@ -213,7 +207,7 @@ void WarehouseScreensTest::newCommodityWithOpeningStock()
     // Back without creating changes nothing.
     press(QStringLiteral("newCommodityButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
-    clearTopMessage();
+    QVERIFY(m_app->clearTopMessage());
     press(QStringLiteral("backButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QCOMPARE(listCount(QStringLiteral("warehouseList")), 3);
@@ -302,7 +296,7 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     grab(QStringLiteral("commodity-shortage"));
 
     // Back on the warehouse the row says so too.
-    clearTopMessage();
+    QVERIFY(m_app->clearTopMessage());
     press(QStringLiteral("backButton"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QQuickItem *rice = m_app->find(QStringLiteral("commodity_برنج"));
@@ -334,7 +328,7 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("چای سبز"));
 
     // "خیر" keeps it; "بله" deletes it and closes the page.
-    clearTopMessage();
+    QVERIFY(m_app->clearTopMessage());
     press(QStringLiteral("deleteCommodity"));
     QVERIFY(shown(QStringLiteral("confirmText")));
     QVERIFY(text(QStringLiteral("confirmText")).contains(QStringLiteral("\"چای سبز\" حذف شود؟")));

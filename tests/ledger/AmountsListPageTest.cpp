@@ -295,7 +295,7 @@ void AmountsListPageTest::aSearchLeftTypedNamesOnlyItsOwnResult()
     // The reload's waiting overlay takes a tap until it has gone, and the
     // top message of an earlier reload lies over the search field.
     QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
-    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    QVERIFY(m_app->clearTopMessage());
     QQuickItem *empty = m_app->find(u"amountsEmpty"_s);
     QQuickItem *search = m_app->find(u"amountsSearch"_s);
 
@@ -323,7 +323,7 @@ void AmountsListPageTest::aSearchLeftTypedNamesOnlyItsOwnResult()
     QTRY_VERIFY(empty->isVisible());
     QCOMPARE(empty->property("text").toString(), u"هنوز مبلغی ثبت نشده است"_s);
     // The deletion's message lies over the field the picture shows.
-    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    QVERIFY(m_app->clearTopMessage());
     grab(u"amounts-list-search-left-typed"_s);
 
     // The book's reload brings nothing: the reload's own words.
@@ -333,7 +333,7 @@ void AmountsListPageTest::aSearchLeftTypedNamesOnlyItsOwnResult()
 
     // Clearing the search is the whole list again, not a search's result.
     QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
-    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    QVERIFY(m_app->clearTopMessage());
     m_app->click(m_app->find(u"amountsSearchClear"_s));
     QTRY_VERIFY(transactions->stateAs<TransactionsSearchedState>());
     QCOMPARE(search->property("text").toString(), QString());

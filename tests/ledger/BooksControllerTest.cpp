@@ -8,6 +8,7 @@
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/store/SignedInUser.h"
+#include "core/store/UserDataController.h"
 #include "ledger/books/BookRemoteDataSourceImpl.h"
 #include "ledger/books/BookRepositoryImpl.h"
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void deleteAnswersWithTheBook_data();
     void deleteAnswersWithTheBook();
     void callsCarryTheFieldsAndTheId();
+    void switchMakesAHeldBookActive();
 
 private:
     // A controller over the reference service (or `scripted`), recording.
@@ -384,6 +386,44 @@ void BooksControllerTest::callsCarryTheFieldsAndTheId()
     QCOMPARE(server.lastRequest().path, QByteArray("/ac/book"));
     QCOMPARE(server.lastRequest().query, QByteArray("id=b7"));
     QVERIFY(server.lastRequest().body.isEmpty());
+}
+
+// The switcher's choice reaches the store through the controller, with no
+// call: a book the user holds becomes the active one; an id the user holds
+// no book of changes nothing.
+void BooksControllerTest::switchMakesAHeldBookActive()
+{
+    auto store = std::make_shared<UserDataController>(m_preferences);
+    auto signedIn = std::make_shared<SignedInUser>(nullptr);
+    signedIn->followStore(store);
+    auto user = std::make_shared<UserProfile>();
+    for (const auto &[id, name] : { std::pair { "b1", "دفتر اول" }, std::pair { "b2", "دفتر دوم" } }) {
+        auto book = std::make_shared<Book>();
+        book->id = QString::fromLatin1(id);
+        book->name = QString::fromUtf8(name);
+        book->bookCurrency = BookCurrency::toman;
+        user->books.append(book);
+    }
+    user->activeBook = user->books.at(0);
+    m_preferences->saveActiveBookId(QStringLiteral("b1"));
+    signedIn->setUser(user);
+    m_client = std::make_shared<ApiHttpClient>(m_service.baseAddress(), m_world.token());
+    m_repository = std::make_shared<RecordingBookRepository>(std::make_shared<BookRepositoryImpl>(
+        std::make_shared<BookRemoteDataSourceImpl>(m_client), m_preferences));
+    BooksController controller(m_repository, signedIn);
+    StateRecorder states(controller);
+
+    controller.switchBook(QStringLiteral("b2"));
+    QCOMPARE(states.kinds(), (stateKinds<BookSwitchChosenState>()));
+    QCOMPARE(user->activeBook, user->books.at(1));
+    QCOMPARE(signedIn->activeBookName(), QStringLiteral("دفتر دوم"));
+    QCOMPARE(m_preferences->readActiveBookId(), QStringLiteral("b2"));
+    QCOMPARE(m_preferences->readBookCurrency(), BookCurrency::toman);
+
+    controller.switchBook(QStringLiteral("no-such-book"));
+    QCOMPARE(states.size(), 1);
+    QCOMPARE(user->activeBook, user->books.at(1));
+    QVERIFY(m_repository->calls.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BooksControllerTest)

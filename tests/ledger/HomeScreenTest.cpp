@@ -120,8 +120,7 @@ bool HomeScreenTest::signIn(bool withBook)
     if (!QTest::qWaitFor([this] { return m_app->settledScreenName() == QLatin1String("HomeScreen"); }))
         return false;
     // The welcome message slides away over the app bar; taps wait for it.
-    TopMessageCenter::instance().dismiss();
-    return QTest::qWaitFor([this] { return !m_app->find(QStringLiteral("topMessageCard"))->isVisible(); });
+    return m_app->clearTopMessage();
 }
 
 QString HomeScreenTest::title() const
@@ -462,8 +461,9 @@ void HomeScreenTest::signOutShowsTheLoginScreenNowAndAtTheNextStart()
 {
     QVERIFY(signIn(true));
     QVERIFY(!locate<PreferencesStore>()->readToken().isEmpty());
-    // As the profile page does once the service logged the user out.
-    m_app->evaluate(QStringLiteral("SignedInUser.signOut()"));
+    // As the profile page's controller does once the service logged the
+    // user out.
+    locate<SignedInUser>()->signOut();
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("LoginScreen"));
     QVERIFY(locate<PreferencesStore>()->readToken().isEmpty());
     QVERIFY(locate<PreferencesStore>()->readActiveBookId().isEmpty());

@@ -1,6 +1,8 @@
-// The store against the reference service: after entries, invoices, parties
-// and books are changed through the real calls, the in-memory data the store
-// kept up to date equals, field by field, what a fresh fetch of the user reads,
+// The store against the reference service: after entries, invoices, parties,
+// books, bank accounts, commodities and stock movements are changed through
+// the real calls, one story at a time and in a long mix drawn from a fixed
+// seed, the in-memory data the store kept up to date equals, field by field,
+// what a fresh fetch of the user reads,
 // and the signed-in user's lists, which followed the rows each change
 // touched, hold the store's records in the store's order.
 #include "AppRegistryFixture.h"
@@ -30,6 +32,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <random>
 
 namespace {
 
@@ -43,6 +46,8 @@ enum class Story {
     commodityWithoutBuyPrice,
     bankAccountsAndTransactions,
     commoditiesAndMovements,
+    commodityEdits,
+    bankTransactionOfAnInvoice,
     booksAndParties,
 };
 
@@ -55,6 +60,12 @@ const QString partiesNotFetched = QStringLiteral("طرف حساب ها دریا�
 const QString entriesNotFetched = QStringLiteral("تراکنش ها دریافت نشد");
 const QString partiesPath = QStringLiteral("book/ap");
 const QString idKey = QStringLiteral("id");
+
+// Two numbers that must be the same, each to the last digit.
+QString exactly(double kept, double read)
+{
+    return QStringLiteral("kept %1, read %2").arg(kept, 0, 'g', 17).arg(read, 0, 'g', 17);
+}
 
 QCoro::Task<Result<QList<std::shared_ptr<BookTransaction>>>> failedEntries()
 {
@@ -100,6 +111,7 @@ private Q_SLOTS:
     void reloadWhenAFetchFails_data();
     void reloadWhenAFetchFails();
     void reloadWithoutABookSucceedsAndFindsABookMadeLater();
+    void mixedChangesMatchAFreshFetchAfterEachStep();
 
 private:
     QJsonValue call(QCoro::Task<HttpResult> task);
@@ -135,6 +147,16 @@ private:
     BankTransaction addBankTransaction(const QString &accountId, BankTransactionType direction, qint64 cost);
     void deleteBankTransaction(const BankTransaction &transaction);
     WarehouseIO addMovement(const QString &commodityId, double amount, qint64 price, WarehouseIOType type);
+    void deleteMovement(const WarehouseIO &movement);
+    // The edit-commodity page's call with a new sale price (none keeps the
+    // stored one), then the store.
+    void editCommodity(const QString &commodityId, std::optional<qint64> sellPrice);
+    // The new-commodity page's call, then the store.
+    Commodity addCommodity(
+        const QString &name, double opening, std::optional<qint64> buyPrice, qint64 sellPrice);
+    void deleteCommodity(const QString &commodityId);
+    // The bank transaction an entry made on its account.
+    BankTransaction bankTransactionOf(const BookTransaction &entry);
     // The reload's fetches over this test's client; `partiesOf` names the
     // book whose parties are fetched.
     UserDataSources reloadSources(const std::shared_ptr<ApiHttpClient> &client, const QString &partiesOf);
@@ -380,6 +402,8 @@ void LedgerServiceTest::storeMatchesAFreshFetch_data()
         { "commodity without a buy price", Story::commodityWithoutBuyPrice },
         { "bank accounts and transactions", Story::bankAccountsAndTransactions },
         { "commodities and movements", Story::commoditiesAndMovements },
+        { "commodity edits with and without a buy price", Story::commodityEdits },
+        { "bank transaction of an invoice", Story::bankTransactionOfAnInvoice },
         { "books and parties", Story::booksAndParties },
     };
     for (const auto &[name, story] : stories) {
@@ -539,6 +563,38 @@ void LedgerServiceTest::storeMatchesAFreshFetch()
         create(m_parties[1], out, 120);
         break;
     }
+    case Story::commodityEdits: {
+        // Rice has no buy price: its stock counts at the sale price, and a
+        // new sale price revalues it, below zero too.
+        editCommodity(m_rice, 180);
+        compareWithAFreshFetch();
+        addMovement(m_rice, 12.5, 170, WarehouseIOType::outcome);
+        editCommodity(m_rice, 95);
+        compareWithAFreshFetch();
+        create(m_parties[0], out, 200, std::nullopt, Lines { line(m_rice, "1.25", 160) });
+        editCommodity(m_rice, 210);
+        // Tea has one: a new sale price leaves its value.
+        editCommodity(m_tea, 400);
+        addMovement(m_tea, 11, 120, WarehouseIOType::outcome);
+        editCommodity(m_tea, 90);
+        compareWithAFreshFetch();
+        // A commodity without stock or buy price, then given both.
+        const Commodity salt = addCommodity(QStringLiteral("نمک"), 0, std::nullopt, 30);
+        editCommodity(salt.id, 35);
+        addMovement(salt.id, 2.75, 25, WarehouseIOType::income);
+        editCommodity(salt.id, std::nullopt);
+        break;
+    }
+    case Story::bankTransactionOfAnInvoice: {
+        // Its entry goes with it, and the entry's goods come back.
+        const auto sale = create(
+            m_parties[0], out, 460, m_banks[0], Lines { line(m_tea, "2", 155), line(m_rice, "1.5", 100) });
+        const auto purchase = create(m_parties[1], in, 360, m_banks[1], Lines { line(m_rice, "4", 90) });
+        deleteBankTransaction(bankTransactionOf(sale));
+        compareWithAFreshFetch();
+        deleteBankTransaction(bankTransactionOf(purchase));
+        break;
+    }
     case Story::commodityWithoutBuyPrice: {
         const auto sale = create(m_parties[0], out, 480, std::nullopt, Lines { line(m_rice, "3", 160) });
         edit(sale, 680, std::nullopt, Lines { line(m_rice, "4", 170) });
@@ -590,6 +646,66 @@ WarehouseIO LedgerServiceTest::addMovement(
     }
     m_store->add(ApplyWarehouseIOAdded { *movement, m_user });
     return *movement;
+}
+
+void LedgerServiceTest::deleteMovement(const WarehouseIO &movement)
+{
+    const auto undone = WarehouseIO::fromJson(call(m_client->del(QStringLiteral("warehouse/io"),
+        { { QStringLiteral("id"), movement.id } }, QJsonObject { { "commodity", movement.commodity } })));
+    QVERIFY(undone);
+    m_store->add(ApplyWarehouseIODeleted { *undone, m_user->warehouse });
+}
+
+void LedgerServiceTest::editCommodity(const QString &commodityId, std::optional<qint64> sellPrice)
+{
+    const auto &commodities = m_user->warehouse->commodities;
+    const auto stored
+        = std::ranges::find_if(commodities, [&](const auto &c) { return c->id == commodityId; });
+    QVERIFY(stored != commodities.cend());
+    const auto edited = Commodity::fromJson(
+        call(m_client->patch(QStringLiteral("commodity"), { { QStringLiteral("id"), commodityId } },
+            MultipartBody { { "image", QVariant() }, { "name", (*stored)->name }, { "unit", (*stored)->unit },
+                { "description", QStringLiteral("ویرایش") },
+                { "sellPrice", sellPrice ? QVariant(*sellPrice) : QVariant() } })));
+    QVERIFY(edited);
+    m_store->add(ApplyCommodityEdited { *edited, m_user->warehouse });
+}
+
+Commodity LedgerServiceTest::addCommodity(
+    const QString &name, double opening, std::optional<qint64> buyPrice, qint64 sellPrice)
+{
+    const auto added = Commodity::fromJson(call(m_client->post(QStringLiteral("commodity"),
+        MultipartBody { { "image", QVariant() }, { "name", name }, { "description", QVariant() },
+            { "unit", QStringLiteral("عدد") }, { "amount", opening }, { "sellPrice", sellPrice },
+            { "buyPrice", buyPrice ? QVariant(*buyPrice) : QVariant() } })));
+    if (!added) {
+        qWarning() << "commodity not added";
+        return {};
+    }
+    m_store->add(ApplyCommodityAdded { std::make_shared<Commodity>(*added), m_user->warehouse });
+    return *added;
+}
+
+void LedgerServiceTest::deleteCommodity(const QString &commodityId)
+{
+    const auto gone = Commodity::fromJson(
+        call(m_client->del(QStringLiteral("commodity"), { { QStringLiteral("id"), commodityId } })));
+    QVERIFY(gone);
+    m_store->add(ApplyCommodityDeleted { *gone, m_user->warehouse });
+}
+
+BankTransaction LedgerServiceTest::bankTransactionOf(const BookTransaction &entry)
+{
+    const auto listed
+        = QCoro::waitFor(locate<BankRepository>()->fetchBankTransactions(entry.bank.value_or(QString())));
+    if (listed) {
+        for (const auto &t : *listed) {
+            if (t->bookTransaction && t->bookTransaction->id == entry.id)
+                return *t;
+        }
+    }
+    qWarning() << "no bank transaction of entry" << entry.id;
+    return {};
 }
 
 UserDataSources LedgerServiceTest::reloadSources(
@@ -801,13 +917,19 @@ void LedgerServiceTest::compareWithAFreshFetch()
         const Commodity &k = *kept.warehouse->commodities.at(i);
         const Commodity &r = *fresh->warehouse->commodities.at(i);
         QCOMPARE(k.id, r.id);
-        QCOMPARE(k.amount, r.amount);
+        QVERIFY2(k.amount == r.amount, qPrintable(exactly(k.amount, r.amount)));
         QCOMPARE(k.buyPrice, r.buyPrice);
         QCOMPARE(k.sellPrice, r.sellPrice);
         QCOMPARE(k.buyPriceRial, r.buyPriceRial);
         QCOMPARE(k.sellPriceRial, r.sellPriceRial);
     }
-    QCOMPARE(kept.warehouse->stockValue, fresh->warehouse->stockValue);
+    // To the last bit, not fuzzily: a value moved change by change drifts
+    // by what each change leaves behind.
+    QVERIFY2(kept.warehouse->stockValue == fresh->warehouse->stockValue,
+        qPrintable(exactly(kept.warehouse->stockValue, fresh->warehouse->stockValue)));
+    // The warehouse page shows the signed-in user's.
+    QVERIFY2(m_signedIn->stockValue() == fresh->warehouse->stockValue,
+        qPrintable(exactly(m_signedIn->stockValue(), fresh->warehouse->stockValue)));
 }
 
 // Without a book there are no parties or entries to fetch: the reload
@@ -846,6 +968,163 @@ void LedgerServiceTest::reloadWithoutABookSucceedsAndFindsABookMadeLater()
     QCOMPARE(m_signedIn->activeBookName(), QStringLiteral("دفتر بیرونی"));
     QCOMPARE(m_signedIn->books()->rowCount(), 1);
     QCOMPARE(m_preferences->readActiveBookId(), bookId);
+}
+
+// A long mix of the changes a day in the shop makes, drawn from a fixed seed
+// so that a failure comes back the same: money entries and invoices made,
+// edited and deleted, commodities added, edited (with and without a buy
+// price) and deleted, stock moved in and out (below zero too) and movements
+// deleted, bank transactions added and deleted (an entry's taking its entry
+// and goods with it). After every step the store is what a fresh fetch
+// reads.
+void LedgerServiceTest::mixedChangesMatchAFreshFetchAfterEachStep()
+{
+    QVERIFY(setUp(BookCurrency::toman));
+    // The account pages have loaded their lists, each holding a deposit
+    // that stays: the store adds an entry's bank transaction only to a
+    // list a page loaded, which it takes an empty list not to be.
+    loadBankLists(m_user);
+    for (const QString &account : std::as_const(m_banks))
+        QVERIFY(!addBankTransaction(account, BankTransactionType::income, 1000).id.isEmpty());
+    std::mt19937 random(39);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto chance = [&below](int percent) { return below(100) < percent; };
+    const auto pick = [&below](const auto &list) { return list.at(below(int(list.size()))); };
+    const QStringList quantities { "1", "2", "3", "0.5", "1.25", "2.75", "12" };
+    const QList<double> moved { 0.5, 1, 2.33, 3.25, 7, 15 };
+    QList<WarehouseIO> movements;
+    QList<BankTransaction> deposits;
+    int commoditiesMade = 0;
+
+    // Invoice lines of one or two commodities; the entry's cost is their sum.
+    const auto invoiceLines = [&](qint64 &toman) {
+        QList<InvoiceLine> lines;
+        const int count = 1 + below(2);
+        toman = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto commodity = pick(m_user->warehouse->commodities);
+            lines.append(line(commodity->id, pick(quantities), 20 + below(300)));
+            toman += lines.last().total;
+        }
+        return lines;
+    };
+    const auto entries = [this](bool withLines) {
+        BookTransactionList found;
+        std::ranges::copy_if(m_user->activeBook->transactions, std::back_inserter(found),
+            [withLines](const auto &e) { return e->hasCommodities() == withLines; });
+        return found;
+    };
+    const auto bank = [&]() -> std::optional<QString> {
+        return chance(50) ? std::optional(pick(m_banks)) : std::nullopt;
+    };
+    const auto direction
+        = [&] { return chance(50) ? BookTransActionType::income : BookTransActionType::outcome; };
+
+    constexpr int steps = 200;
+    for (int step = 0; step < steps; ++step) {
+        QString what;
+        switch (below(12)) {
+        case 0: {
+            what = QStringLiteral("money entry");
+            QVERIFY(!create(pick(m_parties), direction(), 10 + below(2000), bank()).id.isEmpty());
+            break;
+        }
+        case 1: {
+            what = QStringLiteral("invoice");
+            qint64 toman = 0;
+            const auto lines = invoiceLines(toman);
+            QVERIFY(!create(pick(m_parties), direction(), toman, bank(), lines).id.isEmpty());
+            break;
+        }
+        case 2: {
+            what = QStringLiteral("money entry edited");
+            const auto list = entries(false);
+            if (!list.isEmpty())
+                QVERIFY(!edit(*pick(list), 10 + below(2000), bank()).id.isEmpty());
+            break;
+        }
+        case 3: {
+            what = QStringLiteral("invoice edited");
+            const auto list = entries(true);
+            if (list.isEmpty())
+                break;
+            qint64 toman = 0;
+            const auto lines = invoiceLines(toman);
+            QVERIFY(!edit(*pick(list), toman, bank(), lines).id.isEmpty());
+            break;
+        }
+        case 4: {
+            what = QStringLiteral("entry deleted");
+            if (!m_user->activeBook->transactions.isEmpty())
+                remove(*pick(m_user->activeBook->transactions));
+            break;
+        }
+        case 5:
+        case 6: {
+            what = QStringLiteral("commodity edited");
+            editCommodity(pick(m_user->warehouse->commodities)->id,
+                chance(80) ? std::optional<qint64>(10 + below(500)) : std::nullopt);
+            break;
+        }
+        case 7: {
+            what = QStringLiteral("stock moved");
+            const auto type = chance(50) ? WarehouseIOType::income : WarehouseIOType::outcome;
+            const auto movement
+                = addMovement(pick(m_user->warehouse->commodities)->id, pick(moved), 10 + below(400), type);
+            QVERIFY(!movement.id.isEmpty());
+            movements.append(movement);
+            break;
+        }
+        case 8: {
+            what = QStringLiteral("stock movement deleted");
+            if (!movements.isEmpty())
+                deleteMovement(movements.takeAt(below(int(movements.size()))));
+            break;
+        }
+        case 9: {
+            what = QStringLiteral("commodity added or deleted");
+            const auto &commodities = m_user->warehouse->commodities;
+            if (commodities.size() > 3 && chance(40)) {
+                const QString id = pick(commodities)->id;
+                deleteCommodity(id);
+                movements.removeIf([&id](const WarehouseIO &m) { return m.commodity == id; });
+            } else {
+                QVERIFY(!addCommodity(QStringLiteral("کالا ") + QString::number(++commoditiesMade),
+                    chance(50) ? pick(moved) : 0,
+                    chance(50) ? std::optional<qint64>(10 + below(200)) : std::nullopt, 10 + below(300))
+                             .id.isEmpty());
+            }
+            break;
+        }
+        case 10: {
+            what = QStringLiteral("bank transaction of an entry deleted");
+            BookTransactionList banked;
+            std::ranges::copy_if(m_user->activeBook->transactions, std::back_inserter(banked),
+                [](const auto &e) { return e->bank.has_value(); });
+            if (!banked.isEmpty())
+                deleteBankTransaction(bankTransactionOf(*pick(banked)));
+            break;
+        }
+        case 11: {
+            what = QStringLiteral("bank transaction");
+            if (!deposits.isEmpty() && chance(40)) {
+                deleteBankTransaction(deposits.takeAt(below(int(deposits.size()))));
+            } else {
+                deposits.append(addBankTransaction(pick(m_banks),
+                    chance(50) ? BankTransactionType::income : BankTransactionType::outcome,
+                    100 + below(5000)));
+                QVERIFY(!deposits.last().id.isEmpty());
+            }
+            break;
+        }
+        }
+        if (!QTest::currentTestFailed())
+            compareWithAFreshFetch();
+        if (QTest::currentTestFailed()) {
+            qWarning() << "after step" << step << what;
+            return;
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(LedgerServiceTest)

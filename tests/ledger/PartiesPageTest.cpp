@@ -402,8 +402,7 @@ void PartiesPageTest::aPartyDeletedOnItsPageLeavesTheStoreOnce()
     // The page's first loads cover it, and a message of an earlier flow may
     // still lie over its app bar: a tap on either would be lost.
     QTRY_VERIFY(!m_app->currentScreen()->property("anyBusy").toBool());
-    TopMessageCenter::instance().dismiss();
-    QTRY_VERIFY(!shown(m_app->find(QStringLiteral("topMessageCard"))));
+    QVERIFY(m_app->clearTopMessage());
     m_app->click(m_app->find(QStringLiteral("deleteParty")));
     QTRY_VERIFY(shown(m_app->find(QStringLiteral("alertAction_بله"))));
     m_app->click(m_app->find(QStringLiteral("alertAction_بله")));

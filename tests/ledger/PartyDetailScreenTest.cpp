@@ -320,7 +320,7 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     // The pencil: the name and phone, the phone shown in Persian digits,
     // once the sheet and its message have left.
     QTRY_VERIFY(!overlayShown());
-    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    QVERIFY(m_app->clearTopMessage());
     m_app->click(m_app->find(QStringLiteral("editParty")));
     QQuickItem *phone = m_app->waitForShown(QStringLiteral("partyPhoneField"));
     QVERIFY(phone);

@@ -51,7 +51,6 @@ private:
     [[nodiscard]] QVariant home(const QString &expression) const;
     void openDrawerItem(int position);
     void waitForTopMessage(const QString &text, MySnackbarType kind);
-    void dismissTopMessage();
     void clearField(QQuickItem *field);
     void shoot(const QString &name);
 
@@ -107,8 +106,7 @@ bool SignedInFlowTest::signUpThroughTheScreens(const QString &phone)
     if (!QTest::qWaitFor([this] { return screenName() == QLatin1String("HomeScreen"); }))
         return false;
     // The welcome message slides away over the app bar; taps wait for it.
-    TopMessageCenter::instance().dismiss();
-    return QTest::qWaitFor([this] { return !m_app->find(QStringLiteral("topMessageCard"))->isVisible(); });
+    return m_app->clearTopMessage();
 }
 
 bool SignedInFlowTest::openSignedIn(const SignedInWorld::Plan &plan)
@@ -144,12 +142,6 @@ void SignedInFlowTest::waitForTopMessage(const QString &text, MySnackbarType kin
     QTRY_VERIFY(TopMessageCenter::instance().isShown());
     QCOMPARE(TopMessageCenter::instance().text(), text);
     QCOMPARE(TopMessageCenter::instance().kind(), kind);
-}
-
-void SignedInFlowTest::dismissTopMessage()
-{
-    TopMessageCenter::instance().dismiss();
-    QTRY_VERIFY(!m_app->find(QStringLiteral("topMessageCard"))->isVisible());
 }
 
 void SignedInFlowTest::clearField(QQuickItem *field)
@@ -234,7 +226,7 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
         QTRY_COMPARE(textOf(marks), texts.at(step));
         QTRY_VERIFY(!m_app->find(QStringLiteral("partyNameField"))
             || !m_app->find(QStringLiteral("partyNameField"))->isVisible());
-        dismissTopMessage();
+        QVERIFY(m_app->clearTopMessage());
         shoot(QStringLiteral("coach-parties-%1").arg(step + 1));
         m_app->click(m_app->find(QStringLiteral("coachMarkShade")));
     }
@@ -277,7 +269,7 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
 void SignedInFlowTest::theProfileShowsTheUserAndEditsIt()
 {
     QVERIFY(openSignedIn({ .name = QStringLiteral("نگار") }));
-    dismissTopMessage();
+    QVERIFY(m_app->clearTopMessage());
     m_app->click(m_app->find(QStringLiteral("bottomBarItem4")));
     QTRY_COMPARE(pageName(), QStringLiteral("ProfileScreen"));
     QCOMPARE(textOf(m_app->find(QStringLiteral("profileName"))), QStringLiteral("نگار"));
@@ -302,7 +294,7 @@ void SignedInFlowTest::theProfileShowsTheUserAndEditsIt()
     m_app->click(m_app->find(QStringLiteral("saveProfileButton")));
     waitForTopMessage(QStringLiteral("نام را وارد کنید"), MySnackbarType::error);
     QVERIFY(nameField->isVisible());
-    dismissTopMessage();
+    QVERIFY(m_app->clearTopMessage());
 
     clearField(nameField);
     m_app->type(nameField, QStringLiteral("نگار رحیمی"));
@@ -322,7 +314,7 @@ void SignedInFlowTest::theProfileShowsTheUserAndEditsIt()
 void SignedInFlowTest::logoutAsksFirstThenShowsTheLoginScreen()
 {
     QVERIFY(openSignedIn({}));
-    dismissTopMessage();
+    QVERIFY(m_app->clearTopMessage());
     m_app->click(m_app->find(QStringLiteral("bottomBarItem4")));
     QTRY_COMPARE(pageName(), QStringLiteral("ProfileScreen"));
 
@@ -349,7 +341,7 @@ void SignedInFlowTest::logoutAsksFirstThenShowsTheLoginScreen()
 void SignedInFlowTest::theSettingsSwitchesStayOff()
 {
     QVERIFY(openSignedIn({}));
-    dismissTopMessage();
+    QVERIFY(m_app->clearTopMessage());
     m_app->evaluate(QStringLiteral("navigator.currentItem.home.openDestination(Enums.Destination.settings)"));
     QTRY_COMPARE(pageName(), QStringLiteral("SettingsScreen"));
     for (const QString &name : { QStringLiteral("wordsSwitch"), QStringLiteral("darkThemeSwitch") }) {

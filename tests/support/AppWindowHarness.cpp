@@ -234,6 +234,15 @@ bool AppWindowHarness::topMessageInPlace() const
     return !card->isVisible();
 }
 
+bool AppWindowHarness::clearTopMessage() const
+{
+    TopMessageCenter::instance().dismiss();
+    return QTest::qWaitFor([this] {
+        const QQuickItem *card = find(QStringLiteral("topMessageCard"));
+        return !card || !card->isVisible();
+    });
+}
+
 bool AppWindowHarness::waitForPicture() const
 {
     return QTest::qWaitFor([this] {

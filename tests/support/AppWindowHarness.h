@@ -58,6 +58,10 @@ public:
     // Whether the top message, when there is one, has come to rest in its
     // place: its entrance bounces about that place before.
     [[nodiscard]] bool topMessageInPlace() const;
+    // Takes the top message away and waits until its card has gone: it
+    // lies over the app bar and takes the taps meant for its buttons.
+    // False when the card stays.
+    [[nodiscard]] bool clearTopMessage() const;
     // Waits for what a picture must not catch half way: the navigator
     // moving, a popup coming or going, the top message on its way, the
     // sign-in logo or a typed code digit fading in, a wheel gliding. Endless

@@ -2,7 +2,6 @@
 
 #include "AppWindowHarness.h"
 #include "core/registry/ServiceLocator.h"
-#include "core/ui/TopMessageCenter.h"
 #include "ledger/parties/AccountPartyRepository.h"
 
 #include <QQuickItem>
@@ -23,15 +22,6 @@ inline bool overlayShown(const AppWindowHarness &app)
     return std::ranges::any_of(items, [](QQuickItem *item) {
         return item->isVisible() && item->objectName() != QStringLiteral("topMessageBar");
     });
-}
-
-// Takes the top message away and waits until its bar has left: it lies over
-// the app bar and takes the taps meant for its buttons.
-inline bool clearTopMessage(const AppWindowHarness &app)
-{
-    TopMessageCenter::instance().dismiss();
-    auto *message = app.find(QStringLiteral("topMessageCard"));
-    return QTest::qWaitFor([message] { return !message || !message->isVisible(); });
 }
 
 // Opens the page of the party as the service has it, and waits until it
@@ -57,7 +47,7 @@ inline QQuickItem *openPartyPage(
         return nullptr;
     if (!askOpeningBalance && !QTest::qWaitFor([&app] { return !overlayShown(app); }))
         return nullptr;
-    if (!clearTopMessage(app))
+    if (!app.clearTopMessage())
         return nullptr;
     return app.currentScreen();
 }

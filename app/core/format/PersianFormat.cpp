@@ -137,11 +137,6 @@ QString formatJalaliLongDate(const QDateTime &dateTime)
     });
 }
 
-QDate jalaliToGregorian(int jalaliYear, int jalaliMonth, int jalaliDay)
-{
-    return JalaliDate { jalaliYear, jalaliMonth, jalaliDay }.toGregorian();
-}
-
 QString formatTime(const QDateTime &dateTime)
 {
     const QTime time = dateTime.time();

@@ -48,8 +48,6 @@ QString formatJalaliDate(const QDateTime &dateTime);
 // Week-day name, ", ", day, month name and year, Persian digits, no padding:
 // "چهار شنبه, ۱ فروردین ۱۴۰۳".
 QString formatJalaliLongDate(const QDateTime &dateTime);
-// The Gregorian day of a Jalali day; invalid when there is no such day.
-QDate jalaliToGregorian(int jalaliYear, int jalaliMonth, int jalaliDay);
 
 // The two-digit minute, " : " and the two-digit hour in that logical order,
 // in Persian digits, led by a right-to-left mark: the text has no letter of

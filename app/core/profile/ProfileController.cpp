@@ -79,7 +79,11 @@ Presented ProfileController::present(const ProfileState &state)
             emitOutcome(s.result, &ProfileController::profileEdited, &ProfileController::editFailed);
         },
         [this](const LogoutResult &s) {
+            // The message first, then the session ends: ending it takes the
+            // page that shows the message away.
             emitOutcome(s.result, &ProfileController::loggedOut, &ProfileController::logoutFailed);
+            if (s.result)
+                m_user->signOut();
         });
 }
 

@@ -38,10 +38,7 @@ Page {
 
     ProfileController {
         id: controller
-        onLoggedOut: message => {
-            Ui.showTopMessage(message, Enums.MySnackbarType.success)
-            SignedInUser.signOut()
-        }
+        onLoggedOut: message => Ui.showTopMessage(message, Enums.MySnackbarType.success)
         onLogoutFailed: message => Ui.showTopMessage(message, Enums.MySnackbarType.error)
     }
 

@@ -3,6 +3,8 @@
 #include "core/records/FastJson.h"
 #include "core/records/JsonObjectReader.h"
 
+#include <cmath>
+
 namespace {
 
 // One record's fields, from Qt's JSON values or from simdjson's.
@@ -18,11 +20,16 @@ std::optional<Warehouse> readWarehouse(Reader reader)
     if (!reader.ok())
         return std::nullopt;
     for (const auto &commodity : std::as_const(warehouse.commodities))
-        warehouse.stockValue += commodity->stockValueShare();
+        warehouse.moveShare(0, commodity->stockValueShare());
     return warehouse;
 }
 
 } // namespace
+
+void Warehouse::moveShare(double before, double after)
+{
+    stockValue = std::round((stockValue + after - before) * 100.0) / 100.0;
+}
 
 std::optional<Warehouse> Warehouse::fromJson(const QJsonValue &json)
 {

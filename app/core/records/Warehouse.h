@@ -20,9 +20,16 @@ struct Warehouse {
 
 public:
     QList<std::shared_ptr<Commodity>> commodities;
-    // Toman. Computed when read; the store then keeps it up to date with
-    // each change rather than recomputing it.
+    // Toman: the sum of the commodities' shares. Summed when read; the store
+    // then moves it by each changed share rather than summing again.
     double stockValue = 0;
+
+    // The value once one commodity's share went from `before` to `after`
+    // (one read or added has none before, one deleted none after). A share
+    // is a stock of hundredths times a whole price, so the value is kept to
+    // the hundredth: the binary noise of the additions never builds up, and
+    // the value moved change by change is the very number a fresh read sums.
+    void moveShare(double before, double after);
 
     static std::optional<Warehouse> fromJson(const QJsonValue &json);
     // The same from the user fetch's long reply, as simdjson parsed it.

@@ -95,7 +95,8 @@ public:
     void applyBookAdded(const Book &book);
     void applyBookEdited(const Book &book);
     void applyBookDeleted(const Book &book);
-    Q_INVOKABLE void switchActiveBook(const Book &book);
+    // The book switcher's choice, sent by its controller.
+    void switchActiveBook(const Book &book);
     void applyBankAccountAdded(const BankAccount &account);
     void applyBankAccountEdited(const BankAccount &account);
     void applyBankAccountDeleted(const BankAccount &account);
@@ -111,11 +112,13 @@ public:
     void applyWarehouseIOListLoaded(const QString &commodityId, const QList<WarehouseIO> &movements);
     void applyProfileUpdated(const UserProfile &record);
     // Fetches everything again; `userDataReloaded` follows a success.
-    Q_INVOKABLE void reloadUserData();
-    // Ends the session; `signedOut` follows.
-    Q_INVOKABLE void signOut();
-    Q_INVOKABLE void checkFirstRun();
-    Q_INVOKABLE void markDashboardTutorialSeen();
+    void reloadUserData();
+    // Ends the session, once the profile's controller logged out;
+    // `signedOut` follows.
+    void signOut();
+    void checkFirstRun();
+    void markDashboardTutorialSeen();
+    // Page requests change no data: screens send them themselves.
     Q_INVOKABLE void requestMenuTutorial();
     Q_INVOKABLE void requestMainPage();
     Q_INVOKABLE void requestNewBookPage();

@@ -71,16 +71,13 @@ void entryOnUserBank(UserProfile &user, const BookTransaction &entry, Step step,
 }
 
 // One valuation rule for the store and the reader: a commodity counts its
-// stock at its buy price, else at its sale price. A line moves the stock value
-// by what its commodity's share became, so a sale that changes the sale price
-// of a commodity without a buy price revalues the rest of its stock too.
-// A stock movement of its own keeps the stock to two decimals, as a fresh
-// read does, and is valued at the stock kept. False when the commodity is
-// not in the warehouse.
-enum class Stock { asMoved, twoDecimals };
-
-bool lineOnWarehouse(
-    Warehouse &warehouse, const WarehouseIO &line, Step step, TouchedRows &rows, Stock stock = Stock::asMoved)
+// stock at its buy price, else at its sale price. A line or a movement moves
+// the stock value by what its commodity's share became, so a sale that
+// changes the sale price of a commodity without a buy price revalues the
+// rest of its stock too. The stock is kept to two decimals, as the service
+// keeps it and a fresh read gives it, and is valued at the stock kept.
+// False when the commodity is not in the warehouse.
+bool lineOnWarehouse(Warehouse &warehouse, const WarehouseIO &line, Step step, TouchedRows &rows)
 {
     const qsizetype row = rowOf(warehouse.commodities, line.commodity);
     if (row < 0)
@@ -88,9 +85,8 @@ bool lineOnWarehouse(
     const auto &commodity = warehouse.commodities.at(row);
     const double before = commodity->stockValueShare();
     lineOnCommodity(*commodity, line, step);
-    if (stock == Stock::twoDecimals)
-        commodity->amount = Commodity::roundStock(commodity->amount);
-    warehouse.stockValue += commodity->stockValueShare() - before;
+    commodity->amount = Commodity::roundStock(commodity->amount);
+    warehouse.moveShare(before, commodity->stockValueShare());
     rows.commodities.change(row, commodity);
     return true;
 }
@@ -561,15 +557,18 @@ QCoro::Task<> UserDataController::onBankTransactionDeleted(ApplyBankTransactionD
     account->balance -= signedCost;
     account->balanceToman = tomanOf(account->balance);
 
-    // An entry made together with the transaction goes with it; its goods
-    // stay as they are.
+    // An entry made together with the transaction goes with it, and its
+    // goods come back to the warehouse as a deleted entry's do: the service
+    // takes the entry's lines back with it.
     if (const auto &linked = deleted.bookTransaction) {
         if (const auto book = findById(user.books, linked->book)) {
+            // The lines as the book holds them, or as the reply carries
+            // them where the book's list lacks the entry.
+            const auto stored = findEntry(*book, *linked);
+            const auto taken = stored ? stored : std::make_shared<BookTransaction>(*linked);
             if (book == user.activeBook) {
                 // The book's sums hold the entry whether or not its list
                 // was loaded.
-                const auto stored = findEntry(*book, *linked);
-                const auto taken = stored ? stored : std::make_shared<BookTransaction>(*linked);
                 rows.entries.remove(entryOnBook(*book, linked->cost, taken, Step::undo), taken);
                 if (deleted.accountPartyId) {
                     if (const auto party = m_parties.findRow(*book, *deleted.accountPartyId)) {
@@ -580,6 +579,7 @@ QCoro::Task<> UserDataController::onBankTransactionDeleted(ApplyBankTransactionD
             } else {
                 book->transactions.removeIf([&linked](const auto &e) { return e && e->id == linked->id; });
             }
+            linesOnWarehouse(user, *taken, Step::undo, rows);
         }
     }
     account->transactions.removeIf([&deleted](const auto &t) { return t && t->id == deleted.id; });
@@ -594,7 +594,7 @@ QCoro::Task<> UserDataController::onCommodityAdded(ApplyCommodityAdded event)
     TouchedRows rows { event.warehouse.get() };
     event.warehouse->commodities.prepend(event.commodity);
     rows.commodities.insert(0, event.commodity);
-    event.warehouse->stockValue += event.commodity->stockValueShare();
+    event.warehouse->moveShare(0, event.commodity->stockValueShare());
     emitState(CommodityAddedApplied { event.warehouse, std::move(rows) });
 }
 
@@ -620,8 +620,9 @@ QCoro::Task<> UserDataController::onCommodityEdited(ApplyCommodityEdited event)
         next->imageId = edited.imageId;
     if (edited.imageType)
         next->imageType = edited.imageType;
-    // A commodity without a buy price is valued at its sale price.
-    warehouse.stockValue += next->stockValueShare() - stored->stockValueShare();
+    // A commodity without a buy price is valued at its sale price: a new
+    // one revalues its whole stock, as a fresh read values it.
+    warehouse.moveShare(stored->stockValueShare(), next->stockValueShare());
     TouchedRows rows { event.warehouse.get() };
     rows.commodities.change(row, next);
     warehouse.commodities[row] = std::move(next);
@@ -638,7 +639,7 @@ QCoro::Task<> UserDataController::onCommodityDeleted(ApplyCommodityDeleted event
     if (!stored)
         co_return;
     // The stored copy's share leaves the value, as a fresh read counts it.
-    warehouse.stockValue -= stored->stockValueShare();
+    warehouse.moveShare(stored->stockValueShare(), 0);
     TouchedRows rows { event.warehouse.get() };
     removeById(warehouse.commodities, id, rows.commodities);
     emitState(CommodityDeletedApplied { event.warehouse, std::move(rows) });
@@ -649,7 +650,7 @@ QCoro::Task<> UserDataController::onWarehouseIOAdded(ApplyWarehouseIOAdded event
     if (!event.user || !event.user->warehouse)
         co_return;
     TouchedRows rows { event.user.get() };
-    if (lineOnWarehouse(*event.user->warehouse, event.movement, Step::apply, rows, Stock::twoDecimals))
+    if (lineOnWarehouse(*event.user->warehouse, event.movement, Step::apply, rows))
         emitState(WarehouseIOAddedApplied { event.user, std::move(rows) });
 }
 
@@ -658,8 +659,7 @@ QCoro::Task<> UserDataController::onWarehouseIODeleted(ApplyWarehouseIODeleted e
     if (!event.warehouse)
         co_return;
     TouchedRows rows { event.warehouse.get() };
-    // The stock comes back to two decimals, as after an added movement.
-    if (lineOnWarehouse(*event.warehouse, event.movement, Step::undo, rows, Stock::twoDecimals))
+    if (lineOnWarehouse(*event.warehouse, event.movement, Step::undo, rows))
         emitState(WarehouseIODeletedApplied { event.warehouse, std::move(rows) });
 }
 

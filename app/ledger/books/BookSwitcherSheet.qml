@@ -56,7 +56,7 @@ BottomSheet {
             lastRow: index === list.count - 1
             onSelected: {
                 sheet.close()
-                SignedInUser.switchActiveBook(BookShelf.storedBook(bookId))
+                sheet.controller.switchBook(bookId)
             }
             onEditRequested: sheet.editBook(bookId)
             onDeleteRequested: sheet.askDelete(bookId, bookName)

@@ -4,6 +4,8 @@
 #include "core/store/SignedInUser.h"
 #include "ledger/books/BookRepository.h"
 
+#include <algorithm>
+
 BooksController::BooksController(QObject *parent)
     : BooksController(locate<BookRepository>(), SignedInUser::registered(), parent)
 {
@@ -18,6 +20,7 @@ BooksController::BooksController(
     on<CreateBookEvent>(&BooksController::onCreateBook);
     on<EditBookEvent>(&BooksController::onEditBook);
     on<DeleteBookEvent>(&BooksController::onDeleteBook);
+    on<SwitchBookEvent>(&BooksController::onSwitchBook);
 }
 
 Presented BooksController::present(const BooksState &state)
@@ -40,7 +43,8 @@ Presented BooksController::present(const BooksState &state)
             emitOutcome(s.result, &BooksController::bookDeleted, &BooksController::failed);
         },
         [this](const BookInputErrorState &s) { Q_EMIT inputRefused(s.message); },
-        [this](const BookUnchangedState &) { Q_EMIT unchanged(); });
+        [this](const BookUnchangedState &) { Q_EMIT unchanged(); },
+        [this](const BookSwitchChosenState &s) { m_user->switchActiveBook(s.book); });
 }
 
 QCoro::Task<> BooksController::onCreateBook(CreateBookEvent event)
@@ -72,4 +76,16 @@ QCoro::Task<> BooksController::onEditBook(EditBookEvent event)
 QCoro::Task<> BooksController::onDeleteBook(DeleteBookEvent event)
 {
     return callRepository<BookDeletedState>(m_books, &BookRepository::deleteBook, event.bookId);
+}
+
+QCoro::Task<> BooksController::onSwitchBook(SwitchBookEvent event)
+{
+    // Only a book the user holds can become the active one.
+    const auto user = m_user->user();
+    if (!user)
+        co_return;
+    const auto found = std::ranges::find_if(
+        user->books, [&event](const auto &book) { return book && book->id == event.bookId; });
+    if (found != user->books.cend())
+        emitState(BookSwitchChosenState { **found });
 }

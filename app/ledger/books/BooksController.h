@@ -33,6 +33,8 @@ public:
         add(EditBookEvent { book, name, description, currency });
     }
     Q_INVOKABLE void deleteBook(const QString &bookId) { add(DeleteBookEvent { bookId }); }
+    // Makes the user's book with this id the active one.
+    Q_INVOKABLE void switchBook(const QString &bookId) { add(SwitchBookEvent { bookId }); }
 
 Q_SIGNALS:
     // The typed name was refused before any call.
@@ -51,6 +53,7 @@ private:
     QCoro::Task<> onCreateBook(CreateBookEvent event);
     QCoro::Task<> onEditBook(EditBookEvent event);
     QCoro::Task<> onDeleteBook(DeleteBookEvent event);
+    QCoro::Task<> onSwitchBook(SwitchBookEvent event);
 
     std::shared_ptr<BookRepository> m_books;
     std::shared_ptr<SignedInUser> m_user;

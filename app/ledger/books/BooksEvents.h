@@ -24,4 +24,9 @@ struct DeleteBookEvent {
     QString bookId;
 };
 
-using BooksEvent = std::variant<CreateBookEvent, EditBookEvent, DeleteBookEvent>;
+// The switcher's choice of the active book; no call is made.
+struct SwitchBookEvent {
+    QString bookId;
+};
+
+using BooksEvent = std::variant<CreateBookEvent, EditBookEvent, DeleteBookEvent, SwitchBookEvent>;

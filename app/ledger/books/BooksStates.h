@@ -33,5 +33,10 @@ struct BookInputErrorState {
 // The edit changed nothing: no call was made.
 struct BookUnchangedState { };
 
+// The user's stored book the switcher chose.
+struct BookSwitchChosenState {
+    Book book;
+};
+
 using BooksState = std::variant<BooksInitialState, BooksBusyState, BookCreatedState, BookEditedState,
-    BookDeletedState, BookInputErrorState, BookUnchangedState>;
+    BookDeletedState, BookInputErrorState, BookUnchangedState, BookSwitchChosenState>;
