@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "FakeShareSheet.h"
 #include "PartyPageOpening.h"
 #include "ServiceFixture.h"
@@ -219,6 +220,22 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     QCOMPARE(amount->property("text").toString(), u"۵,۰۰۰"_s);
     QTRY_VERIFY(m_app->findUnder(m_app->currentScreen(), u"bankChoice"_s)->isVisible());
     grab(u"edit-amount-screen"_s);
+    // A description typed on to a second line pushes the date card down:
+    // the box never covers the card.
+    QQuickItem *description = m_app->findUnder(m_app->currentScreen(), u"descriptionField"_s);
+    const QQuickItem *card = m_app->findUnder(m_app->currentScreen(), u"entryDetailsCard"_s);
+    QVERIFY(description && card);
+    const qreal oneLine = description->height();
+    QMetaObject::invokeMethod(description, "selectAll");
+    m_app->type(description, u"نقد، باقی را هفته بعد از فروش محصول و برداشت از حساب می دهد"_s);
+    QTRY_VERIFY(description->height() > oneLine);
+    QVERIFY(m_app->waitForNextFrame());
+    QVERIFY2(sceneRectOf(description).bottom() <= sceneRectOf(card).top(),
+        qPrintable(u"description ends at %1, card starts at %2"_s.arg(sceneRectOf(description).bottom())
+                       .arg(sceneRectOf(card).top())));
+    grab(u"edit-amount-two-lines"_s);
+    QMetaObject::invokeMethod(description, "selectAll");
+    m_app->type(description, u"نقد"_s);
     QMetaObject::invokeMethod(amount, "selectAll");
     m_app->type(amount, u"7500"_s);
     QCOMPARE(amount->property("text").toString(), u"۷,۵۰۰"_s);

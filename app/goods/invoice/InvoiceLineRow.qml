@@ -42,7 +42,12 @@ Item {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
+                objectName: "lineName"
                 text: row.name
+                // In the middle of the row, as the picture and the total:
+                // the box is as tall as two lines when the name first wraps
+                // at the narrow width the row starts with.
+                verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideLeft
