@@ -44,9 +44,8 @@ Item {
                 Layout.preferredWidth: 2
                 objectName: "lineName"
                 text: row.name
-                // In the middle of the row, as the picture and the total:
-                // the box is as tall as two lines when the name first wraps
-                // at the narrow width the row starts with.
+                // In the middle of the row, as the picture and the total,
+                // however tall a box the row's layout gave it.
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -85,47 +85,8 @@ BottomSheet {
             anchors.fill: parent
             clip: true
             model: sheet.visible ? EntryRows.lineRows(sheet.entry) : []
-            delegate: ColumnLayout {
-                id: goodsLine
-                required property int index
-                required property var modelData
-                objectName: "detailLine_" + index
+            delegate: TransactionGoodsLine {
                 width: ListView.view.width
-                spacing: 6
-                Rectangle {
-                    objectName: "lineDivider"
-                    visible: goodsLine.index > 0
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: Theme.divider
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 6
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 0
-                        // Filling, the name lets the column take the row's
-                        // room, which puts the total at the row's far end;
-                        // set against the row's start whatever its letters.
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            horizontalAlignment: Text.AlignLeft
-                            text: goodsLine.modelData.name
-                            font: Theme.mediumBody
-                            color: Theme.bodyColor
-                        }
-                        Text { textFormat: Text.PlainText; text: goodsLine.modelData.quantity; font: Theme.smallBody; color: Theme.surfaceTextVariant }
-                    }
-                    Text {
-                        objectName: "lineTotal"
-                        textFormat: Text.PlainText
-                        text: goodsLine.modelData.total
-                        font: Theme.mediumBody
-                        color: Theme.bodyColor
-                    }
-                }
             }
         }
     }
