@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -148,6 +149,13 @@ public:
     }
 };
 
+// A button's label without its shortcut mark ("&&" stays one "&").
+QString withoutShortcutMark(QString label)
+{
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return label.replace(mark, QStringLiteral("\\1"));
+}
+
 class QtFileSelector : public FileSelector {
 public:
     QCoro::Task<std::optional<QString>> pickImage() override
@@ -155,6 +163,11 @@ public:
         QFileDialog dialog(nullptr, {}, startFolder(QStandardPaths::PicturesLocation),
             fileTypeFilter(QStringLiteral("تصویر"), QStringLiteral("*.jpg *.jpeg *.png")));
         dialog.setFileMode(QFileDialog::ExistingFile);
+        // Qt's Persian catalogue marks the open button's shortcut on a letter
+        // joined to the next one: underlined, it is drawn apart from the
+        // word, wider than the button measured the label, and the button,
+        // sized by that measure once the label decides its width, cuts it.
+        dialog.setLabelText(QFileDialog::Accept, withoutShortcutMark(dialog.labelText(QFileDialog::Accept)));
         co_return runPersianFileDialog(dialog);
     }
 };

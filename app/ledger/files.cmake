@@ -83,6 +83,7 @@ list(APPEND APP_QML
     ledger/transactions/TransactionFilterChips.qml
     ledger/transactions/PartySortSheet.qml
     ledger/transactions/TransactionDetailSheet.qml
+    ledger/transactions/TransactionGoodsLine.qml
     ledger/transactions/EditAmountScreen.qml
     ledger/transactions/AmountsListPage.qml
 )

@@ -1,8 +1,11 @@
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "banking/accounts/BankRepository.h"
+#include "core/platform/PlatformInterfaces.h"
+#include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
@@ -11,6 +14,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -46,6 +50,33 @@ bool drawnOnTheRight(QQuickWindow *window, const QQuickItem *item)
             inked = true;
         }
     return inked;
+}
+
+// The host's image picker, answering with the photo the test made.
+class OnePhotoPicker : public FileSelector {
+public:
+    explicit OnePhotoPicker(QString photo)
+        : m_photo(std::move(photo))
+    {
+    }
+    QCoro::Task<std::optional<QString>> pickImage() override { co_return m_photo; }
+
+private:
+    QString m_photo;
+};
+
+// A shown icon drawn from the picture `file` that lies within `box`.
+const QQuickItem *shownIconWithin(const QQuickItem *root, const QString &file, const QRectF &box)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    const QUrl source = root->property("source").toUrl();
+    if (source.fileName() == file && box.contains(sceneRectOf(root)))
+        return root;
+    for (const QQuickItem *child : root->childItems())
+        if (const QQuickItem *found = shownIconWithin(child, file, box))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -258,6 +289,29 @@ void BankPagesTest::depositsAndWithdrawalsMoveTheBalance()
     m_app->type(m_app->find(QStringLiteral("amountField")), QStringLiteral("1500"));
     QCOMPARE(textOf(m_app->find(QStringLiteral("amountField"))), QStringLiteral("۱,۵۰۰"));
     grab(QStringLiteral("bank-deposit-form"));
+
+    // A photo from the gallery: its remove button stays inside the window,
+    // where a tap reaches it.
+    QTemporaryDir pictures;
+    QVERIFY(pictures.isValid());
+    const QString photo = pictures.filePath(QStringLiteral("receipt.png"));
+    QImage landscape(480, 320, QImage::Format_RGB32);
+    landscape.fill(QColor(0x2A, 0x9D, 0x8F));
+    QVERIFY(landscape.save(photo));
+    PlatformPlugins::instance().registerPlugin<FileSelector>(
+        QStringLiteral("image picking"), std::make_shared<OnePhotoPicker>(photo));
+    m_app->click(m_app->find(QStringLiteral("attachmentBox")));
+    m_app->click(QStringLiteral("source_gallery"));
+    QQuickItem *remove = m_app->waitForShown(QStringLiteral("attachmentRemove"));
+    QVERIFY(remove);
+    grab(QStringLiteral("bank-deposit-form-photo"));
+    const QRectF window(QPointF(0, 0), m_app->window()->size());
+    QVERIFY2(window.contains(sceneRectOf(remove)),
+        qPrintable(QStringLiteral("the remove button lies at %1,%2 %3x%4")
+                       .arg(sceneRectOf(remove).x())
+                       .arg(sceneRectOf(remove).y())
+                       .arg(remove->width())
+                       .arg(remove->height())));
     m_app->click(m_app->find(QStringLiteral("saveButton")));
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("BankAccountPage"), 10000);
     QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("با موفقیت ثبت شد"));
@@ -304,6 +358,12 @@ void BankPagesTest::aTransactionIsDeletedThroughItsQuestion()
     QCOMPARE(
         textOf(m_app->find(QStringLiteral("transactionSheetKind"))), QStringLiteral("نوع برداشت : پایا"));
     grab(QStringLiteral("bank-transaction-sheet"));
+    // The date's line opens with the calendar icon, at its start.
+    const QRectF dateLine = sceneRectOf(m_app->find(QStringLiteral("transactionSheetDate")));
+    const QQuickItem *calendar
+        = shownIconWithin(m_app->window()->contentItem(), QStringLiteral("calendar.svg"), dateLine);
+    QVERIFY(calendar);
+    QVERIFY(sceneRectOf(calendar).right() >= dateLine.right() - 1);
 
     // "خیر" only closes the question.
     m_app->click(m_app->find(QStringLiteral("deleteTransaction")));

@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "FakeSmsPlatform.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
@@ -145,6 +146,13 @@ void BankSmsPageTest::aMessageBecomesAnEntryOnce()
     QVERIFY(shown(m_app->find(u"submitSenders"_s)));
     m_app->click(u"senderCheck_"_s + mellat);
     shoot(u"bank-sms-senders"_s);
+    // The note reads whole, both its lines, above the list's box.
+    const QQuickItem *note = m_app->find(u"sendersNote"_s);
+    QVERIFY(note);
+    QCOMPARE(note->height(), note->implicitHeight());
+    QVERIFY2(sceneRectOf(note).bottom() <= sceneRectOf(m_app->find(u"sendersCard"_s)).top(),
+        qPrintable(u"the note ends at %1, the list starts at %2"_s.arg(sceneRectOf(note).bottom())
+                       .arg(sceneRectOf(m_app->find(u"sendersCard"_s)).top())));
     m_app->click(u"submitSenders"_s);
     QTRY_VERIFY(!shown(m_app->find(u"submitSenders"_s)));
     shoot(u"bank-sms-privacy-note"_s);

@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "FixedDirectories.h"
 #include "PartyPageOpening.h"
 #include "RecordedInvoicePdf.h"
@@ -259,6 +260,17 @@ void InvoiceEditScreenTest::saleIsChangedAndShared()
     QVERIFY(m_app->find(u"invoiceLine_برنج"_s));
     QVERIFY(hidden(u"sendSms"_s));
     grab(u"invoice-edit"_s);
+    // Each name, of one line or two, stands in the middle of its row, level
+    // with the picture and the total (within what the letters' own rise
+    // above and fall below their lines moves the drawn middle).
+    const QImage shot = m_app->window()->grabWindow();
+    for (const QString &name : { u"برنج"_s, u"کالا از انبار حذف شده"_s }) {
+        QQuickItem *row = m_app->find(u"invoiceLine_"_s + name);
+        const QRect ink = inkBounds(shot, sceneRectOf(AppWindowHarness::findUnder(row, u"lineName"_s)));
+        const qreal off = QRectF(ink).center().y() - sceneRectOf(row).center().y();
+        QVERIFY2(!ink.isEmpty() && std::abs(off) <= 4,
+            qPrintable(u"%1 stands %2 points off the row's middle"_s.arg(name).arg(off)));
+    }
 
     // The picker offers only the tea: the rice is on a line, the sugar gone.
     m_app->click(m_app->find(u"addCommodity"_s));

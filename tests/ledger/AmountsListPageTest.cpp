@@ -1,5 +1,7 @@
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "FakeShareSheet.h"
+#include "ItemText.h"
 #include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
@@ -11,10 +13,12 @@
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/TransactionsController.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -32,6 +36,7 @@ private Q_SLOTS:
     void theDetailSheetEditsDeletesAndShares();
     void aReloadLoadsTheListAgain();
     void aSearchLeftTypedNamesOnlyItsOwnResult();
+    void theEditFormsPiecesMadeAtTheirWidthStayApart();
 
 private:
     QString createEntry(qint64 rial, BookTransActionType direction, const std::optional<QString> &bank);
@@ -219,6 +224,22 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     QCOMPARE(amount->property("text").toString(), u"۵,۰۰۰"_s);
     QTRY_VERIFY(m_app->findUnder(m_app->currentScreen(), u"bankChoice"_s)->isVisible());
     grab(u"edit-amount-screen"_s);
+    // A description typed on to a second line pushes the date card down:
+    // the box never covers the card.
+    QQuickItem *description = m_app->findUnder(m_app->currentScreen(), u"descriptionField"_s);
+    const QQuickItem *card = m_app->findUnder(m_app->currentScreen(), u"entryDetailsCard"_s);
+    QVERIFY(description && card);
+    const qreal oneLine = description->height();
+    QMetaObject::invokeMethod(description, "selectAll");
+    m_app->type(description, u"نقد، باقی را هفته بعد از فروش محصول و برداشت از حساب می دهد"_s);
+    QTRY_VERIFY(description->height() > oneLine);
+    QVERIFY(m_app->waitForNextFrame());
+    QVERIFY2(sceneRectOf(description).bottom() <= sceneRectOf(card).top(),
+        qPrintable(u"description ends at %1, card starts at %2"_s.arg(sceneRectOf(description).bottom())
+                       .arg(sceneRectOf(card).top())));
+    grab(u"edit-amount-two-lines"_s);
+    QMetaObject::invokeMethod(description, "selectAll");
+    m_app->type(description, u"نقد"_s);
     QMetaObject::invokeMethod(amount, "selectAll");
     m_app->type(amount, u"7500"_s);
     QCOMPARE(amount->property("text").toString(), u"۷,۵۰۰"_s);
@@ -338,6 +359,56 @@ void AmountsListPageTest::aSearchLeftTypedNamesOnlyItsOwnResult()
     QTRY_VERIFY(transactions->stateAs<TransactionsSearchedState>());
     QCOMPARE(search->property("text").toString(), QString());
     QCOMPARE(empty->property("text").toString(), u"هنوز مبلغی ثبت نشده است"_s);
+}
+
+// The edit screen's description and date card, laid out as the screen lays
+// them but made at once at the width they keep (a screen pushed on the
+// navigator is sized after it is made, and there they came out right): the
+// box never runs over the card, whatever height it had before it knew its
+// width.
+void AmountsListPageTest::theEditFormsPiecesMadeAtTheirWidthStayApart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"EditPieces.qml"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+ApplicationWindow {
+    width: 412
+    height: 915
+    visible: true
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: fields.implicitHeight + 32
+        ColumnLayout {
+            id: fields
+            x: 14
+            y: 16
+            width: flick.width - 28
+            spacing: 14
+            DescriptionArea { Layout.fillWidth: true; text: "نقد" }
+            EntryDetailsCard { objectName: "entryDetailsCard"; Layout.fillWidth: true; notificationShown: false }
+        }
+    }
+}
+)");
+    file.close();
+    AppWindowHarness pieces;
+    QVERIFY(pieces.loadWindow(QUrl::fromLocalFile(path)));
+    QVERIFY(pieces.waitForNextFrame());
+    const QRectF box = sceneRectOf(pieces.find(u"descriptionField"_s));
+    const QRectF card = sceneRectOf(pieces.find(u"entryDetailsCard"_s));
+    QVERIFY(pieces.grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/edit-amount-pieces.png")));
+    QVERIFY2(box.bottom() <= card.top(),
+        qPrintable(u"the box ends at %1, the card starts at %2"_s.arg(box.bottom()).arg(card.top())));
 }
 
 QTEST_MAIN(AmountsListPageTest)

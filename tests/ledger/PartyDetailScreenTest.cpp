@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "ItemText.h"
 #include "PartyPageOpening.h"
 #include "RecordingUrlOpener.h"
@@ -297,6 +298,13 @@ void PartyDetailScreenTest::theSheetsOfThePage()
     m_app->type(amount, QStringLiteral("12345"));
     QCOMPARE(amount->property("text").toString(), QStringLiteral("۱۲,۳۴۵"));
     grab(QStringLiteral("party-opening-balance"));
+    // The check mark's disc is green, the success colour: read inside the
+    // disc above the mark.
+    const QRectF check = sceneRectOf(m_app->find(QStringLiteral("openingCheck")));
+    const QImage shot = m_app->window()->grabWindow();
+    const QColor disc = shot.pixelColor(
+        (QPointF(check.center().x(), check.top() + check.height() / 8) * shot.devicePixelRatio()).toPoint());
+    QVERIFY2(sameColour(disc, QColor(0x00, 0x7F, 0x5F)), qPrintable(disc.name()));
     QCOMPARE(m_app->floatingLabelFault(), QString());
     m_app->click(m_app->find(QStringLiteral("partyOwesButton")));
     QTRY_VERIFY(!amount->isVisible());

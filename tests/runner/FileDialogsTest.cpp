@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMutex>
+#include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -28,6 +30,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -201,15 +204,44 @@ bool readsFromTheLeft(const QWidget *widget, const QString &text, qsizetype from
     return true;
 }
 
+// How wide `button`'s label is drawn: as the button draws it, in its
+// style, font and direction, with its shortcut letter underlined.
+int drawnLabelWidth(const QPushButton &button)
+{
+    QImage canvas(4 * button.fontMetrics().horizontalAdvance(button.text()) + 64,
+        2 * button.fontMetrics().height(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setFont(button.font());
+    painter.setLayoutDirection(button.layoutDirection());
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button.style()->drawItemText(&painter, canvas.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette,
+        true, button.text(), QPalette::ButtonText);
+    painter.end();
+    int left = canvas.width();
+    int right = -1;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qGray(canvas.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left + 1;
+}
+
 // What an open dialog shows: its folder, its rows by name, the sizes and
-// dates it cuts or leaves out of sight, the side bar's places it cuts,
-// whether the file type's patterns read from the left, and whether its
-// picture (`picture`.png) was saved.
+// dates it cuts or leaves out of sight, the side bar's places it cuts, the
+// buttons whose label is drawn wider than the button measured it (the
+// button is sized by that measure: once the label decides its width, what
+// is drawn beyond is cut), whether the file type's patterns read from the
+// left, and whether its picture (`picture`.png) was saved.
 struct Listing {
     QString folder;
     QHash<QString, QStringList> rows;
     QStringList cutTexts;
     QStringList cutPlaces;
+    QStringList cutButtons;
     bool patternsRead = false;
     bool rendered = false;
 };
@@ -244,6 +276,13 @@ Listing readListing(QFileDialog &dialog, const QString &picture)
                     >= shown.width())
                 listing.cutPlaces.append(name);
         }
+    }
+    for (const QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        // One pixel for the anti-aliased edges of the glyphs.
+        if (button->isVisible() && !button->text().isEmpty()
+            && drawnLabelWidth(*button)
+                > button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 1)
+            listing.cutButtons.append(button->text());
     }
     if (const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
         const QString type = types->currentText();
@@ -416,6 +455,7 @@ void FileDialogsTest::photoPickerListsInPersian()
     QCOMPARE(listing.folder, m_pictures);
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.cutButtons.isEmpty(), qPrintable(listing.cutButtons.join(QLatin1Char('\n'))));
     QVERIFY(listing.patternsRead);
 
     // The folder and the photos; the invoice is no picture.
@@ -496,6 +536,7 @@ void FileDialogsTest::saveDialogListsInPersian()
     QCOMPARE(listing.folder, m_downloads);
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.cutButtons.isEmpty(), qPrintable(listing.cutButtons.join(QLatin1Char('\n'))));
     QVERIFY(listing.patternsRead);
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);

@@ -121,13 +121,13 @@ BottomSheet {
                 id: lines
                 width: parent.width
                 spacing: 6
-                Label {
+                DetailLine {
                     objectName: "transactionSheetDate"
-                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    icon: "qrc:/assets/images/calendar.svg"
                     text: (sheet.transaction.dateText !== undefined ? sheet.transaction.dateText : "")
                           + " - ساعت " + (sheet.transaction.timeText !== undefined ? sheet.transaction.timeText : "")
                     font: Theme.mediumBody
-                    color: Theme.bodyColor
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                 Label {

@@ -13,6 +13,7 @@ BottomSheet {
     height: parent ? parent.height * 0.8 : 600
 
     Label {
+        objectName: "sendersNote"
         textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
@@ -21,6 +22,7 @@ BottomSheet {
         color: Theme.bodyColor
     }
     OutlinedCard {
+        objectName: "sendersCard"
         Layout.fillWidth: true
         Layout.fillHeight: true
         ListView {

@@ -94,7 +94,11 @@ ColumnLayout {
     }
     Text {
         textFormat: Text.PlainText
-        Layout.alignment: Qt.AlignHCenter
+        // Lets the field take the width its form gives it, so that the
+        // photo stands in its middle: at the form's edge, the remove button
+        // over the photo's corner would fall outside the window.
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
         text: field.label
         font: Theme.smallTitle
         color: Theme.titleColor

@@ -42,7 +42,11 @@ Item {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
+                objectName: "lineName"
                 text: row.name
+                // In the middle of the row, as the picture and the total,
+                // however tall a box the row's layout gave it.
+                verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideLeft

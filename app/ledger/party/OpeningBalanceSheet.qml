@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Nilar
 
@@ -44,11 +45,13 @@ BottomSheet {
         form.submit()
     }
 
-    Image {
+    IconImage {
+        objectName: "openingCheck"
         Layout.alignment: Qt.AlignHCenter
-        source: "qrc:/assets/images/top-success.svg"
+        source: "qrc:/assets/images/check-circle.svg"
         sourceSize.width: 48
         sourceSize.height: 48
+        color: Theme.green
     }
     Text {
         textFormat: Text.PlainText

@@ -26,6 +26,10 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: EntryRows.partyOf(row.entry).name
+                // Set against the row's start (the window's mirroring turns
+                // left to right), not by the name's first letter: a Latin
+                // name or one that opens with "<" would stand on the left.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Theme.mediumBody

@@ -130,6 +130,7 @@ Page {
                 onTextChanged: editForm.description = text
             }
             EntryDetailsCard {
+                objectName: "entryDetailsCard"
                 Layout.fillWidth: true
                 formDate: editForm.date
                 notificationShown: false

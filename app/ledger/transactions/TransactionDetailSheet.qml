@@ -85,16 +85,8 @@ BottomSheet {
             anchors.fill: parent
             clip: true
             model: sheet.visible ? EntryRows.lineRows(sheet.entry) : []
-            delegate: RowLayout {
-                required property var modelData
+            delegate: TransactionGoodsLine {
                 width: ListView.view.width
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    Text { textFormat: Text.PlainText; text: modelData.name; font: Theme.mediumBody; color: Theme.bodyColor }
-                    Text { textFormat: Text.PlainText; text: modelData.quantity; font: Theme.smallBody; color: Theme.surfaceTextVariant }
-                }
-                Text { textFormat: Text.PlainText; text: modelData.total; font: Theme.mediumBody; color: Theme.bodyColor }
             }
         }
     }
