@@ -57,6 +57,11 @@ void RequestFields::invalid(const QString &key)
     throw ApiException(400, QStringLiteral("مقدار «%1» معتبر نیست").arg(key));
 }
 
+void RequestFields::tooLong(const QString &key)
+{
+    throw ApiException(400, QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(key));
+}
+
 void RequestFields::requirePositive(double value, const QString &message)
 {
     if (!(value > 0))
@@ -193,7 +198,7 @@ QString RequestFields::typed(const QString &key, const QString &text, qsizetype 
 {
     auto cleaned = cleanedWithin(text, multiLine, maxLength);
     if (!cleaned)
-        throw ApiException(400, QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(key));
+        tooLong(key);
     return *std::move(cleaned);
 }
 
@@ -242,17 +247,10 @@ RequestFields RequestFields::fromRequest(const httplib::Request &request)
 std::optional<QJsonValue> RequestFields::value(const QString &key) const
 {
     if (m_multipart) {
-        const std::string name = key.toStdString();
-        if (!m_request->has_file(name))
+        const auto bytes = formBytes(key);
+        if (!bytes)
             return std::nullopt;
-        const auto part = m_request->get_file_value(name);
-        if (!part.filename.empty())
-            return std::nullopt;
-        const QString text
-            = QString::fromUtf8(part.content.data(), static_cast<qsizetype>(part.content.size()));
-        if (text.isEmpty())
-            return std::nullopt;
-        return QJsonValue(text);
+        return QJsonValue(QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size())));
     }
     const QJsonValue found = m_json.value(key);
     if (found.isUndefined() || found.isNull())
@@ -343,6 +341,17 @@ bool RequestFields::flag(const QString &key) const
     if (!found->isBool())
         invalid(key);
     return found->toBool();
+}
+
+std::optional<std::string_view> RequestFields::formBytes(const QString &key) const
+{
+    if (!m_multipart)
+        return std::nullopt;
+    // Looked up where it lies: httplib's own lookup copies the part.
+    const auto part = m_request->files.find(key.toStdString());
+    if (part == m_request->files.end() || !part->second.filename.empty() || part->second.content.empty())
+        return std::nullopt;
+    return std::string_view(part->second.content);
 }
 
 const httplib::MultipartFormData *RequestFields::file(const QString &key) const

@@ -7,10 +7,14 @@
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <httplib.h>
 #include <memory>
@@ -37,6 +41,71 @@ double memoryMiB(qint64 processId, const QByteArray &field)
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return -1;
+}
+
+// The client ports of the connections to the service whose bytes it has
+// all read, from one look at the kernel's table.
+QSet<int> readClientPorts(int servicePort)
+{
+    QSet<int> ports;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return ports;
+    const QByteArray local = ":" + QByteArray::number(servicePort, 16).toUpper().rightJustified(4, '0');
+    // "sl local_address rem_address st tx_queue:rx_queue ..."
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields.at(1).endsWith(local)
+            && fields.at(4).split(':').value(1).toLongLong(nullptr, 16) == 0)
+            ports.insert(fields.at(2).split(':').value(1).toInt(nullptr, 16));
+    }
+    return ports;
+}
+
+int clientPort(const RawHttpClient &client)
+{
+    sockaddr_in own {};
+    socklen_t size = sizeof own;
+    return ::getsockname(client.descriptor(), reinterpret_cast<sockaddr *>(&own), &size) == 0
+        ? ntohs(own.sin_port)
+        : -1;
+}
+
+// True once every client's bytes were read by the service, or its
+// connection was closed by it.
+bool readOrClosed(int servicePort, const std::vector<std::unique_ptr<RawHttpClient>> &clients)
+{
+    const QSet<int> read = readClientPorts(servicePort);
+    return std::all_of(clients.begin(), clients.end(),
+        [&](const auto &client) { return read.contains(clientPort(*client)) || client->closedByPeer(); });
+}
+
+QByteArray jsonCall(
+    const QByteArray &method, const QByteArray &path, const QByteArray &json, const QString &token = {})
+{
+    QByteArray text = method + " /ac/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!token.isEmpty())
+        text += "Authorization: Bearer " + token.toUtf8() + "\r\n";
+    return text + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(json.size())
+        + "\r\n\r\n" + json;
+}
+
+// The status of one call on a connection of its own, and how long it took.
+std::pair<int, double> timedCall(int port, const QByteArray &call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    RawHttpClient client(port);
+    if (!client.send(call) || !client.readable(60000))
+        return { 0, 0 };
+    const QByteArray reply = client.readReply();
+    return { reply.mid(9, 3).toInt(), double(timer.nsecsElapsed()) / 1e6 };
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // A call that needs no session and answers at once (401).
@@ -148,6 +217,10 @@ private slots:
     void slowReadersShareABudget();
     void repliesHeldForSlowReadersStayWithinTheBudget();
     void requestBodiesStayWithinTheirBudget();
+    void declaredBodiesHoldNothing();
+    void aStalledBodyGivesWayToAnUpload();
+    void goodsLinesStayWithinTheBudget();
+    void unfinishedHeadsStayWithinTheBudget();
     void theDescriptorLimitIsRaised();
     void restartsOnItsPortWhileOldConnectionsLinger();
 
@@ -396,6 +469,192 @@ void ServiceConnectionsTest::requestBodiesStayWithinTheirBudget()
     QCOMPARE(tooLong + busy, connections);
     QVERIFY(tooLong > 0);
     QVERIFY2(peak < 100, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
+}
+
+// Five connections from five addresses send the head of a request with a
+// body of nearly the largest size, and nothing more. They have sent next to
+// nothing, so they hold next to nothing: a user's login and edit go on as
+// before, in about the time they took before.
+void ServiceConnectionsTest::declaredBodiesHoldNothing()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString phone = QStringLiteral("09150000003");
+    const QString token = m_service->createUser(phone, QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    const QByteArray login
+        = jsonCall("POST", "users/login", R"({"phoneNumber":"09150000003","password":"secret1"})");
+    int edits = 0;
+    const auto measure = [&](QList<double> &millis) {
+        for (int i = 0; i < 3; ++i) {
+            for (const QByteArray &call : { login,
+                     jsonCall("PATCH", "user", R"({"name":"مینا )" + QByteArray::number(++edits) + R"("})",
+                         token) }) {
+                const auto [status, taken] = timedCall(port, call);
+                QCOMPARE(status, 200);
+                millis.append(taken);
+            }
+        }
+    };
+    QList<double> before;
+    measure(before);
+    if (QTest::currentTestFailed())
+        return;
+
+    std::vector<std::unique_ptr<RawHttpClient>> holders;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
+        holders.push_back(std::make_unique<RawHttpClient>(port, address.constData()));
+        QVERIFY(holders.back()->send("POST /ac/users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                     "Content-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(i < 4 ? 10000000 : 1943040) + "\r\n\r\n"));
+    }
+    QTRY_VERIFY(readOrClosed(port, holders));
+    QList<double> held;
+    measure(held);
+    qInfo("the user's calls: %.1f ms before the five heads, %.1f ms beside them (medians)", median(before),
+        median(held));
+    QVERIFY2(median(held) < median(before) + 500, qPrintable(QStringLiteral("%1 ms").arg(median(held))));
+    for (const auto &holder : holders)
+        QVERIFY(!holder->closedByPeer());
+}
+
+// A client sends most of a large body and stalls. A user's upload that
+// finds the budget full is served once that client has sent nothing for a
+// while: the stalled body is turned away as busy, not the one still coming.
+void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_REQUEST_BODY_MIB", 12 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000004"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    RawHttpClient stalled(port, "127.0.0.2");
+    QVERIFY(stalled.send("PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                         "Content-Length: 10000000\r\n\r\n{\"name\":\""
+        + QByteArray(9000000, 'a')));
+    QTRY_VERIFY(readByService(port, stalled));
+
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60);
+    const httplib::MultipartFormDataItems form {
+        { "image", std::string(std::size_t(4) << 20, 'p'), "photo.jpg", "image/jpg" },
+        { "name", "پیچ", "", "" },
+        { "unit", "عدد", "", "" },
+        { "sellPrice", "5", "", "" },
+    };
+    const httplib::Headers authorization { { "Authorization", "Bearer " + token.toStdString() } };
+    // Tried again while the service is busy, as the app would.
+    int tries = 0;
+    const auto upload = [&] {
+        ++tries;
+        const auto reply = client.Post("/ac/commodity", authorization, form);
+        return reply ? reply->status : 0;
+    };
+    bool served = false;
+    QTRY_VERIFY_WITH_TIMEOUT(served || (served = upload() == 200), 10000);
+    qInfo("the upload was served at try %d", tries);
+    // The stalled client is told the service is busy.
+    QVERIFY(stalled.readable(15000));
+    QVERIFY(stalled.readReply().startsWith("HTTP/1.1 503"));
+}
+
+// Bodies of goods lines of nearly the largest size, far more lines than an
+// invoice may hold, sent at once from four addresses: within the budget of
+// bodies, what the service makes of them stays within a bound, each is
+// refused, and the memory goes back once they are done.
+void ServiceConnectionsTest::goodsLinesStayWithinTheBudget()
+{
+    QVERIFY(start({}));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000005"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    const QByteArray line = R"({"id":"c0123456789abcdef0123456","amount":1,"price":5},)";
+    QByteArray lines = "[" + line.repeated(9600000 / line.size());
+    lines.back() = ']';
+    const QByteArray boundary = "nilar-lines";
+    QByteArray body;
+    const std::pair<QByteArray, QByteArray> fields[] = { { "ioType", "out" }, { "accountParty", "p" },
+        { "cost", "5" }, { "date", "2024-02-01T10:00:00.000" }, { "book", "b" }, { "commodities", lines } };
+    for (const auto &[name, value] : fields)
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+            + "\r\n";
+    body += "--" + boundary + "--\r\n";
+    const QByteArray request
+        = "POST /ac/book/transaction HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8()
+        + "\r\nContent-Type: multipart/form-data; boundary=" + boundary
+        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
+    const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
+
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 4; ++i) {
+        senders.emplace_back([&, i] {
+            const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
+            RawHttpClient client(port, address.constData());
+            client.send(request);
+            if (client.readable(60000) && client.readReply().startsWith("HTTP/1.1 400"))
+                ++refused;
+        });
+    }
+    for (auto &sender : senders)
+        sender.join();
+    const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
+    qInfo("service memory: %.0f MiB more at the peak with four bodies of %.1f MB", peak,
+        double(body.size()) / 1e6);
+    QCOMPARE(refused.load(), 4);
+    QVERIFY2(peak < 160, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
+    double settled = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((settled = memoryMiB(m_service->processId(), "VmRSS") - rssBefore) < 32, 10000);
+    qInfo("%.0f MiB more once they are done", settled);
+}
+
+// Many clients from many addresses each send most of a long head and
+// stall. What their heads hold stays within the budget: the ones that have
+// sent least lately are closed, a user is served meanwhile, and the memory
+// goes back once they leave.
+void ServiceConnectionsTest::unfinishedHeadsStayWithinTheBudget()
+{
+    constexpr int addresses = 40;
+    constexpr int perAddress = 50;
+    rlimit own {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max < addresses * perAddress + 256)
+        QSKIP("too few file descriptors for the clients");
+    rlimit raised = own;
+    raised.rlim_cur = own.rlim_max;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &own); });
+
+    QVERIFY(start({ { "NILAR_SERVICE_REQUEST_BODY_MIB", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int port = m_service->baseAddress().port();
+    QByteArray head = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    while (head.size() < 55 * 1024)
+        head += "X-Filler: " + QByteArray(4000, 'f') + "\r\n";
+    const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
+    const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
+
+    std::vector<std::unique_ptr<RawHttpClient>> clients;
+    for (int a = 0; a < addresses; ++a) {
+        const QByteArray address = "127.0.1." + QByteArray::number(1 + a);
+        for (int c = 0; c < perAddress; ++c) {
+            clients.push_back(std::make_unique<RawHttpClient>(port, address.constData()));
+            clients.back()->send(head);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(readOrClosed(port, clients), 30000);
+    RawHttpClient user(port);
+    QVERIFY(roundTrip(user));
+    const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
+    qInfo("service memory: %.0f MiB more at the peak with %d unfinished heads of 55 KB", peak,
+        addresses * perAddress);
+    QVERIFY2(peak < 48, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
+    clients.clear();
+    double settled = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((settled = memoryMiB(m_service->processId(), "VmRSS") - rssBefore) < 24, 10000);
+    qInfo("%.0f MiB more once they left", settled);
 }
 
 void ServiceConnectionsTest::theDescriptorLimitIsRaised()

@@ -213,6 +213,11 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
           "under it (%d crowd calls answered meanwhile); service peak memory %.0f MiB, then %.0f MiB",
         QTest::currentDataTag(), median(baseReads), median(baseWrites), median(loadedReads),
         median(loadedWrites), answered, peakBefore, peakAfter);
+    // What the crowd costs the service stays within a bound: their bodies
+    // and what they become, and the replies being built and sent, each
+    // within its budget.
+    QVERIFY2(peakAfter - peakBefore < 400,
+        qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peakAfter - peakBefore)));
     // A call waits for at most one of the crowd's to finish.
     constexpr double slack = 500;
     QVERIFY2(median(loadedReads) < median(baseReads) + slack,
