@@ -6,8 +6,8 @@
 // sockets on 127.0.0.1.
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
+#include "TimedCall.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,19 +93,8 @@ QByteArray jsonCall(
 // The status of one call on a connection of its own, and how long it took.
 std::pair<int, double> timedCall(int port, const QByteArray &call)
 {
-    QElapsedTimer timer;
-    timer.start();
     RawHttpClient client(port);
-    if (!client.send(call) || !client.readable(60000))
-        return { 0, 0 };
-    const QByteArray reply = client.readReply();
-    return { reply.mid(9, 3).toInt(), double(timer.nsecsElapsed()) / 1e6 };
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    return timedCall(client, call);
 }
 
 // A call that needs no session and answers at once (401).
