@@ -471,7 +471,10 @@ private:
     // it must give way itself.
     bool countRequest()
     {
-        const bool done = m_parser->is_done();
+        // All of it here, if not all parsed yet: a small request's body
+        // comes with its head.
+        const auto rest = m_parser->is_header_done() ? m_parser->content_length_remaining() : boost::none;
+        const bool done = m_parser->is_done() || (rest && *rest <= m_buffer.size());
         std::size_t bytes = allowBuffer() + m_parser->get().body().held;
         if (m_parser->is_header_done()) {
             // Each field is kept apart, with its own bookkeeping.
