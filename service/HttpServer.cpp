@@ -2,6 +2,7 @@
 
 #include "ClientAddress.h"
 #include "FairWorkers.h"
+#include "ReplyRoom.h"
 #include "RequestStream.h"
 
 // Before Asio, whose coroutine support uses std::exchange unincluded.
@@ -10,12 +11,14 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <list>
 #include <malloc.h>
@@ -56,6 +59,9 @@ constexpr std::size_t reservedDescriptors = 128;
 // What a request holds beside its body at most, in practice: its read
 // buffer and its head as parsed.
 constexpr std::size_t requestOverheadBytes = 512 * 1024;
+// A client whose reply's socket has taken nothing for this long reads
+// nothing, as far as making room for a reply being built goes.
+constexpr auto nonReaderTime = std::chrono::seconds(1);
 // Once requests held this much, the memory they freed is handed back to
 // the system when most of it has gone.
 constexpr std::size_t trimAfterBytes = 8 * 1024 * 1024;
@@ -233,16 +239,31 @@ public:
         std::string head;
         std::string body;
         bool close = false;
+        std::size_t leased = 0; // room granted while it was built (ReplyRoom)
 
         [[nodiscard]] std::size_t size() const { return head.size() + body.size(); }
     };
+
+    // Where a handler's ask for room for a large reply goes.
+    std::function<bool(std::size_t)> reserveReply;
 
     Outcome dispatch(std::string head, RequestStream::Body body, RequestStream::Peer peer, bool last)
     {
         RequestStream stream(std::move(head), std::move(body), std::move(peer));
         // Requests are dispatched on the workers, each whole on its thread.
         current = &stream;
-        const auto done = qScopeGuard([] { current = nullptr; });
+        std::size_t leased = 0;
+        const ReplyRoom::Asker ask = [this, &leased](std::size_t bytes) {
+            if (!reserveReply(bytes))
+                return false;
+            leased += bytes;
+            return true;
+        };
+        ReplyRoom::setAsker(&ask);
+        const auto done = qScopeGuard([] {
+            current = nullptr;
+            ReplyRoom::setAsker(nullptr);
+        });
         bool closed = false;
         // httplib 0.11 leaves a GET's body unread; the party-entries call
         // sends its parameters as a JSON body on a GET.
@@ -251,7 +272,7 @@ public:
                 request.body = stream.takeBody();
         };
         const bool ok = process_request(stream, last, closed, readGetBody);
-        return { stream.takeReply(), stream.takeReplyBody(), !ok || closed || last };
+        return { stream.takeReply(), stream.takeReplyBody(), !ok || closed || last, leased };
     }
 
 private:
@@ -285,7 +306,8 @@ public:
     ConnectionList reading;
     // Replies waiting for their clients, the least recently read first.
     ConnectionList writing;
-    std::size_t unsentBytes = 0;
+    // With the room granted to replies being built; workers add to it.
+    std::atomic<std::size_t> unsentBytes = 0;
     // What requests hold, from their first byte until their call is done:
     // their read buffers, parsed heads and bodies; in all and per client
     // address.
@@ -318,6 +340,13 @@ public:
     // closing the connections whose clients read least recently; false when
     // the connection itself had to go.
     bool hold(Connection &connection, std::size_t bytes);
+    // From a worker: counts `bytes` for a reply about to be built, when
+    // they fit the budget, once the replies whose clients have read nothing
+    // for a while have gone if need be. False, counting nothing, otherwise.
+    bool reserveReply(std::size_t bytes);
+    // Closes the replies whose clients have read nothing lately, those that
+    // read least recently first, until `bytes` more fit the budget.
+    void dropNonReaders(std::size_t bytes);
     // Counts what the connection's request holds now, `bytes` in all. When
     // that is more than before and passes the budget or the address's
     // share of it, the requests part-way that have sent least for their
@@ -404,12 +433,15 @@ public:
     {
         m_held = bytes;
         m_writingAt = at;
+        m_lastRead = std::chrono::steady_clock::now();
     }
     void markRead()
     {
         if (m_writingAt)
             m_server.writing.splice(m_server.writing.end(), m_server.writing, *m_writingAt);
+        m_lastRead = std::chrono::steady_clock::now();
     }
+    [[nodiscard]] std::chrono::steady_clock::time_point lastRead() const { return m_lastRead; }
 
     [[nodiscard]] const std::string &address() const { return m_address; }
     [[nodiscard]] std::size_t requestHeld() const { return m_requestHeld; }
@@ -731,8 +763,10 @@ private:
 
     void reply(Dispatcher::Outcome outcome, std::size_t sent)
     {
-        // The handler is done with the request.
+        // The handler is done with the request; what is kept of its reply
+        // is counted in place of the room it was built in.
         releaseRequest();
+        m_server.unsentBytes -= outcome.leased;
         m_close = outcome.close;
         if (sent < outcome.size()) {
             // What the socket has taken is let go once it is most of the
@@ -858,6 +892,7 @@ private:
     double m_recent = 0;
     std::chrono::steady_clock::time_point m_lastArrival;
     std::optional<ConnectionList::iterator> m_writingAt;
+    std::chrono::steady_clock::time_point m_lastRead; // by its client, of its reply
     bool m_released = false;
     std::size_t m_served = 0;
 };
@@ -960,6 +995,43 @@ bool HttpServer::Impl::hold(Connection &connection, std::size_t bytes)
     return true;
 }
 
+bool HttpServer::Impl::reserveReply(std::size_t bytes)
+{
+    for (bool dropped = false;; dropped = true) {
+        std::size_t held = unsentBytes.load();
+        while (held + bytes <= limits.unsentReplyBytes) {
+            if (unsentBytes.compare_exchange_weak(held, held + bytes))
+                return true;
+        }
+        if (dropped)
+            return false;
+        // The event loop owns the connections: it lets the non-readers go,
+        // and this worker waits for that.
+        auto done = std::make_shared<std::promise<void>>();
+        auto dropping = done->get_future();
+        asio::post(io, [this, bytes, done] {
+            dropNonReaders(bytes);
+            done->set_value();
+        });
+        if (dropping.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+            return false;
+    }
+}
+
+void HttpServer::Impl::dropNonReaders(std::size_t bytes)
+{
+    const auto lately = std::chrono::steady_clock::now() - nonReaderTime;
+    for (auto at = writing.begin(); at != writing.end() && unsentBytes + bytes > limits.unsentReplyBytes;) {
+        const auto connection = (at++)->lock();
+        // The least recently read come first: past the first that read
+        // lately, all did.
+        if (connection && connection->lastRead() > lately)
+            break;
+        if (connection)
+            connection->close();
+    }
+}
+
 bool HttpServer::Impl::holdRequest(Connection &connection, std::size_t bytes, bool complete)
 {
     const std::size_t before = connection.requestHeld();
@@ -1040,6 +1112,8 @@ std::string HttpServer::Impl::refusal(int status) const
 HttpServer::HttpServer()
     : m_impl(std::make_unique<Impl>())
 {
+    m_impl->dispatcher.reserveReply
+        = [impl = m_impl.get()](std::size_t bytes) { return impl->reserveReply(bytes); };
 }
 
 HttpServer::~HttpServer() = default;

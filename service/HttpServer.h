@@ -23,7 +23,9 @@
 // rest; a client that reads none of it for the keep-alive time is closed,
 // and when the replies kept for slow readers pass their shared budget
 // (counting all they keep), those whose clients read least recently go
-// first. What requests hold (read buffers, parsed heads, bodies) is
+// first. A handler may ask for room in that budget for a large reply
+// before it builds it (ReplyRoom): the replies whose clients read nothing
+// go to make it, never those of clients that read. What requests hold (read buffers, parsed heads, bodies) is
 // counted as it arrives, per client address and in all, from the first
 // byte until the handler is done; past the budget, the requests part-way
 // that have sent least lately are turned away as busy. Connections are

@@ -8,6 +8,7 @@
 #include "ServiceFixture.h"
 #include "TimedCall.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <httplib.h>
 #include <memory>
 #include <netinet/in.h>
@@ -123,9 +125,9 @@ std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count)
 
 // A client whose receive buffer is kept at 256 KiB (the kernel makes it
 // 512), so that a large reply stays mostly with the service until it reads.
-std::unique_ptr<RawHttpClient> slowReader(int port)
+std::unique_ptr<RawHttpClient> slowReader(int port, const char *sourceAddress = nullptr)
 {
-    auto client = std::make_unique<RawHttpClient>(port);
+    auto client = std::make_unique<RawHttpClient>(port, sourceAddress);
     const int bytes = 256 * 1024;
     ::setsockopt(client->descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     return client;
@@ -210,6 +212,7 @@ private slots:
     void aStalledBodyGivesWayToAnUpload();
     void goodsLinesStayWithinTheBudget();
     void unfinishedHeadsStayWithinTheBudget();
+    void readersOfALargeRecordKeepTheirReplies();
     void theDescriptorLimitIsRaised();
     void restartsOnItsPortWhileOldConnectionsLinger();
 
@@ -644,6 +647,113 @@ void ServiceConnectionsTest::unfinishedHeadsStayWithinTheBudget()
     double settled = 0;
     QTRY_VERIFY_WITH_TIMEOUT((settled = memoryMiB(m_service->processId(), "VmRSS") - rssBefore) < 24, 10000);
     qInfo("%.0f MiB more once they left", settled);
+}
+
+// Eight clients over two addresses fetch a user's record of several
+// megabytes at once, each reading its reply as it comes. The records being
+// built and sent share the budget of replies: one that finds no room is
+// refused as busy before it is built, and every reply begun reaches its
+// client whole; none is cut off for want of room.
+void ServiceConnectionsTest::readersOfALargeRecordKeepTheirReplies()
+{
+    constexpr int budgetMiB = 16;
+    constexpr int readers = 8;
+    QVERIFY(start(
+        { { "NILAR_SERVICE_UNSENT_REPLY_MIB", budgetMiB }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000006"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const QString book = m_service
+                             ->postJson(QStringLiteral("book"),
+                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
+                             .json.value("id")
+                             .toString();
+    const QString party = m_service
+                              ->postJson(QStringLiteral("accountParty"),
+                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
+                              .json.value("id")
+                              .toString();
+    const QString commodity = m_service
+                                  ->postJson(QStringLiteral("commodity"),
+                                      { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
+                                  .json.value("id")
+                                  .toString();
+    QVERIFY(!book.isEmpty() && !party.isEmpty() && !commodity.isEmpty());
+    std::string lines = "[";
+    for (int i = 0; i < 2250; ++i)
+        lines += R"({"id":")" + commodity.toStdString() + R"(","amount":1,"price":5},)";
+    lines.back() = ']';
+    const httplib::MultipartFormDataItems invoice { { "ioType", "out", "", "" },
+        { "accountParty", party.toStdString(), "", "" }, { "cost", "11250", "", "" },
+        { "date", "2024-02-01T10:00:00.000", "", "" }, { "book", book.toStdString(), "", "" },
+        { "commodities", lines, "", "" } };
+    httplib::Client client("127.0.0.1", m_service->baseAddress().port());
+    client.set_read_timeout(60);
+    const httplib::Headers authorization { { "Authorization", "Bearer " + token.toStdString() } };
+    for (int i = 0; i < 10; ++i) {
+        const auto made = client.Post("/ac/book/transaction", authorization, invoice);
+        QVERIFY(made && made->status == 200);
+    }
+    const auto record = client.Get("/ac/users", authorization);
+    QVERIFY(record && record->status == 200);
+    const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
+
+    const QByteArray fetch
+        = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n\r\n";
+    // The readers take turns, each a piece of its reply at a time, so that
+    // the replies are on their way together while every client reads.
+    struct Reader {
+        std::unique_ptr<RawHttpClient> client;
+        QByteArray got;
+        bool ended = false;
+    };
+    std::vector<Reader> fetching;
+    for (int i = 0; i < readers; ++i) {
+        Reader reader { slowReader(m_service->baseAddress().port(), i % 2 ? "127.0.0.2" : "127.0.0.3"), {} };
+        QVERIFY(reader.client->send(fetch));
+        fetching.push_back(std::move(reader));
+    }
+    const auto complete = [](const QByteArray &reply) {
+        const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+        const qsizetype length = headEnd < 0 ? -1 : reply.indexOf("Content-Length: ") + 16;
+        return headEnd >= 0 && length >= 16
+            && reply.size()
+            >= headEnd + 4 + reply.mid(length, reply.indexOf('\r', length) - length).toLongLong();
+    };
+    QDeadlineTimer deadline(std::chrono::seconds(60));
+    std::vector<char> piece(64 * 1024);
+    while (!deadline.hasExpired() && std::any_of(fetching.begin(), fetching.end(), [](const Reader &reader) {
+        return !reader.ended;
+    })) {
+        for (Reader &reader : fetching) {
+            if (reader.ended || !reader.client->readable(10))
+                continue;
+            const ssize_t n = ::recv(reader.client->descriptor(), piece.data(), piece.size(), MSG_DONTWAIT);
+            if (n > 0)
+                reader.got.append(piece.data(), n);
+            reader.ended = n == 0 || (n < 0 && errno != EAGAIN) || complete(reader.got);
+        }
+    }
+    int whole = 0;
+    int busy = 0;
+    int cut = 0;
+    for (const Reader &reader : fetching) {
+        if (reader.got.startsWith("HTTP/1.1 200")
+            && reader.got.endsWith(QByteArray::fromStdString(record->body)))
+            ++whole;
+        else if (reader.got.startsWith("HTTP/1.1 503") && complete(reader.got))
+            ++busy;
+        else
+            ++cut;
+    }
+    const double grown = memoryMiB(m_service->processId(), "VmHWM") - rssBefore;
+    qInfo("a record of %.1f MB fetched by %d readers at once: %d whole, %d busy, %d cut off; the peak %.0f "
+          "MiB above the memory before",
+        double(record->body.size()) / 1e6, readers, whole, busy, cut, grown);
+    QCOMPARE(cut, 0);
+    QVERIFY(whole > 0);
+    // The budget, and what building one record takes besides.
+    QVERIFY2(grown < budgetMiB + 40, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(grown)));
 }
 
 void ServiceConnectionsTest::theDescriptorLimitIsRaised()
