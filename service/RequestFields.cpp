@@ -34,6 +34,38 @@ bool plainNumberText(const QString &text)
     });
 }
 
+// The most values a JSON body may hold; the app's hold a few dozen. Parsed,
+// each costs a hundred bytes or so, some a thousand times their text.
+constexpr qsizetype maxJsonValues = 10000;
+
+// How many values a JSON text holds at most (its commas, colons and opening
+// brackets outside strings, and one), counted up to just past `enough`
+// without building anything.
+qsizetype jsonValues(std::string_view json, qsizetype enough)
+{
+    qsizetype values = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size() && values <= enough; ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':' || c == '[' || c == '{') {
+            ++values;
+        }
+    }
+    return values;
+}
+
+[[noreturn]] void invalidBody()
+{
+    throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
+}
+
 std::optional<qint64> wholeNumber(const QString &text)
 {
     if (!plainNumberText(text.trimmed()))
@@ -234,12 +266,15 @@ RequestFields RequestFields::fromRequest(const httplib::Request &request)
     // No body at all reads as no keys: the calls that need some say which.
     if (request.body.empty())
         return fields;
+    // What parsing makes is bounded before it is made.
+    if (jsonValues(request.body, maxJsonValues) > maxJsonValues)
+        invalidBody();
     QJsonParseError error {};
     // Read where it lies: a copy of a large body would only double it.
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray::fromRawData(request.body.data(), static_cast<qsizetype>(request.body.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
+        invalidBody();
     fields.m_json = document.object();
     return fields;
 }

@@ -210,7 +210,8 @@ private slots:
     void requestBodiesStayWithinTheirBudget();
     void declaredBodiesHoldNothing();
     void aStalledBodyGivesWayToAnUpload();
-    void goodsLinesStayWithinTheBudget();
+    void whatBodiesBecomeStaysBounded_data();
+    void whatBodiesBecomeStaysBounded();
     void unfinishedHeadsStayWithinTheBudget();
     void readersOfALargeRecordKeepTheirReplies();
     void theDescriptorLimitIsRaised();
@@ -551,32 +552,47 @@ void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
     QVERIFY(stalled.readReply().startsWith("HTTP/1.1 503"));
 }
 
-// Bodies of goods lines of nearly the largest size, far more lines than an
-// invoice may hold, sent at once from four addresses: within the budget of
-// bodies, what the service makes of them stays within a bound, each is
-// refused, and the memory goes back once they are done.
-void ServiceConnectionsTest::goodsLinesStayWithinTheBudget()
+// Bodies of nearly the largest size that become far more when parsed, sent
+// at once from four addresses within the budget of requests: goods lines,
+// far more than an invoice may hold, and a login of nested values. What the
+// service makes of them stays within a bound, each is refused, and the
+// memory goes back once they are done.
+void ServiceConnectionsTest::whatBodiesBecomeStaysBounded_data()
 {
+    QTest::addColumn<bool>("goodsLines"); // or else nested values
+    QTest::newRow("goods lines") << true;
+    QTest::newRow("nested values") << false;
+}
+
+void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
+{
+    QFETCH(bool, goodsLines);
     QVERIFY(start({}));
     const QString token = m_service->createUser(
         QStringLiteral("09150000005"), QStringLiteral("secret1"), QStringLiteral("مینا"));
     QVERIFY(!token.isEmpty());
     const int port = m_service->baseAddress().port();
-    const QByteArray line = R"({"id":"c0123456789abcdef0123456","amount":1,"price":5},)";
-    QByteArray lines = "[" + line.repeated(9600000 / line.size());
-    lines.back() = ']';
-    const QByteArray boundary = "nilar-lines";
-    QByteArray body;
-    const std::pair<QByteArray, QByteArray> fields[] = { { "ioType", "out" }, { "accountParty", "p" },
-        { "cost", "5" }, { "date", "2024-02-01T10:00:00.000" }, { "book", "b" }, { "commodities", lines } };
-    for (const auto &[name, value] : fields)
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
-            + "\r\n";
-    body += "--" + boundary + "--\r\n";
-    const QByteArray request
-        = "POST /ac/book/transaction HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8()
-        + "\r\nContent-Type: multipart/form-data; boundary=" + boundary
-        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QByteArray request;
+    if (goodsLines) {
+        const QByteArray line = R"({"id":"c0123456789abcdef0123456","amount":1,"price":5},)";
+        QByteArray lines = "[" + line.repeated(9600000 / line.size());
+        lines.back() = ']';
+        const QByteArray boundary = "nilar-lines";
+        QByteArray body;
+        const std::pair<QByteArray, QByteArray> fields[]
+            = { { "ioType", "out" }, { "accountParty", "p" }, { "cost", "5" },
+                  { "date", "2024-02-01T10:00:00.000" }, { "book", "b" }, { "commodities", lines } };
+        for (const auto &[name, value] : fields)
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n"
+                + value + "\r\n";
+        body += "--" + boundary + "--\r\n";
+        request = "POST /ac/book/transaction HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+            + token.toUtf8() + "\r\nContent-Type: multipart/form-data; boundary=" + boundary
+            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    } else {
+        request = jsonCall("POST", "users/login",
+            R"({"phoneNumber":[)" + QByteArray("[0],").repeated(2400000) + R"([0]],"password":"secret1"})");
+    }
     const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
     const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
 
@@ -595,7 +611,7 @@ void ServiceConnectionsTest::goodsLinesStayWithinTheBudget()
         sender.join();
     const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
     qInfo("service memory: %.0f MiB more at the peak with four bodies of %.1f MB", peak,
-        double(body.size()) / 1e6);
+        double(request.size()) / 1e6);
     QCOMPARE(refused.load(), 4);
     QVERIFY2(peak < 160, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
     double settled = 0;
