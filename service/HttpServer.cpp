@@ -313,8 +313,12 @@ public:
     // address.
     std::size_t requestBytes = 0;
     std::unordered_map<std::string, std::size_t> requestPerAddress;
-    // The most they held since memory was last handed back to the system.
+    // The most they held since memory was last handed back to the system,
+    // and the wait before it is, so that the connections closed meanwhile
+    // let theirs go first.
     std::size_t requestPeak = 0;
+    asio::steady_timer trimWait { io };
+    bool trimPending = false;
     // Where lingering connections read what they drop: one for all, as the
     // event loop reads into it one connection at a time.
     std::array<char, 16 * 1024> scratch {};
@@ -1087,10 +1091,17 @@ void HttpServer::Impl::releaseRequest(const std::string &address, std::size_t by
         requestPerAddress.erase(held);
     // Many small buffers freed all over the heap stay with the process
     // unless handed back; once most of what requests held has gone, it is,
-    // after the closed connections' own handlers have let theirs go.
-    if (requestPeak >= trimAfterBytes && requestBytes <= requestPeak / 4) {
-        requestPeak = requestBytes;
-        asio::post(io, [] { malloc_trim(0); });
+    // a moment later.
+    if (requestPeak >= trimAfterBytes && requestBytes <= requestPeak / 4 && !trimPending) {
+        trimPending = true;
+        trimWait.expires_after(std::chrono::seconds(1));
+        trimWait.async_wait([this](beast::error_code ec) {
+            trimPending = false;
+            if (ec)
+                return;
+            requestPeak = requestBytes;
+            malloc_trim(0);
+        });
     }
 }
 
