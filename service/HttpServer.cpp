@@ -244,8 +244,9 @@ public:
         [[nodiscard]] std::size_t size() const { return head.size() + body.size(); }
     };
 
-    // Where a handler's ask for room for a large reply goes.
-    std::function<bool(std::size_t)> reserveReply;
+    // Where a handler's ask for room for a large reply goes: the room
+    // granted, or none.
+    std::function<std::optional<std::size_t>(std::size_t)> reserveReply;
 
     Outcome dispatch(std::string head, RequestStream::Body body, RequestStream::Peer peer, bool last)
     {
@@ -254,10 +255,9 @@ public:
         current = &stream;
         std::size_t leased = 0;
         const ReplyRoom::Asker ask = [this, &leased](std::size_t bytes) {
-            if (!reserveReply(bytes))
-                return false;
-            leased += bytes;
-            return true;
+            const auto granted = reserveReply(bytes);
+            leased += granted.value_or(0);
+            return granted.has_value();
         };
         ReplyRoom::setAsker(&ask);
         const auto done = qScopeGuard([] {
@@ -346,8 +346,10 @@ public:
     bool hold(Connection &connection, std::size_t bytes);
     // From a worker: counts `bytes` for a reply about to be built, when
     // they fit the budget, once the replies whose clients have read nothing
-    // for a while have gone if need be. False, counting nothing, otherwise.
-    bool reserveReply(std::size_t bytes);
+    // for a while have gone if need be; the room counted, or none. A reply
+    // larger than the whole budget counts the whole budget: it is built
+    // when nothing else is on its way, rather than never.
+    std::optional<std::size_t> reserveReply(std::size_t bytes);
     // Closes the replies whose clients have read nothing lately, those that
     // read least recently first, until `bytes` more fit the budget.
     void dropNonReaders(std::size_t bytes);
@@ -999,16 +1001,17 @@ bool HttpServer::Impl::hold(Connection &connection, std::size_t bytes)
     return true;
 }
 
-bool HttpServer::Impl::reserveReply(std::size_t bytes)
+std::optional<std::size_t> HttpServer::Impl::reserveReply(std::size_t bytes)
 {
+    bytes = std::min(bytes, limits.unsentReplyBytes);
     for (bool dropped = false;; dropped = true) {
         std::size_t held = unsentBytes.load();
         while (held + bytes <= limits.unsentReplyBytes) {
             if (unsentBytes.compare_exchange_weak(held, held + bytes))
-                return true;
+                return bytes;
         }
         if (dropped)
-            return false;
+            return std::nullopt;
         // The event loop owns the connections: it lets the non-readers go,
         // and this worker waits for that.
         auto done = std::make_shared<std::promise<void>>();
@@ -1018,7 +1021,7 @@ bool HttpServer::Impl::reserveReply(std::size_t bytes)
             done->set_value();
         });
         if (dropping.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-            return false;
+            return std::nullopt;
     }
 }
 

@@ -770,6 +770,17 @@ void ServiceConnectionsTest::readersOfALargeRecordKeepTheirReplies()
     QVERIFY(whole > 0);
     // The budget, and what building one record takes besides.
     QVERIFY2(grown < budgetMiB + 40, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(grown)));
+
+    // A record that may take more room than the whole budget (its room is
+    // counted at about twice its size) is still built, when nothing else is on
+    // its way.
+    qputenv("NILAR_SERVICE_UNSENT_REPLY_MIB", "8");
+    QVERIFY(m_service->restart());
+    httplib::Client again("127.0.0.1", m_service->baseAddress().port());
+    again.set_read_timeout(60);
+    const auto alone = again.Get("/ac/users", authorization);
+    QVERIFY(alone && alone->status == 200);
+    QCOMPARE(alone->body.size(), record->body.size());
 }
 
 void ServiceConnectionsTest::theDescriptorLimitIsRaised()
