@@ -2,6 +2,7 @@
 
 #include "ClientAddress.h"
 #include "FairWorkers.h"
+#include "ReplyRoom.h"
 #include "RequestStream.h"
 
 // Before Asio, whose coroutine support uses std::exchange unincluded.
@@ -10,13 +11,17 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <future>
 #include <limits>
 #include <list>
+#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -51,14 +56,32 @@ constexpr int sendBufferBytes = 1024 * 1024;
 constexpr auto acceptRetry = std::chrono::milliseconds(100);
 // File descriptors kept for the database, attachments and the like.
 constexpr std::size_t reservedDescriptors = 128;
+// What a request holds beside its body at most, in practice: its read
+// buffer and its head as parsed.
+constexpr std::size_t requestOverheadBytes = 512 * 1024;
+// A client whose reply's socket has taken nothing for this long reads
+// nothing, as far as making room for a reply being built goes.
+constexpr auto nonReaderTime = std::chrono::seconds(1);
+// Once requests held this much, the memory they freed is handed back to
+// the system when most of it has gone.
+constexpr std::size_t trimAfterBytes = 8 * 1024 * 1024;
 
-// A body kept up to a limit. Past it, the bytes are still parsed (the
-// framing must be followed to its end) but dropped, and the body is marked
-// as too large.
+// A body kept up to a limit, in blocks as it arrives: what it holds is what
+// has come, rounded up to a block, never what it declares. Past the limit,
+// the bytes are still parsed (the framing must be followed to its end) but
+// dropped, and the body is marked as too large.
 struct CappedBody {
+    // A body's largest block; a smaller first one for a body of unknown
+    // length, so that a small chunked body holds little.
+    static constexpr std::size_t blockBytes = 256 * 1024;
+    static constexpr std::size_t firstBlockBytes = 4 * 1024;
+
     struct value_type {
-        std::string data;
+        RequestStream::Body blocks;
+        std::size_t size = 0;
+        std::size_t held = 0; // the blocks' capacity
         std::size_t limit = 0;
+        boost::optional<std::uint64_t> declared;
         bool overflowed = false;
     };
 
@@ -73,10 +96,9 @@ struct CappedBody {
         void init(const boost::optional<std::uint64_t> &length, beast::error_code &ec)
         {
             ec = {};
+            m_body.declared = length;
             if (length && *length > m_body.limit)
                 m_body.overflowed = true;
-            else if (length)
-                m_body.data.reserve(static_cast<std::size_t>(*length));
         }
 
         template <class ConstBufferSequence>
@@ -84,26 +106,50 @@ struct CappedBody {
         {
             ec = {};
             const std::size_t size = asio::buffer_size(buffers);
-            if (!m_body.overflowed && size > m_body.limit - m_body.data.size())
+            if (!m_body.overflowed && size > m_body.limit - m_body.size)
                 overflow(m_body);
             if (m_body.overflowed)
                 return size;
             for (const auto buffer : beast::buffers_range_ref(buffers))
-                m_body.data.append(static_cast<const char *>(buffer.data()), buffer.size());
+                append(static_cast<const char *>(buffer.data()), buffer.size());
             return size;
         }
 
         void finish(beast::error_code &ec) { ec = {}; }
 
     private:
+        void append(const char *data, std::size_t size)
+        {
+            while (size > 0) {
+                auto &blocks = m_body.blocks;
+                if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+                    // The rest of a declared length, or else twice what came
+                    // so far, at most a block.
+                    const std::size_t next = m_body.declared
+                        ? static_cast<std::size_t>(*m_body.declared) - m_body.size
+                        : std::max(firstBlockBytes, m_body.size);
+                    blocks.emplace_back().reserve(std::min(next, blockBytes));
+                    m_body.held += blocks.back().capacity();
+                }
+                std::string &block = blocks.back();
+                const std::size_t n = std::min(size, block.capacity() - block.size());
+                block.append(data, n);
+                m_body.size += n;
+                data += n;
+                size -= n;
+            }
+        }
+
         value_type &m_body;
     };
 
-    // Drops what was kept once the body is known to be too large.
+    // Drops what was kept once the body is known to be too large, or is
+    // not wanted any more.
     static void overflow(value_type &body)
     {
         body.overflowed = true;
-        std::string().swap(body.data);
+        RequestStream::Body().swap(body.blocks);
+        body.held = 0;
     }
 };
 
@@ -193,16 +239,31 @@ public:
         std::string head;
         std::string body;
         bool close = false;
+        std::size_t leased = 0; // room granted while it was built (ReplyRoom)
 
         [[nodiscard]] std::size_t size() const { return head.size() + body.size(); }
     };
 
-    Outcome dispatch(std::string head, std::string body, RequestStream::Peer peer, bool last)
+    // Where a handler's ask for room for a large reply goes: the room
+    // granted, or none.
+    std::function<std::optional<std::size_t>(std::size_t)> reserveReply;
+
+    Outcome dispatch(std::string head, RequestStream::Body body, RequestStream::Peer peer, bool last)
     {
         RequestStream stream(std::move(head), std::move(body), std::move(peer));
         // Requests are dispatched on the workers, each whole on its thread.
         current = &stream;
-        const auto done = qScopeGuard([] { current = nullptr; });
+        std::size_t leased = 0;
+        const ReplyRoom::Asker ask = [this, &leased](std::size_t bytes) {
+            const auto granted = reserveReply(bytes);
+            leased += granted.value_or(0);
+            return granted.has_value();
+        };
+        ReplyRoom::setAsker(&ask);
+        const auto done = qScopeGuard([] {
+            current = nullptr;
+            ReplyRoom::setAsker(nullptr);
+        });
         bool closed = false;
         // httplib 0.11 leaves a GET's body unread; the party-entries call
         // sends its parameters as a JSON body on a GET.
@@ -211,7 +272,7 @@ public:
                 request.body = stream.takeBody();
         };
         const bool ok = process_request(stream, last, closed, readGetBody);
-        return { stream.takeReply(), stream.takeReplyBody(), !ok || closed || last };
+        return { stream.takeReply(), stream.takeReplyBody(), !ok || closed || last, leased };
     }
 
 private:
@@ -245,10 +306,22 @@ public:
     ConnectionList reading;
     // Replies waiting for their clients, the least recently read first.
     ConnectionList writing;
-    std::size_t unsentBytes = 0;
-    // Request bodies held, in all and per client address.
-    std::size_t bodyBytes = 0;
-    std::unordered_map<std::string, std::size_t> bodyPerAddress;
+    // With the room granted to replies being built; workers add to it.
+    std::atomic<std::size_t> unsentBytes = 0;
+    // What requests hold, from their first byte until their call is done:
+    // their read buffers, parsed heads and bodies; in all and per client
+    // address.
+    std::size_t requestBytes = 0;
+    std::unordered_map<std::string, std::size_t> requestPerAddress;
+    // The most they held since memory was last handed back to the system,
+    // and the wait before it is, so that the connections closed meanwhile
+    // let theirs go first.
+    std::size_t requestPeak = 0;
+    asio::steady_timer trimWait { io };
+    bool trimPending = false;
+    // Where lingering connections read what they drop: one for all, as the
+    // event loop reads into it one connection at a time.
+    std::array<char, 16 * 1024> scratch {};
     // Half the workers for one address or for writing, one write at a time
     // per address (see FairWorkers).
     FairWorkers workers { FairWorkers::Limits { workerCount(), workerCount() / 2, workerCount() / 2, 1 } };
@@ -271,10 +344,23 @@ public:
     // closing the connections whose clients read least recently; false when
     // the connection itself had to go.
     bool hold(Connection &connection, std::size_t bytes);
-    // Counts `bytes` more of the address's request bodies; false, counting
-    // nothing, when that passes the budget or the address's share of it.
-    bool reserveBody(const std::string &address, std::size_t bytes);
-    void releaseBody(const std::string &address, std::size_t bytes);
+    // From a worker: counts `bytes` for a reply about to be built, when
+    // they fit the budget, once the replies whose clients have read nothing
+    // for a while have gone if need be; the room counted, or none. A reply
+    // larger than the whole budget counts the whole budget: it is built
+    // when nothing else is on its way, rather than never.
+    std::optional<std::size_t> reserveReply(std::size_t bytes);
+    // Closes the replies whose clients have read nothing lately, those that
+    // read least recently first, until `bytes` more fit the budget.
+    void dropNonReaders(std::size_t bytes);
+    // Counts what the connection's request holds now, `bytes` in all. When
+    // that is more than before and passes the budget or the address's
+    // share of it, the requests part-way that have sent least for their
+    // time are cut until it fits (among the address's own when its share is
+    // passed), the connection's own among them unless its request is
+    // `complete`. False, counting nothing, when it had to go itself.
+    bool holdRequest(Connection &connection, std::size_t bytes, bool complete);
+    void releaseRequest(const std::string &address, std::size_t bytes);
     [[nodiscard]] std::string refusal(int status) const;
 };
 
@@ -291,11 +377,8 @@ public:
             // A chunk declared larger than the room left is refused now,
             // not once the client has sent it.
             auto &body = m_parser->get().body();
-            if (!body.overflowed && size > body.limit - body.data.size()) {
+            if (!body.overflowed && size > body.limit - body.size) {
                 CappedBody::overflow(body);
-                ec = http::error::body_limit;
-            } else if (!reserveBody(size)) {
-                m_noRoom = true;
                 ec = http::error::body_limit;
             }
         })
@@ -327,6 +410,10 @@ public:
     {
         const bool writing = m_writingAt.has_value();
         release();
+        // Its request's body goes now; its read, which ends with an
+        // error, puts nothing more into it.
+        if (m_parser)
+            CappedBody::overflow(m_parser->get().body());
         if (writing)
             abort();
         m_timer.cancel();
@@ -334,25 +421,46 @@ public:
         m_socket.close(ignored);
     }
 
+    // Turns its request away as busy, to make room for others' within the
+    // budget: what it holds is let go now, and the client is told once the
+    // read under way ends.
+    void cut()
+    {
+        leaveReading();
+        releaseRequest();
+        if (m_parser)
+            CappedBody::overflow(m_parser->get().body());
+        m_cut = true;
+        beast::error_code ignored;
+        m_socket.cancel(ignored);
+    }
+
     void setHeld(std::size_t bytes, ConnectionList::iterator at)
     {
         m_held = bytes;
         m_writingAt = at;
+        m_lastRead = std::chrono::steady_clock::now();
     }
     void markRead()
     {
         if (m_writingAt)
             m_server.writing.splice(m_server.writing.end(), m_server.writing, *m_writingAt);
+        m_lastRead = std::chrono::steady_clock::now();
     }
+    [[nodiscard]] std::chrono::steady_clock::time_point lastRead() const { return m_lastRead; }
 
-    // Bytes of the request read for each second since its first, with a
-    // second's grace, so that one just begun is not taken for a stalled one.
+    [[nodiscard]] const std::string &address() const { return m_address; }
+    [[nodiscard]] std::size_t requestHeld() const { return m_requestHeld; }
+    void setRequestHeld(std::size_t bytes) { m_requestHeld = bytes; }
+
+    // The bytes of the request that came lately, each counting less the
+    // longer ago it came (e-fold each second). A client that sent much at
+    // once and then stalls soon counts less than one sending now, however
+    // slowly: holding its place takes sending all along.
     [[nodiscard]] double progress(std::chrono::steady_clock::time_point now) const
     {
-        const std::chrono::duration<double> taken = now - m_requestStart + std::chrono::seconds(1);
-        // What the parser took, and what waits in the buffer for the rest
-        // of its line.
-        return static_cast<double>(m_received + m_buffer.size()) / taken.count();
+        const std::chrono::duration<double> since = now - m_lastArrival;
+        return m_recent * std::exp(-since.count());
     }
 
 private:
@@ -362,7 +470,7 @@ private:
         leaveIdle();
         leaveReading();
         leaveWriting();
-        releaseBody();
+        releaseRequest();
         if (m_released)
             return;
         m_released = true;
@@ -372,15 +480,50 @@ private:
             m_server.perAddress.erase(count);
     }
 
-    bool reserveBody(std::size_t bytes)
+    // A read of the request is done, the parser having taken `parsed` bytes.
+    void arrived(std::size_t parsed)
     {
-        if (!m_server.reserveBody(m_address, bytes))
-            return false;
-        m_bodyHeld += bytes;
-        return true;
+        m_received += parsed;
+        const auto now = std::chrono::steady_clock::now();
+        const std::size_t arrived = m_received + m_buffer.size();
+        m_recent = progress(now) + static_cast<double>(arrived - std::min(arrived, m_arrived));
+        m_arrived = arrived;
+        m_lastArrival = now;
     }
 
-    void releaseBody() { m_server.releaseBody(m_address, std::exchange(m_bodyHeld, 0)); }
+    // The most the read buffer may grow to before the request is counted
+    // again: the room it has, or else twice what it holds (at least a step
+    // more), as Beast grows it; more is not let in.
+    std::size_t allowBuffer()
+    {
+        constexpr std::size_t step = 512;
+        const std::size_t size = m_buffer.size();
+        const std::size_t room
+            = m_buffer.capacity() - size >= step ? m_buffer.capacity() : std::max(2 * size, size + step);
+        m_buffer.max_size(room);
+        return room;
+    }
+
+    // Counts what the request holds now: the most its read buffer may
+    // grow to, its head as parsed, and the blocks of its body. False when
+    // it must give way itself.
+    bool countRequest()
+    {
+        // All of it here, if not all parsed yet: a small request's body
+        // comes with its head.
+        const auto rest = m_parser->is_header_done() ? m_parser->content_length_remaining() : boost::none;
+        const bool done = m_parser->is_done() || (rest && *rest <= m_buffer.size());
+        std::size_t bytes = allowBuffer() + m_parser->get().body().held;
+        if (m_parser->is_header_done()) {
+            // Each field is kept apart, with its own bookkeeping.
+            constexpr std::size_t perField = 64;
+            for (const auto &field : m_parser->get())
+                bytes += field.name_string().size() + field.value().size() + perField;
+        }
+        return m_server.holdRequest(*this, bytes, done);
+    }
+
+    void releaseRequest() { m_server.releaseRequest(m_address, std::exchange(m_requestHeld, 0)); }
 
     void leaveReading()
     {
@@ -437,7 +580,7 @@ private:
     void awaitRequest()
     {
         m_parser.emplace();
-        m_noRoom = false;
+        m_cut = false;
         m_parser->header_limit(maxHeaderBytes);
         // The body caps itself (CappedBody). Beast 1.74 reads a limit of
         // `none` as zero, hence the largest number instead.
@@ -448,6 +591,8 @@ private:
             // The next request came along with the last one.
             return beginRequest();
         }
+        // Nor a buffer.
+        m_buffer.shrink_to_fit();
         // Waiting costs nothing but the socket, which gives way first when
         // descriptors run short; the request's deadline starts with its
         // first byte.
@@ -464,18 +609,31 @@ private:
     void beginRequest()
     {
         armDeadline(requestDeadline);
-        m_requestStart = std::chrono::steady_clock::now();
         m_received = 0;
+        // What came along with the last request counts as come now.
+        m_lastArrival = std::chrono::steady_clock::now();
+        m_recent = static_cast<double>(m_buffer.size());
+        m_arrived = m_buffer.size();
         m_readingAt = m_server.reading.insert(m_server.reading.end(), weak_from_this());
+        // Its first read, before anything is counted, takes a step at most.
+        m_buffer.max_size(std::max<std::size_t>(m_buffer.capacity(), 512));
         readHeader();
     }
 
-    // Piece by piece, so that what has come of the request is known.
+    // Piece by piece, so that what has come of the request is known: Beast
+    // reads until the parser has taken something, and a head that does not
+    // fit the buffer's allowance comes back as an overflow to count.
     void readHeader()
     {
         http::async_read_some(m_socket, m_buffer, *m_parser,
             [self = shared_from_this()](beast::error_code ec, std::size_t read) {
-                self->m_received += read;
+                if (self->m_cut)
+                    return self->refuse(503);
+                self->arrived(read);
+                if (ec == http::error::buffer_overflow)
+                    ec = {};
+                if (!ec && !self->countRequest())
+                    return self->refuse(503);
                 if (ec || self->m_parser->is_header_done())
                     return self->onHeader(ec);
                 self->readHeader();
@@ -496,8 +654,6 @@ private:
         const auto length = m_parser->content_length();
         if (length && *length > m_server.maxBodyBytes)
             return refuse(413);
-        if (length && !reserveBody(static_cast<std::size_t>(*length)))
-            return refuse(503);
         if (expectsContinue(header)) {
             static const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
             asio::async_write(m_socket, asio::buffer(goOn),
@@ -517,13 +673,17 @@ private:
             return dispatch();
         http::async_read_some(m_socket, m_buffer, *m_parser,
             [self = shared_from_this()](beast::error_code ec, std::size_t read) {
-                self->m_received += read;
-                if (self->m_noRoom)
+                if (self->m_cut)
                     return self->refuse(503);
+                self->arrived(read);
                 if (self->m_parser->get().body().overflowed)
                     return self->refuse(413);
+                if (ec == http::error::buffer_overflow)
+                    ec = {}; // a chunk's line past the allowance, as for a head
                 if (ec)
                     return self->failedRead(ec);
+                if (!self->countRequest())
+                    return self->refuse(503);
                 self->readBody();
             });
     }
@@ -566,8 +726,8 @@ private:
                 .append(oneLine(field.value()))
                 .append("\r\n");
         }
-        std::string body = std::move(request.body().data);
-        head.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n\r\n");
+        RequestStream::Body body = std::move(request.body().blocks);
+        head.append("Content-Length: ").append(std::to_string(request.body().size)).append("\r\n\r\n");
         const bool last = ++m_served >= maxRequestsPerConnection;
         const bool writes = request.method() != http::verb::get && request.method() != http::verb::head;
         m_server.workers.post(m_address, writes,
@@ -609,8 +769,10 @@ private:
 
     void reply(Dispatcher::Outcome outcome, std::size_t sent)
     {
-        // The handler is done with the body.
-        releaseBody();
+        // The handler is done with the request; what is kept of its reply
+        // is counted in place of the room it was built in.
+        releaseRequest();
+        m_server.unsentBytes -= outcome.leased;
         m_close = outcome.close;
         if (sent < outcome.size()) {
             // What the socket has taken is let go once it is most of the
@@ -678,7 +840,10 @@ private:
         // Whatever came of the body is dropped: only the refusal follows.
         if (m_parser)
             CappedBody::overflow(m_parser->get().body());
-        releaseBody();
+        releaseRequest();
+        // No read is under way: what is read from now on is dropped.
+        m_buffer.clear();
+        m_buffer.shrink_to_fit();
         m_reply = m_server.refusal(status);
         armDeadline(lingerTime);
         asio::async_write(
@@ -702,7 +867,7 @@ private:
     void drain()
     {
         m_socket.async_read_some(
-            asio::buffer(m_scratch), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            asio::buffer(m_server.scratch), [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec)
                     return self->finish();
                 self->drain();
@@ -722,16 +887,20 @@ private:
     std::size_t m_written = 0; // of m_reply, then of m_replyBody
     bool m_close = false; // after this reply
     std::size_t m_held = 0; // of the server's unsent bytes
-    std::size_t m_bodyHeld = 0; // of the server's request body bytes
-    bool m_noRoom = false; // for the body's next chunk
+    std::size_t m_requestHeld = 0; // of the server's request bytes
+    bool m_cut = false; // its request, to make room for others'
     std::optional<ConnectionList::iterator> m_idleAt;
     std::optional<ConnectionList::iterator> m_readingAt;
-    std::chrono::steady_clock::time_point m_requestStart; // its first byte
-    std::size_t m_received = 0; // of the request
+    std::size_t m_received = 0; // of the request, taken by the parser
+    // Of the request, taken by the parser or waiting in the buffer for the
+    // rest of its line; for progress().
+    std::size_t m_arrived = 0;
+    double m_recent = 0;
+    std::chrono::steady_clock::time_point m_lastArrival;
     std::optional<ConnectionList::iterator> m_writingAt;
+    std::chrono::steady_clock::time_point m_lastRead; // by its client, of its reply
     bool m_released = false;
     std::size_t m_served = 0;
-    std::array<char, 16 * 1024> m_scratch {};
 };
 
 // The soft file-descriptor limit, raised to the hard one.
@@ -832,30 +1001,111 @@ bool HttpServer::Impl::hold(Connection &connection, std::size_t bytes)
     return true;
 }
 
-bool HttpServer::Impl::reserveBody(const std::string &address, std::size_t bytes)
+std::optional<std::size_t> HttpServer::Impl::reserveReply(std::size_t bytes)
 {
-    if (bytes == 0)
-        return true;
-    const std::size_t share = std::max(limits.requestBodyBytes / 4, maxBodyBytes);
-    auto &ofAddress = bodyPerAddress[address];
-    if (bytes > limits.requestBodyBytes - bodyBytes || bytes > share - std::min(share, ofAddress)) {
-        if (ofAddress == 0)
-            bodyPerAddress.erase(address);
-        return false;
+    bytes = std::min(bytes, limits.unsentReplyBytes);
+    for (bool dropped = false;; dropped = true) {
+        std::size_t held = unsentBytes.load();
+        while (held + bytes <= limits.unsentReplyBytes) {
+            if (unsentBytes.compare_exchange_weak(held, held + bytes))
+                return bytes;
+        }
+        if (dropped)
+            return std::nullopt;
+        // The event loop owns the connections: it lets the non-readers go,
+        // and this worker waits for that.
+        auto done = std::make_shared<std::promise<void>>();
+        auto dropping = done->get_future();
+        asio::post(io, [this, bytes, done] {
+            dropNonReaders(bytes);
+            done->set_value();
+        });
+        if (dropping.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+            return std::nullopt;
     }
-    bodyBytes += bytes;
-    ofAddress += bytes;
+}
+
+void HttpServer::Impl::dropNonReaders(std::size_t bytes)
+{
+    const auto lately = std::chrono::steady_clock::now() - nonReaderTime;
+    for (auto at = writing.begin(); at != writing.end() && unsentBytes + bytes > limits.unsentReplyBytes;) {
+        const auto connection = (at++)->lock();
+        // The least recently read come first: past the first that read
+        // lately, all did.
+        if (connection && connection->lastRead() > lately)
+            break;
+        if (connection)
+            connection->close();
+    }
+}
+
+bool HttpServer::Impl::holdRequest(Connection &connection, std::size_t bytes, bool complete)
+{
+    const std::size_t before = connection.requestHeld();
+    if (bytes <= before) {
+        releaseRequest(connection.address(), before - bytes);
+        connection.setRequestHeld(bytes);
+        return true;
+    }
+    const std::size_t more = bytes - before;
+    const std::string &address = connection.address();
+    // One request of the largest size fits an address's share whatever the
+    // budget.
+    const std::size_t share = std::max(limits.requestBodyBytes / 4, maxBodyBytes + requestOverheadBytes);
+    const auto now = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto held = requestPerAddress.find(address);
+        const std::size_t ofAddress = held == requestPerAddress.end() ? 0 : held->second;
+        const bool overShare = more > share - std::min(share, ofAddress);
+        const bool overAll = more > limits.requestBodyBytes - std::min(limits.requestBodyBytes, requestBytes);
+        if (!overShare && !overAll)
+            break;
+        std::shared_ptr<Connection> slowest;
+        double least = std::numeric_limits<double>::infinity();
+        for (const auto &weak : reading) {
+            const auto other = weak.lock();
+            const bool self = other.get() == &connection;
+            if (!other || (self ? complete : other->requestHeld() == 0)
+                || (overShare && other->address() != address))
+                continue;
+            if (const double progress = other->progress(now); progress < least) {
+                least = progress;
+                slowest = other;
+            }
+        }
+        if (!slowest || slowest.get() == &connection)
+            return false;
+        slowest->cut();
+    }
+    requestBytes += more;
+    requestPerAddress[address] += more;
+    requestPeak = std::max(requestPeak, requestBytes);
+    connection.setRequestHeld(bytes);
     return true;
 }
 
-void HttpServer::Impl::releaseBody(const std::string &address, std::size_t bytes)
+void HttpServer::Impl::releaseRequest(const std::string &address, std::size_t bytes)
 {
     if (bytes == 0)
         return;
-    bodyBytes -= bytes;
-    const auto held = bodyPerAddress.find(address);
-    if (held != bodyPerAddress.end() && (held->second -= bytes) == 0)
-        bodyPerAddress.erase(held);
+    requestBytes -= bytes;
+    const auto held = requestPerAddress.find(address);
+    if (held != requestPerAddress.end() && (held->second -= bytes) == 0)
+        requestPerAddress.erase(held);
+    // Many small buffers freed all over the heap stay with the process
+    // unless handed back; once most of what requests held has gone, it is,
+    // a moment later.
+    if (requestPeak >= trimAfterBytes && requestBytes <= requestPeak / 4 && !trimPending) {
+        trimPending = true;
+        trimWait.expires_after(std::chrono::seconds(1));
+        trimWait.async_wait([this](beast::error_code ec) {
+            trimPending = false;
+            if (ec)
+                return;
+            requestPeak = requestBytes;
+            malloc_trim(0);
+        });
+    }
 }
 
 std::string HttpServer::Impl::refusal(int status) const
@@ -876,6 +1126,8 @@ std::string HttpServer::Impl::refusal(int status) const
 HttpServer::HttpServer()
     : m_impl(std::make_unique<Impl>())
 {
+    m_impl->dispatcher.reserveReply
+        = [impl = m_impl.get()](std::size_t bytes) { return impl->reserveReply(bytes); };
 }
 
 HttpServer::~HttpServer() = default;

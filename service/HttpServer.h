@@ -23,11 +23,15 @@
 // rest; a client that reads none of it for the keep-alive time is closed,
 // and when the replies kept for slow readers pass their shared budget
 // (counting all they keep), those whose clients read least recently go
-// first. Request bodies are counted per client address and in all, from
-// their first byte until their handler is done. Connections are counted
-// per client address and in all; at the file-descriptor limit the longest
-// idle connection makes room for a new one, or when none is idle, the one
-// part-way through a request that has sent least for its time.
+// first. A handler may ask for room in that budget for a large reply
+// before it builds it (ReplyRoom): the replies whose clients read nothing
+// go to make it, never those of clients that read. What requests hold (read buffers, parsed heads, bodies) is
+// counted as it arrives, per client address and in all, from the first
+// byte until the handler is done; past the budget, the requests part-way
+// that have sent least lately are turned away as busy. Connections are
+// counted per client address and in all; at the file-descriptor limit the
+// longest idle connection makes room for a new one, or when none is idle,
+// the one part-way through a request that has sent least lately.
 class HttpServer {
 public:
     struct Limits {
@@ -40,10 +44,10 @@ public:
         std::size_t connections = 0;
         // Reply bytes kept for slow readers, all together.
         std::size_t unsentReplyBytes = std::size_t(256) * 1024 * 1024;
-        // Request bodies held from their first byte until their handler is
-        // done, all together; one address may hold a quarter of it, or one
-        // body of the largest size when that is more. A body that would
-        // pass either is refused (503) as soon as its size is known.
+        // What requests hold from their first byte until their handler is
+        // done (read buffers, parsed heads, bodies as they arrive), all
+        // together; one address may hold a quarter of it, or one request of
+        // the largest size when that is more (see holdRequest).
         std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
     };
 

@@ -3,6 +3,7 @@
 #include "ApiException.h"
 #include "Database.h"
 #include "Ledger.h"
+#include "ReplyRoom.h"
 
 #include <QJsonDocument>
 #include <charconv>
@@ -504,6 +505,9 @@ void writeProfileFields(JsonText &json, const SqlStatement &row)
 
 namespace {
 
+// A user record larger than this asks for its room (ReplyRoom).
+constexpr std::size_t askedRoomBytes = 1 << 20;
+
 // Room for a user's whole record, over-counted on purpose: growing a reply
 // of tens of megabytes by doubling copies it and touches fresh pages each
 // time, while room reserved but never written is never touched.
@@ -530,7 +534,12 @@ std::string writeUser(const QSqlDatabase &db, const QString &userId, const QStri
     user.bind(userId);
     requireRow(user);
     JsonText json;
-    json.reserve(userReplyRoom(db, userId));
+    const std::size_t room = userReplyRoom(db, userId);
+    // A large record is built only in room counted with the replies on
+    // their way, else the call is refused as busy.
+    if (room > askedRoomBytes)
+        ReplyRoom::require(room);
+    json.reserve(room);
     json.beginObject();
     writeProfileFields(json, user);
     if (!token.isEmpty())

@@ -35,6 +35,38 @@ bool plainNumberText(const QString &text)
     return plain.match(text).hasMatch();
 }
 
+// The most values a JSON body may hold; the app's hold a few dozen. Parsed,
+// each costs a hundred bytes or so, some a thousand times their text.
+constexpr qsizetype maxJsonValues = 10000;
+
+// How many values a JSON text holds at most (its commas, colons and opening
+// brackets outside strings, and one), counted up to just past `enough`
+// without building anything.
+qsizetype jsonValues(std::string_view json, qsizetype enough)
+{
+    qsizetype values = 1;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size() && values <= enough; ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':' || c == '[' || c == '{') {
+            ++values;
+        }
+    }
+    return values;
+}
+
+[[noreturn]] void invalidBody()
+{
+    throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
+}
+
 std::optional<qint64> wholeNumber(const QString &text)
 {
     if (!plainNumberText(text))
@@ -56,6 +88,11 @@ void RequestFields::missing(const QString &key)
 void RequestFields::invalid(const QString &key)
 {
     throw ApiException(400, QStringLiteral("مقدار «%1» معتبر نیست").arg(key));
+}
+
+void RequestFields::tooLong(const QString &key)
+{
+    throw ApiException(400, QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(key));
 }
 
 void RequestFields::requirePositive(double value, const QString &message)
@@ -177,7 +214,7 @@ QString RequestFields::typed(const QString &key, const QString &text, qsizetype 
 {
     auto cleaned = cleanedWithin(text, multiLine, maxLength);
     if (!cleaned)
-        throw ApiException(400, QStringLiteral("مقدار «%1» بیش از حد طولانی است").arg(key));
+        tooLong(key);
     return *std::move(cleaned);
 }
 
@@ -213,12 +250,15 @@ RequestFields RequestFields::fromRequest(const httplib::Request &request)
     // No body at all reads as no keys: the calls that need some say which.
     if (request.body.empty())
         return fields;
+    // What parsing makes is bounded before it is made.
+    if (jsonValues(request.body, maxJsonValues) > maxJsonValues)
+        invalidBody();
     QJsonParseError error {};
     // Read where it lies: a copy of a large body would only double it.
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray::fromRawData(request.body.data(), static_cast<qsizetype>(request.body.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw ApiException(400, QStringLiteral("محتوای درخواست معتبر نیست"));
+        invalidBody();
     fields.m_json = document.object();
     return fields;
 }
@@ -226,17 +266,10 @@ RequestFields RequestFields::fromRequest(const httplib::Request &request)
 std::optional<QJsonValue> RequestFields::value(const QString &key) const
 {
     if (m_multipart) {
-        const std::string name = key.toStdString();
-        if (!m_request->has_file(name))
+        const auto bytes = formBytes(key);
+        if (!bytes)
             return std::nullopt;
-        const auto part = m_request->get_file_value(name);
-        if (!part.filename.empty())
-            return std::nullopt;
-        const QString text
-            = QString::fromUtf8(part.content.data(), static_cast<qsizetype>(part.content.size()));
-        if (text.isEmpty())
-            return std::nullopt;
-        return QJsonValue(text);
+        return QJsonValue(QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size())));
     }
     const QJsonValue found = m_json.value(key);
     if (found.isUndefined() || found.isNull())
@@ -327,6 +360,17 @@ bool RequestFields::flag(const QString &key) const
     if (!found->isBool())
         invalid(key);
     return found->toBool();
+}
+
+std::optional<std::string_view> RequestFields::formBytes(const QString &key) const
+{
+    if (!m_multipart)
+        return std::nullopt;
+    // Looked up where it lies: httplib's own lookup copies the part.
+    const auto part = m_request->files.find(key.toStdString());
+    if (part == m_request->files.end() || !part->second.filename.empty() || part->second.content.empty())
+        return std::nullopt;
+    return std::string_view(part->second.content);
 }
 
 const httplib::MultipartFormData *RequestFields::file(const QString &key) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <httplib.h>
 #include <optional>
+#include <string_view>
 
 // The keys of a request body, JSON object or multipart form, read with the
 // kinds the calls expect. Every refusal is an ApiException (400) naming the
@@ -45,6 +46,11 @@ public:
     // "true"/"false" in a form, a boolean in JSON; missing gives false.
     [[nodiscard]] bool flag(const QString &key) const;
 
+    // A text of a multipart form as its bytes came, neither copied nor
+    // read: for a text a parser of its own reads. None when it is missing,
+    // empty or a file.
+    [[nodiscard]] std::optional<std::string_view> formBytes(const QString &key) const;
+
     // A file part of a multipart form with content, when one was sent.
     [[nodiscard]] const httplib::MultipartFormData *file(const QString &key) const;
 
@@ -53,6 +59,7 @@ public:
     // The shared refusals, so every call words them alike.
     [[noreturn]] static void missing(const QString &key);
     [[noreturn]] static void invalid(const QString &key);
+    [[noreturn]] static void tooLong(const QString &key);
     // A number that must be above zero, else `message`; for amounts and
     // prices, which the app never sends as zero or below.
     static void requirePositive(double value, const QString &message);

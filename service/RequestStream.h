@@ -1,10 +1,14 @@
 #pragma once
 
+#include <deque>
 #include <httplib.h>
 #include <string>
 
 // One request, already read whole and framed by the transport, as httplib
 // reads it: its head (request line and headers), then exactly its body.
+// The body comes in the blocks it was received in, and each block is let go
+// as soon as httplib has read it: what httplib makes of a large body (the
+// parts of a form) takes the place of the bytes instead of doubling them.
 // What httplib writes back is gathered here, so the reply can leave the
 // socket in one write; a reply's body handed over with keepReplyBody is
 // kept as it is, not copied after the head (a long book's is tens of
@@ -18,7 +22,9 @@ public:
         int localPort = 0;
     };
 
-    RequestStream(std::string head, std::string body, Peer peer);
+    using Body = std::deque<std::string>;
+
+    RequestStream(std::string head, Body body, Peer peer);
 
     bool is_readable() const override;
     bool is_writable() const override { return true; }
@@ -40,8 +46,9 @@ public:
 
 private:
     std::string m_head;
-    std::string m_body;
-    size_t m_offset = 0; // into head, then body
+    Body m_body;
+    size_t m_offset = 0; // into the head, then into the body's first block
+    bool m_bodyTouched = false; // read from, or taken
     Peer m_peer;
     std::string m_reply;
     std::string m_replyBody;

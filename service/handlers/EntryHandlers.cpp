@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <simdjson.h>
 
 namespace {
 
@@ -61,37 +62,50 @@ QString persianDigits(qint64 number)
     return text;
 }
 
-// "commodities" is the JSON text of [{"id", "amount", "price"}, ...].
+// The most bytes a goods line's text may take; one as the app writes it
+// takes under 150.
+constexpr qsizetype maxLineBytes = 512;
+
+// "commodities" is the JSON text of [{"id", "amount", "price"}, ...]. It is
+// read where it lies, and a text longer than the most lines may take is
+// refused before anything is made of it, so that what parsing makes stays
+// within a bound of its own whatever the body holds.
 QList<GoodsLine> readLines(const RequestFields &fields)
 {
+    namespace dom = simdjson::dom;
     const QString key = QStringLiteral("commodities");
-    const auto text = fields.optionalText(key);
+    const auto text = fields.formBytes(key);
     if (!text)
         return {};
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    if (text->size() > std::size_t(maxGoodsLines * maxLineBytes))
+        RequestFields::tooLong(key);
+    const simdjson::padded_string padded(*text);
+    dom::parser parser;
+    dom::array elements;
+    if (parser.parse(padded).get_array().get(elements) != simdjson::SUCCESS)
         RequestFields::invalid(key);
-    const QJsonArray elements = document.array();
-    if (elements.size() > maxGoodsLines)
+    if (elements.size() > std::size_t(maxGoodsLines))
         throw ApiException(400,
             QStringLiteral(
                 "فاکتور بیش از %1 ردیف کالا نمی‌تواند داشته باشد")
                 .arg(persianDigits(maxGoodsLines)));
     QList<GoodsLine> lines;
-    lines.reserve(elements.size());
-    for (const QJsonValue &element : elements) {
-        const QJsonObject line = element.toObject();
-        const QJsonValue id = line.value(QStringLiteral("id"));
-        const QJsonValue amount = line.value(QStringLiteral("amount"));
-        const QJsonValue price = line.value(QStringLiteral("price"));
-        if (!element.isObject() || !id.isString() || !amount.isDouble() || !price.isDouble()
-            || !std::isfinite(amount.toDouble()) || std::trunc(price.toDouble()) != price.toDouble()
-            || std::fabs(price.toDouble()) > 1e15 || std::fabs(amount.toDouble()) > 1e15)
+    lines.reserve(qsizetype(elements.size()));
+    for (const dom::element element : elements) {
+        std::string_view id;
+        double amount = 0;
+        double price = 0;
+        dom::object line;
+        if (element.get_object().get(line) != simdjson::SUCCESS
+            || line["id"].get_string().get(id) != simdjson::SUCCESS
+            || line["amount"].get_double().get(amount) != simdjson::SUCCESS
+            || line["price"].get_double().get(price) != simdjson::SUCCESS || !std::isfinite(amount)
+            || std::trunc(price) != price || std::fabs(price) > 1e15 || std::fabs(amount) > 1e15)
             RequestFields::invalid(key);
-        const double quantity = RequestFields::movedQuantity(amount.toDouble());
-        RequestFields::requirePositive(price.toDouble(), QStringLiteral("مبلغ معتبر نیست"));
-        lines.append({ RandomIds::newId(), id.toString(), quantity, static_cast<qint64>(price.toDouble()) });
+        const double quantity = RequestFields::movedQuantity(amount);
+        RequestFields::requirePositive(price, QStringLiteral("مبلغ معتبر نیست"));
+        lines.append({ RandomIds::newId(), QString::fromUtf8(id.data(), qsizetype(id.size())), quantity,
+            static_cast<qint64>(price) });
     }
     return lines;
 }

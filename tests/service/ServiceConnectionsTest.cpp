@@ -6,12 +6,18 @@
 // sockets on 127.0.0.1.
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
+#include "TimedCall.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <httplib.h>
 #include <memory>
 #include <netinet/in.h>
@@ -37,6 +43,60 @@ double memoryMiB(qint64 processId, const QByteArray &field)
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return -1;
+}
+
+// The client ports of the connections to the service whose bytes it has
+// all read, from one look at the kernel's table.
+QSet<int> readClientPorts(int servicePort)
+{
+    QSet<int> ports;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return ports;
+    const QByteArray local = ":" + QByteArray::number(servicePort, 16).toUpper().rightJustified(4, '0');
+    // "sl local_address rem_address st tx_queue:rx_queue ..."
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields.at(1).endsWith(local)
+            && fields.at(4).split(':').value(1).toLongLong(nullptr, 16) == 0)
+            ports.insert(fields.at(2).split(':').value(1).toInt(nullptr, 16));
+    }
+    return ports;
+}
+
+int clientPort(const RawHttpClient &client)
+{
+    sockaddr_in own {};
+    socklen_t size = sizeof own;
+    return ::getsockname(client.descriptor(), reinterpret_cast<sockaddr *>(&own), &size) == 0
+        ? ntohs(own.sin_port)
+        : -1;
+}
+
+// True once every client's bytes were read by the service, or its
+// connection was closed by it.
+bool readOrClosed(int servicePort, const std::vector<std::unique_ptr<RawHttpClient>> &clients)
+{
+    const QSet<int> read = readClientPorts(servicePort);
+    return std::all_of(clients.begin(), clients.end(),
+        [&](const auto &client) { return read.contains(clientPort(*client)) || client->closedByPeer(); });
+}
+
+QByteArray jsonCall(
+    const QByteArray &method, const QByteArray &path, const QByteArray &json, const QString &token = {})
+{
+    QByteArray text = method + " /ac/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!token.isEmpty())
+        text += "Authorization: Bearer " + token.toUtf8() + "\r\n";
+    return text + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(json.size())
+        + "\r\n\r\n" + json;
+}
+
+// The status of one call on a connection of its own, and how long it took.
+std::pair<int, double> timedCall(int port, const QByteArray &call)
+{
+    RawHttpClient client(port);
+    return timedCall(client, call);
 }
 
 // A call that needs no session and answers at once (401).
@@ -65,9 +125,9 @@ std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count)
 
 // A client whose receive buffer is kept at 256 KiB (the kernel makes it
 // 512), so that a large reply stays mostly with the service until it reads.
-std::unique_ptr<RawHttpClient> slowReader(int port)
+std::unique_ptr<RawHttpClient> slowReader(int port, const char *sourceAddress = nullptr)
 {
-    auto client = std::make_unique<RawHttpClient>(port);
+    auto client = std::make_unique<RawHttpClient>(port, sourceAddress);
     const int bytes = 256 * 1024;
     ::setsockopt(client->descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
     return client;
@@ -148,6 +208,12 @@ private slots:
     void slowReadersShareABudget();
     void repliesHeldForSlowReadersStayWithinTheBudget();
     void requestBodiesStayWithinTheirBudget();
+    void declaredBodiesHoldNothing();
+    void aStalledBodyGivesWayToAnUpload();
+    void whatBodiesBecomeStaysBounded_data();
+    void whatBodiesBecomeStaysBounded();
+    void unfinishedHeadsStayWithinTheBudget();
+    void readersOfALargeRecordKeepTheirReplies();
     void theDescriptorLimitIsRaised();
     void restartsOnItsPortWhileOldConnectionsLinger();
 
@@ -396,6 +462,325 @@ void ServiceConnectionsTest::requestBodiesStayWithinTheirBudget()
     QCOMPARE(tooLong + busy, connections);
     QVERIFY(tooLong > 0);
     QVERIFY2(peak < 100, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
+}
+
+// Five connections from five addresses send the head of a request with a
+// body of nearly the largest size, and nothing more. They have sent next to
+// nothing, so they hold next to nothing: a user's login and edit go on as
+// before, in about the time they took before.
+void ServiceConnectionsTest::declaredBodiesHoldNothing()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString phone = QStringLiteral("09150000003");
+    const QString token = m_service->createUser(phone, QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    const QByteArray login
+        = jsonCall("POST", "users/login", R"({"phoneNumber":"09150000003","password":"secret1"})");
+    int edits = 0;
+    const auto measure = [&](QList<double> &millis) {
+        for (int i = 0; i < 3; ++i) {
+            for (const QByteArray &call : { login,
+                     jsonCall("PATCH", "user", R"({"name":"مینا )" + QByteArray::number(++edits) + R"("})",
+                         token) }) {
+                const auto [status, taken] = timedCall(port, call);
+                QCOMPARE(status, 200);
+                millis.append(taken);
+            }
+        }
+    };
+    QList<double> before;
+    measure(before);
+    if (QTest::currentTestFailed())
+        return;
+
+    std::vector<std::unique_ptr<RawHttpClient>> holders;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
+        holders.push_back(std::make_unique<RawHttpClient>(port, address.constData()));
+        QVERIFY(holders.back()->send("POST /ac/users/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                     "Content-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(i < 4 ? 10000000 : 1943040) + "\r\n\r\n"));
+    }
+    QTRY_VERIFY(readOrClosed(port, holders));
+    QList<double> held;
+    measure(held);
+    qInfo("the user's calls: %.1f ms before the five heads, %.1f ms beside them (medians)", median(before),
+        median(held));
+    QVERIFY2(median(held) < median(before) + 500, qPrintable(QStringLiteral("%1 ms").arg(median(held))));
+    for (const auto &holder : holders)
+        QVERIFY(!holder->closedByPeer());
+}
+
+// A client sends most of a large body and stalls. A user's upload that
+// finds the budget full is served once that client has sent nothing for a
+// while: the stalled body is turned away as busy, not the one still coming.
+void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_REQUEST_BODY_MIB", 12 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000004"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    RawHttpClient stalled(port, "127.0.0.2");
+    QVERIFY(stalled.send("PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                         "Content-Length: 10000000\r\n\r\n{\"name\":\""
+        + QByteArray(9000000, 'a')));
+    QTRY_VERIFY(readByService(port, stalled));
+
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60);
+    const httplib::MultipartFormDataItems form {
+        { "image", std::string(std::size_t(4) << 20, 'p'), "photo.jpg", "image/jpg" },
+        { "name", "پیچ", "", "" },
+        { "unit", "عدد", "", "" },
+        { "sellPrice", "5", "", "" },
+    };
+    const httplib::Headers authorization { { "Authorization", "Bearer " + token.toStdString() } };
+    // Tried again while the service is busy, as the app would.
+    int tries = 0;
+    const auto upload = [&] {
+        ++tries;
+        const auto reply = client.Post("/ac/commodity", authorization, form);
+        return reply ? reply->status : 0;
+    };
+    bool served = false;
+    QTRY_VERIFY_WITH_TIMEOUT(served || (served = upload() == 200), 10000);
+    qInfo("the upload was served at try %d", tries);
+    // The stalled client is told the service is busy.
+    QVERIFY(stalled.readable(15000));
+    QVERIFY(stalled.readReply().startsWith("HTTP/1.1 503"));
+}
+
+// Bodies of nearly the largest size that become far more when parsed, sent
+// at once from four addresses within the budget of requests: goods lines,
+// far more than an invoice may hold, and a login of nested values. What the
+// service makes of them stays within a bound, each is refused, and the
+// memory goes back once they are done.
+void ServiceConnectionsTest::whatBodiesBecomeStaysBounded_data()
+{
+    QTest::addColumn<bool>("goodsLines"); // or else nested values
+    QTest::newRow("goods lines") << true;
+    QTest::newRow("nested values") << false;
+}
+
+void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
+{
+    QFETCH(bool, goodsLines);
+    QVERIFY(start({}));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000005"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    QByteArray request;
+    if (goodsLines) {
+        const QByteArray line = R"({"id":"c0123456789abcdef0123456","amount":1,"price":5},)";
+        QByteArray lines = "[" + line.repeated(9600000 / line.size());
+        lines.back() = ']';
+        const QByteArray boundary = "nilar-lines";
+        QByteArray body;
+        const std::pair<QByteArray, QByteArray> fields[]
+            = { { "ioType", "out" }, { "accountParty", "p" }, { "cost", "5" },
+                  { "date", "2024-02-01T10:00:00.000" }, { "book", "b" }, { "commodities", lines } };
+        for (const auto &[name, value] : fields)
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n"
+                + value + "\r\n";
+        body += "--" + boundary + "--\r\n";
+        request = "POST /ac/book/transaction HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+            + token.toUtf8() + "\r\nContent-Type: multipart/form-data; boundary=" + boundary
+            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    } else {
+        request = jsonCall("POST", "users/login",
+            R"({"phoneNumber":[)" + QByteArray("[0],").repeated(2400000) + R"([0]],"password":"secret1"})");
+    }
+    const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
+    const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
+
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 4; ++i) {
+        senders.emplace_back([&, i] {
+            const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
+            RawHttpClient client(port, address.constData());
+            client.send(request);
+            if (client.readable(60000) && client.readReply().startsWith("HTTP/1.1 400"))
+                ++refused;
+        });
+    }
+    for (auto &sender : senders)
+        sender.join();
+    const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
+    qInfo("service memory: %.0f MiB more at the peak with four bodies of %.1f MB", peak,
+        double(request.size()) / 1e6);
+    QCOMPARE(refused.load(), 4);
+    QVERIFY2(peak < 160, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
+    double settled = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((settled = memoryMiB(m_service->processId(), "VmRSS") - rssBefore) < 32, 10000);
+    qInfo("%.0f MiB more once they are done", settled);
+}
+
+// Many clients from many addresses each send most of a long head and
+// stall. What their heads hold stays within the budget: the ones that have
+// sent least lately are closed, a user is served meanwhile, and the memory
+// goes back once they leave.
+void ServiceConnectionsTest::unfinishedHeadsStayWithinTheBudget()
+{
+    constexpr int addresses = 40;
+    constexpr int perAddress = 50;
+    rlimit own {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max < addresses * perAddress + 256)
+        QSKIP("too few file descriptors for the clients");
+    rlimit raised = own;
+    raised.rlim_cur = own.rlim_max;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &own); });
+
+    QVERIFY(start({ { "NILAR_SERVICE_REQUEST_BODY_MIB", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const int port = m_service->baseAddress().port();
+    QByteArray head = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    while (head.size() < 55 * 1024)
+        head += "X-Filler: " + QByteArray(4000, 'f') + "\r\n";
+    const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
+    const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
+
+    std::vector<std::unique_ptr<RawHttpClient>> clients;
+    for (int a = 0; a < addresses; ++a) {
+        const QByteArray address = "127.0.1." + QByteArray::number(1 + a);
+        for (int c = 0; c < perAddress; ++c) {
+            clients.push_back(std::make_unique<RawHttpClient>(port, address.constData()));
+            clients.back()->send(head);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(readOrClosed(port, clients), 30000);
+    RawHttpClient user(port);
+    QVERIFY(roundTrip(user));
+    const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
+    qInfo("service memory: %.0f MiB more at the peak with %d unfinished heads of 55 KB", peak,
+        addresses * perAddress);
+    QVERIFY2(peak < 48, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
+    clients.clear();
+    double settled = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((settled = memoryMiB(m_service->processId(), "VmRSS") - rssBefore) < 24, 10000);
+    qInfo("%.0f MiB more once they left", settled);
+}
+
+// Eight clients over two addresses fetch a user's record of several
+// megabytes at once, each reading its reply as it comes. The records being
+// built and sent share the budget of replies: one that finds no room is
+// refused as busy before it is built, and every reply begun reaches its
+// client whole; none is cut off for want of room.
+void ServiceConnectionsTest::readersOfALargeRecordKeepTheirReplies()
+{
+    constexpr int budgetMiB = 16;
+    constexpr int readers = 8;
+    QVERIFY(start(
+        { { "NILAR_SERVICE_UNSENT_REPLY_MIB", budgetMiB }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000006"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const QString book = m_service
+                             ->postJson(QStringLiteral("book"),
+                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
+                             .json.value("id")
+                             .toString();
+    const QString party = m_service
+                              ->postJson(QStringLiteral("accountParty"),
+                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
+                              .json.value("id")
+                              .toString();
+    const QString commodity = m_service
+                                  ->postJson(QStringLiteral("commodity"),
+                                      { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
+                                  .json.value("id")
+                                  .toString();
+    QVERIFY(!book.isEmpty() && !party.isEmpty() && !commodity.isEmpty());
+    std::string lines = "[";
+    for (int i = 0; i < 2250; ++i)
+        lines += R"({"id":")" + commodity.toStdString() + R"(","amount":1,"price":5},)";
+    lines.back() = ']';
+    const httplib::MultipartFormDataItems invoice { { "ioType", "out", "", "" },
+        { "accountParty", party.toStdString(), "", "" }, { "cost", "11250", "", "" },
+        { "date", "2024-02-01T10:00:00.000", "", "" }, { "book", book.toStdString(), "", "" },
+        { "commodities", lines, "", "" } };
+    httplib::Client client("127.0.0.1", m_service->baseAddress().port());
+    client.set_read_timeout(60);
+    const httplib::Headers authorization { { "Authorization", "Bearer " + token.toStdString() } };
+    for (int i = 0; i < 10; ++i) {
+        const auto made = client.Post("/ac/book/transaction", authorization, invoice);
+        QVERIFY(made && made->status == 200);
+    }
+    const auto record = client.Get("/ac/users", authorization);
+    QVERIFY(record && record->status == 200);
+    const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
+
+    const QByteArray fetch
+        = "GET /ac/users HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n\r\n";
+    // The readers take turns, each a piece of its reply at a time, so that
+    // the replies are on their way together while every client reads.
+    struct Reader {
+        std::unique_ptr<RawHttpClient> client;
+        QByteArray got;
+        bool ended = false;
+    };
+    std::vector<Reader> fetching;
+    for (int i = 0; i < readers; ++i) {
+        Reader reader { slowReader(m_service->baseAddress().port(), i % 2 ? "127.0.0.2" : "127.0.0.3"), {} };
+        QVERIFY(reader.client->send(fetch));
+        fetching.push_back(std::move(reader));
+    }
+    const auto complete = [](const QByteArray &reply) {
+        const qsizetype headEnd = reply.indexOf("\r\n\r\n");
+        const qsizetype length = headEnd < 0 ? -1 : reply.indexOf("Content-Length: ") + 16;
+        return headEnd >= 0 && length >= 16
+            && reply.size()
+            >= headEnd + 4 + reply.mid(length, reply.indexOf('\r', length) - length).toLongLong();
+    };
+    QDeadlineTimer deadline(std::chrono::seconds(60));
+    std::vector<char> piece(64 * 1024);
+    while (!deadline.hasExpired() && std::any_of(fetching.begin(), fetching.end(), [](const Reader &reader) {
+        return !reader.ended;
+    })) {
+        for (Reader &reader : fetching) {
+            if (reader.ended || !reader.client->readable(10))
+                continue;
+            const ssize_t n = ::recv(reader.client->descriptor(), piece.data(), piece.size(), MSG_DONTWAIT);
+            if (n > 0)
+                reader.got.append(piece.data(), n);
+            reader.ended = n == 0 || (n < 0 && errno != EAGAIN) || complete(reader.got);
+        }
+    }
+    int whole = 0;
+    int busy = 0;
+    int cut = 0;
+    for (const Reader &reader : fetching) {
+        if (reader.got.startsWith("HTTP/1.1 200")
+            && reader.got.endsWith(QByteArray::fromStdString(record->body)))
+            ++whole;
+        else if (reader.got.startsWith("HTTP/1.1 503") && complete(reader.got))
+            ++busy;
+        else
+            ++cut;
+    }
+    const double grown = memoryMiB(m_service->processId(), "VmHWM") - rssBefore;
+    qInfo("a record of %.1f MB fetched by %d readers at once: %d whole, %d busy, %d cut off; the peak %.0f "
+          "MiB above the memory before",
+        double(record->body.size()) / 1e6, readers, whole, busy, cut, grown);
+    QCOMPARE(cut, 0);
+    QVERIFY(whole > 0);
+    // The budget, and what building one record takes besides.
+    QVERIFY2(grown < budgetMiB + 40, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(grown)));
+
+    // A record that may take more room than the whole budget (its room is
+    // counted at about twice its size) is still built, when nothing else is on
+    // its way.
+    qputenv("NILAR_SERVICE_UNSENT_REPLY_MIB", "8");
+    QVERIFY(m_service->restart());
+    httplib::Client again("127.0.0.1", m_service->baseAddress().port());
+    again.set_read_timeout(60);
+    const auto alone = again.Get("/ac/users", authorization);
+    QVERIFY(alone && alone->status == 200);
+    QCOMPARE(alone->body.size(), record->body.size());
 }
 
 void ServiceConnectionsTest::theDescriptorLimitIsRaised()

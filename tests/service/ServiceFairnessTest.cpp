@@ -4,10 +4,11 @@
 // record and edits its profile. Each of the user's calls is timed against
 // its own figures before the crowd came, in the same run; the bounds are
 // loose enough for a loaded machine and far below a wait behind the crowd.
+// The service's peak memory grows by a bounded amount meanwhile.
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
+#include "TimedCall.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,23 +66,6 @@ QByteArray invoiceRequest(
             + "\r\n";
     body += "--" + boundary + "--\r\n";
     return request("POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body);
-}
-
-// The status of one call on a kept-alive connection, and how long it took.
-std::pair<int, double> timed(RawHttpClient &client, const QByteArray &call)
-{
-    QElapsedTimer timer;
-    timer.start();
-    if (!client.send(call) || !client.readable(60000))
-        return { 0, 0 };
-    const QByteArray reply = client.readReply();
-    return { reply.mid(9, 3).toInt(), double(timer.nsecsElapsed()) / 1e6 };
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // The same calls sent over and over from another address, on connections
@@ -170,7 +154,7 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
         // A record of a few large invoices, over a megabyte.
         RawHttpClient seeding(port);
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(timed(seeding, invoice).first, 200);
+            QCOMPARE(timedCall(seeding, invoice).first, 200);
     }
 
     const QByteArray read = request("GET", "users", userToken);
@@ -183,10 +167,10 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
         // A connection of its own each time: one kept idle meanwhile closes.
         RawHttpClient user(port);
         for (int i = 0; i < timedCalls; ++i) {
-            const auto [readStatus, readMillis] = timed(user, read);
+            const auto [readStatus, readMillis] = timedCall(user, read);
             QCOMPARE(readStatus, 200);
             reads.append(readMillis);
-            const auto [writeStatus, writeMillis] = timed(user, write(++written));
+            const auto [writeStatus, writeMillis] = timedCall(user, write(++written));
             QCOMPARE(writeStatus, 200);
             writes.append(writeMillis);
         }
@@ -213,6 +197,11 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
           "under it (%d crowd calls answered meanwhile); service peak memory %.0f MiB, then %.0f MiB",
         QTest::currentDataTag(), median(baseReads), median(baseWrites), median(loadedReads),
         median(loadedWrites), answered, peakBefore, peakAfter);
+    // What the crowd costs the service stays within a bound: their bodies
+    // and what they become, and the replies being built and sent, each
+    // within its budget.
+    QVERIFY2(peakAfter - peakBefore < 128,
+        qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peakAfter - peakBefore)));
     // A call waits for at most one of the crowd's to finish.
     constexpr double slack = 500;
     QVERIFY2(median(loadedReads) < median(baseReads) + slack,
