@@ -491,7 +491,7 @@ void NumberFieldsScreenTest::shownIsSent()
     QVERIFY(fieldCase.open);
     QQuickItem *input = fieldCase.open();
     QVERIFY(input);
-    QVERIFY(PartyPageOpening::clearTopMessage(*m_app));
+    QVERIFY(m_app->clearTopMessage());
     m_app->type(input, keys);
     QCOMPARE(input->property("text").toString(), shown);
     // One picture of each field at its fullest, one of each with a point.
