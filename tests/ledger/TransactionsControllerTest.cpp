@@ -21,6 +21,7 @@
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
+#include "ledger/transactions/TransactionListQuery.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void equalCostsKeepTheListOrder();
     void search_data();
     void search();
+    void eachDescriptionIsSearchedOnItsOwn();
     void aKeptListAnswersEachQueryAfresh();
     void aResultShowsOnlyWhileItIsTheLatestState_data();
     void aResultShowsOnlyWhileItIsTheLatestState();
@@ -454,6 +456,46 @@ void TransactionsControllerTest::search()
     const auto *searched = m_controller->stateAs<TransactionsSearchedState>();
     const auto *amountsSearched = m_controller->stateAs<AmountsSearchedState>();
     QTEST(idsOf(searched ? searched->transactions : amountsSearched->transactions), "ids");
+}
+
+// The descriptions are searched all in one pass: a query finds the entries
+// whose own description holds it, as each description searched alone would,
+// never one that runs from a description into the next (with none, an empty
+// one, or one holding the character that parts them, between).
+void TransactionsControllerTest::eachDescriptionIsSearchedOnItsOwn()
+{
+    const QChar parting(0);
+    const QStringList descriptions { QStringLiteral("بابت اجاره"), QString(), QStringLiteral("ره ره"),
+        QString(QStringLiteral("")), QStringLiteral("x") + parting + QStringLiteral("y"),
+        QStringLiteral("اجاره بهمن"), QStringLiteral("ab"), QStringLiteral("cd") };
+    BookTransactionList list;
+    for (qsizetype i = 0; i < descriptions.size(); ++i) {
+        auto made = entry(QString::number(i), 7, BookTransActionType::income, false);
+        // A null text is an entry without a description.
+        if (!descriptions.at(i).isNull())
+            made->description = descriptions.at(i);
+        list.append(made);
+    }
+    // Every piece of each description, and pieces across two neighbours.
+    QStringList queries { QStringLiteral("bc"), QStringLiteral("نره"), QStringLiteral("هx"),
+        QStringLiteral("yا"), QString(parting), parting + QStringLiteral("y"), QStringLiteral("قهوه") };
+    for (const QString &text : descriptions) {
+        for (qsizetype from = 0; from < text.size(); ++from) {
+            for (qsizetype length = 1; from + length <= text.size() && length <= 4; ++length)
+                queries << text.mid(from, length);
+        }
+    }
+    const EntryList kept(list);
+    for (const QString &query : std::as_const(queries)) {
+        if (query.trimmed().isEmpty())
+            continue;
+        QStringList expected;
+        for (const auto &e : std::as_const(list)) {
+            if (e->description.value_or(QString()).contains(query))
+                expected << e->id;
+        }
+        QCOMPARE(idsOf(searchTransactions(kept, query)), expected);
+    }
 }
 
 // A page keeps its list, and what the queries read from it, between two

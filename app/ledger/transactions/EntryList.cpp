@@ -30,13 +30,16 @@ const EntryList::Fields &EntryList::fields() const
         Fields fields;
         const BookTransactionList &records = m_data->records;
         fields.costs.reserve(records.size());
-        fields.descriptions.reserve(records.size());
+        fields.descriptionEnds.reserve(records.size());
         fields.income.reserve(records.size());
         fields.lines.reserve(records.size());
         fields.partyOf.reserve(records.size());
         for (const auto &entry : records) {
             fields.costs.append(entry->cost);
-            fields.descriptions.append(entry->description.value_or(QString()));
+            if (entry->description)
+                fields.descriptionText.append(*entry->description);
+            fields.descriptionEnds.append(fields.descriptionText.size());
+            fields.descriptionText.append(Fields::separator);
             fields.income.append(entry->ioType == BookTransActionType::income);
             fields.lines.append(entry->hasCommodities());
             const auto known = fields.partyNumbers.constFind(entry->accountParty);

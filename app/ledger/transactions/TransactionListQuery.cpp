@@ -32,27 +32,57 @@ bool mayBeInACost(QStringView asciiQuery)
     return std::ranges::all_of(asciiQuery, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
 }
 
+// The rows whose description holds `query`, found in one pass over every
+// description: a string searched per row costs a book's entries more than
+// the search itself.
+QList<bool> describedWith(const EntryList::Fields &fields, const QString &query)
+{
+    const QList<qsizetype> &ends = fields.descriptionEnds;
+    QList<bool> found(ends.size(), false);
+    const QStringView text(fields.descriptionText);
+    if (query.contains(EntryList::Fields::separator)) {
+        // Only a query without the separator cannot run from one
+        // description into the next.
+        qsizetype start = 0;
+        for (qsizetype row = 0; row < ends.size(); ++row) {
+            found[row] = text.sliced(start, ends.at(row) - start).contains(query);
+            start = ends.at(row) + 1;
+        }
+        return found;
+    }
+    auto row = ends.cbegin();
+    for (qsizetype at = text.indexOf(query); at >= 0;) {
+        // The row whose description holds the match; the next match is
+        // looked for from the next row's description on.
+        row = std::upper_bound(row, ends.cend(), at);
+        if (row == ends.cend())
+            break;
+        found[row - ends.cbegin()] = true;
+        at = text.indexOf(query, *row + 1);
+    }
+    return found;
+}
+
 // What a search for `query` keeps of a row by its entry's own fields.
 class CostOrDescription {
 public:
     CostOrDescription(const EntryList::Fields &fields, const QString &query)
         : m_fields(fields)
-        , m_query(query)
         , m_asciiQuery(toEnglishDigits(query))
         , m_costs(mayBeInACost(m_asciiQuery))
+        , m_described(describedWith(fields, query))
     {
     }
     bool operator()(int row) const
     {
-        return (m_costs && costContains(m_fields.costs.at(row), m_asciiQuery))
-            || m_fields.descriptions.at(row).contains(m_query);
+        return m_described.at(row) || (m_costs && costContains(m_fields.costs.at(row), m_asciiQuery));
     }
 
 private:
     const EntryList::Fields &m_fields;
-    const QString &m_query;
     QString m_asciiQuery;
     bool m_costs;
+    QList<bool> m_described;
 };
 
 // The rows `keep(row)` keeps, in the list's order.
