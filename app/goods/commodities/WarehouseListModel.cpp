@@ -4,7 +4,6 @@
 #include "goods/commodities/CommodityRows.h"
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 namespace {
@@ -29,7 +28,7 @@ void shift(QList<int> &rows, int first, int by)
 } // namespace
 
 WarehouseListModel::WarehouseListModel(std::shared_ptr<SignedInUser> user, QObject *parent)
-    : OwnRowsModel(parent)
+    : PlacedRowsModel(parent)
     , m_user(std::move(user))
     , m_source(static_cast<RecordListModel<Commodity> *>(m_user->commodities()))
     , m_firstExtraRole(Qt::UserRole + 1 + int(m_source->roleNames().size()))
@@ -42,14 +41,6 @@ WarehouseListModel::WarehouseListModel(std::shared_ptr<SignedInUser> user, QObje
 }
 
 WarehouseListModel::~WarehouseListModel() = default;
-
-QModelIndex WarehouseListModel::mapFromSource(const QModelIndex &sourceIndex) const
-{
-    if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
-        return {};
-    const int row = m_places.value(sourceIndex.row(), -1);
-    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
-}
 
 QVariant WarehouseListModel::data(const QModelIndex &index, int role) const
 {
@@ -91,10 +82,9 @@ QHash<int, QByteArray> WarehouseListModel::roleNames() const
 
 void WarehouseListModel::show(const QList<std::shared_ptr<Commodity>> &rows)
 {
-    m_resultRecords = rows;
+    m_result.set(rows);
     m_showsResult = true;
-    m_ranksMade = false;
-    moveTo(resultRows());
+    moveTo(m_result.rowsIn(*m_source, m_source->rowCount()).rows);
 }
 
 void WarehouseListModel::showWholeList()
@@ -102,8 +92,6 @@ void WarehouseListModel::showWholeList()
     if (!m_showsResult)
         return;
     m_showsResult = false;
-    m_resultRecords.clear();
-    m_ranksMade = false;
     moveTo(wholeList(m_source->rowCount()));
 }
 
@@ -112,77 +100,20 @@ std::shared_ptr<Commodity> WarehouseListModel::recordAt(int row) const
     return row >= 0 && row < m_rows.size() ? m_source->recordAt(m_rows.at(row)) : nullptr;
 }
 
-QList<int> WarehouseListModel::resultRows() const
-{
-    const int count = m_source->rowCount();
-    if (m_rowOf.isEmpty()) {
-        m_rowOf.reserve(count);
-        for (int row = 0; row < count; ++row)
-            m_rowOf.insert(m_source->recordAt(row).get(), row);
-    }
-    // A record the store has put another copy of in its place is found by
-    // its id; the first place of a commodity in the result is its place.
-    QHash<QString, int> rowOfId;
-    QList<bool> taken(count, false);
-    QList<int> rows;
-    rows.reserve(m_resultRecords.size());
-    for (const auto &record : m_resultRecords) {
-        if (!record)
-            continue;
-        int row = m_rowOf.value(record.get(), -1);
-        if (row < 0) {
-            if (rowOfId.isEmpty()) {
-                for (int r = 0; r < count; ++r) {
-                    if (const auto commodity = m_source->recordAt(r))
-                        rowOfId.insert(commodity->id, r);
-                }
-            }
-            row = rowOfId.value(record->id, -1);
-        }
-        if (row < 0 || taken.at(row))
-            continue;
-        taken[row] = true;
-        rows.append(row);
-    }
-    return rows;
-}
-
 int WarehouseListModel::resultRank(int sourceRow) const
 {
     const auto commodity = m_source->recordAt(sourceRow);
-    if (!commodity || !m_showsResult)
-        return -1;
-    if (!m_ranksMade) {
-        m_ranks.set(m_resultRecords);
-        m_ranksMade = true;
-    }
-    return m_ranks.rankOf(commodity->id);
-}
-
-void WarehouseListModel::moveTo(const QList<int> &rows)
-{
-    showInPlace(
-        m_rows, rows, m_source->rowCount(), [this](const QList<int> &interim) { setShown(interim); },
-        [this, &rows] { setShown(rows); });
-}
-
-void WarehouseListModel::setShown(const QList<int> &rows)
-{
-    m_rows = rows;
-    m_places.fill(-1, m_source->rowCount());
-    for (qsizetype place = 0; place < m_rows.size(); ++place)
-        m_places[m_rows.at(place)] = int(place);
+    return commodity && m_showsResult ? m_result.rankOf(*commodity) : -1;
 }
 
 void WarehouseListModel::rebuild()
 {
-    m_rowOf.clear();
-    setShown(m_showsResult ? resultRows() : wholeList(m_source->rowCount()));
+    const int count = m_source->rowCount();
+    setShown(m_showsResult ? m_result.rowsIn(*m_source, count).rows : wholeList(count));
 }
 
 void WarehouseListModel::sourceRowsInserted(int first, int last)
 {
-    m_rowOf.clear();
     if (last > first) {
         // A list put in the place of another.
         beginResetModel();
@@ -232,7 +163,6 @@ void WarehouseListModel::sourceRowsAboutToBeRemoved(int first, int last)
 
 void WarehouseListModel::sourceRowsRemoved(int first, int last)
 {
-    m_rowOf.clear();
     if (m_resetting) {
         m_resetting = false;
         rebuild();
@@ -247,24 +177,14 @@ void WarehouseListModel::sourceRowsRemoved(int first, int last)
 void WarehouseListModel::sourceDataChanged(
     const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    // A changed row may hold another copy of its commodity.
-    m_rowOf.clear();
     // The rows shown among those changed, with what the row shows of them.
-    int top = std::numeric_limits<int>::max();
-    int bottom = -1;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        const int place = m_places.value(row, -1);
-        if (place >= 0) {
-            top = std::min(top, place);
-            bottom = std::max(bottom, place);
-        }
-    }
-    if (bottom < 0)
+    const auto places = shownPlaces(topLeft.row(), bottomRight.row());
+    if (!places)
         return;
     QList<int> changedRoles = roles;
     if (!changedRoles.isEmpty()) {
         for (int extra = 0; extra < ExtraRole::Count; ++extra)
             changedRoles.append(m_firstExtraRole + extra);
     }
-    Q_EMIT dataChanged(index(top, 0), index(bottom, 0), changedRoles);
+    Q_EMIT dataChanged(index(places->first, 0), index(places->second, 0), changedRoles);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/records/Commodity.h"
-#include "core/store/ResultOrder.h"
+#include "core/store/KeptResult.h"
 #include "core/store/ShownRowsModel.h"
 #include "core/store/StoreListModel.h"
 
-#include <QHash>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -23,7 +22,7 @@ class SignedInUser;
 // roles and what a commodity's row shows: the record (`commodity`),
 // `stockText`, `stockWord`, `stockColor` and `imageSource`; `description`
 // comes trimmed.
-class WarehouseListModel : public OwnRowsModel {
+class WarehouseListModel : public PlacedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The warehouse's controller makes it")
@@ -32,7 +31,6 @@ public:
     explicit WarehouseListModel(std::shared_ptr<SignedInUser> user, QObject *parent = nullptr);
     ~WarehouseListModel() override;
 
-    [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
@@ -46,13 +44,8 @@ public:
 private:
     enum ExtraRole { CommodityRole, StockTextRole, StockWordRole, StockColorRole, ImageSourceRole, Count };
 
-    // The source's rows of the result, in its order.
-    [[nodiscard]] QList<int> resultRows() const;
     // A row's place in the result: its rank, -1 when the result left it out.
     [[nodiscard]] int resultRank(int sourceRow) const;
-    // Shows `rows` in place of the rows shown, keeping the views' items.
-    void moveTo(const QList<int> &rows);
-    void setShown(const QList<int> &rows);
 
     void rebuild() override;
     void sourceRowsInserted(int first, int last) override;
@@ -65,18 +58,9 @@ private:
     RecordListModel<Commodity> *m_source;
     int m_firstExtraRole;
     int m_descriptionRole;
-    // The last result's records, in its order, while it is shown.
-    QList<std::shared_ptr<Commodity>> m_resultRecords;
+    // The last result's records, in its order, kept until the next one.
+    KeptResult<Commodity> m_result;
     bool m_showsResult = false;
-    // Each kept record's place by id, made when a row comes while the
-    // result is shown.
-    mutable ResultOrder m_ranks;
-    mutable bool m_ranksMade = false;
-    // Each record's row in the source, made at the first result after the
-    // source changed, and kept for the next.
-    mutable QHash<const Commodity *, int> m_rowOf;
-    // Each source row's place among the rows shown (-1: not shown).
-    QList<int> m_places;
     // The source's change is more than one row: the views are told of a
     // reset from before it to after it.
     bool m_resetting = false;
