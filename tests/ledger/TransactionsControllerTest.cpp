@@ -9,6 +9,7 @@
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
+#include "core/format/PersianFormat.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
@@ -28,6 +29,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -97,6 +100,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void eachDescriptionIsSearchedOnItsOwn();
+    void oneCharacterFindsTheCostsWrittenWithIt();
     void aKeptListAnswersEachQueryAfresh();
     void aResultShowsOnlyWhileItIsTheLatestState_data();
     void aResultShowsOnlyWhileItIsTheLatestState();
@@ -429,6 +433,8 @@ void TransactionsControllerTest::search_data()
         << "" << true << searched << QStringList { "r", "p", "s", "u" };
     QTest::newRow("cost digits") << "00" << false << searched << QStringList { "r", "p", "s", "u" };
     QTest::newRow("Persian digits match the cost") << "۵۰" << false << searched << QStringList { "s" };
+    QTest::newRow("one digit") << "۵" << false << searched << QStringList { "s" };
+    QTest::newRow("one digit, none") << "9" << false << searched << QStringList {};
     QTest::newRow("description") << "خرید" << false << searched << QStringList { "u" };
     QTest::newRow("party name only on the amounts list") << "علی" << false << searched << QStringList {};
     QTest::newRow("party name") << "علی" << true << amountsSearched << QStringList { "p" };
@@ -492,6 +498,29 @@ void TransactionsControllerTest::eachDescriptionIsSearchedOnItsOwn()
         QStringList expected;
         for (const auto &e : std::as_const(list)) {
             if (e->description.value_or(QString()).contains(query))
+                expected << e->id;
+        }
+        QCOMPARE(idsOf(searchTransactions(kept, query)), expected);
+    }
+}
+
+// A query of one digit or a minus, Persian or ASCII, finds the costs
+// written with it, as a search of each written cost would.
+void TransactionsControllerTest::oneCharacterFindsTheCostsWrittenWithIt()
+{
+    const QList<qint64> costs { 0, 7, -7, 1'234'567'890, 100, std::numeric_limits<qint64>::min(),
+        std::numeric_limits<qint64>::max() };
+    BookTransactionList list;
+    for (qsizetype i = 0; i < costs.size(); ++i)
+        list.append(entry(QString::number(i), costs.at(i), BookTransActionType::income, false));
+    const EntryList kept(list);
+    QStringList queries { QStringLiteral("-") };
+    for (int digit = 0; digit <= 9; ++digit)
+        queries << QString::number(digit) << QString(QChar(u'۰' + digit));
+    for (const QString &query : std::as_const(queries)) {
+        QStringList expected;
+        for (const auto &e : std::as_const(list)) {
+            if (QString::number(e->cost).contains(toEnglishDigits(query)))
                 expected << e->id;
         }
         QCOMPARE(idsOf(searchTransactions(kept, query)), expected);

@@ -24,6 +24,10 @@ public:
         static constexpr QChar separator = QChar(0);
 
         QList<qint64> costs;
+        // Which characters each row's cost is written with: bit d for the
+        // digit d, bit 10 for a minus. A search for one of them, the first
+        // key a user types, writes no cost.
+        QList<quint16> costCharacters;
         // Every row's description (empty where the entry has none), one
         // after another, each followed by `separator`: a search reads them
         // in one pass, not a string of its own per row.

@@ -75,13 +75,32 @@ public:
     }
     bool operator()(int row) const
     {
-        return m_described.at(row) || (m_costs && costContains(m_fields.costs.at(row), m_asciiQuery));
+        if (m_described.at(row))
+            return true;
+        if (!m_costs)
+            return false;
+        if (m_character >= 0)
+            return (m_fields.costCharacters.at(row) >> m_character) & 1U;
+        return costContains(m_fields.costs.at(row), m_asciiQuery);
     }
 
 private:
+    // The bit of a query of one character a cost is written with (see
+    // EntryList::Fields::costCharacters); -1 for any other query.
+    static int characterBit(const QString &asciiQuery)
+    {
+        if (asciiQuery.size() != 1)
+            return -1;
+        const QChar c = asciiQuery.front();
+        if (c >= u'0' && c <= u'9')
+            return c.unicode() - u'0';
+        return c == u'-' ? 10 : -1;
+    }
+
     const EntryList::Fields &m_fields;
     QString m_asciiQuery;
     bool m_costs;
+    int m_character = characterBit(m_asciiQuery);
     QList<bool> m_described;
 };
 
