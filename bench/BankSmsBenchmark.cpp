@@ -111,12 +111,10 @@ void BM_ParseBankSmsOffUiThread(benchmark::State &state)
 BENCHMARK(BM_SamePatternsInABareLoop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MeasureProcessCPUTime()
     ->Apply(RatioReporter::withMinimum);
 BENCHMARK(BM_ParseBankSmsOffUiThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MeasureProcessCPUTime()
     ->Apply(RatioReporter::withMinimum);
 
 int main(int argc, char **argv)

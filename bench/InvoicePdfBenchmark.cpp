@@ -176,8 +176,8 @@ void BM_SameTextsWithQPainterAlone(benchmark::State &state)
 
 } // namespace
 
-// The job's time is wall time: the waiting thread spends next to no CPU,
-// which its CPU column shows.
+// The job's time is wall time; its CPU time is the whole process's (see
+// RatioReporter), the job's thread with the waiting one.
 BENCHMARK(BM_SameTextsWithQPainterAlone)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -193,6 +193,10 @@ BENCHMARK(BM_StatementDocumentOffUiThread)
 
 int main(int argc, char **argv)
 {
+    // Offscreen unless told otherwise, as the other benchmarks run: a
+    // document needs no screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return runBenchmarksWithRatios(argc, argv, "BM_SameTextsWithQPainterAlone");
 }

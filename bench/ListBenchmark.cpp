@@ -3,16 +3,22 @@
 // window of a phone's size on the offscreen platform, and each operation is
 // timed to the frame that shows its outcome. The parties page: a search by
 // one letter, clearing it, both sorts and an accepted new entry, at 1,000
-// and 10,000 parties (ten entries each), through the page's controller with
-// the signed-in user's lists following the store; a party page's entries
-// picked out of the book's; the amounts page, every entry of the book,
-// searched and sorted; and the warehouse searched.
+// and 10,000 parties (ten entries each: 10,000 and 100,000 entries),
+// through the page's controller with the signed-in user's lists following
+// the store; a party page's entries picked out of the book's; the amounts
+// page itself (its own list, rows and search field) over every entry of the
+// book, searched by one letter of the parties' names over entries without
+// descriptions, by one digit over entries with descriptions (the costs and
+// every description are read), and sorted; and the warehouse, of 1,000 and
+// 10,000 commodities, searched by one letter.
 // The baseline is a frame of the same window with nothing changed; the bare
 // work of one sort (the book's parties ordered by their sums, as a plain
 // std::stable_sort) is beside it.
 #include "BenchEntry.h"
 #include "RatioReporter.h"
+#include "banking/accounts/BankRepository.h"
 #include "composition/AppMain.h"
+#include "core/format/PersianFormat.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/startup/LocalTimeZone.h"
 #include "core/store/PartyEntriesModel.h"
@@ -23,6 +29,7 @@
 #include "goods/commodities/WarehouseListModel.h"
 #include "ledger/parties/PartiesController.h"
 #include "ledger/transactions/BookTransactionListModel.h"
+#include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/TransactionsController.h"
 
 #include <QEventLoop>
@@ -47,6 +54,8 @@ const QStringList firstNames { QStringLiteral("علی"), QStringLiteral("مری�
     QStringLiteral("زهرا"), QStringLiteral("حسین"), QStringLiteral("فاطمه"), QStringLiteral("سارا"),
     QStringLiteral("امیر"), QStringLiteral("نگار"), QStringLiteral("بهرام"), QStringLiteral("آرش") };
 const QString searchedLetter = QStringLiteral("ر");
+// A digit as the user types it: some costs and descriptions hold it.
+const QString searchedDigit = QStringLiteral("۵");
 
 QString partyId(int p)
 {
@@ -58,9 +67,13 @@ BookTransaction makeEntry(int i, int parties)
     return benchEntry(i, partyId(i % parties), origin.addSecs(qint64(i) * 120), i % 3 != 0);
 }
 
+// Entries with descriptions or without.
+enum class Described : bool { no, yes };
+
 // One active book of `parties` parties, latest update first, with ten
 // entries each (newest first); each party's sums are those of its entries.
-UserHandle makeUser(int parties)
+// A described entry says what it was for, with a number in Persian digits.
+UserHandle makeUser(int parties, Described described = Described::no)
 {
     auto user = std::make_shared<UserProfile>();
     auto book = std::make_shared<Book>();
@@ -77,7 +90,10 @@ UserHandle makeUser(int parties)
         byId.append(party);
     }
     for (int i = entries - 1; i >= 0; --i) {
-        const BookTransaction e = makeEntry(i, parties);
+        BookTransaction e = makeEntry(i, parties);
+        if (described == Described::yes)
+            e.description
+                = QStringLiteral("بابت فاکتور شماره ") + toPersianDigits(QString::number(i % 4'000));
         AccountParty &party = *byId.at(i % parties);
         (e.ioType == BookTransActionType::income ? party.debtSum : party.claimSum) += e.cost;
         if (!party.updatedAt.isValid())
@@ -96,39 +112,32 @@ UserHandle makeUser(int parties)
 }
 
 // A window of a phone's size showing `model` in a ListView whose rows are
-// `row` (QML text, the page's own delegate), offscreen.
+// `row` (QML text, the page's own delegate), offscreen; or showing a page
+// of the app (`page`, the QML type's name), with its own list.
 class ShownList {
 public:
     ShownList(QAbstractItemModel *model, const char *row)
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&m_engine);
-        component.setData(QByteArray(R"(
-import QtQuick
-import QtQuick.Controls.Material
-import QtQuick.Layouts
-import Nilar
-Window {
-    id: window
-    required property var rows
-    width: 412
-    height: 915
-    visible: true
+        : ShownList(QByteArray(R"(
     ListView {
         objectName: "list"
         anchors.fill: parent
         clip: true
         model: window.rows
         delegate: )")
-                + row + "\n    }\n}\n",
-            QUrl(QStringLiteral("qrc:/bench/ShownList.qml")));
-        m_window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            { { QStringLiteral("rows"), QVariant::fromValue(model) } })));
-        if (!m_window)
-            qFatal("the list's window did not load: %s", qPrintable(component.errorString()));
-        m_list = m_window->findChild<QObject *>(QStringLiteral("list"));
-        if (!frame())
-            qFatal("the list's window drew no frame");
+                + row + "\n    }\n",
+            QVariant::fromValue(model), "list")
+    {
+    }
+    ShownList(const char *page, const char *list)
+        : ShownList(QByteArray(page) + " { objectName: \"page\"; anchors.fill: parent }\n", QVariant(), list)
+    {
+    }
+
+    // The page shown, when one is.
+    [[nodiscard]] QObject *page() const { return m_window->findChild<QObject *>(QStringLiteral("page")); }
+    [[nodiscard]] QObject *find(const QString &objectName) const
+    {
+        return m_window->findChild<QObject *>(objectName);
     }
 
     // Waits for the window's next frame: what the list changed is laid out
@@ -159,6 +168,34 @@ Window {
     }
 
 private:
+    ShownList(const QByteArray &content, const QVariant &rows, const char *list)
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&m_engine);
+        component.setData(QByteArray(R"(
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Nilar
+Window {
+    id: window
+    property var rows
+    width: 412
+    height: 915
+    visible: true
+)") + content + "}\n",
+            QUrl(QStringLiteral("qrc:/bench/ShownList.qml")));
+        m_window.reset(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({ { QStringLiteral("rows"), rows } })));
+        if (!m_window)
+            qFatal("the list's window did not load: %s", qPrintable(component.errorString()));
+        m_list = m_window->findChild<QObject *>(QLatin1String(list));
+        if (!m_list)
+            qFatal("the window shows no list named %s", list);
+        if (!frame())
+            qFatal("the list's window drew no frame");
+    }
+
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QObject *m_list = nullptr;
@@ -185,7 +222,7 @@ const char *const partyRow = R"(PartyListItem {
             currency: SignedInUser.activeBookCurrencyKind
         })";
 
-// The amounts page's own row.
+// An entry's row, for a party's entries.
 const char *const amountRow = R"(ColumnLayout {
             required property bookTransaction entry
             required property string entryId
@@ -346,58 +383,90 @@ void BM_OpenPartyPage(benchmark::State &state)
 }
 BENCHMARK(BM_OpenPartyPage)->Apply(sizes);
 
-// The amounts page over the same book: every entry, through its controller,
-// with the store's entry list under it as in the app, shown.
+// The amounts page itself over one book of `parties` parties: its own
+// controller, list, rows and search field, with the store's entry list
+// under them as in the app, shown.
 struct AmountsPage {
-    explicit AmountsPage(const Page &page)
+    AmountsPage(int parties, Described described)
+        : user(makeUser(parties, described))
+        , signedIn(std::make_shared<SignedInUser>(nullptr))
     {
-        model.setSourceModel(page.signedIn->entries());
-        model.setParties(page.user->activeBook->parties);
-        controller.setModel(&model);
+        signedIn->setUser(user);
+        auto &registry = ServiceLocator::instance();
+        registry.setAllowReassignment(true);
+        registry.registerSingleton(signedIn);
+        // The page's controller makes no call here.
+        registry.registerSingleton<BankRepository>(nullptr);
+        registry.registerSingleton<BookTransactionRepository>(nullptr);
+        view = std::make_unique<ShownList>("AmountsListPage", "amountsList");
+        controller = qobject_cast<TransactionsController *>(
+            view->page()->property("transactions").value<QObject *>());
+        model = controller ? controller->model() : nullptr;
+        search = view->find(QStringLiteral("amountsSearch"));
+        if (!controller || !model || !search)
+            qFatal("the amounts page has no list or search field");
     }
-    BookTransactionListModel model;
-    TransactionsController controller { nullptr, nullptr, nullptr, nullptr, nullptr };
-    ShownList view { &model, amountRow };
+    // The search field's text, as typed.
+    void type(const QString &text) const { search->setProperty("text", text); }
+
+    UserHandle user;
+    std::shared_ptr<SignedInUser> signedIn;
+    std::unique_ptr<ShownList> view;
+    TransactionsController *controller = nullptr;
+    BookTransactionListModel *model = nullptr;
+    QObject *search = nullptr;
 };
 
-// The amounts searched by one letter of the parties' names; the search is
-// cleared outside the timing.
-void BM_AmountsSearch(benchmark::State &state)
+// The amounts searched by `query` typed into the page's field; the search
+// is cleared outside the timing.
+void amountsSearch(benchmark::State &state, Described described, const QString &query)
 {
-    const Page page(int(state.range(0)));
-    AmountsPage amounts(page);
-    const int all = amounts.model.rowCount();
+    const AmountsPage amounts(int(state.range(0)), described);
+    const int all = amounts.model->rowCount();
     timedToFrame(
-        state, amounts.view, [&] { amounts.controller.searchAmountsList(searchedLetter); },
+        state, *amounts.view, [&] { amounts.type(query); },
         [&] {
-            const int found = amounts.view.count();
-            amounts.controller.searchAmountsList(QString());
-            if (found == 0 || found >= all || amounts.model.rowCount() != all)
+            const int found = amounts.view->count();
+            amounts.type(QString());
+            if (found == 0 || found >= all || amounts.model->rowCount() != all)
                 state.SkipWithError("the search did not narrow the amounts");
         });
 }
+
+// By one letter of the parties' names, over entries without descriptions.
+void BM_AmountsSearch(benchmark::State &state)
+{
+    amountsSearch(state, Described::no, searchedLetter);
+}
 BENCHMARK(BM_AmountsSearch)->Apply(sizes);
+
+// By one digit, over entries with descriptions: each entry's cost and
+// description are read as well as its party's name.
+void BM_AmountsSearchDigit(benchmark::State &state)
+{
+    amountsSearch(state, Described::yes, searchedDigit);
+}
+BENCHMARK(BM_AmountsSearchDigit)->Apply(sizes);
 
 // The amounts sorted by the highest amount; the newest-first order comes
 // back outside the timing.
 void BM_AmountsSortHighest(benchmark::State &state)
 {
-    const Page page(int(state.range(0)));
-    AmountsPage amounts(page);
-    const int all = amounts.model.rowCount();
+    const AmountsPage amounts(int(state.range(0)), Described::no);
+    BookTransactionListModel &model = *amounts.model;
+    TransactionsController &controller = *amounts.controller;
+    const int all = model.rowCount();
     timedToFrame(
-        state, amounts.view,
-        [&] { amounts.controller.sortFilter(ListSortType::highestCost, true, true, true, true); },
+        state, *amounts.view,
+        [&] { controller.sortFilter(ListSortType::highestCost, true, true, true, true); },
         [&] {
-            const qint64 first
-                = amounts.model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong();
-            const qint64 last
-                = amounts.model.index(all - 1, 0).data(BookTransactionListModel::CostRole).toLongLong();
-            const QVariant firstId = amounts.model.index(0, 0).data(BookTransactionListModel::EntryIdRole);
-            if (amounts.view.shownAt(0, "entryId") != firstId)
+            const qint64 first = model.index(0, 0).data(BookTransactionListModel::CostRole).toLongLong();
+            const qint64 last = model.index(all - 1, 0).data(BookTransactionListModel::CostRole).toLongLong();
+            const QVariant firstId = model.index(0, 0).data(BookTransactionListModel::EntryIdRole);
+            if (amounts.view->shownAt(0, "entryId") != firstId)
                 state.SkipWithError("the first row does not show the first entry");
-            amounts.controller.sortFilter(ListSortType::newest, true, true, true, true);
-            if (amounts.view.count() != all || first < last)
+            controller.sortFilter(ListSortType::newest, true, true, true, true);
+            if (amounts.view->count() != all || first < last)
                 state.SkipWithError("the amounts were not sorted");
         });
 }

@@ -1,8 +1,10 @@
 // What reading the user fetch's reply of a 10,000 and a 100,000-entry book
-// into the records costs, against a bare parse of the same bytes: through
-// simdjson as the app reads it, and through Qt's parser, which reads what
-// simdjson cannot take. The replies are the reference service's own, for
-// books seeded at those sizes.
+// into the records costs, each reader against a bare parse of the same bytes
+// by its own parser: through simdjson as the app reads it, against
+// simdjson's parse alone, and through Qt's parser, which reads what simdjson
+// cannot take, against QJsonDocument's parse alone. What is over the bare
+// parse is the records built. The replies are the reference service's own,
+// for books seeded at those sizes.
 #include "RatioReporter.h"
 #include "SeededService.h"
 #include "core/records/FastJson.h"
@@ -14,6 +16,7 @@
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 namespace {
 
@@ -43,6 +46,23 @@ void BM_BareParse(benchmark::State &state)
     state.counters["MB"] = double(reply(state).size()) / 1e6;
 }
 BENCHMARK(BM_BareParse)->Apply(sizes);
+
+// simdjson's parse alone: a new parser for each reply, as each read of the
+// app has, over the reply with the parser's padding after it.
+void BM_BareSimdjsonParse(benchmark::State &state)
+{
+    const simdjson::padded_string bytes(reply(state).constData(), size_t(reply(state).size()));
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(bytes).get(root) != simdjson::SUCCESS || !root.is_object()) {
+            state.SkipWithError("simdjson did not take the reply");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(BM_BareSimdjsonParse)->Apply(sizes);
 
 void BM_ReadUser(benchmark::State &state)
 {
@@ -88,5 +108,6 @@ int main(int argc, char **argv)
     pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     replies = SeededService::seededUserReplies({ { 10'000, 1'000 }, { 100'000, 10'000 } });
-    return runBenchmarksWithRatios(argc, argv, "BM_BareParse");
+    return runBenchmarksWithRatios(
+        argc, argv, "BM_BareParse", { { "BM_ReadUserFast", "BM_BareSimdjsonParse" } });
 }

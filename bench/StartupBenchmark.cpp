@@ -1,11 +1,16 @@
 // The app started with a stored session, timed from its entry point to the
-// home screen drawn with its figures: one book of 100k, 10k and 1k entries,
-// against the same app shown signed out (the login screen).
+// home screen drawn with its figures (one book of 100k, 10k and 1k
+// entries), and started signed out to the login screen; each held against a
+// bare Qt Quick Controls window (BareWindow.h) started the same way.
 //
-// Each round builds the app as its program does (engine, appMain, the
-// registry) in this process, offscreen, against the reference service on a
-// seeded database; the previous round's window is torn down outside the
-// timed part.
+// In this process (BM_*Shown, against BM_BareWindowShown): each round builds
+// the app as its program does (engine, appMain, the registry), offscreen,
+// against the reference service on a seeded database; the previous round's
+// window is torn down outside the timed part. As new processes
+// (BM_*Launched, against BM_BareWindowLaunched): the program a user starts,
+// timed from its launch to the first frame of the screen, with its memory
+// and the CPU time of the whole process by then (see StartupProbe).
+#include "BareWindow.h"
 #include "HostPlugins.h"
 #include "RatioReporter.h"
 #include "ScreenShown.h"
@@ -98,13 +103,30 @@ void storeSession(const QString &token, const RegistryPaths &paths)
     QSettings(paths.preferencesFile, QSettings::IniFormat).sync();
 }
 
+// Runs the event loop until a frame of `window` that shows what `shown`
+// waits for has gone out: false when none did within half a minute.
+bool waitUntilShown(QQuickWindow *window, bool (*shown)(QQuickWindow *), QEventLoop &loop)
+{
+    bool reached = false;
+    // Checked after each drawn frame: the screen counts as shown once a
+    // frame with it has gone out.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (shown(window)) {
+            reached = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(30'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return reached;
+}
+
 // One start of the app, up to the first frame that shows what `shown`
 // waits for.
 bool startOnce(bool (*shown)(QQuickWindow *))
 {
     QQmlApplicationEngine engine;
     QEventLoop loop;
-    bool reached = false;
     bool failed = false;
     QCoro::connect(appMain(engine), &loop, [&](const std::expected<void, QString> &started) {
         if (!started) {
@@ -116,19 +138,9 @@ bool startOnce(bool (*shown)(QQuickWindow *))
     auto *window = engine.rootObjects().isEmpty()
         ? nullptr
         : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
+    if (!window || failed)
         return false;
-    // Checked after each drawn frame: the screen counts as shown once a
-    // frame with it has gone out.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (shown(window)) {
-            reached = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(30'000, &loop, &QEventLoop::quit);
-    if (!failed)
-        loop.exec();
+    const bool reached = waitUntilShown(window, shown, loop);
     if (!reached)
         std::fprintf(stderr, "stopped at %s\n", ScreenShown::currentName(window));
     return reached;
@@ -157,10 +169,6 @@ void startToScreen(benchmark::State &state, const QString &token, bool (*shown)(
     }
 }
 
-void BM_LoginShown(benchmark::State &state)
-{
-    startToScreen(state, {}, ScreenShown::login);
-}
 // Rounds are long: the quickest of three, each of two starts.
 void rounds(benchmark::internal::Benchmark *benchmark)
 {
@@ -168,6 +176,32 @@ void rounds(benchmark::internal::Benchmark *benchmark)
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 }
 
+// The baseline of the starts in this process: the bare window built here
+// as a round builds the app (its engine torn down within the round too), to
+// its first frame.
+void BM_BareWindowShown(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QQmlApplicationEngine engine;
+        engine.loadData(bareWindowQml);
+        auto *window = engine.rootObjects().isEmpty()
+            ? nullptr
+            : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QEventLoop loop;
+        if (!window
+            || !waitUntilShown(
+                window, [](QQuickWindow *) { return true; }, loop)) {
+            state.SkipWithError("the bare window drew no frame");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BareWindowShown)->Apply(rounds);
+
+void BM_LoginShown(benchmark::State &state)
+{
+    startToScreen(state, {}, ScreenShown::login);
+}
 BENCHMARK(BM_LoginShown)->Apply(rounds);
 
 void BM_HomeShown(benchmark::State &state)
@@ -178,7 +212,8 @@ BENCHMARK(BM_HomeShown)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Apply(rounds);
 
 // A start as the user makes it: a new process of `program`, timed from its
 // launch to the first frame showing what `probe` names (see StartupProbe),
-// which reports the process's resident size then and its peak so far.
+// which reports the process's resident size then, its peak so far and the
+// CPU time it has spent.
 void launchToScreen(benchmark::State &state, const QString &program, const char *probe)
 {
     QProcessEnvironment environment = fixture->environment;
@@ -186,6 +221,7 @@ void launchToScreen(benchmark::State &state, const QString &program, const char 
     environment.insert(QStringLiteral("NILAR_BENCH_PROBE"), QLatin1String(probe));
     double residentKb = 0;
     double peakKb = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -220,10 +256,14 @@ void launchToScreen(benchmark::State &state, const QString &program, const char 
                 residentKb = field.mid(7).toDouble();
             else if (field.startsWith("peak_kb="))
                 peakKb = field.mid(8).toDouble();
+            else if (field.startsWith("cpu_ms="))
+                cpuMs = field.mid(7).toDouble();
         }
     }
     state.counters["rss_MiB"] = residentKb / 1024;
     state.counters["peak_MiB"] = peakKb / 1024;
+    // The launched program's CPU time, not this process's, which only waits.
+    state.counters[RatioReporter::processCpuCounter] = cpuMs;
 }
 
 // Process rounds: the quickest of five, each of one start.
@@ -280,7 +320,10 @@ int main(int argc, char **argv)
     QDir().mkpath(launchedData);
     f.launchedPaths = { launchedData + QStringLiteral("/preferences.ini"), launchedData };
 
-    const int code = runBenchmarksWithRatios(argc, argv, "BM_BareWindowLaunched");
+    // Like with like: a start in this process against the bare window built
+    // in this process, a launched program against the bare one launched.
+    const int code = runBenchmarksWithRatios(argc, argv, "BM_BareWindowLaunched",
+        { { "BM_LoginShown", "BM_BareWindowShown" }, { "BM_HomeShown", "BM_BareWindowShown" } });
     f.service.kill();
     f.service.waitForFinished();
     return code;

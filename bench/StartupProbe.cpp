@@ -2,7 +2,8 @@
 // that the program itself is the one a user starts: it tells on standard
 // output when the first frame showing what NILAR_BENCH_PROBE names ("frame":
 // any first frame; "login"; "home") has gone out, with the resident size of
-// the process at that moment and its peak so far.
+// the process at that moment, its peak so far and the CPU time the process
+// (all its threads) has spent so far.
 #include "ScreenShown.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -28,12 +30,22 @@ long statusKb(const QByteArray &status, const char *field)
         .toLong();
 }
 
+// The CPU time of the whole process, user and system, in milliseconds.
+double processCpuMs()
+{
+    rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return -1;
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void report()
 {
     QFile file(QStringLiteral("/proc/self/status"));
     const QByteArray status = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    std::printf(
-        "NILAR_BENCH_SHOWN rss_kb=%ld peak_kb=%ld\n", statusKb(status, "VmRSS:"), statusKb(status, "VmHWM:"));
+    std::printf("NILAR_BENCH_SHOWN rss_kb=%ld peak_kb=%ld cpu_ms=%.1f\n", statusKb(status, "VmRSS:"),
+        statusKb(status, "VmHWM:"), processCpuMs());
     std::fflush(stdout);
 }
 

@@ -156,7 +156,8 @@ void WarehouseScreensTest::pageShowsValueAndSearches()
     QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 1);
     m_app->type(search, QStringLiteral("ی سبز"));
     QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 0);
-    QVERIFY(!hidden(QStringLiteral("warehouseEmpty")));
+    // The view tells of its rows gone as it lays them out, not at once.
+    QTRY_VERIFY(!hidden(QStringLiteral("warehouseEmpty")));
     QCOMPARE(text(QStringLiteral("warehouseEmpty")), QStringLiteral("موردی یافت نشد"));
     grab(QStringLiteral("warehouse-search-empty"));
     QCOMPARE(m_app->floatingLabelFault(), QString());

@@ -9,6 +9,8 @@ nilar_add_test(PartyReportPdfTest SOURCES goods/PartyReportPdfTest.cpp)
 nilar_add_test(ReportRangeTest SOURCES goods/ReportRangeTest.cpp)
 # The warehouse's controller and forms against the reference service.
 nilar_add_test(CommodityControllerTest SOURCES goods/CommodityControllerTest.cpp)
+# The warehouse page's list following the store, a search's result shown or not.
+nilar_add_test(WarehouseListModelTest SOURCES goods/WarehouseListModelTest.cpp)
 # The warehouse screens in the app's window, against the reference service.
 nilar_add_test(WarehouseScreensTest SOURCES goods/WarehouseScreensTest.cpp)
 target_compile_definitions(WarehouseScreensTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -9,6 +9,7 @@
 #include "banking/accounts/BankRemoteDataSourceImpl.h"
 #include "banking/accounts/BankRepositoryImpl.h"
 #include "banking/sms/LocalDatabase.h"
+#include "core/format/PersianFormat.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
@@ -21,12 +22,15 @@
 #include "goods/documents/InvoicePdfBuilder.h"
 #include "ledger/transactions/BookTransactionRemoteDataSourceImpl.h"
 #include "ledger/transactions/BookTransactionRepositoryImpl.h"
+#include "ledger/transactions/TransactionListQuery.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void equalCostsKeepTheListOrder();
     void search_data();
     void search();
+    void eachDescriptionIsSearchedOnItsOwn();
+    void oneCharacterFindsTheCostsWrittenWithIt();
     void aKeptListAnswersEachQueryAfresh();
     void aResultShowsOnlyWhileItIsTheLatestState_data();
     void aResultShowsOnlyWhileItIsTheLatestState();
@@ -427,6 +433,8 @@ void TransactionsControllerTest::search_data()
         << "" << true << searched << QStringList { "r", "p", "s", "u" };
     QTest::newRow("cost digits") << "00" << false << searched << QStringList { "r", "p", "s", "u" };
     QTest::newRow("Persian digits match the cost") << "۵۰" << false << searched << QStringList { "s" };
+    QTest::newRow("one digit") << "۵" << false << searched << QStringList { "s" };
+    QTest::newRow("one digit, none") << "9" << false << searched << QStringList {};
     QTest::newRow("description") << "خرید" << false << searched << QStringList { "u" };
     QTest::newRow("party name only on the amounts list") << "علی" << false << searched << QStringList {};
     QTest::newRow("party name") << "علی" << true << amountsSearched << QStringList { "p" };
@@ -454,6 +462,69 @@ void TransactionsControllerTest::search()
     const auto *searched = m_controller->stateAs<TransactionsSearchedState>();
     const auto *amountsSearched = m_controller->stateAs<AmountsSearchedState>();
     QTEST(idsOf(searched ? searched->transactions : amountsSearched->transactions), "ids");
+}
+
+// The descriptions are searched all in one pass: a query finds the entries
+// whose own description holds it, as each description searched alone would,
+// never one that runs from a description into the next (with none, an empty
+// one, or one holding the character that parts them, between).
+void TransactionsControllerTest::eachDescriptionIsSearchedOnItsOwn()
+{
+    const QChar parting(0);
+    const QStringList descriptions { QStringLiteral("بابت اجاره"), QString(), QStringLiteral("ره ره"),
+        QString(QStringLiteral("")), QStringLiteral("x") + parting + QStringLiteral("y"),
+        QStringLiteral("اجاره بهمن"), QStringLiteral("ab"), QStringLiteral("cd") };
+    BookTransactionList list;
+    for (qsizetype i = 0; i < descriptions.size(); ++i) {
+        auto made = entry(QString::number(i), 7, BookTransActionType::income, false);
+        // A null text is an entry without a description.
+        if (!descriptions.at(i).isNull())
+            made->description = descriptions.at(i);
+        list.append(made);
+    }
+    // Every piece of each description, and pieces across two neighbours.
+    QStringList queries { QStringLiteral("bc"), QStringLiteral("نره"), QStringLiteral("هx"),
+        QStringLiteral("yا"), QString(parting), parting + QStringLiteral("y"), QStringLiteral("قهوه") };
+    for (const QString &text : descriptions) {
+        for (qsizetype from = 0; from < text.size(); ++from) {
+            for (qsizetype length = 1; from + length <= text.size() && length <= 4; ++length)
+                queries << text.mid(from, length);
+        }
+    }
+    const EntryList kept(list);
+    for (const QString &query : std::as_const(queries)) {
+        if (query.trimmed().isEmpty())
+            continue;
+        QStringList expected;
+        for (const auto &e : std::as_const(list)) {
+            if (e->description.value_or(QString()).contains(query))
+                expected << e->id;
+        }
+        QCOMPARE(idsOf(searchTransactions(kept, query)), expected);
+    }
+}
+
+// A query of one digit or a minus, Persian or ASCII, finds the costs
+// written with it, as a search of each written cost would.
+void TransactionsControllerTest::oneCharacterFindsTheCostsWrittenWithIt()
+{
+    const QList<qint64> costs { 0, 7, -7, 1'234'567'890, 100, std::numeric_limits<qint64>::min(),
+        std::numeric_limits<qint64>::max() };
+    BookTransactionList list;
+    for (qsizetype i = 0; i < costs.size(); ++i)
+        list.append(entry(QString::number(i), costs.at(i), BookTransActionType::income, false));
+    const EntryList kept(list);
+    QStringList queries { QStringLiteral("-") };
+    for (int digit = 0; digit <= 9; ++digit)
+        queries << QString::number(digit) << QString(QChar(u'۰' + digit));
+    for (const QString &query : std::as_const(queries)) {
+        QStringList expected;
+        for (const auto &e : std::as_const(list)) {
+            if (QString::number(e->cost).contains(toEnglishDigits(query)))
+                expected << e->id;
+        }
+        QCOMPARE(idsOf(searchTransactions(kept, query)), expected);
+    }
 }
 
 // A page keeps its list, and what the queries read from it, between two

@@ -2,6 +2,9 @@
 
 #include <QItemSelection>
 
+#include <algorithm>
+#include <limits>
+
 // The base class's mappings take a range for a range, true of the source's
 // own order only; the index by index mappings hold for any order.
 QItemSelection ShownRowsModel::mapSelectionToSource(const QItemSelection &selection) const
@@ -124,4 +127,50 @@ void OwnRowsModel::followSource(QAbstractItemModel *source)
     connect(source, &Model::modelReset, this, afterNewList);
     connect(source, &Model::rowsMoved, this, afterNewList);
     connect(source, &Model::layoutChanged, this, afterNewList);
+}
+
+QModelIndex PlacedRowsModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
+        return {};
+    const int row = m_places.value(sourceIndex.row(), -1);
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
+}
+
+void PlacedRowsModel::moveTo(const QList<int> &rows)
+{
+    showInPlace(
+        m_rows, rows, sourceModel() ? sourceModel()->rowCount() : 0,
+        [this](const QList<int> &interim) { setShown(interim); }, [this, &rows] { setShown(rows); });
+}
+
+void PlacedRowsModel::setShown(const QList<int> &rows)
+{
+    // A list of its own: a subclass changes it in place, and a list shared
+    // with one would be copied whole at its next change.
+    m_rows = rows;
+    m_rows.detach();
+    m_places.fill(-1, sourceModel() ? sourceModel()->rowCount() : 0);
+    // Read and written through plain pointers: a whole book's rows are
+    // placed again each time the whole list comes back.
+    int *places = m_places.data();
+    const int *shown = m_rows.constData();
+    for (qsizetype place = 0; place < m_rows.size(); ++place)
+        places[shown[place]] = int(place);
+}
+
+std::optional<std::pair<int, int>> PlacedRowsModel::shownPlaces(int first, int last) const
+{
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    for (int row = first; row <= last; ++row) {
+        const int place = m_places.value(row, -1);
+        if (place >= 0) {
+            top = std::min(top, place);
+            bottom = std::max(bottom, place);
+        }
+    }
+    if (bottom < 0)
+        return std::nullopt;
+    return std::pair { top, bottom };
 }

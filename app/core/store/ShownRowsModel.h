@@ -3,6 +3,8 @@
 #include <QIdentityProxyModel>
 #include <QList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // How a view of a flat list goes from the rows it shows to others (each a
 // list of the source's rows, in their order) and keeps the items of the
@@ -108,4 +110,30 @@ protected:
 
     // The source's rows shown, in their order.
     QList<int> m_rows;
+};
+
+// A flat proxy of its own order that knows each source row's place among
+// the rows it shows, and shows other rows in their place as one layout
+// change (see showInPlace): the view of a page that shows a store list
+// whole or a result over it.
+class PlacedRowsModel : public OwnRowsModel {
+    Q_OBJECT
+
+public:
+    using OwnRowsModel::OwnRowsModel;
+
+    [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+
+protected:
+    // Shows the source's `rows` in place of the rows shown, keeping the
+    // views' items.
+    void moveTo(const QList<int> &rows);
+    // Takes the source's `rows` as the rows shown, each placed.
+    void setShown(const QList<int> &rows);
+    // The first and the last place of the rows shown among the source's
+    // rows `first` to `last`; none when none of them is shown.
+    [[nodiscard]] std::optional<std::pair<int, int>> shownPlaces(int first, int last) const;
+
+    // Each source row's place among the rows shown (-1: not shown).
+    QList<int> m_places;
 };

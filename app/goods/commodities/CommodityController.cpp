@@ -63,15 +63,6 @@ std::expected<OpeningValues, QString> readOpeningValues(const CommodityCreateSub
     return values;
 }
 
-QList<std::shared_ptr<Commodity>> sharedCopies(const QList<Commodity> &commodities)
-{
-    QList<std::shared_ptr<Commodity>> copies;
-    copies.reserve(commodities.size());
-    for (const Commodity &commodity : commodities)
-        copies.append(std::make_shared<Commodity>(commodity));
-    return copies;
-}
-
 template <typename Outcome, typename Value>
 void tell(const Outcome &outcome, const Value &value)
 {
@@ -108,14 +99,11 @@ CommodityController::~CommodityController() = default;
 
 void CommodityController::search(const QString &query)
 {
-    QList<Commodity> commodities;
-    if (const auto user = m_user->user(); user && user->warehouse) {
-        for (const auto &commodity : user->warehouse->commodities) {
-            if (commodity)
-                commodities.append(*commodity);
-        }
-    }
-    add(CommoditySearchChanged { query, std::move(commodities) });
+    // The store's own list: the search copies no commodity, and its result
+    // is made of the records the page's list shows.
+    const auto user = m_user->user();
+    add(CommoditySearchChanged { query,
+        user && user->warehouse ? user->warehouse->commodities : QList<std::shared_ptr<Commodity>> {} });
 }
 
 QCoro::Task<> CommodityController::validateOpeningStock(OpeningStockToggled event)
@@ -267,7 +255,7 @@ Presented CommodityController::present(const CommodityState &state)
 {
     // The list shows a search's result only while it is the latest state.
     if (const auto *found = std::get_if<CommoditySearchResult>(&state)) {
-        m_list->show(sharedCopies(found->commodities));
+        m_list->show(found->commodities);
         assign(m_emptyText, notFoundText, &CommodityController::emptyTextChanged);
     } else {
         m_list->showWholeList();

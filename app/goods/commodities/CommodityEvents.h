@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -32,7 +33,8 @@ struct OpeningStockToggled {
 
 struct CommoditySearchChanged {
     QString query;
-    QList<Commodity> commodities;
+    // The store's records, as it holds them.
+    QList<std::shared_ptr<Commodity>> commodities;
 };
 
 struct CommodityDeleteRequested {

@@ -7,12 +7,14 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <variant>
 
 struct CommodityInitial { };
 struct CommodityLoading : BusyState { };
+// The store's records found, in the warehouse's order.
 struct CommoditySearchResult {
-    QList<Commodity> commodities;
+    QList<std::shared_ptr<Commodity>> commodities;
 };
 struct OpeningStockUnitMissing {
     QString message;

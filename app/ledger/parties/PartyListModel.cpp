@@ -67,7 +67,7 @@ void PartyListModel::Ordered::clear()
 }
 
 PartyListModel::PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent)
-    : OwnRowsModel(parent)
+    : PlacedRowsModel(parent)
     , m_user(std::move(user))
     , m_source(static_cast<RecordListModel<AccountParty> *>(m_user->parties()))
     , m_amountRole(Qt::UserRole + 1 + int(m_source->roleNames().size()))
@@ -81,14 +81,6 @@ PartyListModel::PartyListModel(std::shared_ptr<SignedInUser> user, QObject *pare
 }
 
 PartyListModel::~PartyListModel() = default;
-
-QModelIndex PartyListModel::mapFromSource(const QModelIndex &sourceIndex) const
-{
-    if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
-        return {};
-    const int row = m_places.value(sourceIndex.row(), -1);
-    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
-}
 
 QVariant PartyListModel::data(const QModelIndex &index, int role) const
 {
@@ -109,9 +101,8 @@ void PartyListModel::show(const AccountPartyList &rows)
 {
     // The records are the list's own, as the controller had them from it:
     // found by record, with no text compared.
-    m_resultRecords = rows;
+    m_result.set(rows);
     m_showsResult = true;
-    m_ranksMade = false;
     m_resultOrder = resultOf();
     moveTo(m_resultOrder.rows);
 }
@@ -161,47 +152,17 @@ qint64 PartyListModel::wholeKey(int sourceRow) const
 int PartyListModel::resultRank(int sourceRow) const
 {
     const auto party = m_source->recordAt(sourceRow);
-    if (!party || !m_showsResult)
-        return -1;
-    if (!m_ranksMade) {
-        m_ranks.set(m_resultRecords);
-        m_ranksMade = true;
-    }
-    return m_ranks.rankOf(party->id);
+    return party && m_showsResult ? m_result.rankOf(*party) : -1;
 }
 
 PartyListModel::Ordered PartyListModel::resultOf() const
 {
-    const int count = m_source->rowCount();
-    QHash<const AccountParty *, int> rowOf;
-    rowOf.reserve(count);
-    for (int row = 0; row < count; ++row)
-        rowOf.insert(m_source->recordAt(row).get(), row);
-    // A record the store has put another copy of in its place is found by
-    // its id; the first place of a party in the result is its place.
-    QHash<QString, int> rowOfId;
-    QList<bool> taken(count, false);
+    auto [rows, ranks] = m_result.rowsIn(*m_source, m_source->rowCount());
     Ordered order;
-    for (qsizetype rank = 0; rank < m_resultRecords.size(); ++rank) {
-        const auto &record = m_resultRecords.at(rank);
-        if (!record)
-            continue;
-        int row = rowOf.value(record.get(), -1);
-        if (row < 0) {
-            if (rowOfId.isEmpty()) {
-                for (int r = 0; r < count; ++r) {
-                    if (const auto party = m_source->recordAt(r))
-                        rowOfId.insert(party->id, r);
-                }
-            }
-            row = rowOfId.value(record->id, -1);
-        }
-        if (row < 0 || taken.at(row))
-            continue;
-        taken[row] = true;
-        order.rows.append(row);
-        order.keys.append(qint64(rank));
-    }
+    order.rows = std::move(rows);
+    order.keys.reserve(ranks.size());
+    for (const int rank : std::as_const(ranks))
+        order.keys.append(rank);
     return order;
 }
 
@@ -227,21 +188,6 @@ void PartyListModel::rebuild()
     setShown(shownOrder().rows);
 }
 
-void PartyListModel::setShown(const QList<int> &rows)
-{
-    // A list of its own: the orders change in place, and a list shared with
-    // one would be copied whole at its next change.
-    m_rows = rows;
-    m_rows.detach();
-    m_places.fill(-1, m_source->rowCount());
-    // Read and written through plain pointers: a whole book's parties are
-    // placed again each time the whole list comes back.
-    int *places = m_places.data();
-    const int *shown = m_rows.constData();
-    for (qsizetype place = 0; place < m_rows.size(); ++place)
-        places[shown[place]] = int(place);
-}
-
 void PartyListModel::moveShown(int from, int to)
 {
     // Only the rows between the two places change their places: a whole
@@ -249,13 +195,6 @@ void PartyListModel::moveShown(int from, int to)
     m_rows.move(from, to);
     for (int place = std::min(from, to); place <= std::max(from, to); ++place)
         m_places[m_rows.at(place)] = place;
-}
-
-void PartyListModel::moveTo(const QList<int> &rows)
-{
-    showInPlace(
-        m_rows, rows, m_source->rowCount(), [this](const QList<int> &interim) { setShown(interim); },
-        [this, &rows] { setShown(rows); });
 }
 
 void PartyListModel::sourceRowsInserted(int first, int last)
@@ -378,21 +317,13 @@ void PartyListModel::sourceDataChanged(
             rebuild();
     }
     // The rows shown among those changed, the amount with them.
-    int top = std::numeric_limits<int>::max();
-    int bottom = -1;
-    for (int row = first; row <= last; ++row) {
-        const int place = m_places.value(row, -1);
-        if (place >= 0) {
-            top = std::min(top, place);
-            bottom = std::max(bottom, place);
-        }
-    }
-    if (bottom < 0)
+    const auto places = shownPlaces(first, last);
+    if (!places)
         return;
     QList<int> changedRoles = roles;
     if (!changedRoles.isEmpty())
         changedRoles.append(m_amountRole);
-    Q_EMIT dataChanged(index(top, 0), index(bottom, 0), changedRoles);
+    Q_EMIT dataChanged(index(places->first, 0), index(places->second, 0), changedRoles);
 }
 
 void PartyListModel::followCurrency()

@@ -2,7 +2,7 @@
 
 #include "core/records/AccountParty.h"
 #include "core/records/Enums.h"
-#include "core/store/ResultOrder.h"
+#include "core/store/KeptResult.h"
 #include "core/store/ShownRowsModel.h"
 #include "core/store/StoreListModel.h"
 
@@ -23,7 +23,7 @@ class SignedInUser;
 // shown, so that coming back to it sorts nothing. Rows have the store
 // list's roles and `amount`, what the row shows in the active book's
 // currency.
-class PartyListModel : public OwnRowsModel {
+class PartyListModel : public PlacedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The parties page's controller makes it")
@@ -32,7 +32,6 @@ public:
     explicit PartyListModel(std::shared_ptr<SignedInUser> user, QObject *parent = nullptr);
     ~PartyListModel() override;
 
-    [[nodiscard]] QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
@@ -69,9 +68,6 @@ private:
     [[nodiscard]] int resultRank(int sourceRow) const;
     [[nodiscard]] Ordered &shownOrder() { return m_showsResult ? m_resultOrder : m_whole; }
     [[nodiscard]] Ordered resultOf() const;
-    // Shows `rows` in place of the rows shown, keeping the views' items.
-    void moveTo(const QList<int> &rows);
-    void setShown(const QList<int> &rows);
     // The row shown at `from` taken to `to`, while the whole list is shown.
     void moveShown(int from, int to);
 
@@ -89,18 +85,12 @@ private:
     int m_amountRole;
     BookCurrency m_currency;
     // The last result's records, in its order, kept until the next one.
-    AccountPartyList m_resultRecords;
+    KeptResult<AccountParty> m_result;
     bool m_showsResult = false;
-    // Each kept record's place by id, made when a row comes while the
-    // result is shown.
-    mutable ResultOrder m_ranks;
-    mutable bool m_ranksMade = false;
     // The whole list, latest update first, kept while a result is shown.
     Ordered m_whole;
     // The result's rows in its order, keyed by rank.
     Ordered m_resultOrder;
-    // Each source row's place among the rows shown (-1: not shown).
-    QList<int> m_places;
     // The source's change is more than one row: the views are told of a
     // reset from before it to after it.
     bool m_resetting = false;

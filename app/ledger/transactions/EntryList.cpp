@@ -2,6 +2,22 @@
 
 #include <algorithm>
 
+namespace {
+
+quint16 charactersOf(qint64 cost)
+{
+    quint16 characters = cost < 0 ? quint16(1U << 10) : quint16(0);
+    // The digits of the magnitude, without overflow at the lowest value.
+    auto magnitude = cost < 0 ? quint64(0) - quint64(cost) : quint64(cost);
+    do {
+        characters |= quint16(1U << (magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    return characters;
+}
+
+} // namespace
+
 EntryList::EntryList(BookTransactionList records)
     : m_data(std::make_shared<Data>(Data { std::move(records), std::nullopt, std::nullopt }))
 {
@@ -30,13 +46,18 @@ const EntryList::Fields &EntryList::fields() const
         Fields fields;
         const BookTransactionList &records = m_data->records;
         fields.costs.reserve(records.size());
-        fields.descriptions.reserve(records.size());
+        fields.descriptionEnds.reserve(records.size());
         fields.income.reserve(records.size());
         fields.lines.reserve(records.size());
         fields.partyOf.reserve(records.size());
+        fields.costCharacters.reserve(records.size());
         for (const auto &entry : records) {
             fields.costs.append(entry->cost);
-            fields.descriptions.append(entry->description.value_or(QString()));
+            fields.costCharacters.append(charactersOf(entry->cost));
+            if (entry->description)
+                fields.descriptionText.append(*entry->description);
+            fields.descriptionEnds.append(fields.descriptionText.size());
+            fields.descriptionText.append(Fields::separator);
             fields.income.append(entry->ioType == BookTransActionType::income);
             fields.lines.append(entry->hasCommodities());
             const auto known = fields.partyNumbers.constFind(entry->accountParty);

@@ -21,9 +21,19 @@ public:
     // them from the records would fetch every record from memory. A party
     // is a number: the parties' ids in the order the list first names them.
     struct Fields {
+        static constexpr QChar separator = QChar(0);
+
         QList<qint64> costs;
-        // Null where the entry has none.
-        QList<QString> descriptions;
+        // Which characters each row's cost is written with: bit d for the
+        // digit d, bit 10 for a minus. A search for one of them, the first
+        // key a user types, writes no cost.
+        QList<quint16> costCharacters;
+        // Every row's description (empty where the entry has none), one
+        // after another, each followed by `separator`: a search reads them
+        // in one pass, not a string of its own per row.
+        QString descriptionText;
+        // Where each row's description ends in it (at its separator).
+        QList<qsizetype> descriptionEnds;
         QList<bool> income;
         QList<bool> lines;
         QList<int> partyOf;

@@ -32,27 +32,76 @@ bool mayBeInACost(QStringView asciiQuery)
     return std::ranges::all_of(asciiQuery, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
 }
 
+// The rows whose description holds `query`, found in one pass over every
+// description: a string searched per row costs a book's entries more than
+// the search itself.
+QList<bool> describedWith(const EntryList::Fields &fields, const QString &query)
+{
+    const QList<qsizetype> &ends = fields.descriptionEnds;
+    QList<bool> found(ends.size(), false);
+    const QStringView text(fields.descriptionText);
+    if (query.contains(EntryList::Fields::separator)) {
+        // Only a query without the separator cannot run from one
+        // description into the next.
+        qsizetype start = 0;
+        for (qsizetype row = 0; row < ends.size(); ++row) {
+            found[row] = text.sliced(start, ends.at(row) - start).contains(query);
+            start = ends.at(row) + 1;
+        }
+        return found;
+    }
+    auto row = ends.cbegin();
+    for (qsizetype at = text.indexOf(query); at >= 0;) {
+        // The row whose description holds the match; the next match is
+        // looked for from the next row's description on.
+        row = std::upper_bound(row, ends.cend(), at);
+        if (row == ends.cend())
+            break;
+        found[row - ends.cbegin()] = true;
+        at = text.indexOf(query, *row + 1);
+    }
+    return found;
+}
+
 // What a search for `query` keeps of a row by its entry's own fields.
 class CostOrDescription {
 public:
     CostOrDescription(const EntryList::Fields &fields, const QString &query)
         : m_fields(fields)
-        , m_query(query)
         , m_asciiQuery(toEnglishDigits(query))
         , m_costs(mayBeInACost(m_asciiQuery))
+        , m_described(describedWith(fields, query))
     {
     }
     bool operator()(int row) const
     {
-        return (m_costs && costContains(m_fields.costs.at(row), m_asciiQuery))
-            || m_fields.descriptions.at(row).contains(m_query);
+        if (m_described.at(row))
+            return true;
+        if (!m_costs)
+            return false;
+        if (m_character >= 0)
+            return (m_fields.costCharacters.at(row) >> m_character) & 1U;
+        return costContains(m_fields.costs.at(row), m_asciiQuery);
     }
 
 private:
+    // The bit of a query of one character a cost is written with (see
+    // EntryList::Fields::costCharacters); -1 for any other query.
+    static int characterBit(const QString &asciiQuery)
+    {
+        if (asciiQuery.size() != 1)
+            return -1;
+        const QChar c = asciiQuery.front();
+        if (c >= u'0' && c <= u'9')
+            return c.unicode() - u'0';
+        return c == u'-' ? 10 : -1;
+    }
+
     const EntryList::Fields &m_fields;
-    const QString &m_query;
     QString m_asciiQuery;
     bool m_costs;
+    int m_character = characterBit(m_asciiQuery);
+    QList<bool> m_described;
 };
 
 // The rows `keep(row)` keeps, in the list's order.
