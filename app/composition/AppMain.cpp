@@ -5,8 +5,11 @@
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
+#include "core/startup/AppResources.h"
 #include "core/startup/Flavor.h"
+#include "goods/documents/PdfFonts.h"
 
+#include <QDebug>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -69,6 +72,13 @@ void installAppLocaleAndFonts()
         QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
     QFont font(QStringLiteral("Vazirmatn"));
     QGuiApplication::setFont(font);
+    // The documents' fonts too, while no window holds a font engine: a font
+    // added later empties the font cache under the running window.
+    const auto documentFonts = PdfFontBytes::read();
+    if (!documentFonts)
+        qWarning() << "the document fonts are not registered:" << documentFonts.error();
+    else if (const auto registered = registerPdfFonts(*documentFonts); !registered)
+        qWarning() << "the document fonts are not registered:" << registered.error();
 }
 
 QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)
