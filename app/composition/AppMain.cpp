@@ -67,18 +67,24 @@ void installAppLocaleAndFonts()
         installTranslator(
             [](QTranslator &translator) { return translator.load(QStringLiteral(":/i18n/nilar_fa.qm")); });
     }
-    for (const char *name : { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-SemiBold", "Vazirmatn-Bold",
-             "Vazirmatn-Black", "Vazirmatn-UI-FD-Regular" })
-        QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
-    QFont font(QStringLiteral("Vazirmatn"));
-    QGuiApplication::setFont(font);
-    // The documents' fonts too, while no window holds a font engine: a font
-    // added later empties the font cache under the running window.
-    const auto documentFonts = PdfFontBytes::read();
-    if (!documentFonts)
-        qWarning() << "the document fonts are not registered:" << documentFonts.error();
-    else if (const auto registered = registerPdfFonts(*documentFonts); !registered)
-        qWarning() << "the document fonts are not registered:" << registered.error();
+    // The fonts, the screens' and the documents', once per process and
+    // before any window: the database keeps them, and every font added
+    // empties the font cache, which under a running window lets its engines
+    // be freed on other threads (see registerPdfFonts).
+    static bool fontsAdded = false;
+    if (!fontsAdded) {
+        fontsAdded = true;
+        for (const char *name : { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-SemiBold",
+                 "Vazirmatn-Bold", "Vazirmatn-Black", "Vazirmatn-UI-FD-Regular" })
+            QFontDatabase::addApplicationFont(
+                QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
+        const auto documentFonts = PdfFontBytes::read();
+        if (!documentFonts)
+            qWarning() << "the document fonts are not registered:" << documentFonts.error();
+        else if (const auto registered = registerPdfFonts(*documentFonts); !registered)
+            qWarning() << "the document fonts are not registered:" << registered.error();
+    }
+    QGuiApplication::setFont(QFont(QStringLiteral("Vazirmatn")));
 }
 
 QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)

@@ -2,9 +2,9 @@
 
 #include "DocumentFixture.h"
 #include "composition/AppMain.h"
-#include "goods/documents/PdfFonts.h"
 #include "core/network/ApiError.h"
 #include "core/startup/AppResources.h"
+#include "goods/documents/PdfFonts.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -177,7 +177,8 @@ void DocumentThreadsTest::documentsBesideScreens()
 
         // Its document, while screens come and go.
         auto job = writeInvoicePdf(saleOfTen(round),
-            InvoicePdfServices { m_documents.fonts, m_documents.preferences, QUrl(u"https://example.org"_s) });
+            InvoicePdfServices {
+                m_documents.fonts, m_documents.preferences, QUrl(u"https://example.org"_s) });
         std::optional<InvoicePdfResult> result;
         auto finished = [&]() -> QCoro::Task<> { result = co_await std::move(job); }();
         while (!result) {
