@@ -5,8 +5,11 @@
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
+#include "core/startup/AppResources.h"
 #include "core/startup/Flavor.h"
+#include "goods/documents/PdfFonts.h"
 
+#include <QDebug>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -64,11 +67,24 @@ void installAppLocaleAndFonts()
         installTranslator(
             [](QTranslator &translator) { return translator.load(QStringLiteral(":/i18n/nilar_fa.qm")); });
     }
-    for (const char *name : { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-SemiBold", "Vazirmatn-Bold",
-             "Vazirmatn-Black", "Vazirmatn-UI-FD-Regular" })
-        QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
-    QFont font(QStringLiteral("Vazirmatn"));
-    QGuiApplication::setFont(font);
+    // The fonts, the screens' and the documents', once per process and
+    // before any window: the database keeps them, and every font added
+    // empties the font cache, which under a running window lets its engines
+    // be freed on other threads (see registerPdfFonts).
+    static bool fontsAdded = false;
+    if (!fontsAdded) {
+        fontsAdded = true;
+        for (const char *name : { "Vazirmatn-Regular", "Vazirmatn-Medium", "Vazirmatn-SemiBold",
+                 "Vazirmatn-Bold", "Vazirmatn-Black", "Vazirmatn-UI-FD-Regular" })
+            QFontDatabase::addApplicationFont(
+                QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(name)));
+        const auto documentFonts = PdfFontBytes::read();
+        if (!documentFonts)
+            qWarning() << "the document fonts are not registered:" << documentFonts.error();
+        else if (const auto registered = registerPdfFonts(*documentFonts); !registered)
+            qWarning() << "the document fonts are not registered:" << registered.error();
+    }
+    QGuiApplication::setFont(QFont(QStringLiteral("Vazirmatn")));
 }
 
 QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine)

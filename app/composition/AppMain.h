@@ -13,8 +13,9 @@ class QQmlApplicationEngine;
 // window empty, when a step fails.
 QCoro::Task<std::expected<void, QString>> appMain(QQmlApplicationEngine &engine);
 
-// The fonts, the single fa_IR locale and right-to-left layout; done before
-// any QML loads (also by tests that load screens).
+// The fonts (the screens' and the documents'), the single fa_IR locale and
+// right-to-left layout; done before any QML loads (also by tests that load
+// screens).
 void installAppLocaleAndFonts();
 
 // Where the app's QML module is found in the resources.

@@ -11,11 +11,13 @@
 #include "core/ui/TopMessageCenter.h"
 #include "goods/commodities/CommodityRepository.h"
 #include "goods/documents/InvoicePdfBuilder.h"
+#include "goods/documents/InvoicePdfWriter.h"
 #include "goods/invoice/InvoiceEditForm.h"
 #include "ledger/parties/AccountPartyRepository.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void cleanup();
     void saleIsChangedAndShared();
     void purchaseRefusesNoLinesThenReturns();
+    void editOpensAfterTheDocument();
 
 private:
     QString createEntry(
@@ -385,6 +388,61 @@ void InvoiceEditScreenTest::purchaseRefusesNoLinesThenReturns()
     QVERIFY(row);
     QTRY_VERIFY(
         AppWindowHarness::findUnder(row, u"entryAmount"_s)->property("text").toString().contains(u"۲,۰۰۰"_s));
+}
+
+// The user's path that ended in a crash: a new invoice, its document made by
+// the app's own builder (drawn in the background), back to the party page,
+// the invoice's row, its edit.
+void InvoiceEditScreenTest::editOpensAfterTheDocument()
+{
+    installInvoicePdfBuilder();
+    QVERIFY(PartyPageOpening::openPartyPage(*m_app, m_buyer));
+    const auto entryIds = [] {
+        QSet<QString> ids;
+        for (const auto &entry : SignedInUser::registered()->user()->activeBook->transactions)
+            ids.insert(entry->id);
+        return ids;
+    };
+    const QSet<QString> before = entryIds();
+    const qsizetype saved = m_saver->files.size();
+    // The fonts were all registered before the window: nothing on the way
+    // changes the font database under it.
+    QSignalSpy fontsChanged(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+
+    m_app->click(m_app->find(u"goodsSold"_s));
+    QTRY_COMPARE(m_app->settledScreenName(), u"NewInvoiceScreen"_s);
+    m_app->click(m_app->find(u"addCommodity"_s));
+    m_app->click(shown(u"commodity_برنج"_s));
+    m_app->type(shown(u"lineQuantity"_s), u"2"_s);
+    m_app->click(m_app->find(u"addLine"_s));
+    QTRY_VERIFY(m_app->find(u"invoiceLine_برنج"_s));
+    QTRY_VERIFY(hidden(u"lineQuantity"_s));
+    m_app->click(m_app->find(u"storeInvoice"_s));
+    QVERIFY(shown(u"invoiceSavedText"_s));
+
+    m_app->click(m_app->find(u"alertAction_صدور فاکتور"_s));
+    QVERIFY(shown(u"shareInvoice"_s));
+    m_app->click(m_app->find(u"shareInvoice"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_saver->files.size(), saved + 1, 20000);
+    QFile document(m_saver->files.constLast());
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    QCOMPARE(document.read(5), QByteArray("%PDF-"));
+    QVERIFY(waitForOverlayClosed());
+
+    m_app->click(m_app->find(u"shareBack"_s));
+    QTRY_COMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
+    const QSet<QString> added = entryIds() - before;
+    QCOMPARE(added.size(), 1);
+    QQuickItem *row = shown(u"entry-"_s + *added.cbegin());
+    QVERIFY(row);
+    m_app->click(row);
+    m_app->click(shown(u"detailEdit"_s));
+    QTRY_COMPARE(m_app->settledScreenName(), u"InvoiceEditScreen"_s);
+    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش فروش به  (علی)"_s);
+    QVERIFY(shown(u"invoiceLine_برنج"_s));
+    QCOMPARE(textOf(u"invoiceTotal"_s), u"۲,۴۰۰"_s);
+    grab(u"invoice-edit-after-document"_s);
+    QCOMPARE(fontsChanged.size(), 0);
 }
 
 QTEST_MAIN(InvoiceEditScreenTest)

@@ -17,3 +17,5 @@ target_compile_definitions(WarehouseScreensTest PRIVATE NILAR_SCREENSHOT_DIR="${
 # The invoice edit screen in the app's window, against the reference service.
 nilar_add_test(InvoiceEditScreenTest SOURCES goods/InvoiceEditScreenTest.cpp)
 target_compile_definitions(InvoiceEditScreenTest PRIVATE NILAR_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+# Documents drawn in the background while the UI thread makes screens with text.
+nilar_add_test(DocumentThreadsTest SOURCES goods/DocumentThreadsTest.cpp)

@@ -129,7 +129,9 @@ private Q_SLOTS:
         QVERIFY(appData.startsWith(home.path()));
         QVERIFY(!QFileInfo::exists(appData));
 
-        // The invoice document of an entry shared from a list.
+        // The invoice document of an entry shared from a list, with the fonts
+        // the app's start registers.
+        installAppLocaleAndFonts();
         const auto fonts = PdfFontBytes::read();
         QVERIFY(fonts);
         const auto preferences

@@ -4,6 +4,7 @@
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/startup/AppResources.h"
+#include "goods/documents/PdfFonts.h"
 
 #include <QCoro/QCoroTask>
 #include <QStandardPaths>
@@ -17,13 +18,14 @@ struct DocumentFixture {
     std::shared_ptr<PreferencesStore> preferences;
     std::shared_ptr<PdfFontBytes> fonts;
 
-    // Once per test program; false when the folder or the fonts are missing.
+    // Once per test program, before any window, as the app's start does:
+    // the fonts registered. False when the folder or the fonts are missing.
     [[nodiscard]] bool setUp()
     {
         QStandardPaths::setTestModeEnabled(true);
         qputenv("NILAR_TOKEN_STORE", "file");
         auto read = PdfFontBytes::read();
-        if (!dir.isValid() || !read)
+        if (!dir.isValid() || !read || !registerPdfFonts(*read))
             return false;
         fonts = std::make_shared<PdfFontBytes>(std::move(*read));
         return true;

@@ -2,9 +2,11 @@
 
 #include "core/startup/AppResources.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 #include <QtEndian>
 
 namespace {
@@ -97,21 +99,37 @@ QByteArray withoutContextualAlternates(QByteArray font)
     return font;
 }
 
+namespace {
+
+// The families registered so far, by the bytes they came from.
+struct RegisteredFonts {
+    QMutex mutex;
+    QHash<QByteArray, QString> families;
+};
+RegisteredFonts &registered()
+{
+    static RegisteredFonts fonts;
+    return fonts;
+}
+
+} // namespace
+
 std::expected<PdfFontFamilies, QString> registerPdfFonts(const PdfFontBytes &fonts)
 {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return std::unexpected(QStringLiteral("the document fonts are registered on the UI thread only"));
     // Registered once: the font database keeps every registration until the
-    // process ends, and documents are built many times.
-    static QMutex mutex;
-    static QHash<QByteArray, QString> families;
-    const QMutexLocker lock(&mutex);
+    // process ends.
+    RegisteredFonts &known = registered();
+    const QMutexLocker lock(&known.mutex);
     const auto familyOf = [&](const QByteArray &bytes) -> std::expected<QString, QString> {
-        if (const auto known = families.constFind(bytes); known != families.cend())
-            return *known;
+        if (const auto found = known.families.constFind(bytes); found != known.families.cend())
+            return *found;
         const int id = QFontDatabase::addApplicationFontFromData(withoutContextualAlternates(bytes));
         const QStringList names = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || names.isEmpty())
             return std::unexpected(QStringLiteral("the document font could not be loaded"));
-        families.insert(bytes, names.first());
+        known.families.insert(bytes, names.first());
         return names.first();
     };
     const auto regular = familyOf(fonts.medium);
@@ -120,5 +138,16 @@ std::expected<PdfFontFamilies, QString> registerPdfFonts(const PdfFontBytes &fon
     const auto bold = familyOf(fonts.bold);
     if (!bold)
         return std::unexpected(bold.error());
+    return PdfFontFamilies { *regular, *bold };
+}
+
+std::optional<PdfFontFamilies> registeredPdfFonts(const PdfFontBytes &fonts)
+{
+    RegisteredFonts &known = registered();
+    const QMutexLocker lock(&known.mutex);
+    const auto regular = known.families.constFind(fonts.medium);
+    const auto bold = known.families.constFind(fonts.bold);
+    if (regular == known.families.cend() || bold == known.families.cend())
+        return std::nullopt;
     return PdfFontFamilies { *regular, *bold };
 }

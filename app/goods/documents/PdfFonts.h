@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <expected>
+#include <optional>
 
 struct PdfFontBytes;
 
@@ -13,9 +14,22 @@ struct PdfFontFamilies {
     QString bold;
 };
 
-// Registers the two document fonts (on the UI thread) and names their
-// family; the same answer on every later call with the same bytes.
+// Registers the two document fonts and names their families; the same answer
+// on every later call with the same bytes. Called once, at start, on the UI
+// thread, before any window is made; refused on any other thread.
+//
+// Why at start: adding a font to the database empties the UI thread's cache
+// of font engines. Engines it made stay alive in whatever else holds them
+// (the scene graph's render thread draws with them and with copies that share
+// their FreeType face), and the last of those may then be let go of on that
+// thread: it frees the face, which the UI thread's list of faces still names,
+// and the UI thread dies in FreeType at its next new engine of that font.
+// Before any window there is no engine to let go of.
 std::expected<PdfFontFamilies, QString> registerPdfFonts(const PdfFontBytes &fonts);
+
+// The families the start registered for these bytes, read without touching
+// the font database: none when they were never registered.
+std::optional<PdfFontFamilies> registeredPdfFonts(const PdfFontBytes &fonts);
 
 // A copy of a TrueType font prepared for documents: its contextual
 // alternates are switched off and it carries a family name of its own.

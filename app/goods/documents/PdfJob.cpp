@@ -30,9 +30,11 @@ std::optional<PdfLook> preparePdfLook(const std::shared_ptr<const PdfFontBytes> 
         qWarning() << caller << ": the document fonts are not registered";
         return std::nullopt;
     }
-    const auto families = registerPdfFonts(*fonts);
+    // Looked up, never registered here: a registration now would change the
+    // font database under the running window (see registerPdfFonts).
+    const auto families = registeredPdfFonts(*fonts);
     if (!families) {
-        qWarning() << caller << ":" << families.error();
+        qWarning() << caller << ": the document fonts were not registered at start";
         return std::nullopt;
     }
     return PdfLook { families->regular, families->bold, decodedLogo(), siteAddress, madeBy };

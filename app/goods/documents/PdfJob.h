@@ -32,7 +32,10 @@ QCoro::Task<PdfJobResult> runPdfJob(std::function<PdfJobResult(Input)> job, Inpu
 {
     // Qt 6 draws text from any thread (QFontDatabase's old threaded-rendering
     // check always answered yes and is gone), so the whole job runs off the
-    // UI thread.
+    // UI thread. It shares no font object with the UI: it draws with families
+    // of its own (registered at start, from bytes no screen uses) and never
+    // with the application's default font, whose engines would then pass
+    // between the two threads' caches.
     try {
         co_return co_await QtConcurrent::run(std::move(job), std::move(input));
     } catch (const std::exception &error) {

@@ -4,15 +4,13 @@
 #include "core/format/PersianFormat.h"
 #include "core/network/ApiError.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -65,9 +63,20 @@ void PdfPageLayout::draw(Op op)
 }
 
 void PdfPageLayout::text(QPainter &painter, const QRectF &rect, const QString &s, const QFont &f,
-    const QColor &colour, Qt::Alignment align, Qt::LayoutDirection direction)
+    const QColor &colour, Qt::Alignment align, Qt::LayoutDirection direction, const QString &link)
 {
     QTextLayout layout(s, f, painter.device());
+    if (!link.isEmpty()) {
+        // The writer makes an anchor's text a link. The format carries the
+        // whole font: one without would stand for the application's default
+        // font, which the UI thread draws with.
+        QTextCharFormat anchor;
+        anchor.setFont(f);
+        anchor.setAnchor(true);
+        anchor.setAnchorHref(link);
+        anchor.setForeground(colour);
+        layout.setFormats({ { 0, int(s.size()), anchor } });
+    }
     QTextOption option(align | Qt::AlignAbsolute);
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
@@ -207,20 +216,10 @@ void PdfPageLayout::footer(QPainter &painter, int page) const
 
     // No site set for this build: no link, rather than one to nowhere.
     if (m_look.siteAddress.isValid() && !m_look.siteAddress.host().isEmpty()) {
-        QTextDocument link;
-        link.documentLayout()->setPaintDevice(&m_writer);
-        link.setDocumentMargin(0);
-        link.setDefaultFont(small);
-        QTextCharFormat format;
-        format.setAnchor(true);
-        format.setAnchorHref(m_look.siteAddress.toString());
-        format.setForeground(PdfColours::linkBlue);
-        QTextCursor(&link).insertText(m_look.siteAddress.host(), format);
-        const QSizeF size = link.size();
-        painter.save();
-        painter.translate(right - size.width(), rowTop + (rowHeight - size.height()) / 2);
-        link.drawContents(&painter);
-        painter.restore();
+        const QString host = m_look.siteAddress.host();
+        const qreal hostWidth = textWidth(small, host);
+        text(painter, QRectF(right - hostWidth - pt, rowTop, hostWidth + 2 * pt, rowHeight), host, small,
+            PdfColours::linkBlue, Qt::AlignHCenter, Qt::LeftToRight, m_look.siteAddress.toString());
     }
 
     const QString pageText = QStringLiteral("صفحه ") + toPersianDigits(QString::number(page))

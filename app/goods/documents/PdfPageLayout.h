@@ -79,9 +79,10 @@ protected:
 
     // One line of text in `rect`, vertically centred, in the direction given:
     // a signed amount or a card number is a left-to-right piece inside
-    // right-to-left text.
+    // right-to-left text. With a `link`, the text links there.
     static void text(QPainter &painter, const QRectF &rect, const QString &s, const QFont &f,
-        const QColor &colour, Qt::Alignment align, Qt::LayoutDirection direction = Qt::RightToLeft);
+        const QColor &colour, Qt::Alignment align, Qt::LayoutDirection direction = Qt::RightToLeft,
+        const QString &link = {});
     static void box(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
         PdfCorners corners = PdfCorners::all);
     static QPainterPath roundedBox(const QRectF &r, qreal radius, PdfCorners corners);
