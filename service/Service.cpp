@@ -4,6 +4,8 @@
 #include "Router.h"
 #include "handlers/Handlers.h"
 
+#include <algorithm>
+
 Service::Service(Options options)
     : m_options(std::move(options))
     , m_database(m_options.databasePath)
@@ -26,7 +28,12 @@ int Service::start(QString *error)
     }
 
     m_server.setMaxBodyBytes(maxBodyBytes);
-    m_server.setLimits(m_options.transport);
+    HttpServer::Limits transport = m_options.transport;
+    // As many hashing calls may be in the workers as there are places to
+    // hash in and to wait for one; the others are turned away at once.
+    transport.hashingCalls
+        = unsigned(std::max(1, m_options.throttle.hashes + m_options.throttle.hashWaiters));
+    m_server.setLimits(transport);
     Router router(m_server, m_database, m_attachments, m_throttle);
     Handlers::registerSession(router);
     Handlers::registerBooks(router);
@@ -36,6 +43,7 @@ int Service::start(QString *error)
     Handlers::registerBanks(router);
     Handlers::registerAttachments(router);
     router.installFallbacks();
+    router.installQueueing();
 
     std::string reason;
     const int port = m_server.bind(m_options.host.toStdString(), m_options.port, &reason);
