@@ -1,11 +1,10 @@
 // Another user's delay while a flood comes from K loopback addresses
 // (127.0.0.2 and on; K = 0: the user's own address, 127.0.0.1), against the
 // same user's calls before the flood, in the same run. Floods: the largest
-// invoices posted by one signed-in user, logins for made-up phones, and the
-// user's own largest invoices beside its reads. Every loop is bounded and
+// invoices posted by one signed-in user, and logins for made-up phones. Every loop is bounded and
 // every call gives up after a minute (counted as a minute).
 //
-//   nilar-bench-service-flood [--connections N] [--calls N] [K ...]
+//   nilar-bench-service-flood [--connections N] [--calls N] [K ...]  (K = -1: the invoice alone)
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
@@ -177,8 +176,10 @@ bool seed(World &world)
     world.floodInvoice = invoiceOf(world.floodToken);
     // The user's own record: a few of the largest invoices, 2.6 MB.
     std::unique_ptr<RawHttpClient> seeding;
+    std::vector<double> alone;
     for (int i = 0; i < 6; ++i)
-        timed(seeding, world.port, world.userInvoice);
+        alone.push_back(timed(seeding, world.port, world.userInvoice));
+    std::printf("the largest invoice alone: %.1f ms (median of 6)\n", median(alone));
     return true;
 }
 
@@ -231,6 +232,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the service did not start or seed\n");
         return 1;
     }
+    // K = -1: the invoice alone.
+    if (spreads == std::vector<int> { -1 })
+        return 0;
     const Figures base = measure(world, calls);
     std::printf(
         "%d connections, %d timed calls each; medians in ms; before any flood: read %.1f, write %.1f\n",
@@ -251,8 +255,5 @@ int main(int argc, char *argv[])
         row(k, "another user's invoices", [floodInvoice](int, int) { return floodInvoice; });
         row(k, "logins of made-up phones", [](int c, int i) { return loginRequest(c, i); });
     }
-    // The user's own invoices, queued beside its reads.
-    const QByteArray userInvoice = world.userInvoice;
-    row(0, "the user's own invoices", [userInvoice](int, int) { return userInvoice; });
     return 0;
 }

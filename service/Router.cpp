@@ -131,6 +131,16 @@ void Router::getRaw(const std::string &pattern, RawHandler handler)
     m_server.Get(basePath + pattern, wrap(std::move(handler)));
 }
 
+void Router::postRaw(const std::string &path, RawHandler handler)
+{
+    m_server.Post(basePath + path, wrap(std::move(handler)));
+}
+
+void Router::patchRaw(const std::string &path, RawHandler handler)
+{
+    m_server.Patch(basePath + path, wrap(std::move(handler)));
+}
+
 void Router::installFallbacks()
 {
     const httplib::Server::HandlerWithResponse errorHandler

@@ -32,6 +32,8 @@ public:
     void del(const std::string &path, JsonHandler handler);
     // `pattern` is a regular expression below "/ac/".
     void getRaw(const std::string &pattern, RawHandler handler);
+    void postRaw(const std::string &path, RawHandler handler);
+    void patchRaw(const std::string &path, RawHandler handler);
 
     // Unknown paths, oversize requests and anything else httplib or the
     // transport refuses get a JSON message too.
