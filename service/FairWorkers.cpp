@@ -10,6 +10,7 @@ FairWorkers::FairWorkers(Limits limits)
     m_limits.writes = std::max(1U, m_limits.writes);
     m_limits.writesPerClient = std::max(1U, m_limits.writesPerClient);
     m_limits.hashing = std::max(1U, m_limits.hashing);
+    m_limits.hashingPlaces = std::max(m_limits.hashing, m_limits.hashingPlaces);
     m_threads.reserve(m_limits.workers);
     for (unsigned i = 0; i < m_limits.workers; ++i)
         m_threads.emplace_back([this] { work(); });
@@ -30,15 +31,14 @@ bool FairWorkers::post(const std::string &client, Lane lane, std::move_only_func
     {
         const std::lock_guard lock(m_mutex);
         if (lane == Lane::Hashing) {
-            if (m_hashing >= m_limits.hashing)
+            if (m_hashingPlaces >= m_limits.hashingPlaces)
                 return false;
-            ++m_hashing;
+            ++m_hashingPlaces;
         }
         Client &queued = m_clients[client];
-        if (queued.writes.empty() && queued.others.empty())
+        if (queued.idle())
             m_turns.push_back(client);
-        (lane == Lane::Write ? queued.writes : queued.others)
-            .push_back({ std::move(job), lane, m_arrivals++ });
+        queued.queues[std::size_t(lane)].push_back({ std::move(job), lane, m_arrivals++ });
     }
     m_wake.notify_one();
     return true;
@@ -48,13 +48,18 @@ std::deque<FairWorkers::Job> *FairWorkers::runnable(Client &client) const
 {
     if (client.running >= m_limits.perClient)
         return nullptr;
-    const bool mayWrite
-        = !client.writes.empty() && client.writing < m_limits.writesPerClient && m_writing < m_limits.writes;
-    if (client.others.empty())
-        return mayWrite ? &client.writes : nullptr;
-    if (mayWrite && client.writes.front().order < client.others.front().order)
-        return &client.writes;
-    return &client.others;
+    std::deque<Job> *oldest = nullptr;
+    for (std::size_t lane = 0; lane < client.queues.size(); ++lane) {
+        std::deque<Job> &queue = client.queues[lane];
+        if (queue.empty() || (oldest && oldest->front().order < queue.front().order))
+            continue;
+        const bool held = (Lane(lane) == Lane::Write
+                              && (client.writing >= m_limits.writesPerClient || m_writing >= m_limits.writes))
+            || (Lane(lane) == Lane::Hashing && m_hashing >= m_limits.hashing);
+        if (!held)
+            oldest = &queue;
+    }
+    return oldest;
 }
 
 bool FairWorkers::take(Taken &taken)
@@ -74,8 +79,10 @@ bool FairWorkers::take(Taken &taken)
         if (taken.job.lane == Lane::Write) {
             ++client.writing;
             ++m_writing;
+        } else if (taken.job.lane == Lane::Hashing) {
+            ++m_hashing;
         }
-        if (!client.writes.empty() || !client.others.empty())
+        if (!client.idle())
             m_turns.push_back(key);
         taken.client = std::move(key);
         return true;
@@ -106,8 +113,9 @@ void FairWorkers::work()
             --m_writing;
         } else if (taken.job.lane == Lane::Hashing) {
             --m_hashing;
+            --m_hashingPlaces;
         }
-        if (client->second.running == 0 && client->second.writes.empty() && client->second.others.empty())
+        if (client->second.running == 0 && client->second.idle())
             m_clients.erase(client);
         // What this one held back may run now, on another worker too.
         if (!m_turns.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +22,9 @@
 // worker free; its reads do not wait behind its own writes held back by
 // that. Requests that write run on at most half the workers in all: they
 // wait for the database's one write lock in turn, and a reader must not
-// find every worker waiting for it. Requests that hash a password have a
-// few places, running and waiting together; one that finds none is not
-// queued at all.
+// find every worker waiting for it. Requests that hash a password run on a
+// quarter of the workers at most, and have a few places in all, running
+// and waiting together; one that finds none is not queued at all.
 class FairWorkers {
 public:
     struct Limits {
@@ -30,7 +32,8 @@ public:
         unsigned perClient = 4; // requests running for one client
         unsigned writes = 4; // requests that write, running in all
         unsigned writesPerClient = 1;
-        unsigned hashing = 4; // requests that hash, queued or running, in all
+        unsigned hashing = 2; // requests that hash a password, running in all
+        unsigned hashingPlaces = 4; // and those queued or running
     };
 
     enum class Lane { Read, Write, Hashing };
@@ -52,12 +55,17 @@ private:
         std::uint64_t order = 0; // of arrival
     };
     struct Client {
-        // Writes apart, so that a read goes ahead of the client's write
-        // that may not run yet; otherwise in the order they came.
-        std::deque<Job> writes;
-        std::deque<Job> others;
+        // A queue for each lane, so that a request held back by its lane's
+        // limit holds back none of the others; otherwise they run in the
+        // order they came.
+        std::array<std::deque<Job>, 3> queues;
         unsigned running = 0;
         unsigned writing = 0;
+
+        [[nodiscard]] bool idle() const
+        {
+            return std::all_of(queues.begin(), queues.end(), [](const auto &queue) { return queue.empty(); });
+        }
     };
     struct Taken {
         std::string client;
@@ -78,7 +86,8 @@ private:
     // Clients with requests waiting, in the order they get their turn.
     std::deque<std::string> m_turns;
     unsigned m_writing = 0;
-    unsigned m_hashing = 0;
+    unsigned m_hashing = 0; // running
+    unsigned m_hashingPlaces = 0; // queued or running
     std::uint64_t m_arrivals = 0;
     bool m_stopping = false;
     std::vector<std::jthread> m_threads;

@@ -962,8 +962,8 @@ int HttpServer::bind(const std::string &host, int port, std::string *error)
         return -1;
     }
     const unsigned workers = workerCount();
-    m_impl->workers.emplace(
-        FairWorkers::Limits { workers, workers / 2, workers / 2, 1, m_impl->limits.hashingCalls });
+    m_impl->workers.emplace(FairWorkers::Limits {
+        workers, workers / 2, workers / 2, 1, m_impl->limits.hashingCalls, m_impl->limits.hashingPlaces });
     return acceptor.local_endpoint().port();
 }
 

@@ -46,9 +46,11 @@ public:
         // body of the largest size when that is more. A body that would
         // pass either is refused (503) as soon as its size is known.
         std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
-        // Requests that hash a password, waiting for a worker or running,
-        // all together; one more is refused (503) at once.
-        unsigned hashingCalls = 4;
+        // Requests that hash a password: running at once, and waiting for
+        // a worker or running, all together; one more is refused (503) at
+        // once.
+        unsigned hashingCalls = 2;
+        unsigned hashingPlaces = 4;
     };
 
     // How a complete request waits for a worker.

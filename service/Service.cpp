@@ -29,9 +29,11 @@ int Service::start(QString *error)
 
     m_server.setMaxBodyBytes(maxBodyBytes);
     HttpServer::Limits transport = m_options.transport;
-    // As many hashing calls may be in the workers as there are places to
-    // hash in and to wait for one; the others are turned away at once.
-    transport.hashingCalls
+    // Hashing calls run on as many workers as there are places to hash in,
+    // and wait for one outside the workers as long as there is a place to
+    // wait; the others are turned away at once.
+    transport.hashingCalls = unsigned(std::max(1, m_options.throttle.hashes));
+    transport.hashingPlaces
         = unsigned(std::max(1, m_options.throttle.hashes + m_options.throttle.hashWaiters));
     m_server.setLimits(transport);
     Router router(m_server, m_database, m_attachments, m_throttle);
