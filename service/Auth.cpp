@@ -142,13 +142,14 @@ std::optional<Session> sessionForAuthorization(const QSqlDatabase &db, const std
     if (!token)
         return std::nullopt;
     const QString tokenHash = sha256Hex(*token);
-    QSqlQuery found = runSql(db,
-        QStringLiteral("SELECT t.user_id, t.last_used FROM tokens t JOIN users u ON u.id = t.user_id "
-                       "WHERE t.token_hash = ? AND u.verified = 1 AND t.last_used > ?"),
-        { tokenHash, now() - tokenLifetimeSeconds });
-    if (!found.next())
+    // Kept prepared: every call with a session asks, the event loop first
+    // (to queue it by its user), then the handler.
+    SqlStatement found(db,
+        "SELECT t.user_id, t.last_used FROM tokens t JOIN users u ON u.id = t.user_id "
+        "WHERE t.token_hash = ? AND u.verified = 1 AND t.last_used > ?");
+    if (!found.bind(tokenHash).bind(now() - tokenLifetimeSeconds).next())
         return std::nullopt;
-    return Session { found.value(0).toString(), tokenHash, found.value(1).toLongLong() };
+    return Session { found.string(0), tokenHash, found.integer(1) };
 }
 
 bool sessionNeedsTouch(const Session &session)

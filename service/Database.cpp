@@ -480,6 +480,13 @@ SqlStatement &SqlStatement::bindNull()
     return *this;
 }
 
+SqlStatement &SqlStatement::reset()
+{
+    sqlite3_reset(m_statement);
+    m_bound = 0;
+    return *this;
+}
+
 bool SqlStatement::next()
 {
     const int result = sqlite3_step(m_statement);

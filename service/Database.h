@@ -63,6 +63,10 @@ public:
     SqlStatement &bind(double value);
     SqlStatement &bindNull();
 
+    // Makes the statement ready to run again, with values bound anew: a
+    // statement run once for each of many rows is found and set up once.
+    SqlStatement &reset();
+
     // Steps to the next row; false when there is none.
     bool next();
     // Runs a statement that returns no rows.

@@ -293,6 +293,7 @@ public:
     asio::steady_timer acceptPause { io };
     Dispatcher dispatcher;
     std::function<void(httplib::Response &)> fillRefusal;
+    Classifier classify;
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
     Limits limits;
 
@@ -322,9 +323,9 @@ public:
     // Where lingering connections read what they drop: one for all, as the
     // event loop reads into it one connection at a time.
     std::array<char, 16 * 1024> scratch {};
-    // Half the workers for one address or for writing, one write at a time
-    // per address (see FairWorkers).
-    FairWorkers workers { FairWorkers::Limits { workerCount(), workerCount() / 2, workerCount() / 2, 1 } };
+    // Half the workers for one client or for writing, one write at a time
+    // per client (see FairWorkers); made once the limits are known.
+    std::optional<FairWorkers> workers;
 
     ~Impl()
     {
@@ -361,7 +362,9 @@ public:
     // `complete`. False, counting nothing, when it had to go itself.
     bool holdRequest(Connection &connection, std::size_t bytes, bool complete);
     void releaseRequest(const std::string &address, std::size_t bytes);
-    [[nodiscard]] std::string refusal(int status) const;
+    // The whole reply to a request refused here; the connection closes
+    // after it unless `keepOpen`.
+    [[nodiscard]] std::string refusal(int status, bool keepOpen = false) const;
 };
 
 namespace {
@@ -729,8 +732,23 @@ private:
         RequestStream::Body body = std::move(request.body().blocks);
         head.append("Content-Length: ").append(std::to_string(request.body().size)).append("\r\n\r\n");
         const bool last = ++m_served >= maxRequestsPerConnection;
-        const bool writes = request.method() != http::verb::get && request.method() != http::verb::head;
-        m_server.workers.post(m_address, writes,
+        auto lane = request.method() == http::verb::get || request.method() == http::verb::head
+            ? FairWorkers::Lane::Read
+            : FairWorkers::Lane::Write;
+        std::string client = "address " + m_address;
+        if (m_server.classify) {
+            const auto authorization = request.count(http::field::authorization) == 1
+                ? request[http::field::authorization]
+                : beast::string_view();
+            const auto queueing = m_server.classify({ method.data(), method.size() },
+                { target.data(), target.size() }, { authorization.data(), authorization.size() });
+            if (!queueing.user.empty())
+                client = "user " + queueing.user;
+            if (queueing.hashesPassword)
+                lane = FairWorkers::Lane::Hashing;
+        }
+        const bool keepOpen = !last && request.keep_alive();
+        const bool posted = m_server.workers->post(client, lane,
             [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
                 auto outcome = self->m_server.dispatcher.dispatch(
                     std::move(head), std::move(body), self->m_peer, last);
@@ -740,6 +758,10 @@ private:
                         self->reply(std::move(outcome), sent);
                     });
             });
+        // No place to hash a password in: turned away at once, as the call
+        // itself would be, rather than waiting behind the others.
+        if (!posted)
+            reply({ m_server.refusal(503, keepOpen), {}, !keepOpen }, 0);
     }
 
     // On the worker, while nothing else uses the socket: sends what the
@@ -1108,7 +1130,7 @@ void HttpServer::Impl::releaseRequest(const std::string &address, std::size_t by
     }
 }
 
-std::string HttpServer::Impl::refusal(int status) const
+std::string HttpServer::Impl::refusal(int status, bool keepOpen) const
 {
     httplib::Response response;
     response.status = status;
@@ -1119,7 +1141,8 @@ std::string HttpServer::Impl::refusal(int status) const
         if (!beast::iequals(name, "Content-Length") && !beast::iequals(name, "Connection"))
             text += name + ": " + value + "\r\n";
     }
-    text += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    text += "Content-Length: " + std::to_string(response.body.size())
+        + (keepOpen ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
     return text + response.body;
 }
 
@@ -1146,6 +1169,11 @@ void HttpServer::setMaxBodyBytes(std::size_t bytes)
 void HttpServer::setLimits(const Limits &limits)
 {
     m_impl->limits = limits;
+}
+
+void HttpServer::setClassifier(Classifier classify)
+{
+    m_impl->classify = std::move(classify);
 }
 
 unsigned HttpServer::workerCount()
@@ -1185,6 +1213,9 @@ int HttpServer::bind(const std::string &host, int port, std::string *error)
         acceptor.close(ec);
         return -1;
     }
+    const unsigned workers = workerCount();
+    m_impl->workers.emplace(FairWorkers::Limits {
+        workers, workers / 2, workers / 2, 1, m_impl->limits.hashingCalls, m_impl->limits.hashingPlaces });
     return acceptor.local_endpoint().port();
 }
 

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The service's HTTP/1.1 transport. One event-loop thread accepts the
 // connections and reads each request whole, so a client that sends slowly
@@ -49,7 +50,25 @@ public:
         // together; one address may hold a quarter of it, or one request of
         // the largest size when that is more (see holdRequest).
         std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
+        // Requests that hash a password: running at once, and waiting for
+        // a worker or running, all together; one more is refused (503) at
+        // once.
+        unsigned hashingCalls = 2;
+        unsigned hashingPlaces = 4;
     };
+
+    // How a complete request waits for a worker.
+    struct Queueing {
+        // The user a valid session of the request names: its calls share
+        // with that user's, not with its address's. Empty: by address.
+        std::string user;
+        bool hashesPassword = false;
+    };
+    // Tells, on the event loop, how a request waits: from its method, its
+    // target and its one Authorization value (empty when none, or more
+    // than one). Must be quick, and never wait for a lock.
+    using Classifier = std::function<Queueing(
+        std::string_view method, std::string_view target, std::string_view authorization)>;
 
     // The threads the handlers run on.
     static unsigned workerCount();
@@ -69,6 +88,9 @@ public:
     // Fills in the reply to a request the transport refuses on its own
     // (malformed framing, oversize headers or body); its status is set.
     void setRefusalReply(std::function<void(httplib::Response &)> fill);
+    // Without one, every request waits by address, and only GET and HEAD
+    // count as reads.
+    void setClassifier(Classifier classify);
 
     // Raises the process's file-descriptor limit as far as it goes, then
     // binds the address (reusable while old connections linger in

@@ -1,16 +1,17 @@
 #include "RandomIds.h"
 
 #include <QRandomGenerator>
+#include <vector>
 
 namespace RandomIds {
 
 QByteArray bytes(int count)
 {
-    QByteArray out(count, Qt::Uninitialized);
-    auto *generator = QRandomGenerator::system();
-    for (int i = 0; i < count; ++i)
-        out[i] = static_cast<char>(generator->bounded(256));
-    return out;
+    // Drawn in one call: the system source costs a system call per draw,
+    // and an invoice takes an id for each of its thousands of lines.
+    std::vector<quint32> words((std::size_t(count) + 3) / 4);
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    return QByteArray(reinterpret_cast<const char *>(words.data()), count);
 }
 
 QString newId()

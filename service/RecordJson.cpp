@@ -626,7 +626,7 @@ std::string partiesOfBook(const QSqlDatabase &db, const QString &bookId)
     return listOf(db, { partySelect, "book_id = ? AND gone = 0 ORDER BY rowid" }, bookId, writeParty);
 }
 
-QJsonObject entry(const QSqlDatabase &db, const QString &entryId)
+std::string entryText(const QSqlDatabase &db, const QString &entryId)
 {
     const LinesByEntry lines = linesOf(db, "e.id = ?", entryId);
     SqlStatement row(db, sql({ entrySelect, "e.id = ?" }));
@@ -634,7 +634,13 @@ QJsonObject entry(const QSqlDatabase &db, const QString &entryId)
     requireRow(row);
     JsonText json;
     writeEntry(json, row, lines);
-    return toObject(json);
+    return json.take();
+}
+
+QJsonObject entry(const QSqlDatabase &db, const QString &entryId)
+{
+    const std::string text = entryText(db, entryId);
+    return QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))).object();
 }
 
 std::string entriesOfBook(const QSqlDatabase &db, const QString &bookId)

@@ -33,6 +33,9 @@ QJsonObject party(const QSqlDatabase &db, const QString &partyId);
 std::string partiesOfBook(const QSqlDatabase &db, const QString &bookId);
 
 QJsonObject entry(const QSqlDatabase &db, const QString &entryId);
+// The same as JSON text, for a reply sent as it is: an invoice of thousands
+// of goods lines is not parsed and written again.
+std::string entryText(const QSqlDatabase &db, const QString &entryId);
 std::string entriesOfBook(const QSqlDatabase &db, const QString &bookId);
 std::string entriesOfParty(const QSqlDatabase &db, const QString &partyId);
 

@@ -1,13 +1,17 @@
 #include "Router.h"
 
 #include "ApiException.h"
+#include "Auth.h"
 #include "Call.h"
+#include "Database.h"
 #include "HttpServer.h"
 
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
+#include <memory>
 
 namespace {
 
@@ -105,8 +109,10 @@ void Router::get(const std::string &path, JsonHandler handler)
     m_server.Get(basePath + path, wrap(jsonReply(std::move(handler))));
 }
 
-void Router::post(const std::string &path, JsonHandler handler)
+void Router::post(const std::string &path, JsonHandler handler, Work work)
 {
+    if (work == Work::HashesPassword)
+        m_hashingPaths.insert(basePath + path);
     m_server.Post(basePath + path, wrap(jsonReply(std::move(handler))));
 }
 
@@ -125,6 +131,16 @@ void Router::getRaw(const std::string &pattern, RawHandler handler)
     m_server.Get(basePath + pattern, wrap(std::move(handler)));
 }
 
+void Router::postRaw(const std::string &path, RawHandler handler)
+{
+    m_server.Post(basePath + path, wrap(std::move(handler)));
+}
+
+void Router::patchRaw(const std::string &path, RawHandler handler)
+{
+    m_server.Patch(basePath + path, wrap(std::move(handler)));
+}
+
 void Router::installFallbacks()
 {
     const httplib::Server::HandlerWithResponse errorHandler
@@ -141,5 +157,34 @@ void Router::installFallbacks()
         });
     m_transport.setRefusalReply([](httplib::Response &response) {
         replyMessage(response, response.status, fallbackMessage(response.status));
+    });
+}
+
+void Router::installQueueing()
+{
+    // A connection of its own on the event loop's thread, which reads the
+    // session and never waits for a lock: a busy database makes the call
+    // wait by its address, as one without a session would.
+    auto sessions = std::make_shared<Database>(m_database.path());
+    m_transport.setClassifier([sessions, hashing = m_hashingPaths, opened = false](std::string_view method,
+                                  std::string_view target,
+                                  std::string_view authorization) mutable -> HttpServer::Queueing {
+        HttpServer::Queueing queueing;
+        queueing.hashesPassword = method == "POST" && hashing.contains(target.substr(0, target.find('?')));
+        if (authorization.empty())
+            return queueing;
+        try {
+            const QSqlDatabase db = sessions->connection();
+            if (!opened) {
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = 1"));
+                opened = true;
+            }
+            if (const auto session = Auth::sessionForAuthorization(db, std::string(authorization)))
+                queueing.user = session->userId.toStdString();
+        } catch (const std::exception &) {
+            // by address
+        }
+        return queueing;
     });
 }

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <functional>
 #include <httplib.h>
+#include <set>
 #include <string>
 
 class AttachmentStore;
@@ -20,18 +21,26 @@ public:
     // A handler that fills the reply itself (image files).
     using RawHandler = std::function<void(Call &, httplib::Response &)>;
 
+    // A call that hashes a password waits apart (HttpServer::Queueing).
+    enum class Work { Plain, HashesPassword };
+
     Router(HttpServer &server, const Database &database, AttachmentStore &attachments, Throttle &throttle);
 
     void get(const std::string &path, JsonHandler handler);
-    void post(const std::string &path, JsonHandler handler);
+    void post(const std::string &path, JsonHandler handler, Work work = Work::Plain);
     void patch(const std::string &path, JsonHandler handler);
     void del(const std::string &path, JsonHandler handler);
     // `pattern` is a regular expression below "/ac/".
     void getRaw(const std::string &pattern, RawHandler handler);
+    void postRaw(const std::string &path, RawHandler handler);
+    void patchRaw(const std::string &path, RawHandler handler);
 
     // Unknown paths, oversize requests and anything else httplib or the
     // transport refuses get a JSON message too.
     void installFallbacks();
+    // Tells the transport how each request waits for a worker: a valid
+    // session's by its user, others by address, password hashing apart.
+    void installQueueing();
 
     static void replyJson(httplib::Response &response, int status, const QJsonValue &body);
     // A reply already written as JSON text.
@@ -47,4 +56,5 @@ private:
     const Database &m_database;
     AttachmentStore &m_attachments;
     Throttle &m_throttle;
+    std::set<std::string, std::less<>> m_hashingPaths;
 };

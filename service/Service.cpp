@@ -4,6 +4,8 @@
 #include "Router.h"
 #include "handlers/Handlers.h"
 
+#include <algorithm>
+
 Service::Service(Options options)
     : m_options(std::move(options))
     , m_database(m_options.databasePath)
@@ -27,7 +29,14 @@ int Service::start(QString *error)
     }
 
     m_server.setMaxBodyBytes(maxBodyBytes);
-    m_server.setLimits(m_options.transport);
+    HttpServer::Limits transport = m_options.transport;
+    // Hashing calls run on as many workers as there are places to hash in,
+    // and wait for one outside the workers as long as there is a place to
+    // wait; the others are turned away at once.
+    transport.hashingCalls = unsigned(std::max(1, m_options.throttle.hashes));
+    transport.hashingPlaces
+        = unsigned(std::max(1, m_options.throttle.hashes + m_options.throttle.hashWaiters));
+    m_server.setLimits(transport);
     Router router(m_server, m_database, m_attachments, m_throttle);
     Handlers::registerSession(router);
     Handlers::registerBooks(router);
@@ -37,6 +46,7 @@ int Service::start(QString *error)
     Handlers::registerBanks(router);
     Handlers::registerAttachments(router);
     router.installFallbacks();
+    router.installQueueing();
 
     // Deletes cut short by a stop go on.
     m_purger.start();

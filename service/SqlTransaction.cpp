@@ -106,6 +106,23 @@ void SqlTransaction::commit()
     end();
 }
 
+void SqlTransaction::commitThenRead()
+{
+    QSqlQuery commit(m_db);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        qWarning() << "cannot commit:" << commit.lastError().text();
+        throw ApiException(500, QStringLiteral("خطای داخلی سرور"));
+    }
+    m_open = false;
+    // The read's snapshot is taken by its first read, while no other
+    // writer may have committed yet.
+    QSqlQuery read(m_db);
+    m_open = read.exec(QStringLiteral("BEGIN"));
+    if (m_open)
+        read.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    end();
+}
+
 void SqlTransaction::end()
 {
     if (m_turn) {

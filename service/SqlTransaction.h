@@ -21,6 +21,11 @@ public:
     SqlTransaction &operator=(const SqlTransaction &) = delete;
 
     void commit();
+    // Commits a write and goes on as a read of the state just committed,
+    // letting the next writer in: what the call reads back for its reply
+    // (an invoice of thousands of lines) is read outside the write lock,
+    // and is still exactly what it wrote. The read ends with the object.
+    void commitThenRead();
 
 private:
     // Lets the next writer have its turn, once.

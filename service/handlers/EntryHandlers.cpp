@@ -170,32 +170,41 @@ void checkReferences(Call &call, const QString &userId, const EntryInput &input,
 
 // Writes the goods lines as movements in the entry's direction; a purchase
 // sets the buy price and a sale the sale price of each commodity, the last
-// line's price where several lines name it.
+// line's price where several lines name it. One statement for every line,
+// and what the lines share in the form SQLite takes, made once: the largest
+// invoice holds the write lock about as long as SQLite takes to insert it.
 void writeLines(Call &call, const QString &userId, const QString &entryId, const QString &ioType,
     const QString &date, const QList<GoodsLine> &lines)
 {
     const QSqlDatabase db = call.db();
+    const QByteArray user = userId.toUtf8();
+    const QByteArray entry = entryId.toUtf8();
+    const QByteArray direction = ioType.toUtf8();
+    const QByteArray day = date.toUtf8();
+    const auto view = [](const QByteArray &utf8) { return std::string_view(utf8.constData(), utf8.size()); };
     QHash<QString, qint64> prices;
+    SqlStatement insert(db,
+        "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const GoodsLine &line : lines) {
-        SqlStatement(db,
-            "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        insert.reset()
             .bind(line.id)
-            .bind(userId)
+            .bind(view(user))
             .bind(line.commodity)
-            .bind(entryId)
+            .bind(view(entry))
             .bind(line.amount)
             .bind(line.price)
-            .bind(ioType)
-            .bind(date)
+            .bind(view(direction))
+            .bind(view(day))
             .run();
         prices.insert(line.commodity, line.price);
     }
     const char *const setPrice = ioType == QLatin1String("in")
         ? "UPDATE commodities SET buy_price = ? WHERE id = ?"
         : "UPDATE commodities SET sell_price = ? WHERE id = ?";
+    SqlStatement update(db, setPrice);
     for (auto price = prices.cbegin(); price != prices.cend(); ++price)
-        SqlStatement(db, setPrice).bind(price.value()).bind(price.key()).run();
+        update.reset().bind(price.value()).bind(price.key()).run();
 }
 
 // Keeps the entry's bank transaction in step with the entry: made, moved to
@@ -245,7 +254,8 @@ void bookEntries(Call &call, httplib::Response &response)
     Router::replyJsonText(response, std::move(reply));
 }
 
-QJsonValue createEntry(Call &call)
+// The entry as it was written, sent as the JSON text it is read into.
+void createEntry(Call &call, httplib::Response &response)
 {
     const EntryInput input = readEntry(call, true);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
@@ -286,12 +296,11 @@ QJsonValue createEntry(Call &call)
         attachBank(call, userId, id, input.bankId);
 
     Ledger::count(db, Ledger::Sign::Add, "e.id = ?", id);
-    QJsonObject reply = RecordJson::entry(db, id);
-    tx.commit();
-    return reply;
+    tx.commitThenRead();
+    Router::replyJsonText(response, RecordJson::entryText(db, id));
 }
 
-QJsonValue editEntry(Call &call)
+void editEntry(Call &call, httplib::Response &response)
 {
     const QString id = call.queryId();
     const EntryInput input = readEntry(call, false);
@@ -335,9 +344,8 @@ QJsonValue editEntry(Call &call)
     attachBank(call, userId, id, input.bankId);
 
     Ledger::count(db, Ledger::Sign::Add, "e.id = ?", id);
-    QJsonObject reply = RecordJson::entry(db, id);
-    tx.commit();
-    return reply;
+    tx.commitThenRead();
+    Router::replyJsonText(response, RecordJson::entryText(db, id));
 }
 
 QJsonValue deleteEntry(Call &call)
@@ -366,8 +374,8 @@ namespace Handlers {
 void registerEntries(Router &router)
 {
     router.getRaw("book/transactions", bookEntries);
-    router.post("book/transaction", createEntry);
-    router.patch("book/transaction", editEntry);
+    router.postRaw("book/transaction", createEntry);
+    router.patchRaw("book/transaction", editEntry);
     router.del("book/transaction", deleteEntry);
 }
 

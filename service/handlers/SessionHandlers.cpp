@@ -296,8 +296,8 @@ namespace Handlers {
 void registerSession(Router &router)
 {
     router.getRaw("users", fetchUser);
-    router.post("users/login", login);
-    router.post("users/signup", signUp);
+    router.post("users/login", login, Router::Work::HashesPassword);
+    router.post("users/signup", signUp, Router::Work::HashesPassword);
     router.post("users/verifyCode", verifyCode);
     router.post("users/resendCode", resendCode);
     router.post("users/logout", logout);

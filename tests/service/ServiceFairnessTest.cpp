@@ -1,9 +1,11 @@
-// One address's signed-in load leaves another user served: a crowd of
-// connections from 127.0.0.2 posts the largest invoices, or fetches its
-// own large record, without pause, while a user on 127.0.0.1 reads its
-// record and edits its profile. Each of the user's calls is timed against
-// its own figures before the crowd came, in the same run; the bounds are
-// loose enough for a loaded machine and far below a wait behind the crowd.
+// A crowd's load leaves a signed-in user served: connections from one
+// address or spread over several post the largest invoices, fetch their own
+// large record or log in with made-up phones, without pause, while a user on
+// 127.0.0.1 reads its record and edits its profile. The crowd may be on the
+// user's own address, or be the user itself. Each of the user's calls is
+// timed against its own figures before the crowd came, in the same run; the
+// bounds are loose enough for a loaded machine and far below a wait behind
+// the crowd.
 // The service's peak memory grows by a bounded amount meanwhile.
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -68,17 +71,36 @@ QByteArray invoiceRequest(
     return request("POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body);
 }
 
-// The same calls sent over and over from another address, on connections
-// of their own, until stopped or after a bounded number of calls.
+QByteArray loginRequest(const QByteArray &phone, const QByteArray &password)
+{
+    const QByteArray json = R"({"phoneNumber":")" + phone + R"(","password":")" + password + R"("})";
+    return "POST /ac/users/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Content-Length: "
+        + QByteArray::number(json.size()) + "\r\n\r\n" + json;
+}
+
+// A login for a made-up phone, the `i`th of a crowd's connection `c`.
+QByteArray madeUpLogin(int c, int i)
+{
+    return loginRequest(
+        "0917" + QByteArray::number(c).rightJustified(2, '0') + QByteArray::number(i).rightJustified(5, '0'),
+        "guess-1");
+}
+
+// Calls sent over and over on connections of their own, spread over
+// `addresses` addresses from 127.0.0.2 on (0: the user's own, 127.0.0.1),
+// until stopped or after a bounded number of calls.
 class Crowd {
 public:
-    Crowd(int port, const QByteArray &call)
+    Crowd(int port, int addresses, std::function<QByteArray(int, int)> call)
     {
         for (int c = 0; c < crowd; ++c) {
-            m_threads.emplace_back([this, port, call] {
-                RawHttpClient client(port, "127.0.0.2");
-                for (int i = 0; i < 200 && !m_stop && client.connected(); ++i) {
-                    if (!client.send(call) || !client.readable(60000) || client.readReply().isEmpty())
+            const QByteArray address
+                = addresses == 0 ? "127.0.0.1" : "127.0.0." + QByteArray::number(2 + c % addresses);
+            m_threads.emplace_back([this, port, call, c, address] {
+                RawHttpClient client(port, address.constData());
+                for (int i = 0; i < 400 && !m_stop && client.connected(); ++i) {
+                    if (!client.send(call(c, i)) || !client.readable(60000) || client.readReply().isEmpty())
                         return;
                     ++m_answered;
                 }
@@ -108,20 +130,47 @@ class ServiceFairnessTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void anAddressLoadLeavesOthersServed_data();
-    void anAddressLoadLeavesOthersServed();
+    void initTestCase();
+    void aCrowdLeavesTheUserServed_data();
+    void aCrowdLeavesTheUserServed();
 };
 
-void ServiceFairnessTest::anAddressLoadLeavesOthersServed_data()
+// What the crowd sends.
+enum class Load { invoices, ownRecord, logins };
+// Whose it is: another user's (or no one's), or the user's own.
+enum class Sender { another, theUser };
+
+Q_DECLARE_METATYPE(Load)
+Q_DECLARE_METATYPE(Sender)
+
+void ServiceFairnessTest::initTestCase()
 {
-    QTest::addColumn<bool>("writing"); // invoices, or else fetching its own record
-    QTest::newRow("largest invoices") << true;
-    QTest::newRow("own large record") << false;
+    // Logins for made-up phones go on hashing rather than being counted out.
+    qputenv("NILAR_SERVICE_CALLS_PER_ADDRESS", "100000000");
 }
 
-void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
+void ServiceFairnessTest::aCrowdLeavesTheUserServed_data()
 {
-    QFETCH(bool, writing);
+    QTest::addColumn<Load>("load");
+    QTest::addColumn<int>("addresses"); // 0: the user's own
+    QTest::addColumn<Sender>("sender");
+    QTest::newRow("largest invoices") << Load::invoices << 1 << Sender::another;
+    QTest::newRow("own large record") << Load::ownRecord << 1 << Sender::another;
+    // One account's flood spread over addresses waits as one client.
+    QTest::newRow("largest invoices over 16 addresses") << Load::invoices << 16 << Sender::another;
+    QTest::newRow("logins over 16 addresses") << Load::logins << 16 << Sender::another;
+    // Many users share one address: a signed-in user waits by user.
+    QTest::newRow("logins from the user's address") << Load::logins << 0 << Sender::another;
+    QTest::newRow("largest invoices from the user's address") << Load::invoices << 0 << Sender::another;
+    // The user's reads do not wait behind its own writes.
+    QTest::newRow("the user's own largest invoices") << Load::invoices << 0 << Sender::theUser;
+}
+
+void ServiceFairnessTest::aCrowdLeavesTheUserServed()
+{
+    QFETCH(Load, load);
+    QFETCH(int, addresses);
+    QFETCH(Sender, sender);
     ServiceFixture service;
     QVERIFY(service.start());
     const int port = service.baseAddress().port();
@@ -130,73 +179,107 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
     const QString userToken = service.createUser(
         QStringLiteral("09160000002"), QStringLiteral("secret1"), QStringLiteral("مینا"));
     QVERIFY(!crowdToken.isEmpty() && !userToken.isEmpty());
-    const QString book
-        = service
-              .postJson(QStringLiteral("book"),
-                  { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, crowdToken)
-              .json.value("id")
-              .toString();
-    const QString party
-        = service
-              .postJson(QStringLiteral("accountParty"),
-                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, crowdToken)
-              .json.value("id")
-              .toString();
-    const QString commodity
-        = service
-              .postJson(QStringLiteral("commodity"),
-                  { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, crowdToken)
-              .json.value("id")
-              .toString();
-    QVERIFY(!book.isEmpty() && !party.isEmpty() && !commodity.isEmpty());
-    const QByteArray invoice = invoiceRequest(crowdToken, book, party, commodity);
-    if (!writing) {
+    // A book, a party and a commodity of the token's user, and the largest
+    // invoice in them.
+    const auto largestInvoice = [&service](const QString &token) {
+        const QString book
+            = service
+                  .postJson(QStringLiteral("book"),
+                      { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
+                  .json.value("id")
+                  .toString();
+        const QString party = service
+                                  .postJson(QStringLiteral("accountParty"),
+                                      { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
+                                  .json.value("id")
+                                  .toString();
+        const QString commodity = service
+                                      .postJson(QStringLiteral("commodity"),
+                                          { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
+                                      .json.value("id")
+                                      .toString();
+        return book.isEmpty() || party.isEmpty() || commodity.isEmpty()
+            ? QByteArray()
+            : invoiceRequest(token, book, party, commodity);
+    };
+    const QByteArray invoice = largestInvoice(sender == Sender::theUser ? userToken : crowdToken);
+    QVERIFY(!invoice.isEmpty());
+    if (load == Load::ownRecord) {
         // A record of a few large invoices, over a megabyte.
         RawHttpClient seeding(port);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(timedCall(seeding, invoice).first, 200);
     }
 
-    const QByteArray read = request("GET", "users", userToken);
+    // The user's whole record; beside its own invoices, which make that
+    // record grow, the entries of another of its books, which stays empty.
+    QByteArray read = request("GET", "users", userToken);
+    if (sender == Sender::theUser) {
+        const QString otherBook
+            = service
+                  .postJson(QStringLiteral("book"),
+                      { { "name", "دفتر دیگر" }, { "description", "" }, { "currency", "ریال" } }, userToken)
+                  .json.value("id")
+                  .toString();
+        QVERIFY(!otherBook.isEmpty());
+        read = request("GET", "book/transactions?id=" + otherBook.toUtf8(), userToken);
+    }
     const auto write = [&userToken](int i) {
         const QByteArray body = R"({"name":"مینا )" + QByteArray::number(i) + R"("})";
         return request("PATCH", "user", userToken, "application/json", body);
     };
+    const QByteArray signIn = loginRequest("09160000002", "secret1");
     int written = 0;
-    const auto measure = [&](QList<double> &reads, QList<double> &writes) {
+    const auto measure = [&](QList<double> &reads, QList<double> &writes, QList<double> &logins) {
         // A connection of its own each time: one kept idle meanwhile closes.
         RawHttpClient user(port);
         for (int i = 0; i < timedCalls; ++i) {
             const auto [readStatus, readMillis] = timedCall(user, read);
             QCOMPARE(readStatus, 200);
             reads.append(readMillis);
-            const auto [writeStatus, writeMillis] = timedCall(user, write(++written));
-            QCOMPARE(writeStatus, 200);
-            writes.append(writeMillis);
+            // The user's own writes wait their turn behind its invoices.
+            if (sender == Sender::another) {
+                const auto [writeStatus, writeMillis] = timedCall(user, write(++written));
+                QCOMPARE(writeStatus, 200);
+                writes.append(writeMillis);
+            }
+            if (load == Load::logins) {
+                // Answered, or turned away at once for want of a place to
+                // hash in; never kept waiting behind the crowd's.
+                RawHttpClient login(port);
+                const auto [loginStatus, loginMillis] = timedCall(login, signIn);
+                QVERIFY2(loginStatus == 200 || loginStatus == 503, qPrintable(QString::number(loginStatus)));
+                logins.append(loginMillis);
+            }
         }
     };
     QList<double> baseReads;
     QList<double> baseWrites;
-    measure(baseReads, baseWrites);
+    QList<double> baseLogins;
+    measure(baseReads, baseWrites, baseLogins);
     const double peakBefore = peakMiB(service.processId());
 
     QList<double> loadedReads;
     QList<double> loadedWrites;
+    QList<double> loadedLogins;
     int answered = 0;
     {
-        const Crowd load(
-            port, writing ? invoice : QByteArray(read).replace(userToken.toUtf8(), crowdToken.toUtf8()));
+        const QByteArray crowdRead = QByteArray(read).replace(userToken.toUtf8(), crowdToken.toUtf8());
+        const Crowd crowdLoad(port, addresses, [&](int c, int i) {
+            return load == Load::invoices ? invoice : load == Load::ownRecord ? crowdRead : madeUpLogin(c, i);
+        });
         // Under way: each of the crowd's connections has been answered once
         // over, and its next calls wait.
-        QTRY_VERIFY_WITH_TIMEOUT(load.answered() >= crowd, 60000);
-        measure(loadedReads, loadedWrites);
-        answered = load.answered();
+        QTRY_VERIFY_WITH_TIMEOUT(crowdLoad.answered() >= crowd, 60000);
+        measure(loadedReads, loadedWrites, loadedLogins);
+        answered = crowdLoad.answered();
     }
     const double peakAfter = peakMiB(service.processId());
-    qInfo("%s: the user's read %.1f ms, write %.1f ms (medians) before the crowd; %.1f ms and %.1f ms "
-          "under it (%d crowd calls answered meanwhile); service peak memory %.0f MiB, then %.0f MiB",
-        QTest::currentDataTag(), median(baseReads), median(baseWrites), median(loadedReads),
-        median(loadedWrites), answered, peakBefore, peakAfter);
+    qInfo("%s: the user's read %.1f ms, write %.1f ms, login %.1f ms (medians) before the crowd; %.1f ms, "
+          "%.1f ms and %.1f ms under it (%d crowd calls answered meanwhile); service peak memory %.0f MiB, "
+          "then %.0f MiB",
+        QTest::currentDataTag(), median(baseReads), median(baseWrites), median(baseLogins),
+        median(loadedReads), median(loadedWrites), median(loadedLogins), answered, peakBefore, peakAfter);
     // What the crowd costs the service stays within a bound: their bodies
     // and what they become, and the replies being built and sent, each
     // within its budget.
@@ -208,6 +291,9 @@ void ServiceFairnessTest::anAddressLoadLeavesOthersServed()
         qPrintable(QStringLiteral("read %1 ms under the crowd").arg(median(loadedReads))));
     QVERIFY2(median(loadedWrites) < median(baseWrites) + slack,
         qPrintable(QStringLiteral("write %1 ms under the crowd").arg(median(loadedWrites))));
+    // A login waits for at most the few places to hash in ahead of it.
+    QVERIFY2(median(loadedLogins) < 3 * median(baseLogins) + slack,
+        qPrintable(QStringLiteral("login %1 ms under the crowd").arg(median(loadedLogins))));
 }
 
 QTEST_GUILESS_MAIN(ServiceFairnessTest)
