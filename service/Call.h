@@ -47,6 +47,10 @@ public:
 
     void onFailure(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
     void afterCommit(std::function<void()> step) { m_finish.push_back(std::move(step)); }
+    // The call's write is committed though the call goes on (reading its
+    // reply back): a failure from here on must not undo the files the stored
+    // records now name.
+    void committed() { m_undo.clear(); }
     void finish(bool succeeded);
 
 private:

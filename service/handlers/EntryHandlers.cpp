@@ -297,6 +297,7 @@ void createEntry(Call &call, httplib::Response &response)
 
     Ledger::count(db, Ledger::Sign::Add, "e.id = ?", id);
     tx.commitThenRead();
+    call.committed();
     Router::replyJsonText(response, RecordJson::entryText(db, id));
 }
 
@@ -345,6 +346,7 @@ void editEntry(Call &call, httplib::Response &response)
 
     Ledger::count(db, Ledger::Sign::Add, "e.id = ?", id);
     tx.commitThenRead();
+    call.committed();
     Router::replyJsonText(response, RecordJson::entryText(db, id));
 }
 
