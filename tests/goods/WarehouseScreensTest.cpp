@@ -73,6 +73,15 @@ private:
     // The stock value as a fresh fetch of the user (a restart) reads it, in
     // the words the warehouse page uses.
     [[nodiscard]] static QString freshStockValueLine();
+    // The warehouse page's value card as drawn.
+    [[nodiscard]] QImage valueCard() const;
+    // Whether two pictures show the same: the edges of glyphs and corners
+    // may differ by a shade from one window to the next, a changed digit
+    // by far more.
+    [[nodiscard]] static bool sameDrawing(const QImage &seen, const QImage &expected);
+    // Closes the app's window and starts it again on the stored session, as
+    // a restart does, and shows the warehouse page.
+    void restart();
     void grab(const QString &name);
     // Whether the sheet showing `sheetItem` lies over the page's button and
     // hides it: none of the button's green shows through.
@@ -460,6 +469,46 @@ QString WarehouseScreensTest::freshStockValueLine()
     return GoodsShelf::stockValueText(fetched->warehouse->stockValue) + QStringLiteral(" تومان");
 }
 
+QImage WarehouseScreensTest::valueCard() const
+{
+    if (!m_app->waitForPicture())
+        return {};
+    const QQuickItem *card = m_app->find(QStringLiteral("stockValueLine"))->parentItem();
+    const QImage shot = m_app->window()->grabWindow();
+    const QRectF drawn = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const double ratio = shot.devicePixelRatio();
+    return shot.copy(QRectF(drawn.topLeft() * ratio, drawn.size() * ratio).toRect());
+}
+
+bool WarehouseScreensTest::sameDrawing(const QImage &seen, const QImage &expected)
+{
+    if (seen.isNull() || seen.size() != expected.size()) {
+        qWarning() << "pictures of" << seen.size() << "and" << expected.size();
+        return false;
+    }
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const QColor a = seen.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                > 12) {
+                qWarning() << "the pictures differ at" << x << y << a << b;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void WarehouseScreensTest::restart()
+{
+    m_app.reset();
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    openWarehouse();
+}
+
 void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead_data()
 {
     QTest::addColumn<BookCurrency>("currency");
@@ -513,6 +562,12 @@ void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead()
     // 900 + 97.75 x 10,200 + 18,900.
     QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۱,۰۱۶,۸۵۰ تومان"));
     QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+    // Drawn so too: the card looks as it does after a restart.
+    const QImage edited = valueCard();
+    QVERIFY(!edited.isNull());
+    restart();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۱,۰۱۶,۸۵۰ تومان"));
+    QVERIFY(sameDrawing(valueCard(), edited));
 
     // Twice over on the page, then the commodity with a buy price.
     openCommodity(QStringLiteral("زعفران"));
@@ -546,11 +601,14 @@ void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead()
     backToWarehouse();
     QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
 
-    // A restart shows what the page showed.
+    // A restart shows what the page showed, as it drew it.
     const QString before = text(QStringLiteral("stockValueLine"));
-    QVERIFY(m_world.readUser());
-    QTRY_COMPARE(text(QStringLiteral("stockValueLine")), before);
+    const QImage drawn = valueCard();
+    QVERIFY(!drawn.isNull());
     grab(QStringLiteral("warehouse-value-after-edits"));
+    restart();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), before);
+    QVERIFY(sameDrawing(valueCard(), drawn));
 }
 
 QTEST_MAIN(WarehouseScreensTest)
