@@ -601,6 +601,25 @@ void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead()
     backToWarehouse();
     QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
 
+    // A deleted stock-out gives its goods back and leaves the sale price;
+    // then one more edit. The invoice's line comes first in the list.
+    openCommodity(QStringLiteral("زعفران"));
+    press(QStringLiteral("movement_1"));
+    QCOMPARE(text(QStringLiteral("movementTitle")), QStringLiteral("جزئیات  خروج"));
+    press(QStringLiteral("deleteMovement"));
+    press(QStringLiteral("alertAction_بله"));
+    QTRY_COMPARE(topMessage(), QStringLiteral("با موفقیت حذف شد"));
+    QTRY_VERIFY(hidden(QStringLiteral("movementTitle")));
+    QVERIFY(m_app->clearTopMessage());
+    backToWarehouse();
+    // 900 + 96.25 x 9,700 + 18,900.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۹۵۳,۴۲۵ تومان"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+    openCommodity(QStringLiteral("زعفران"));
+    editSellPrice(QStringLiteral("9650"));
+    backToWarehouse();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
     // A restart shows what the page showed, as it drew it.
     const QString before = text(QStringLiteral("stockValueLine"));
     const QImage drawn = valueCard();
