@@ -1,9 +1,13 @@
 #include "AppWindowHarness.h"
+#include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StoreStock.h"
+#include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
+#include "core/user/UserRepository.h"
+#include "goods/commodities/GoodsShelf.h"
 
 #include <QImage>
 #include <QPointer>
@@ -16,7 +20,9 @@
 
 // The warehouse page, a commodity's page with its sheets, and the new and
 // edit commodity screens in the app's window, against the reference
-// service and driven by input; every dialog button pressed.
+// service and driven by input; every dialog button pressed. The stock value
+// the page shows after a day of changes made there is the one a restart
+// reads.
 class WarehouseScreensTest : public QObject {
     Q_OBJECT
 
@@ -28,6 +34,8 @@ private Q_SLOTS:
     void newCommodityWithOpeningStock();
     void stockInAndOutOnTheCommodityPage();
     void editAndDeleteTheCommodity();
+    void stockValueAfterPriceEditsIsAFreshRead_data();
+    void stockValueAfterPriceEditsIsAFreshRead();
 
 private:
     void openWarehouse();
@@ -52,6 +60,28 @@ private:
         return m_app->find(objectName)->property("count").toInt();
     }
     void press(const QString &objectName) { m_app->click(shown(objectName)); }
+    // Empties a field as a user does: all of it selected, then erased.
+    void erase(QQuickItem *field) const;
+    // The user's steps on the screens, each ending where it began.
+    void addCommodity(const QString &name, const QString &unit, const QString &sellPrice,
+        const QString &quantity, const QString &buyPrice);
+    void moveStock(const QString &direction, const QString &quantity, const QString &price);
+    void editSellPrice(const QString &price);
+    void sellOnAnInvoice(
+        const QString &partyId, const QString &commodity, const QString &quantity, const QString &price);
+    void backToWarehouse();
+    // The stock value as a fresh fetch of the user (a restart) reads it, in
+    // the words the warehouse page uses.
+    [[nodiscard]] static QString freshStockValueLine();
+    // The warehouse page's value card as drawn.
+    [[nodiscard]] QImage valueCard() const;
+    // Whether two pictures show the same: the edges of glyphs and corners
+    // may differ by a shade from one window to the next, a changed digit
+    // by far more.
+    [[nodiscard]] static bool sameDrawing(const QImage &seen, const QImage &expected);
+    // Closes the app's window and starts it again on the stored session, as
+    // a restart does, and shows the warehouse page.
+    void restart();
     void grab(const QString &name);
     // Whether the sheet showing `sheetItem` lies over the page's button and
     // hides it: none of the button's green shows through.
@@ -71,9 +101,9 @@ void WarehouseScreensTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
     TopMessageCenter::instance().dismiss();
-    QVERIFY(
-        m_world.create({ .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 },
-                             { QStringLiteral("چای"), QStringLiteral("بسته"), 0, std::nullopt, 400 } } }));
+    QVERIFY(m_world.create({ .parties = { { QStringLiteral("مریم") } },
+        .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 },
+            { QStringLiteral("چای"), QStringLiteral("بسته"), 0, std::nullopt, 400 } } }));
     m_app = std::make_unique<AppWindowHarness>();
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
@@ -342,6 +372,263 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     QCOMPARE(topMessage(), QStringLiteral("با موفقیت حذف شد"));
     QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 1);
     QVERIFY(!m_app->find(QStringLiteral("commodity_چای سبز")));
+}
+
+void WarehouseScreensTest::erase(QQuickItem *field) const
+{
+    field->forceActiveFocus();
+    QTest::keyClick(m_app->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_app->window(), Qt::Key_Backspace);
+}
+
+void WarehouseScreensTest::addCommodity(const QString &name, const QString &unit, const QString &sellPrice,
+    const QString &quantity, const QString &buyPrice)
+{
+    openWarehouse();
+    press(QStringLiteral("newCommodityButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    m_app->type(m_app->find(QStringLiteral("commodityName")), name);
+    m_app->type(m_app->find(QStringLiteral("commodityUnit")), unit);
+    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), sellPrice);
+    press(QStringLiteral("openingStock"));
+    m_app->type(shown(QStringLiteral("openingQuantity")), quantity);
+    m_app->type(m_app->find(QStringLiteral("openingBuyPrice")), buyPrice);
+    press(QStringLiteral("createCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QCOMPARE(topMessage(), QStringLiteral("ثبت کالا با موفقیت انجام شد"));
+    QTRY_VERIFY(m_app->find(QStringLiteral("commodity_") + name));
+    QVERIFY(m_app->clearTopMessage());
+}
+
+void WarehouseScreensTest::moveStock(const QString &direction, const QString &quantity, const QString &price)
+{
+    press(direction);
+    m_app->type(shown(QStringLiteral("ioQuantity")), quantity);
+    m_app->type(m_app->find(QStringLiteral("ioPrice")), price);
+    press(QStringLiteral("ioSubmit"));
+    QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
+    QCOMPARE(topMessage(), QStringLiteral("با موفقیت ثبت شد"));
+    QVERIFY(m_app->clearTopMessage());
+}
+
+void WarehouseScreensTest::editSellPrice(const QString &price)
+{
+    press(QStringLiteral("editCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityEditScreen"));
+    QQuickItem *field = m_app->find(QStringLiteral("editSellPrice"));
+    erase(field);
+    QCOMPARE(field->property("text").toString(), QString());
+    m_app->type(field, price);
+    press(QStringLiteral("saveCommodity"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityDetailScreen"));
+    QCOMPARE(topMessage(), QStringLiteral("با موفقیت ذخیره شد"));
+    QVERIFY(m_app->clearTopMessage());
+}
+
+void WarehouseScreensTest::sellOnAnInvoice(
+    const QString &partyId, const QString &commodity, const QString &quantity, const QString &price)
+{
+    // The home has loaded the book's parties, as a user finds them listed.
+    QTRY_VERIFY(m_world.user() && m_world.user()->activeBook
+        && std::ranges::any_of(m_world.user()->activeBook->parties,
+            [&partyId](const auto &party) { return party->id == partyId; }));
+    QVERIFY(PartyPageOpening::openPartyPage(*m_app, partyId));
+    press(QStringLiteral("goodsSold"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+    press(QStringLiteral("addCommodity"));
+    press(QStringLiteral("commodity_") + commodity);
+    m_app->type(shown(QStringLiteral("lineQuantity")), quantity);
+    QQuickItem *priceField = m_app->find(QStringLiteral("linePrice"));
+    erase(priceField);
+    m_app->type(priceField, price);
+    press(QStringLiteral("addLine"));
+    QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_") + commodity));
+    QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+    QTRY_VERIFY(AppWindowHarness::popupsOpened(m_app->window()));
+    press(QStringLiteral("storeInvoice"));
+    QVERIFY(shown(QStringLiteral("invoiceSavedText")));
+    press(QStringLiteral("alertAction_بازگشت"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    QVERIFY(m_app->clearTopMessage());
+    press(QStringLiteral("backButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+}
+
+void WarehouseScreensTest::backToWarehouse()
+{
+    QVERIFY(m_app->clearTopMessage());
+    press(QStringLiteral("backButton"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+    QVERIFY(shown(QStringLiteral("stockValueLine")));
+}
+
+QString WarehouseScreensTest::freshStockValueLine()
+{
+    const UserFetchResult fetched = QCoro::waitFor(locate<UserRepository>()->fetchUser());
+    if (!fetched || !fetched->warehouse)
+        return QStringLiteral("no user fetched");
+    return GoodsShelf::stockValueText(fetched->warehouse->stockValue) + QStringLiteral(" تومان");
+}
+
+QImage WarehouseScreensTest::valueCard() const
+{
+    if (!m_app->waitForPicture())
+        return {};
+    const QQuickItem *card = m_app->find(QStringLiteral("stockValueLine"))->parentItem();
+    const QImage shot = m_app->window()->grabWindow();
+    const QRectF drawn = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const double ratio = shot.devicePixelRatio();
+    return shot.copy(QRectF(drawn.topLeft() * ratio, drawn.size() * ratio).toRect());
+}
+
+bool WarehouseScreensTest::sameDrawing(const QImage &seen, const QImage &expected)
+{
+    if (seen.isNull() || seen.size() != expected.size()) {
+        qWarning() << "pictures of" << seen.size() << "and" << expected.size();
+        return false;
+    }
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const QColor a = seen.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                > 12) {
+                qWarning() << "the pictures differ at" << x << y << a << b;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void WarehouseScreensTest::restart()
+{
+    m_app.reset();
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    openWarehouse();
+}
+
+void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead_data()
+{
+    QTest::addColumn<BookCurrency>("currency");
+    // The invoice's price is typed in the book's currency: 9,600 Toman.
+    QTest::addColumn<QString>("invoicePrice");
+    QTest::newRow("rial book") << BookCurrency::rial << QStringLiteral("96000");
+    QTest::newRow("toman book") << BookCurrency::toman << QStringLiteral("9600");
+}
+
+void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead()
+{
+    QFETCH(BookCurrency, currency);
+    QFETCH(QString, invoicePrice);
+    if (currency != BookCurrency::rial) {
+        m_app.reset();
+        QVERIFY(m_world.create({ .books = { { QStringLiteral("دفتر"), currency } },
+            .parties = { { QStringLiteral("مریم") } },
+            .commodities = { { QStringLiteral("برنج"), QStringLiteral("کیلو"), 10, 90, 120 } } }));
+        m_app = std::make_unique<AppWindowHarness>();
+        QVERIFY(m_app->load());
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    }
+    const QString buyer = m_world.partyIds().constFirst();
+
+    // Saffron has no buy price: its stock counts at its sale price. Honey
+    // has one.
+    addCommodity(QStringLiteral("زعفران"), QStringLiteral("مثقال"), QStringLiteral("10300"),
+        QStringLiteral("100"), QString());
+    // 900 + 100 x 10,300.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۱,۰۳۰,۹۰۰ تومان"));
+    addCommodity(QStringLiteral("عسل"), QStringLiteral("شیشه"), QStringLiteral("2500"), QStringLiteral("10"),
+        QStringLiteral("2000"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
+    // Goods out set the sale price: saffron's rest counts at the new one.
+    openCommodity(QStringLiteral("زعفران"));
+    moveStock(QStringLiteral("stockOut"), QStringLiteral("2.25"), QStringLiteral("10400"));
+    backToWarehouse();
+    openCommodity(QStringLiteral("عسل"));
+    moveStock(QStringLiteral("stockIn"), QStringLiteral("2"), QStringLiteral("2100"));
+    moveStock(QStringLiteral("stockOut"), QStringLiteral("3"), QStringLiteral("2600"));
+    backToWarehouse();
+    // 900 + 97.75 x 10,400 + 9 x 2,100.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۱,۰۳۶,۴۰۰ تومان"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
+    // A new sale price on the edit screen, then back on the warehouse page.
+    openCommodity(QStringLiteral("زعفران"));
+    editSellPrice(QStringLiteral("10200"));
+    backToWarehouse();
+    // 900 + 97.75 x 10,200 + 18,900.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۱,۰۱۶,۸۵۰ تومان"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+    // Drawn so too: the card looks as it does after a restart.
+    const QImage edited = valueCard();
+    QVERIFY(!edited.isNull());
+    restart();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۱,۰۱۶,۸۵۰ تومان"));
+    QVERIFY(sameDrawing(valueCard(), edited));
+
+    // Twice over on the page, then the commodity with a buy price.
+    openCommodity(QStringLiteral("زعفران"));
+    editSellPrice(QStringLiteral("۹۹۰۰"));
+    editSellPrice(QStringLiteral("10100"));
+    backToWarehouse();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+    openCommodity(QStringLiteral("عسل"));
+    editSellPrice(QStringLiteral("3000"));
+    backToWarehouse();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
+    // Below zero: the shortage counts at the sale price too.
+    openCommodity(QStringLiteral("زعفران"));
+    moveStock(QStringLiteral("stockOut"), QStringLiteral("100"), QStringLiteral("9800"));
+    QTRY_COMPARE(text(QStringLiteral("stockStatus")), QStringLiteral("کسری دارید"));
+    editSellPrice(QStringLiteral("9500"));
+    backToWarehouse();
+    // 900 - 2.25 x 9,500 + 18,900.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("-۱,۵۷۵ تومان"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
+    // Right after an invoice, which set the sale price of what it sold.
+    sellOnAnInvoice(buyer, QStringLiteral("زعفران"), QStringLiteral("1.5"), invoicePrice);
+    openWarehouse();
+    // 900 - 3.75 x 9,600 + 18,900.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("-۱۶,۲۰۰ تومان"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+    openCommodity(QStringLiteral("زعفران"));
+    editSellPrice(QStringLiteral("9700"));
+    backToWarehouse();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
+    // A deleted stock-out gives its goods back and leaves the sale price;
+    // then one more edit. The invoice's line comes first in the list.
+    openCommodity(QStringLiteral("زعفران"));
+    press(QStringLiteral("movement_1"));
+    QCOMPARE(text(QStringLiteral("movementTitle")), QStringLiteral("جزئیات  خروج"));
+    press(QStringLiteral("deleteMovement"));
+    press(QStringLiteral("alertAction_بله"));
+    QTRY_COMPARE(topMessage(), QStringLiteral("با موفقیت حذف شد"));
+    QTRY_VERIFY(hidden(QStringLiteral("movementTitle")));
+    QVERIFY(m_app->clearTopMessage());
+    backToWarehouse();
+    // 900 + 96.25 x 9,700 + 18,900.
+    QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۹۵۳,۴۲۵ تومان"));
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+    openCommodity(QStringLiteral("زعفران"));
+    editSellPrice(QStringLiteral("9650"));
+    backToWarehouse();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), freshStockValueLine());
+
+    // A restart shows what the page showed, as it drew it.
+    const QString before = text(QStringLiteral("stockValueLine"));
+    const QImage drawn = valueCard();
+    QVERIFY(!drawn.isNull());
+    grab(QStringLiteral("warehouse-value-after-edits"));
+    restart();
+    QCOMPARE(text(QStringLiteral("stockValueLine")), before);
+    QVERIFY(sameDrawing(valueCard(), drawn));
 }
 
 QTEST_MAIN(WarehouseScreensTest)
