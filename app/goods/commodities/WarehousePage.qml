@@ -35,15 +35,26 @@ Page {
             color: Theme.card
             border.width: 0.5
             border.color: Theme.divider
-            // The unit after the number, as every amount reads.
-            Text {
+            // The number laid out left to right, so that a minus stays in
+            // front of it, then the unit after it, as every amount reads.
+            Row {
                 id: valueRow
                 objectName: "stockValueLine"
-                textFormat: Text.PlainText
+                readonly property string text: GoodsShelf.stockValueText(SignedInUser.stockValue) + " تومان"
                 anchors.centerIn: parent
-                text: GoodsShelf.stockValueText(SignedInUser.stockValue) + " تومان"
-                font: Theme.mediumTitle
-                color: Theme.actionBlue
+                spacing: 4
+                Text {
+                    textFormat: Text.PlainText
+                    text: "\u200E" + GoodsShelf.stockValueText(SignedInUser.stockValue)
+                    font: Theme.mediumTitle
+                    color: Theme.actionBlue
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: "تومان"
+                    font: Theme.mediumTitle
+                    color: Theme.actionBlue
+                }
             }
         }
         FormTextField {
