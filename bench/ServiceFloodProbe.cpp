@@ -6,6 +6,7 @@
 //
 //   nilar-bench-service-flood [--connections N] [--calls N] [K ...]  (K = -1: the invoice alone)
 #include "RawHttpClient.h"
+#include "RawRequests.h"
 #include "ServiceFixture.h"
 
 #include <QCoreApplication>
@@ -23,42 +24,11 @@ namespace {
 
 constexpr int callMillis = 60000;
 
-QByteArray request(const QByteArray &method, const QByteArray &path, const QString &token,
-    const QByteArray &contentType = {}, const QByteArray &body = {})
-{
-    QByteArray text = method + " /ac/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    if (!token.isEmpty())
-        text += "Authorization: Bearer " + token.toUtf8() + "\r\n";
-    if (!contentType.isEmpty())
-        text += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\n";
-    return text + "\r\n" + body;
-}
-
-QByteArray invoiceRequest(
-    const QString &token, const QString &book, const QString &party, const QString &commodity)
-{
-    QByteArray lines = "[";
-    for (int i = 0; i < 2250; ++i)
-        lines += R"({"id":")" + commodity.toUtf8() + R"(","amount":1,"price":5},)";
-    lines.back() = ']';
-    const QByteArray boundary = "nilar-probe";
-    QByteArray body;
-    const std::pair<QByteArray, QByteArray> fields[] = { { "description", "" }, { "ioType", "out" },
-        { "accountParty", party.toUtf8() }, { "cost", "11250" }, { "date", "2024-02-01T10:00:00.000" },
-        { "book", book.toUtf8() }, { "commodities", lines } };
-    for (const auto &[name, value] : fields)
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
-            + "\r\n";
-    body += "--" + boundary + "--\r\n";
-    return request("POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body);
-}
-
 QByteArray loginRequest(int connection, int i)
 {
-    const QByteArray json = R"({"phoneNumber":"0915)" + QByteArray::number(connection).rightJustified(2, '0')
-        + QByteArray::number(i).rightJustified(5, '0') + R"(","password":"guess-1"})";
-    return request("POST", "users/login", {}, "application/json", json);
+    return rawLogin("0915" + QByteArray::number(connection).rightJustified(2, '0')
+            + QByteArray::number(i).rightJustified(5, '0'),
+        "guess-1");
 }
 
 double median(std::vector<double> values)
@@ -164,7 +134,7 @@ bool seed(World &world)
                                           { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
                                       .json.value("id")
                                       .toString();
-        return invoiceRequest(token, book, party, commodity);
+        return rawLargestInvoice(token, book, party, commodity);
     };
     world.userToken = world.service.createUser(
         QStringLiteral("09160000002"), QStringLiteral("secret1"), QStringLiteral("مینا"));
@@ -195,10 +165,10 @@ Figures measure(World &world, int calls)
     std::vector<double> writes;
     std::unique_ptr<RawHttpClient> user;
     for (int i = 0; i < calls; ++i) {
-        reads.push_back(timed(user, world.port, request("GET", "users", world.userToken)));
+        reads.push_back(timed(user, world.port, rawRequest("GET", "users", world.userToken)));
         const QByteArray body = R"({"name":"مینا )" + QByteArray::number(++written) + R"("})";
         writes.push_back(
-            timed(user, world.port, request("PATCH", "user", world.userToken, "application/json", body)));
+            timed(user, world.port, rawRequest("PATCH", "user", world.userToken, "application/json", body)));
     }
     return { median(reads), median(writes) };
 }

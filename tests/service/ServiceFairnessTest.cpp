@@ -8,6 +8,7 @@
 // the crowd.
 // The service's peak memory grows by a bounded amount meanwhile.
 #include "RawHttpClient.h"
+#include "RawRequests.h"
 #include "ServiceFixture.h"
 #include "TimedCall.h"
 
@@ -40,49 +41,10 @@ double peakMiB(qint64 processId)
     return -1;
 }
 
-QByteArray request(const QByteArray &method, const QByteArray &path, const QString &token,
-    const QByteArray &contentType = {}, const QByteArray &body = {})
-{
-    QByteArray text = method + " /ac/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
-        + token.toUtf8() + "\r\n";
-    if (!contentType.isEmpty())
-        text += "Content-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\n";
-    return text + "\r\n" + body;
-}
-
-// An invoice of as many goods lines as one may hold, as a multipart form.
-QByteArray invoiceRequest(
-    const QString &token, const QString &book, const QString &party, const QString &commodity)
-{
-    QByteArray lines = "[";
-    for (int i = 0; i < 2250; ++i)
-        lines += R"({"id":")" + commodity.toUtf8() + R"(","amount":1,"price":5},)";
-    lines.back() = ']';
-    const QByteArray boundary = "nilar-fairness";
-    QByteArray body;
-    const std::pair<QByteArray, QByteArray> fields[] = { { "description", "" }, { "ioType", "out" },
-        { "accountParty", party.toUtf8() }, { "cost", "11250" }, { "date", "2024-02-01T10:00:00.000" },
-        { "book", book.toUtf8() }, { "commodities", lines } };
-    for (const auto &[name, value] : fields)
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
-            + "\r\n";
-    body += "--" + boundary + "--\r\n";
-    return request("POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body);
-}
-
-QByteArray loginRequest(const QByteArray &phone, const QByteArray &password)
-{
-    const QByteArray json = R"({"phoneNumber":")" + phone + R"(","password":")" + password + R"("})";
-    return "POST /ac/users/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-           "Content-Length: "
-        + QByteArray::number(json.size()) + "\r\n\r\n" + json;
-}
-
 // A login for a made-up phone, the `i`th of a crowd's connection `c`.
 QByteArray madeUpLogin(int c, int i)
 {
-    return loginRequest(
+    return rawLogin(
         "0917" + QByteArray::number(c).rightJustified(2, '0') + QByteArray::number(i).rightJustified(5, '0'),
         "guess-1");
 }
@@ -200,7 +162,7 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
                                       .toString();
         return book.isEmpty() || party.isEmpty() || commodity.isEmpty()
             ? QByteArray()
-            : invoiceRequest(token, book, party, commodity);
+            : rawLargestInvoice(token, book, party, commodity);
     };
     const QByteArray invoice = largestInvoice(sender == Sender::theUser ? userToken : crowdToken);
     QVERIFY(!invoice.isEmpty());
@@ -213,7 +175,7 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
 
     // The user's whole record; beside its own invoices, which make that
     // record grow, the entries of another of its books, which stays empty.
-    QByteArray read = request("GET", "users", userToken);
+    QByteArray read = rawRequest("GET", "users", userToken);
     if (sender == Sender::theUser) {
         const QString otherBook
             = service
@@ -222,13 +184,13 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
                   .json.value("id")
                   .toString();
         QVERIFY(!otherBook.isEmpty());
-        read = request("GET", "book/transactions?id=" + otherBook.toUtf8(), userToken);
+        read = rawRequest("GET", "book/transactions?id=" + otherBook.toUtf8(), userToken);
     }
     const auto write = [&userToken](int i) {
         const QByteArray body = R"({"name":"مینا )" + QByteArray::number(i) + R"("})";
-        return request("PATCH", "user", userToken, "application/json", body);
+        return rawRequest("PATCH", "user", userToken, "application/json", body);
     };
-    const QByteArray signIn = loginRequest("09160000002", "secret1");
+    const QByteArray signIn = rawLogin("09160000002", "secret1");
     int written = 0;
     const auto measure = [&](QList<double> &reads, QList<double> &writes, QList<double> &logins) {
         // A connection of its own each time: one kept idle meanwhile closes.
