@@ -239,7 +239,8 @@ int main(int argc, char *argv[])
 {
     // The render loop of a desktop window: the scene graph draws text on a
     // thread of its own and lets go of it there.
-    qputenv("QSG_RENDER_LOOP", "threaded");
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "threaded");
     QGuiApplication app(argc, argv);
     DocumentThreadsTest test;
     QTEST_SET_MAIN_SOURCE_PATH
