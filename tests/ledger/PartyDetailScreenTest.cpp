@@ -177,6 +177,20 @@ void PartyDetailScreenTest::showsThePartyAndItsEntriesAndSearchesThem()
     m_app->click(m_app->find(QStringLiteral("chip-showPayments")));
     m_app->click(m_app->find(QStringLiteral("sort-%1").arg(int(ListSortType::highestCost))));
     grab(QStringLiteral("party-sort-sheet"));
+    {
+        // The chosen chips stay in sight, marked: each draws its word.
+        const QImage sheetShot = m_app->window()->grabWindow();
+        for (const QString &name : { QStringLiteral("chip-showPayments"),
+                 QStringLiteral("sort-%1").arg(int(ListSortType::highestCost)) }) {
+            auto *chip = m_app->find(name);
+            QVERIFY(chip);
+            QVERIFY2(chip->property("checked").toBool(), qPrintable(name));
+            const auto *label = chip->property("contentItem").value<QQuickItem *>();
+            QVERIFY(label);
+            QVERIFY2(
+                !inkBounds(sheetShot, sceneRectOf(label) & sceneRectOf(chip)).isEmpty(), qPrintable(name));
+        }
+    }
     m_app->click(m_app->find(QStringLiteral("sortConfirm")));
     QTRY_COMPARE(list->property("count").toInt(), 1);
     QVERIFY(m_app->find(QStringLiteral("filterChips"))->isVisible());

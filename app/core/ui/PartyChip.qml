@@ -24,7 +24,7 @@ AbstractButton {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
-            font: Theme.smallBody
+            font: chip.font.bold ? Theme.style(12, Font.Bold) : Theme.smallBody
             color: chip.checked ? Theme.blue : Theme.bodyColor
         }
         Image {

@@ -30,15 +30,16 @@ BottomSheet {
                 Repeater {
                     model: [["پرداختی", "showPayments"], ["دریافتی", "showReceipts"],
                             ["فاکتور خرید", "showPurchases"], ["فاکتور فروش", "showSales"]]
-                    delegate: Button {
+                    delegate: PartyChip {
+                        id: filter
                         required property var modelData
-                        objectName: "chip-" + modelData[1]
-                        text: modelData[0]
+                        objectName: "chip-" + filter.modelData[1]
+                        text: filter.modelData[0]
                         font.bold: true
-                        highlighted: sheet.flags[modelData[1]] === true
+                        checked: sheet.flags[filter.modelData[1]] === true
                         onClicked: {
                             const next = Object.assign({}, sheet.flags)
-                            next[modelData[1]] = !highlighted
+                            next[filter.modelData[1]] = !filter.checked
                             sheet.flags = next
                         }
                     }
@@ -52,12 +53,13 @@ BottomSheet {
                 Repeater {
                     model: [["جدیدترین", Enums.ListSortType.newest], ["قدیمی ترین", Enums.ListSortType.oldest],
                             ["کمترین مبلغ", Enums.ListSortType.lowestCost], ["بیشترین مبلغ", Enums.ListSortType.highestCost]]
-                    delegate: Button {
+                    delegate: PartyChip {
+                        id: choice
                         required property var modelData
-                        objectName: "sort-" + modelData[1]
-                        text: modelData[0]
-                        highlighted: sheet.sortType === modelData[1]
-                        onClicked: sheet.sortType = modelData[1]
+                        objectName: "sort-" + choice.modelData[1]
+                        text: choice.modelData[0]
+                        checked: sheet.sortType === choice.modelData[1]
+                        onClicked: sheet.sortType = choice.modelData[1]
                     }
                 }
             }
