@@ -53,6 +53,8 @@ private:
     // The store's entry equals the service's.
     void verifyStoreMatchesFetch(const QString &id);
     [[nodiscard]] std::shared_ptr<BookTransaction> storedEntry(const QString &id) const;
+    // The warehouse's commodity of that name, as the store holds it.
+    [[nodiscard]] Commodity storedCommodity(const QString &name) const;
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -174,6 +176,12 @@ std::shared_ptr<BookTransaction> EntryEditTest::storedEntry(const QString &id) c
     const auto &held = user->activeBook->transactions;
     const auto found = std::ranges::find_if(held, [&](const auto &e) { return e->id == id; });
     return found == held.cend() ? nullptr : *found;
+}
+
+Commodity EntryEditTest::storedCommodity(const QString &name) const
+{
+    const auto &warehouse = m_world.user()->warehouse->commodities;
+    return **std::ranges::find_if(warehouse, [&](const auto &c) { return c->name == name; });
 }
 
 void EntryEditTest::anEditReachesTheServiceAndTheStore_data()
@@ -390,11 +398,8 @@ void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
     QFETCH(qint64, expectedCost);
 
     const auto warehouse = m_world.user()->warehouse->commodities;
-    const auto named = [&](const QString &name) {
-        return **std::ranges::find_if(warehouse, [&](const auto &c) { return c->name == name; });
-    };
-    const Commodity rice = named(u"برنج"_s);
-    const Commodity salt = named(u"نمک"_s);
+    const Commodity rice = storedCommodity(u"برنج"_s);
+    const Commodity salt = storedCommodity(u"نمک"_s);
     const QString id = createEntry(cost, BookTransActionType::outcome, withDate, false,
         QJsonArray { QJsonObject { { "id", rice.id }, { "amount", 1.5 }, { "price", 823 } } });
     QVERIFY(!id.isEmpty());
@@ -490,11 +495,8 @@ void EntryEditTest::everyHolderTakesTheEditedEntry()
     QFETCH(QString, description);
 
     const auto warehouse = m_world.user()->warehouse->commodities;
-    const auto named = [&](const QString &name) {
-        return **std::ranges::find_if(warehouse, [&](const auto &c) { return c->name == name; });
-    };
-    const Commodity rice = named(u"برنج"_s);
-    const Commodity salt = named(u"نمک"_s);
+    const Commodity rice = storedCommodity(u"برنج"_s);
+    const Commodity salt = storedCommodity(u"نمک"_s);
     QJsonArray lines { QJsonObject { { "id", rice.id }, { "amount", 2 }, { "price", 120 } } };
     if (saltAtFirst)
         lines.append(QJsonObject { { "id", salt.id }, { "amount", 1 }, { "price", 70 } });
