@@ -514,8 +514,8 @@ void InvoiceEditScreenTest::eachEditShowsOnTheNextOpening()
         for (const QString &name : goods) {
             QTRY_COMPARE_WITH_TIMEOUT(!drawnTextsWith(lineCard, name).isEmpty(), lines.contains(name), 2000);
         }
-        if (round == 1)
-            grab(u"invoice-detail-after-edit-"_s + way);
+        if (round == 1 || round == 2)
+            grab(u"invoice-detail-after-edit-%1-%2"_s.arg(round).arg(way));
 
         // Its edit screen, on the lines as stored.
         m_app->click(m_app->find(u"detailEdit"_s));
@@ -526,8 +526,8 @@ void InvoiceEditScreenTest::eachEditShowsOnTheNextOpening()
         for (const QString &name : goods)
             QCOMPARE(m_app->find(u"invoiceLine_"_s + name) != nullptr, lines.contains(name));
         QCOMPARE(textOf(u"invoiceDescription"_s), description);
-        if (round == 1)
-            grab(u"invoice-edit-after-edit-"_s + way);
+        if (round == 1 || round == 2)
+            grab(u"invoice-edit-after-edit-%1-%2"_s.arg(round).arg(way));
         if (round == edits.size()) {
             QTest::keyClick(m_app->window(), Qt::Key_Escape);
             QTRY_COMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
