@@ -625,15 +625,38 @@ private slots:
         QCOMPARE(value.toString(), shown.toString());
     }
 
-    void comparesEntriesById()
+    void comparesEntriesByValue_data()
     {
-        auto a = BookTransaction::fromJson(json(entryJson));
-        auto b = BookTransaction::fromJson(with(json(entryJson), u"cost"_s, "5"));
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("equal");
+        const QByteArray line(lineJson);
+        QTest::newRow("read again") << u"cost"_s << QByteArray("1000") << true;
+        QTest::newRow("another id") << u"id"_s << QByteArray(R"("t2")") << false;
+        QTest::newRow("another cost") << u"cost"_s << QByteArray("5") << false;
+        QTest::newRow("a description") << u"description"_s << QByteArray(R"("اصلاح")") << false;
+        QTest::newRow("its line removed") << u"commodities"_s << QByteArray("[]") << false;
+        QTest::newRow("a line added") << u"commodities"_s << "[" + line + "," + line + "]" << false;
+        QTest::newRow("another amount on its line")
+            << u"commodities"_s << "[" + QByteArray(line).replace("2.5", "3") + "]" << false;
+    }
+
+    // An edited entry keeps its id: it is equal to the entry as it was only
+    // when nothing else changed, and so is its value as QML holds it.
+    void comparesEntriesByValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, equal);
+        const QJsonValue base
+            = with(json(entryJson), u"commodities"_s, ("[" + QByteArray(lineJson) + "]").constData());
+        auto a = BookTransaction::fromJson(base);
+        auto b = BookTransaction::fromJson(with(base, field, value.constData()));
         QVERIFY(a && b);
-        QVERIFY(*a == *b);
-        QCOMPARE(qHash(*a), qHash(*b));
-        b->id = u"t2"_s;
-        QVERIFY(!(*a == *b));
+        QCOMPARE(*a == *b, equal);
+        QCOMPARE(QVariant::fromValue(*a) == QVariant::fromValue(*b), equal);
+        if (equal)
+            QCOMPARE(qHash(*a), qHash(*b));
     }
 
     void readsMovementTotals_data()

@@ -538,8 +538,7 @@ void SignedInUserTest::partyEntries()
     QCOMPARE(idsOf(model), (QStringList { "e1", "e3", "e2" }));
     QCOMPARE(valueAt(model, 0, "cost").toLongLong(), 1500);
     QCOMPARE(valueAt(model, 0, "description").toString(), QStringLiteral("ویرایش"));
-    // An edited entry's row is put in anew, so a view's delegate holds the
-    // edited entry (entries compare by id).
+    // The edited entry leaves its place and comes in first.
     QCOMPARE(seen.removedAt(), QList<int> { 2 });
     QCOMPARE(seen.insertedAt(), QList<int> { 0 });
     QCOMPARE(seen.changed.count() + seen.resets.count(), 0);

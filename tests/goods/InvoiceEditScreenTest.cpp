@@ -1,6 +1,7 @@
 #include "AppWindowHarness.h"
 #include "DrawnGeometry.h"
 #include "FixedDirectories.h"
+#include "ItemText.h"
 #include "PartyPageOpening.h"
 #include "RecordedInvoicePdf.h"
 #include "ServiceFixture.h"
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void saleIsChangedAndShared();
     void purchaseRefusesNoLinesThenReturns();
     void editOpensAfterTheDocument();
+    void eachEditShowsOnTheNextOpening_data();
+    void eachEditShowsOnTheNextOpening();
 
 private:
     QString createEntry(
@@ -92,6 +96,10 @@ private:
     QString m_seller; // a purchase from them, and money paid
     QString m_sale;
     QString m_purchase;
+    // A party whose invoices are edited again and again: one invoice for
+    // each way back to the party page.
+    QString m_regular;
+    QHash<QString, QString> m_regularInvoices;
     InvoiceEditForm *m_form = nullptr;
 };
 
@@ -99,9 +107,10 @@ void InvoiceEditScreenTest::initTestCase()
 {
     QVERIFY(m_documents.isValid());
     QVERIFY(m_service.start());
-    QVERIFY(m_world.create({ .parties = { { u"علی"_s, u"09121111111"_s }, { u"مینا"_s, {} } },
-        .commodities = { { u"برنج"_s, u"کیلو"_s, 10, 90, 120 }, { u"چای"_s, u"بسته"_s, 5, 300, 400 },
-            { u"قند"_s, u"کیلو"_s, 5, 40, 50 } } }));
+    QVERIFY(
+        m_world.create({ .parties = { { u"علی"_s, u"09121111111"_s }, { u"مینا"_s, {} }, { u"رضا"_s, {} } },
+            .commodities = { { u"برنج"_s, u"کیلو"_s, 10, 90, 120 }, { u"چای"_s, u"بسته"_s, 5, 300, 400 },
+                { u"قند"_s, u"کیلو"_s, 5, 40, 50 } } }));
     m_buyer = m_world.partyIds().at(0);
     m_seller = m_world.partyIds().at(1);
     const QStringList goods = m_world.commodityIds();
@@ -118,6 +127,13 @@ void InvoiceEditScreenTest::initTestCase()
     m_purchase = createEntry(m_seller, 3000, BookTransActionType::income, { line(goods.at(1), 3, 100) });
     QVERIFY(!createEntry(m_seller, 5000, BookTransActionType::outcome).isEmpty());
     QVERIFY(!m_sale.isEmpty() && !m_purchase.isEmpty());
+    // A sale of 1 x 120 + 1 x 400 Toman to the regular, for each way back.
+    m_regular = m_world.partyIds().at(2);
+    for (const QString &way : { u"back"_s, u"document"_s }) {
+        m_regularInvoices[way] = createEntry(m_regular, 5200, BookTransActionType::outcome,
+            { line(goods.at(0), 1, 120), line(goods.at(1), 1, 400) });
+        QVERIFY(!m_regularInvoices[way].isEmpty());
+    }
     // The sugar leaves the warehouse; the sale's line of it stays.
     QVERIFY(QCoro::waitFor(locate<CommodityRepository>()->removeCommodity(goods.at(2))));
 }
@@ -443,6 +459,114 @@ void InvoiceEditScreenTest::editOpensAfterTheDocument()
     QCOMPARE(textOf(u"invoiceTotal"_s), u"۲,۴۰۰"_s);
     grab(u"invoice-edit-after-document"_s);
     QCOMPARE(fontsChanged.size(), 0);
+}
+
+void InvoiceEditScreenTest::eachEditShowsOnTheNextOpening_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("back to the party") << u"back"_s;
+    QTest::newRow("the document, then back") << u"document"_s;
+}
+
+// An invoice edited from the party page, then opened again from its row, over
+// and over: the detail sheet and the edit screen show each edit as stored,
+// never the invoice as it was when the page first showed it.
+void InvoiceEditScreenTest::eachEditShowsOnTheNextOpening()
+{
+    QFETCH(QString, way);
+    const QString entryId = m_regularInvoices.value(way);
+    QList<InvoicePdfRequest> requests;
+    recordInvoicePdfRequests(requests);
+    struct Edit {
+        QString removed; // a line's commodity
+        QString added; // a commodity, 2 at 4,000 Rial
+        QString description;
+        // What the entry holds after it.
+        QStringList lines;
+        QString total;
+    };
+    const QList<Edit> edits {
+        { u"چای"_s, {}, u"اصلاح"_s, { u"برنج"_s }, u"۱,۲۰۰"_s },
+        { {}, u"چای"_s, u"دوم"_s, { u"برنج"_s, u"چای"_s }, u"۹,۲۰۰"_s },
+        { {}, {}, u"سوم"_s, { u"برنج"_s, u"چای"_s }, u"۹,۲۰۰"_s },
+    };
+    const QStringList goods { u"برنج"_s, u"چای"_s };
+
+    QVERIFY(PartyPageOpening::openPartyPage(*m_app, m_regular));
+    for (qsizetype round = 0; round <= edits.size(); ++round) {
+        const bool edited = round > 0;
+        const QStringList lines = edited ? edits.at(round - 1).lines : goods;
+        const QString total = edited ? edits.at(round - 1).total : u"۵,۲۰۰"_s;
+        const QString description = edited ? edits.at(round - 1).description : QString();
+        const QString after = edited ? u" after edit %1"_s.arg(round) : u" at first"_s;
+
+        // The row, then its detail sheet.
+        QQuickItem *row = shown(u"entry-"_s + entryId);
+        QVERIFY(row);
+        QTRY_VERIFY2(
+            ::textOf(AppWindowHarness::findUnder(row, u"entryAmount"_s)).contains(total), qPrintable(after));
+        m_app->click(row);
+        QQuickItem *lineCard = shown(u"detailLines"_s);
+        QVERIFY(lineCard);
+        QVERIFY2(::textOf(m_app->find(u"detailAmount"_s)).contains(total),
+            qPrintable(::textOf(m_app->find(u"detailAmount"_s)) + after));
+        QCOMPARE(::textOf(m_app->find(u"detailDescription"_s)), u"توضیحات : "_s + description);
+        for (const QString &name : goods) {
+            QTRY_COMPARE_WITH_TIMEOUT(!drawnTextsWith(lineCard, name).isEmpty(), lines.contains(name), 2000);
+        }
+        if (round == 1 || round == 2)
+            grab(u"invoice-detail-after-edit-%1-%2"_s.arg(round).arg(way));
+
+        // Its edit screen, on the lines as stored.
+        m_app->click(m_app->find(u"detailEdit"_s));
+        QTRY_COMPARE(m_app->settledScreenName(), u"InvoiceEditScreen"_s);
+        QVERIFY(!PartyPageOpening::overlayShown(*m_app)
+            || QTest::qWaitFor([this] { return !PartyPageOpening::overlayShown(*m_app); }));
+        QCOMPARE(textOf(u"invoiceTotal"_s), total);
+        for (const QString &name : goods)
+            QCOMPARE(m_app->find(u"invoiceLine_"_s + name) != nullptr, lines.contains(name));
+        QCOMPARE(textOf(u"invoiceDescription"_s), description);
+        if (round == 1 || round == 2)
+            grab(u"invoice-edit-after-edit-%1-%2"_s.arg(round).arg(way));
+        if (round == edits.size()) {
+            QTest::keyClick(m_app->window(), Qt::Key_Escape);
+            QTRY_COMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
+            break;
+        }
+
+        // The next edit, by input, stored, and back to the party page.
+        const Edit &edit = edits.at(round);
+        if (!edit.removed.isEmpty()) {
+            m_app->click(
+                AppWindowHarness::findUnder(m_app->find(u"invoiceLine_"_s + edit.removed), u"removeLine"_s));
+            QTRY_VERIFY(!m_app->find(u"invoiceLine_"_s + edit.removed));
+        }
+        if (!edit.added.isEmpty())
+            pickAndAdd(edit.added, u"2"_s, u"4000"_s);
+        QCOMPARE(textOf(u"invoiceTotal"_s), edit.total);
+        QQuickItem *descriptionField = m_app->find(u"invoiceDescription"_s);
+        m_app->type(descriptionField, QString());
+        QTest::keyClick(m_app->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_app->window(), Qt::Key_Backspace);
+        m_app->type(descriptionField, edit.description);
+        QCOMPARE(textOf(u"invoiceDescription"_s), edit.description);
+        m_app->click(m_app->find(u"storeInvoice"_s));
+        QVERIFY(shown(u"invoiceSavedText"_s));
+        if (way == u"document"_s) {
+            const qsizetype made = requests.size();
+            m_app->click(m_app->find(u"alertAction_صدور فاکتور"_s));
+            m_app->click(shown(u"shareInvoice"_s));
+            QTRY_COMPARE(requests.size(), made + 1);
+            QVERIFY(waitForOverlayClosed());
+            m_app->click(m_app->find(u"shareBack"_s));
+        } else {
+            m_app->click(m_app->find(u"alertAction_بازگشت"_s));
+        }
+        QTRY_COMPARE(m_app->settledScreenName(), u"PartyDetailScreen"_s);
+        QVERIFY(QTest::qWaitFor([this] { return !PartyPageOpening::overlayShown(*m_app); }));
+        QVERIFY(m_app->clearTopMessage());
+        verifyStoreMatchesFetch(entryId, m_regular);
+    }
 }
 
 QTEST_MAIN(InvoiceEditScreenTest)

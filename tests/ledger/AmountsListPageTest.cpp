@@ -249,9 +249,18 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     // The row's entry is the edited one, not a copy kept from before.
     QCOMPARE(row(m_income)->property("entry").value<BookTransaction>().cost, 7500);
     QVERIFY(storeEqualsFreshFetch());
+    // The same row's detail, opened again straight after: the entry as
+    // edited, not the copy the sheet showed before. The edit's waiting
+    // overlay takes a tap until it has faded out.
+    QVERIFY(m_app->waitForPicture());
+    m_app->click(row(m_income));
+    QVERIFY(m_app->waitForShown(u"detailEdit"_s));
+    QCOMPARE(m_app->find(u"detailAmount"_s)->property("text").toString(), u"۷,۵۰۰  ریال"_s);
+    QCOMPARE(m_app->find(u"detailDescription"_s)->property("text").toString(), u"توضیحات : نقد"_s);
+    m_app->click(m_app->find(u"detailClose"_s));
+    QTRY_VERIFY(hidden(u"detailEdit"_s));
 
-    // Delete asks first: "خیر" keeps the entry, "بله" removes it. The
-    // edit's waiting overlay takes a tap until it has faded out.
+    // Delete asks first: "خیر" keeps the entry, "بله" removes it.
     QVERIFY(m_app->waitForPicture());
     m_app->click(row(m_outcome));
     m_app->click(m_app->waitForShown(u"detailDelete"_s));

@@ -3,12 +3,14 @@
 #include "SignedInWorld.h"
 #include "core/entries/EntryBalance.h"
 #include "core/registry/ServiceLocator.h"
+#include "core/store/PartyEntriesModel.h"
 #include "core/store/SignedInUser.h"
 #include "core/theme/Theme.h"
 #include "goods/invoice/InvoiceEditForm.h"
 #include "goods/invoice/InvoiceLineListModel.h"
 #include "goods/invoice/InvoiceLineRules.h"
 #include "ledger/transactions/AmountEditForm.h"
+#include "ledger/transactions/BookTransactionListModel.h"
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/TransactionsController.h"
 
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void anInvoiceEditReachesTheServiceAndTheStore_data();
     void anInvoiceEditReachesTheServiceAndTheStore();
     void anInvoiceEditOpensOnTheStoredLines();
+    void everyHolderTakesTheEditedEntry_data();
+    void everyHolderTakesTheEditedEntry();
 
 private:
     QString createEntry(qint64 rial, BookTransActionType direction, bool withDate, bool withPhoto,
@@ -49,6 +53,8 @@ private:
     // The store's entry equals the service's.
     void verifyStoreMatchesFetch(const QString &id);
     [[nodiscard]] std::shared_ptr<BookTransaction> storedEntry(const QString &id) const;
+    // The warehouse's commodity of that name, as the store holds it.
+    [[nodiscard]] Commodity storedCommodity(const QString &name) const;
 
     ServiceFixture m_service;
     SignedInWorld m_world { m_service };
@@ -170,6 +176,12 @@ std::shared_ptr<BookTransaction> EntryEditTest::storedEntry(const QString &id) c
     const auto &held = user->activeBook->transactions;
     const auto found = std::ranges::find_if(held, [&](const auto &e) { return e->id == id; });
     return found == held.cend() ? nullptr : *found;
+}
+
+Commodity EntryEditTest::storedCommodity(const QString &name) const
+{
+    const auto &warehouse = m_world.user()->warehouse->commodities;
+    return **std::ranges::find_if(warehouse, [&](const auto &c) { return c->name == name; });
 }
 
 void EntryEditTest::anEditReachesTheServiceAndTheStore_data()
@@ -386,11 +398,8 @@ void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
     QFETCH(qint64, expectedCost);
 
     const auto warehouse = m_world.user()->warehouse->commodities;
-    const auto named = [&](const QString &name) {
-        return **std::ranges::find_if(warehouse, [&](const auto &c) { return c->name == name; });
-    };
-    const Commodity rice = named(u"برنج"_s);
-    const Commodity salt = named(u"نمک"_s);
+    const Commodity rice = storedCommodity(u"برنج"_s);
+    const Commodity salt = storedCommodity(u"نمک"_s);
     const QString id = createEntry(cost, BookTransActionType::outcome, withDate, false,
         QJsonArray { QJsonObject { { "id", rice.id }, { "amount", 1.5 }, { "price", 823 } } });
     QVERIFY(!id.isEmpty());
@@ -437,6 +446,140 @@ void EntryEditTest::anInvoiceEditReachesTheServiceAndTheStore()
     // Stored once: a second submit sends nothing.
     QVERIFY(!form.submit());
     verifyStoreMatchesFetch(id);
+}
+
+namespace {
+
+// The value of a role at the row of the entry; invalid when no row holds it.
+QVariant roleOfEntry(const QAbstractItemModel &model, const QString &id, const QByteArray &role)
+{
+    const QHash<int, QByteArray> names = model.roleNames();
+    const int idRole = names.key("entryId", -1);
+    const int wanted = names.key(role, -1);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (model.data(index, idRole).toString() == id)
+            return model.data(index, wanted);
+    }
+    return {};
+}
+
+} // namespace
+
+void EntryEditTest::everyHolderTakesTheEditedEntry_data()
+{
+    QTest::addColumn<bool>("invoice");
+    QTest::addColumn<bool>("saltAtFirst"); // the invoice's second line, 1 x 70 Toman
+    QTest::addColumn<bool>("saltAfter");
+    QTest::addColumn<QString>("typed"); // a money entry's new amount, in Toman
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("invoice: a line removed") << true << true << false << QString() << u"اول"_s;
+    QTest::newRow("invoice: a line added") << true << false << true << QString() << u"اول"_s;
+    QTest::newRow("invoice: the description alone") << true << false << false << QString() << u"اصلاح"_s;
+    QTest::newRow("money: the amount") << false << false << false << u"500"_s << u"اول"_s;
+    QTest::newRow("money: the description alone") << false << false << false << QString() << u"اصلاح"_s;
+}
+
+// What holds an entry (the store's list, the party page's list and its
+// view, the amounts list) holds the edited entry once the store applied the
+// edit, as the service stores it. A screen that kept a copy (a detail sheet,
+// a row) takes a new value only when it differs from the copy it holds: the
+// edited entry must differ from the entry as it was, or the screen keeps it.
+void EntryEditTest::everyHolderTakesTheEditedEntry()
+{
+    QFETCH(bool, invoice);
+    QFETCH(bool, saltAtFirst);
+    QFETCH(bool, saltAfter);
+    QFETCH(QString, typed);
+    QFETCH(QString, description);
+
+    const auto warehouse = m_world.user()->warehouse->commodities;
+    const Commodity rice = storedCommodity(u"برنج"_s);
+    const Commodity salt = storedCommodity(u"نمک"_s);
+    QJsonArray lines { QJsonObject { { "id", rice.id }, { "amount", 2 }, { "price", 120 } } };
+    if (saltAtFirst)
+        lines.append(QJsonObject { { "id", salt.id }, { "amount", 1 }, { "price", 70 } });
+    const QString id = invoice
+        ? createEntry(saltAtFirst ? 3100 : 2400, BookTransActionType::outcome, true, false, lines)
+        : createEntry(3000, BookTransActionType::income, true, false);
+    QVERIFY(!id.isEmpty());
+    const BookTransaction original = *storedEntry(id);
+    const QString partyId = original.accountParty;
+
+    // The party page's list and its view, the amounts list's view, each
+    // read once before the edit as a page reads them.
+    const auto user = SignedInUser::registered();
+    PartyEntriesModel partyEntries(user);
+    partyEntries.setPartyId(partyId);
+    BookTransactionListModel partyPage;
+    partyPage.setSourceModel(&partyEntries);
+    BookTransactionListModel amountsList;
+    amountsList.setSourceModel(user->entries());
+    const QList<const QAbstractItemModel *> lists { user->entries(), &partyEntries, &partyPage,
+        &amountsList };
+    for (const QAbstractItemModel *list : lists)
+        QCOMPARE(roleOfEntry(*list, id, "entry").value<BookTransaction>(), original);
+    QCOMPARE(partyPage.entryList().records().size(), partyEntries.rowCount());
+    QCOMPARE(amountsList.entryList().records().size(), user->entries()->rowCount());
+
+    TransactionsController controller;
+    QSignalSpy stored(user.get(), &SignedInUser::storeApplied);
+    if (invoice) {
+        InvoiceEditForm form(warehouse, BookCurrency::toman, m_clock);
+        form.setController(&controller);
+        form.setParty(m_world.parties().constFirst());
+        form.setTransaction(original);
+        if (saltAtFirst)
+            form.removeLine(form.lines()->lines().constLast());
+        if (saltAfter) {
+            const auto line = validateInvoiceLine(u"1"_s, u"70"_s, salt, BookCurrency::toman);
+            QVERIFY(line);
+            form.acceptLine(*line);
+        }
+        form.setProperty("description", description);
+        QSignalSpy created(&form, &InvoiceEditForm::created);
+        QVERIFY(form.submit());
+        QVERIFY(created.wait(10000));
+    } else {
+        AmountEditForm form(BookCurrency::toman, u"تومان"_s, m_clock);
+        form.setController(&controller);
+        form.setTransaction(original);
+        form.setParty(m_world.parties().constFirst());
+        if (!typed.isEmpty()) {
+            form.typeAmount(QString(), 0);
+            form.typeAmount(typed, int(typed.size()));
+        }
+        form.setProperty("description", description);
+        QSignalSpy edited(&form, &AmountEditForm::edited);
+        QVERIFY(form.submit());
+        QVERIFY(edited.wait(10000));
+    }
+    QVERIFY(!stored.isEmpty());
+    verifyStoreMatchesFetch(id);
+
+    const auto held = storedEntry(id);
+    QVERIFY(held);
+    QCOMPARE(held->description, std::optional(description));
+    QCOMPARE(held->commodities.size(), invoice ? (saltAfter ? 2 : 1) : 0);
+    QVERIFY(held->cost != original.cost || held->description != original.description);
+    for (const QAbstractItemModel *list : lists) {
+        const QVariant shown = roleOfEntry(*list, id, "entry");
+        QVERIFY2(shown.isValid(), list->metaObject()->className());
+        QCOMPARE(shown.value<BookTransaction>(), *held);
+        // A copy kept from before takes this value, as a sheet or a row does.
+        QVERIFY2(shown != QVariant::fromValue(original), list->metaObject()->className());
+        QCOMPARE(roleOfEntry(*list, id, "cost").toLongLong(), held->cost);
+        QCOMPARE(roleOfEntry(*list, id, "description").toString(), description);
+        QCOMPARE(roleOfEntry(*list, id, "invoice").toBool(), invoice);
+    }
+    // What the pages' sorts and searches read is the edited entry, not a
+    // list kept from before.
+    for (const BookTransactionListModel *view : { &partyPage, &amountsList }) {
+        const BookTransactionList entries = view->entryList().records();
+        QVERIFY(std::ranges::find(entries, held) != entries.cend());
+        QCOMPARE(std::ranges::count_if(entries, [&](const auto &e) { return e->id == id; }), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(EntryEditTest)

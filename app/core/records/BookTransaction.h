@@ -18,8 +18,10 @@
 
 class FastJsonValue;
 
-// One money entry or invoice of a book with a party. Two entries are the same
-// entry when their ids are equal.
+// One money entry or invoice of a book with a party. Two entries are equal when
+// every field is: an edit keeps the id and changes the rest, and whatever holds
+// a copy (a sheet's property, a row's delegate) takes a new copy only when it
+// differs from the one it holds. The same entry is found by its id.
 struct BookTransaction {
     Q_GADGET
     QML_VALUE_TYPE(bookTransaction)
@@ -87,7 +89,7 @@ public:
     [[nodiscard]] QVariant imageTypeValue() const { return optionalVariant(imageType); }
     [[nodiscard]] QVariant typeValue() const { return optionalVariant(type); }
 
-    friend bool operator==(const BookTransaction &a, const BookTransaction &b) { return a.id == b.id; }
+    friend bool operator==(const BookTransaction &, const BookTransaction &) = default;
 };
 
 NILAR_SHARED_RECORD(BookTransaction);

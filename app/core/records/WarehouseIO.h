@@ -52,6 +52,9 @@ public:
     std::optional<QString> description;
     WarehouseIOType type = WarehouseIOType::outcome;
 
+    // Field by field: an invoice's lines are part of its value.
+    friend bool operator==(const WarehouseIO &, const WarehouseIO &) = default;
+
     static std::optional<WarehouseIO> fromJson(const QJsonValue &json);
     // The same from the user fetch's long reply, as simdjson parsed it.
     static std::optional<WarehouseIO> fromJson(const FastJsonValue &json);

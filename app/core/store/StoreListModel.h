@@ -7,7 +7,6 @@
 #include <QList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <concepts>
 #include <functional>
 #include <memory>
 
@@ -158,20 +157,7 @@ public:
         m_list = std::move(list);
         if (edits.steps().isEmpty())
             return;
-        // A view's delegate compares a record role with the value it holds
-        // and keeps its copy when they are equal; a record equal by id alone
-        // (an entry) would keep its old copy after an edit. Such a row takes
-        // its place anew: a removal, then an insertion.
-        QList<Step> steps;
-        steps.reserve(edits.steps().size());
-        for (const auto &step : edits.steps()) {
-            if (step.kind == Step::Kind::changed && std::equality_comparable<T>) {
-                steps.append({ Step::Kind::removed, step.first, step.records });
-                steps.append({ Step::Kind::inserted, step.first, step.records });
-            } else {
-                steps.append(step);
-            }
-        }
+        const QList<Step> &steps = edits.steps();
         m_steps = &steps;
         for (m_told = 0; m_told < steps.size();) {
             const auto &step = steps.at(m_told);
