@@ -1,19 +1,24 @@
 // What the list pages' operations cost as the book grows, as the user sees
-// them: each list is shown by a ListView with the app's own row, in a
-// window of a phone's size on the offscreen platform, and each operation is
-// timed to the frame that shows its outcome. The parties page: a search by
-// one letter, clearing it, both sorts and an accepted new entry, at 1,000
-// and 10,000 parties (ten entries each: 10,000 and 100,000 entries),
-// through the page's controller with the signed-in user's lists following
-// the store; a party page's entries picked out of the book's; the amounts
-// page itself (its own list, rows and search field) over every entry of the
-// book, searched by one letter of the parties' names over entries without
-// descriptions, by one digit over entries with descriptions (the costs and
-// every description are read), and sorted; and the warehouse, of 1,000 and
-// 10,000 commodities, searched by one letter.
+// them, each timed to the frame of a window of a phone's size (offscreen)
+// that shows its outcome. The parties page's search by one letter, clearing
+// it, both sorts and an accepted new entry, at 1,000 and 10,000 parties
+// (ten entries each: 10,000 and 100,000 entries), through the page's
+// controller with the signed-in user's lists following the store; a party
+// page's entries picked out of the book's; and the warehouse's search by one
+// letter, through its controller, at 1,000 and 10,000 commodities. These
+// three are not their pages: each is a bare ListView of the page's own row
+// over the controller's list (the page's card, chips and bars are not
+// drawn). The amounts page is the page itself (its own controller, list,
+// rows and search field) over every entry of the book: opened, searched by
+// one letter of the parties' names over entries without descriptions and
+// over entries with descriptions (every description is read), by one digit
+// (the costs are read too), its first search after it opened, and sorted.
 // The baseline is a frame of the same window with nothing changed; the bare
 // work of one sort (the book's parties ordered by their sums, as a plain
 // std::stable_sort) is beside it.
+//
+// The platform's wait before an asked-for frame is set to none here (see
+// main): the figures leave out a delay the app has before each frame.
 #include "BenchEntry.h"
 #include "RatioReporter.h"
 #include "banking/accounts/BankRepository.h"
@@ -32,6 +37,7 @@
 #include "ledger/transactions/BookTransactionRepository.h"
 #include "ledger/transactions/TransactionsController.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -43,6 +49,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -56,6 +63,10 @@ const QStringList firstNames { QStringLiteral("علی"), QStringLiteral("مری�
 const QString searchedLetter = QStringLiteral("ر");
 // A digit as the user types it: some costs and descriptions hold it.
 const QString searchedDigit = QStringLiteral("۵");
+// A letter of some parties' names that no description holds: the searched
+// letter is in every description, and a search for it would keep every
+// described entry.
+const QString searchedLetterNotDescribed = QStringLiteral("ی");
 
 QString partyId(int p)
 {
@@ -254,7 +265,8 @@ const char *const commodityRow = R"(CommodityListItem {
         })";
 
 // The running app's lists over one book: the signed-in user's, one party's
-// entries (its page is open) and the parties page, shown.
+// entries (its page is open) and the parties page's controller, its list
+// shown by a bare list of the page's rows.
 struct Page {
     explicit Page(int parties)
         : user(makeUser(parties))
@@ -388,7 +400,11 @@ BENCHMARK(BM_OpenPartyPage)->Apply(sizes);
 // under them as in the app, shown.
 struct AmountsPage {
     AmountsPage(int parties, Described described)
-        : user(makeUser(parties, described))
+        : AmountsPage(makeUser(parties, described))
+    {
+    }
+    explicit AmountsPage(UserHandle shownUser)
+        : user(std::move(shownUser))
         , signedIn(std::make_shared<SignedInUser>(nullptr))
     {
         signedIn->setUser(user);
@@ -440,6 +456,14 @@ void BM_AmountsSearch(benchmark::State &state)
 }
 BENCHMARK(BM_AmountsSearch)->Apply(sizes);
 
+// By one letter of the parties' names, over entries with descriptions: every
+// description is read as well.
+void BM_AmountsSearchDescribed(benchmark::State &state)
+{
+    amountsSearch(state, Described::yes, searchedLetterNotDescribed);
+}
+BENCHMARK(BM_AmountsSearchDescribed)->Apply(sizes);
+
 // By one digit, over entries with descriptions: each entry's cost and
 // description are read as well as its party's name.
 void BM_AmountsSearchDigit(benchmark::State &state)
@@ -447,6 +471,80 @@ void BM_AmountsSearchDigit(benchmark::State &state)
     amountsSearch(state, Described::yes, searchedDigit);
 }
 BENCHMARK(BM_AmountsSearchDigit)->Apply(sizes);
+
+// The amounts page opened over entries with descriptions, to its first
+// frame; it is closed outside the timing.
+void BM_OpenAmountsPage(benchmark::State &state)
+{
+    const UserHandle user = makeUser(int(state.range(0)), Described::yes);
+    for (auto _ : state) {
+        auto amounts = std::make_unique<AmountsPage>(user);
+        state.PauseTiming();
+        if (amounts->model->rowCount() != state.range(0) * entriesPerParty)
+            state.SkipWithError("the page does not list every entry");
+        amounts.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAmountsPage)->Apply(sizes)->Iterations(3);
+
+// Whether the page has read ahead what its search reads of the list.
+bool readAhead(const AmountsPage &amounts)
+{
+    return amounts.model->entryList().hasFields();
+}
+
+// When the page's first search comes after it opened.
+enum class FirstSearch : bool {
+    // Once the page has done what it does on its own after opening (a user
+    // takes longer than that to reach the field and type).
+    afterOpening,
+    // At the page's first frame.
+    atOnce,
+};
+
+// The first search of a newly opened amounts page over entries with
+// descriptions, by one letter of the parties' names: the later searches of
+// the other benchmarks find what the first one read of the list. The page
+// is opened and closed outside the timing.
+void firstAmountsSearch(benchmark::State &state, FirstSearch when)
+{
+    const UserHandle user = makeUser(int(state.range(0)), Described::yes);
+    const int all = int(state.range(0)) * entriesPerParty;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto amounts = std::make_unique<AmountsPage>(user);
+        if (when == FirstSearch::afterOpening) {
+            QDeadlineTimer limit(10'000);
+            while (!readAhead(*amounts) && !limit.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!readAhead(*amounts))
+                state.SkipWithError("the page read nothing ahead");
+        }
+        state.ResumeTiming();
+        amounts->type(searchedLetterNotDescribed);
+        if (!amounts->view->frame())
+            state.SkipWithError("no frame came");
+        state.PauseTiming();
+        const int found = amounts->view->count();
+        if (found == 0 || found >= all)
+            state.SkipWithError("the search did not narrow the amounts");
+        amounts.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_AmountsFirstSearch(benchmark::State &state)
+{
+    firstAmountsSearch(state, FirstSearch::afterOpening);
+}
+BENCHMARK(BM_AmountsFirstSearch)->Apply(sizes)->Iterations(3);
+
+void BM_AmountsFirstSearchAtOnce(benchmark::State &state)
+{
+    firstAmountsSearch(state, FirstSearch::atOnce);
+}
+BENCHMARK(BM_AmountsFirstSearchAtOnce)->Apply(sizes)->Iterations(3);
 
 // The amounts sorted by the highest amount; the newest-first order comes
 // back outside the timing.
@@ -473,7 +571,8 @@ void BM_AmountsSortHighest(benchmark::State &state)
 BENCHMARK(BM_AmountsSortHighest)->Apply(sizes);
 
 // The warehouse page's search of `range` commodities by one letter of their
-// names, through its controller; the search is cleared outside the timing.
+// names, through its controller, shown by a bare list of the page's rows;
+// the search is cleared outside the timing.
 void BM_WarehouseSearch(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -554,9 +653,15 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A frame as soon as the window asks for one, not after the platform's
-    // idle time.
+    // idle time, which the app waits before each of its frames.
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
     installAppLocaleAndFonts();
-    return runBenchmarksWithRatios(argc, argv, "BM_Frame");
+    const int status = runBenchmarksWithRatios(argc, argv, "BM_Frame");
+    std::cout << "Notes:\n"
+                 "  Each figure is timed with QT_QPA_UPDATE_IDLE_TIME=0: the app waits the platform's idle\n"
+                 "  time (5 ms unless set) before each frame it asks for, and the figures leave that out.\n"
+                 "  The parties page's and the warehouse's figures are a bare ListView of the page's own\n"
+                 "  rows over its controller's list, not the page; the amounts page's are the page.\n";
+    return status;
 }

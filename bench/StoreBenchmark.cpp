@@ -114,8 +114,9 @@ BENCHMARK(BM_StoreAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioRepor
 enum class PartiesPage {
     // Its view alone, as the store's rows move it.
     view,
-    // Its controller (the view, and the status card's sums of the book's
-    // entries, made again after each change).
+    // Its controller: the view, and the status card's figures after each
+    // change, the whole book's sums the store keeps entry by entry (no pass
+    // over the book's entries).
     controller,
     // Its controller showing the parties sorted by the highest balance.
     sorted,
@@ -202,8 +203,8 @@ void BM_AppListsAddAndDelete(benchmark::State &state)
 BENCHMARK(BM_AppListsAddAndDelete)->Unit(benchmark::kMicrosecond)->Apply(RatioReporter::withMinimum);
 
 // As above, with the whole parties page's controller in place of its view:
-// it also sums the book's entries again after each change, as the page's
-// status card asks.
+// after each change it also gives the page's status card the book's sums,
+// read from those the store keeps, and checks whether its list is empty.
 void BM_AppAddAndDelete(benchmark::State &state)
 {
     addAndDeleteFollowed<PartiesPage::controller>(state);

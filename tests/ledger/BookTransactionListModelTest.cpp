@@ -3,6 +3,7 @@
 #include "core/store/PartyEntriesModel.h"
 #include "core/store/SignedInUser.h"
 #include "core/store/UserDataController.h"
+#include "ledger/transactions/TransactionListQuery.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void aResultIsOneLayoutChange();
     void overAStoreListTheStoreChangesShowTheWholeList();
     void aResultIsRowsOfTheListItWasMadeOf();
+    void theListIsReadAheadAsItIsAfterEachChange();
 };
 
 void BookTransactionListModelTest::aResultIsOneLayoutChange_data()
@@ -231,6 +233,38 @@ void BookTransactionListModelTest::aResultIsRowsOfTheListItWasMadeOf()
     QCOMPARE(shownIds(model), (QStringList { "c", "a" }));
     model.show(EntryResult(model.entryList(), { 2, 0 }));
     QCOMPARE(shownIds(model), (QStringList { "b", "n" }));
+}
+
+// What the searches read of the full list is read ahead once the list has
+// changed, from the list as it is then: the next search finds a new entry,
+// and no longer an entry taken out.
+void BookTransactionListModelTest::theListIsReadAheadAsItIsAfterEachChange()
+{
+    const StoredBook stored;
+    const auto &[user, book, store, signedIn] = stored;
+
+    BookTransactionListModel model;
+    model.setSourceModel(signedIn->entries());
+    QTRY_VERIFY(model.entryList().hasFields());
+    const auto searched = [&](const QString &query) {
+        QStringList ids;
+        for (const auto &found : searchTransactions(model.entryList(), query))
+            ids << found->id;
+        return ids;
+    };
+    QCOMPARE(searched(QStringLiteral("100")), (QStringList { "a", "b", "c" }));
+
+    BookTransaction added = *entry(QStringLiteral("n"), 4'321);
+    added.date = added.date->addDays(1);
+    store->add(ApplyBookTransactionAdded { added, user });
+    QTRY_VERIFY(model.entryList().hasFields());
+    QCOMPARE(model.entryList().records(), book->transactions);
+    QCOMPARE(searched(QStringLiteral("432")), QStringList { "n" });
+
+    store->add(ApplyBookTransactionDeleted { added, user });
+    QTRY_VERIFY(model.entryList().hasFields());
+    QCOMPARE(searched(QStringLiteral("432")), QStringList {});
+    QCOMPARE(searched(QStringLiteral("100")), (QStringList { "a", "b", "c" }));
 }
 
 QTEST_GUILESS_MAIN(BookTransactionListModelTest)

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void eachDescriptionIsSearchedOnItsOwn();
     void oneCharacterFindsTheCostsWrittenWithIt();
     void aKeptListAnswersEachQueryAfresh();
+    void aListReadAheadAnswersAsOneReadAtOnce_data();
+    void aListReadAheadAnswersAsOneReadAtOnce();
     void aResultShowsOnlyWhileItIsTheLatestState_data();
     void aResultShowsOnlyWhileItIsTheLatestState();
     void smsAndBankChecks_data();
@@ -579,6 +581,83 @@ void TransactionsControllerTest::aKeptListAnswersEachQueryAfresh()
         QCOMPARE(idsOf(result), step.ids);
     }
     QCOMPARE(idsOf(kept.records()), (QStringList { "r", "p", "s", "u", "q" }));
+}
+
+void TransactionsControllerTest::aListReadAheadAnswersAsOneReadAtOnce_data()
+{
+    QTest::addColumn<int>("slices");
+    QTest::newRow("nothing read ahead") << 0;
+    QTest::newRow("one slice read ahead, the rest by the query") << 1;
+    QTest::newRow("two slices read ahead") << 2;
+    QTest::newRow("all read ahead") << -1;
+}
+
+// What a search reads of a long list may be read ahead, a slice at a time,
+// before the first query: each query answers as it does over the entries
+// themselves, whatever part was read ahead, across the slices' bounds.
+void TransactionsControllerTest::aListReadAheadAnswersAsOneReadAtOnce()
+{
+    QFETCH(int, slices);
+    const QStringList names { QStringLiteral("علی"), QStringLiteral("مریم"), QStringLiteral("رضا"),
+        QStringLiteral("سارا") };
+    AccountPartyList parties;
+    for (qsizetype p = 0; p < names.size(); ++p) {
+        auto party = std::make_shared<AccountParty>();
+        party->id = QStringLiteral("party-%1").arg(p);
+        party->name = names.at(p);
+        parties.append(party);
+    }
+    // More rows than two slices read (a slice reads at least a thousand).
+    BookTransactionList list;
+    for (int i = 0; i < 2'600; ++i) {
+        const auto direction = i % 3 == 0 ? BookTransActionType::income : BookTransActionType::outcome;
+        const QString description = i % 4 == 0 ? QString()
+            : i % 4 == 1 ? QStringLiteral("اجاره ") + toPersianDigits(QString::number(i))
+                         : QStringLiteral("خرید عمده ") + toPersianDigits(QString::number(i));
+        auto made = entry(QString::number(i), 1'000 + (i * 37) % 5'000, direction, i % 5 == 0, description);
+        made->accountParty = parties.at(i % 7 % parties.size())->id;
+        list.append(made);
+    }
+    const EntryList kept(list);
+    for (int slice = 0; slice != slices && !kept.hasFields(); ++slice)
+        kept.readFieldsAhead(std::chrono::nanoseconds(0));
+    QCOMPARE(kept.hasFields(), slices < 0);
+
+    const auto named = [&](const BookTransaction &e, const QString &query) {
+        for (const auto &party : std::as_const(parties)) {
+            if (party->id == e.accountParty)
+                return party->name.contains(query);
+        }
+        return false;
+    };
+    const auto ownFields = [](const BookTransaction &e, const QString &query) {
+        return e.description.value_or(QString()).contains(query)
+            || QString::number(e.cost).contains(toEnglishDigits(query));
+    };
+    for (const QString &query : { QStringLiteral("ر"), QStringLiteral("ی"), QStringLiteral("اجاره ۱۰"),
+             QStringLiteral("عمده ۲۵۹"), QStringLiteral("۷"), QStringLiteral("45"), QStringLiteral("x") }) {
+        QStringList amounts;
+        QStringList own;
+        for (const auto &e : std::as_const(list)) {
+            if (ownFields(*e, query)) {
+                amounts << e->id;
+                own << e->id;
+            } else if (named(*e, query)) {
+                amounts << e->id;
+            }
+        }
+        QCOMPARE(idsOf(searchAmountsList(kept, query, parties)), amounts);
+        QCOMPARE(idsOf(searchTransactions(kept, query)), own);
+    }
+    // The sales alone, which reads each entry's kind.
+    QStringList sales;
+    for (const auto &e : std::as_const(list)) {
+        if (e->hasCommodities() && e->ioType == BookTransActionType::outcome)
+            sales << e->id;
+    }
+    const EntryKindFilter salesOnly { false, false, true, false };
+    QCOMPARE(idsOf(sortFilterTransactions(kept, ListSortType::newest, salesOnly)), sales);
+    QVERIFY(kept.hasFields());
 }
 
 void TransactionsControllerTest::aResultShowsOnlyWhileItIsTheLatestState_data()

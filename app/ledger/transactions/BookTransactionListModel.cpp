@@ -2,10 +2,22 @@
 
 #include "core/store/StoreRows.h"
 
+#include <chrono>
+
+namespace {
+
+// A slice of the reading ahead: a small part of a frame.
+constexpr std::chrono::milliseconds readAheadSlice(4);
+
+} // namespace
+
 BookTransactionListModel::BookTransactionListModel(QObject *parent)
     : ResultProxyModel(parent)
     , m_own(new RecordListModel<BookTransaction>(StoreRows::entryRoles(), this))
 {
+    m_readAhead.setSingleShot(true);
+    m_readAhead.setInterval(0);
+    connect(&m_readAhead, &QTimer::timeout, this, &BookTransactionListModel::readAhead);
     setSourceModel(m_own);
 }
 
@@ -43,6 +55,17 @@ void BookTransactionListModel::sourceRowsChanging()
 {
     m_rowOf.clear();
     m_entryList.reset();
+    // Once the change is over: the list is read as it is then.
+    if (!m_readAhead.isActive())
+        m_readAhead.start();
+}
+
+void BookTransactionListModel::readAhead()
+{
+    if (!m_entryList)
+        m_entryList = EntryList(entries());
+    if (!m_entryList->readFieldsAhead(readAheadSlice))
+        m_readAhead.start();
 }
 
 void BookTransactionListModel::show(const EntryResult &result)

@@ -7,6 +7,7 @@
 #include "ledger/transactions/EntryResult.h"
 
 #include <QHash>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -63,12 +64,21 @@ protected:
     void sourceRowsChanging() override;
 
 private:
+    // Reads a slice of what the searches read of the full list, and asks
+    // for the next slice until all is read.
+    void readAhead();
+
     RecordListModel<BookTransaction> *m_own;
     const RecordSource<BookTransaction> *m_records = nullptr;
     // Each entry's row in the full list, made at the first result after
     // the list changed, and kept for the next.
     QHash<const BookTransaction *, int> m_rowOf;
-    // The full list the last query took, until the list changes.
+    // The full list the last query took, or the one read ahead, until the
+    // list changes.
     mutable std::optional<EntryList> m_entryList;
+    // What a search reads of a long list is read ahead between frames after
+    // each change of the list: built at the first search, it would hold
+    // that search for several frames.
+    QTimer m_readAhead;
     AccountPartyList m_parties;
 };

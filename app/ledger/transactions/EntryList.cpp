@@ -1,5 +1,7 @@
 #include "ledger/transactions/EntryList.h"
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 
 namespace {
@@ -19,7 +21,7 @@ quint16 charactersOf(qint64 cost)
 } // namespace
 
 EntryList::EntryList(BookTransactionList records)
-    : m_data(std::make_shared<Data>(Data { std::move(records), std::nullopt, std::nullopt }))
+    : m_data(std::make_shared<Data>(Data { std::move(records), std::nullopt, {}, 0 }))
 {
 }
 
@@ -42,34 +44,54 @@ const std::vector<std::pair<qint64, int>> &EntryList::byCost() const
 
 const EntryList::Fields &EntryList::fields() const
 {
-    if (!m_data->fields) {
-        Fields fields;
-        const BookTransactionList &records = m_data->records;
+    readFields(size());
+    return m_data->fields;
+}
+
+bool EntryList::readFieldsAhead(std::chrono::nanoseconds budget) const
+{
+    // A slice is some rows at a time: the clock is read between them, not
+    // for each row.
+    constexpr qsizetype rowsBetweenLooks = 1024;
+    const QDeadlineTimer deadline(budget, Qt::PreciseTimer);
+    while (!hasFields()) {
+        readFields(std::min(size(), m_data->fieldsRead + rowsBetweenLooks));
+        if (deadline.hasExpired())
+            break;
+    }
+    return hasFields();
+}
+
+void EntryList::readFields(qsizetype end) const
+{
+    Fields &fields = m_data->fields;
+    const BookTransactionList &records = m_data->records;
+    if (m_data->fieldsRead == 0 && end > 0) {
         fields.costs.reserve(records.size());
         fields.descriptionEnds.reserve(records.size());
         fields.income.reserve(records.size());
         fields.lines.reserve(records.size());
         fields.partyOf.reserve(records.size());
         fields.costCharacters.reserve(records.size());
-        for (const auto &entry : records) {
-            fields.costs.append(entry->cost);
-            fields.costCharacters.append(charactersOf(entry->cost));
-            if (entry->description)
-                fields.descriptionText.append(*entry->description);
-            fields.descriptionEnds.append(fields.descriptionText.size());
-            fields.descriptionText.append(Fields::separator);
-            fields.income.append(entry->ioType == BookTransActionType::income);
-            fields.lines.append(entry->hasCommodities());
-            const auto known = fields.partyNumbers.constFind(entry->accountParty);
-            if (known != fields.partyNumbers.cend()) {
-                fields.partyOf.append(*known);
-            } else {
-                const int number = int(fields.partyNumbers.size());
-                fields.partyNumbers.insert(entry->accountParty, number);
-                fields.partyOf.append(number);
-            }
-        }
-        m_data->fields = std::move(fields);
     }
-    return *m_data->fields;
+    for (qsizetype row = m_data->fieldsRead; row < end; ++row) {
+        const BookTransaction &entry = *records.at(row);
+        fields.costs.append(entry.cost);
+        fields.costCharacters.append(charactersOf(entry.cost));
+        if (entry.description)
+            fields.descriptionText.append(*entry.description);
+        fields.descriptionEnds.append(fields.descriptionText.size());
+        fields.descriptionText.append(Fields::separator);
+        fields.income.append(entry.ioType == BookTransActionType::income);
+        fields.lines.append(entry.hasCommodities());
+        const auto known = fields.partyNumbers.constFind(entry.accountParty);
+        if (known != fields.partyNumbers.cend()) {
+            fields.partyOf.append(*known);
+        } else {
+            const int number = int(fields.partyNumbers.size());
+            fields.partyNumbers.insert(entry.accountParty, number);
+            fields.partyOf.append(number);
+        }
+    }
+    m_data->fieldsRead = std::max(m_data->fieldsRead, end);
 }

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,8 +15,9 @@
 // and what they read from each record, worked out at the first query that
 // needs it and kept for every later query of the same list (a book of 100k
 // entries is sorted and searched many times between two of its changes).
-// Copies share both; a page keeps one for as long as its list stays the
-// same. Used on one thread.
+// What a search reads can also be read ahead, a slice at a time, so that
+// the first search finds it ready. Copies share all of it; a page keeps one
+// for as long as its list stays the same. Used on one thread.
 class EntryList {
 public:
     // What a search or a filter reads of each row, side by side: reading
@@ -48,7 +51,12 @@ public:
     // Each row's cost with the row, lowest cost first, equal costs in the
     // list's order.
     [[nodiscard]] const std::vector<std::pair<qint64, int>> &byCost() const;
+    // Every row's, read now where they were not read ahead.
     [[nodiscard]] const Fields &fields() const;
+    // Reads the fields of the rows not read yet, for about `budget`: a
+    // slice that leaves the thread to a frame. Whether every row's are read.
+    bool readFieldsAhead(std::chrono::nanoseconds budget) const;
+    [[nodiscard]] bool hasFields() const { return m_data->fieldsRead == size(); }
     // A copy of this very list (not only of the same records): its rows are
     // this list's rows.
     [[nodiscard]] bool isSameAs(const EntryList &other) const { return m_data == other.m_data; }
@@ -57,7 +65,11 @@ private:
     struct Data {
         BookTransactionList records;
         std::optional<std::vector<std::pair<qint64, int>>> byCost;
-        std::optional<Fields> fields;
+        // The fields of the rows before `fieldsRead`.
+        Fields fields;
+        qsizetype fieldsRead = 0;
     };
+    // Reads the fields of the rows up to `end`.
+    void readFields(qsizetype end) const;
     std::shared_ptr<Data> m_data;
 };
