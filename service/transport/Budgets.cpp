@@ -7,6 +7,7 @@
 #include <future>
 #include <limits>
 #include <malloc.h>
+#include <vector>
 
 namespace transport {
 
@@ -18,6 +19,8 @@ constexpr std::size_t requestOverheadBytes = 512 * 1024;
 // A client whose reply's socket has taken nothing for this long reads
 // nothing, as far as making room for a reply being built goes.
 constexpr auto nonReaderTime = std::chrono::seconds(1);
+// How often the replies on their way are looked at.
+constexpr auto watchInterval = std::chrono::milliseconds(250);
 // Once requests held this much, the memory they freed is handed back to
 // the system when most of it has gone.
 constexpr std::size_t trimAfterBytes = 8 * 1024 * 1024;
@@ -54,6 +57,7 @@ bool ConnectionBudget::makeRoom()
 ReplyBudget::ReplyBudget(asio::io_context &io, const HttpServer::Limits &limits)
     : m_io(io)
     , m_limits(limits)
+    , m_watch(io)
 {
 }
 
@@ -61,6 +65,8 @@ bool ReplyBudget::hold(Connection &connection, std::size_t bytes)
 {
     connection.setHeld(bytes, writing.insert(writing.end(), connection.weak_from_this()));
     unsentBytes += bytes;
+    if (!m_watching)
+        watch();
     while (unsentBytes > m_limits.unsentReplyBytes && !writing.empty()) {
         const auto slowest = writing.front().lock();
         if (!slowest) {
@@ -72,6 +78,35 @@ bool ReplyBudget::hold(Connection &connection, std::size_t bytes)
             return false;
     }
     return true;
+}
+
+void ReplyBudget::watch()
+{
+    m_watching = !writing.empty();
+    if (!m_watching)
+        return;
+    m_watch.expires_after(watchInterval);
+    m_watch.async_wait([this](beast::error_code ec) {
+        if (ec) {
+            m_watching = false;
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const auto window = m_limits.keepAlive;
+        const std::size_t floorBytes = readingFloor * static_cast<std::size_t>(window.count());
+        // Looking marks readers read, which moves them in the list.
+        std::vector<std::shared_ptr<Connection>> replying;
+        replying.reserve(writing.size());
+        for (const auto &weak : writing) {
+            if (auto connection = weak.lock())
+                replying.push_back(std::move(connection));
+        }
+        for (const auto &connection : replying) {
+            if (!connection->keepsReading(now, window, floorBytes))
+                connection->close();
+        }
+        watch();
+    });
 }
 
 std::optional<std::size_t> ReplyBudget::reserve(std::size_t bytes)

@@ -56,13 +56,23 @@ public:
     // when nothing else is on its way, rather than never.
     std::optional<std::size_t> reserve(std::size_t bytes);
 
+    // The least a client must read of its reply each keep-alive time, in
+    // bytes a second; a slower one is reset, as one that reads nothing.
+    static constexpr std::size_t readingFloor = 1024;
+
 private:
     // Closes the replies whose clients have read nothing lately, those that
     // read least recently first, until `bytes` more fit the budget.
     void dropNonReaders(std::size_t bytes);
+    // Looks at the replies on their way every little while, as long as
+    // there are any: those whose clients read are marked so, and those
+    // whose clients read less than the floor are reset.
+    void watch();
 
     asio::io_context &m_io;
     const HttpServer::Limits &m_limits;
+    asio::steady_timer m_watch;
+    bool m_watching = false;
 };
 
 // What requests hold, from their first byte until their call is done:

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -141,7 +143,35 @@ void Connection::setHeld(std::size_t bytes, ConnectionList::iterator at)
     m_held = bytes;
     m_writingAt = at;
     m_lastRead = std::chrono::steady_clock::now();
+    m_windowStart = m_lastRead;
+    m_replyTaken = 0;
+    m_replyTaken = m_windowTaken = replyTaken();
 }
+bool Connection::keepsReading(std::chrono::steady_clock::time_point now,
+    std::chrono::steady_clock::duration window, std::size_t floorBytes)
+{
+    if (const std::size_t taken = replyTaken(); taken > m_replyTaken) {
+        m_replyTaken = taken;
+        markRead();
+    }
+    if (now - m_windowStart < window)
+        return true;
+    const bool enough = m_replyTaken - m_windowTaken >= std::max<std::size_t>(floorBytes, 1);
+    m_windowStart = now;
+    m_windowTaken = m_replyTaken;
+    return enough;
+}
+
+std::size_t Connection::replyTaken()
+{
+    // Bytes in the socket not yet acknowledged; earlier replies' among them
+    // when the client asked again before it had read them.
+    int queued = 0;
+    if (::ioctl(m_socket.native_handle(), SIOCOUTQ, &queued) != 0 || queued < 0)
+        return m_replyTaken;
+    return m_replyAccepted - std::min(m_replyAccepted, static_cast<std::size_t>(queued));
+}
+
 void Connection::markRead()
 {
     if (m_writingAt)
@@ -465,6 +495,7 @@ void Connection::reply(Dispatcher::Outcome outcome, std::size_t sent)
     releaseRequest();
     m_server.replies.unsentBytes -= outcome.leased;
     m_close = outcome.close;
+    m_replyAccepted = sent;
     if (sent < outcome.size()) {
         // What the socket has taken is let go once it is most of the
         // reply (the rest is copied on its own); until then the reply
@@ -498,12 +529,12 @@ void Connection::writeRest()
 {
     if (unsentSize() == 0)
         return replied();
-    armDeadline(m_server.limits.keepAlive, true);
     m_socket.async_write_some(
         unsent(), [self = shared_from_this()](beast::error_code ec, std::size_t written) {
             if (ec)
                 return self->finish();
             self->m_written += written;
+            self->m_replyAccepted += written;
             self->markRead();
             self->writeRest();
         });

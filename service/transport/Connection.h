@@ -42,6 +42,12 @@ public:
 
     void setHeld(std::size_t bytes, ConnectionList::iterator at);
     void markRead();
+    // Looks at how much of its reply the client has taken (what the
+    // client's side acknowledged, not what the socket accepted): a client
+    // that reads is marked as read now. Each `window`, false when the client
+    // took less than `floorBytes` in it.
+    bool keepsReading(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration window,
+        std::size_t floorBytes);
     [[nodiscard]] std::chrono::steady_clock::time_point lastRead() const { return m_lastRead; }
 
     [[nodiscard]] const std::string &address() const { return m_address; }
@@ -100,9 +106,14 @@ private:
     [[nodiscard]] std::size_t unsentSize() const { return m_reply.size() + m_replyBody.size() - m_written; }
     // What of the reply (head, then body) the socket has not taken yet.
     [[nodiscard]] std::array<asio::const_buffer, 2> unsent() const;
-    // The rest of the reply, as the client reads it: each piece it takes
-    // gives it the keep-alive time again for the next.
+    // The rest of the reply, as the client reads it. How long it may take
+    // is the replies' budget's to judge (ReplyBudget), from what the client
+    // takes, not from how soon the socket has room again: a socket with a
+    // large buffer has room only once a third of it has gone, which takes a
+    // slow link many seconds.
     void writeRest();
+    // What of the reply the client's side has acknowledged.
+    [[nodiscard]] std::size_t replyTaken();
     void replied();
     void refuse(int status);
     // Closes gracefully: no more is sent, and what the client still sends
@@ -135,6 +146,12 @@ private:
     std::chrono::steady_clock::time_point m_lastArrival;
     std::optional<ConnectionList::iterator> m_writingAt;
     std::chrono::steady_clock::time_point m_lastRead; // by its client, of its reply
+    // Of the reply on its way: what the socket accepted, and what the client
+    // had taken when last looked at and at the start of the window.
+    std::size_t m_replyAccepted = 0;
+    std::size_t m_replyTaken = 0;
+    std::size_t m_windowTaken = 0;
+    std::chrono::steady_clock::time_point m_windowStart;
     bool m_released = false;
     std::size_t m_served = 0;
 };

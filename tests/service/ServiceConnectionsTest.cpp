@@ -9,6 +9,7 @@
 #include "TimedCall.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -194,6 +195,36 @@ qint64 wholeBodySize(RawHttpClient &client)
     return headEnd < 0 ? -1 : reply.size() - headEnd - 4;
 }
 
+// Reads the reply at a steady `bytesPerSecond` until it is whole, the
+// connection ends, or a minute passes; what came.
+QByteArray readSteadily(RawHttpClient &client, double bytesPerSecond)
+{
+    QByteArray got;
+    qint64 whole = -1;
+    QElapsedTimer clock;
+    clock.start();
+    QDeadlineTimer deadline(std::chrono::minutes(1));
+    std::vector<char> piece(8 * 1024);
+    while (!deadline.hasExpired() && (whole < 0 || got.size() < whole)) {
+        // Ahead of the pace: wait for it before taking more.
+        const qint64 dueMillis = qint64(double(got.size()) / bytesPerSecond * 1000);
+        if (dueMillis > clock.elapsed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(dueMillis - clock.elapsed()));
+        if (!client.readable(1000))
+            continue;
+        const ssize_t n = ::recv(client.descriptor(), piece.data(), piece.size(), 0);
+        if (n <= 0)
+            break;
+        got.append(piece.data(), n);
+        const qsizetype headEnd = got.indexOf("\r\n\r\n");
+        if (whole < 0 && headEnd >= 0) {
+            const qsizetype length = got.indexOf("Content-Length: ") + 16;
+            whole = headEnd + 4 + got.mid(length, got.indexOf('\r', length) - length).toLongLong();
+        }
+    }
+    return got;
+}
+
 } // namespace
 
 class ServiceConnectionsTest : public QObject {
@@ -205,6 +236,7 @@ private slots:
     void theLongestIdleConnectionGivesWay();
     void aStalledRequestGivesWayToANewcomer();
     void aClientThatReadsNothingIsReset();
+    void aSlowReaderKeepsItsReply();
     void slowReadersShareABudget();
     void repliesHeldForSlowReadersStayWithinTheBudget();
     void requestBodiesStayWithinTheirBudget();
@@ -349,6 +381,26 @@ void ServiceConnectionsTest::aClientThatReadsNothingIsReset()
     // The service itself goes on.
     RawHttpClient other(m_service->baseAddress().port());
     QVERIFY(roundTrip(other));
+}
+
+// A client on a slow link reads a photo larger than the socket's buffers at a
+// steady pace. The socket has room again only once a third of its buffer
+// has gone, which takes this reader longer than the keep-alive time, yet
+// the client reads all along: it gets the photo whole.
+void ServiceConnectionsTest::aSlowReaderKeepsItsReply()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1 } }));
+    const int photoBytes = 5 * 512 * 1024;
+    const QByteArray photo = largePhoto(photoBytes);
+    QVERIFY(!photo.isEmpty());
+    RawHttpClient client(m_service->baseAddress().port());
+    const int bytes = 32 * 1024;
+    ::setsockopt(client.descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    QVERIFY(client.send("GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+        + m_token.toUtf8() + "\r\n\r\n"));
+    const QByteArray reply = readSteadily(client, 320 * 1000);
+    QVERIFY(reply.startsWith("HTTP/1.1 200"));
+    QCOMPARE(reply.size() - reply.indexOf("\r\n\r\n") - 4, qsizetype(photoBytes));
 }
 
 // Three clients that do not read ask for a 9.5 MiB photo in turn. The
