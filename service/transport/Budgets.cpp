@@ -27,6 +27,34 @@ constexpr std::size_t trimAfterBytes = 8 * 1024 * 1024;
 
 } // namespace
 
+bool ConnectionBudget::makeRoomAt(const std::string &address, std::size_t limit)
+{
+    const auto found = perAddress.find(address);
+    if (found == perAddress.end() || found->second.connections.size() - found->second.leaving < limit)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<Connection> leastUse;
+    std::pair<int, double> least { std::numeric_limits<int>::max(), 0 };
+    for (const auto &weak : found->second.connections) {
+        const auto connection = weak.lock();
+        if (!connection)
+            continue;
+        if (const auto cost = connection->sheddingCost(now); cost && *cost < least) {
+            least = *cost;
+            leastUse = connection;
+        }
+    }
+    if (!leastUse)
+        return false;
+    if (leastUse->busy()) {
+        leastUse->leaveOnceAnswered();
+        ++found->second.leaving;
+    } else {
+        leastUse->close();
+    }
+    return true;
+}
+
 bool ConnectionBudget::makeRoom()
 {
     while (!idle.empty()) {

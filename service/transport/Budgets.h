@@ -19,9 +19,16 @@ using ConnectionList = std::list<std::weak_ptr<Connection>>;
 // The open connections, per client address and in all, as the event loop
 // keeps them.
 struct ConnectionBudget {
+    // One address's connections, and how many of them close once their
+    // call is answered.
+    struct Address {
+        ConnectionList connections;
+        std::size_t leaving = 0;
+    };
+
     std::size_t cap = 0;
     std::size_t open = 0;
-    std::unordered_map<std::string, std::size_t> perAddress;
+    std::unordered_map<std::string, Address> perAddress;
     // Waiting for a request, the longest waiting first.
     ConnectionList idle;
     // Part-way through a request.
@@ -32,6 +39,16 @@ struct ConnectionBudget {
     // for the time it took: a client that trickles a request, or stalls in
     // it, gives way to a newcomer. False when there is neither.
     bool makeRoom();
+    // Makes room for one more connection from `address` when it holds
+    // `limit` (those leaving aside), by shedding the one of its own that is
+    // least use to its client, not the newcomer (Connection::sheddingCost):
+    // one only closing; then one whose calls were all without a session,
+    // then one that has made none yet, each idle (the longest first), part-
+    // way through a request (the one that sent least lately) or with its
+    // call under way (closed once it is answered); then a signed-in user's
+    // idle one. Many users may share an address, and a flood from it must
+    // not lock out the signed-in ones. False when none may go.
+    bool makeRoomAt(const std::string &address, std::size_t limit);
 };
 
 // The replies kept for slow readers, with the room granted to replies being

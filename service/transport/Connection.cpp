@@ -95,7 +95,6 @@ Connection::Connection(tcp::socket socket, Server &server, std::string address)
     })
 {
     ++m_server.connections.open;
-    ++m_server.connections.perAddress[m_address];
 }
 
 void Connection::start()
@@ -109,6 +108,8 @@ void Connection::start()
     m_peer.remotePort = m_socket.remote_endpoint(ignored).port();
     m_peer.localIp = m_socket.local_endpoint(ignored).address().to_string(ignored);
     m_peer.localPort = m_socket.local_endpoint(ignored).port();
+    auto &own = m_server.connections.perAddress[m_address].connections;
+    m_addressAt = own.insert(own.end(), weak_from_this());
     awaitRequest();
 }
 
@@ -136,6 +137,38 @@ void Connection::cut()
     m_cut = true;
     beast::error_code ignored;
     m_socket.cancel(ignored);
+}
+
+std::optional<std::pair<int, double>> Connection::sheddingCost(
+    std::chrono::steady_clock::time_point now) const
+{
+    if (m_released || m_leaving)
+        return std::nullopt;
+    if (m_draining)
+        return std::pair { 0, 0.0 };
+    // What it does now, what it costs to cut the least first: waiting for a
+    // request (the longest first), sending one (the one that sent least
+    // lately), or with its call under way.
+    int doing = 0;
+    double measure = 0;
+    if (m_idleAt) {
+        const std::chrono::duration<double> idle = now - m_idleSince;
+        measure = -idle.count();
+    } else if (m_readingAt) {
+        doing = 1;
+        measure = progress(now);
+    } else if (m_dispatched) {
+        doing = 2;
+    } else {
+        return std::nullopt;
+    }
+    // A signed-in user's only when it waits; before that, one whose calls
+    // were all without a session (logins and the like, one after another)
+    // goes before one that has made none yet: a flood's connections give
+    // way to each other, not to a newcomer's first call.
+    if (m_session)
+        return doing == 0 ? std::optional(std::pair { 7, measure }) : std::nullopt;
+    return std::pair { (m_answered > 0 ? 1 : 4) + doing, measure };
 }
 
 void Connection::setHeld(std::size_t bytes, ConnectionList::iterator at)
@@ -196,9 +229,14 @@ void Connection::release()
         return;
     m_released = true;
     --m_server.connections.open;
-    const auto count = m_server.connections.perAddress.find(m_address);
-    if (count != m_server.connections.perAddress.end() && --count->second == 0)
-        m_server.connections.perAddress.erase(count);
+    const auto own = m_server.connections.perAddress.find(m_address);
+    if (own == m_server.connections.perAddress.end() || !m_addressAt)
+        return;
+    own->second.connections.erase(*m_addressAt);
+    if (m_leaving)
+        --own->second.leaving;
+    if (own->second.connections.empty())
+        m_server.connections.perAddress.erase(own);
 }
 
 void Connection::arrived(std::size_t parsed)
@@ -308,6 +346,7 @@ void Connection::awaitRequest()
     // descriptors run short; the request's deadline starts with its
     // first byte.
     armDeadline(m_server.limits.keepAlive);
+    m_idleSince = std::chrono::steady_clock::now();
     m_idleAt = m_server.connections.idle.insert(m_server.connections.idle.end(), weak_from_this());
     m_socket.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
         self->leaveIdle();
@@ -450,6 +489,8 @@ void Connection::dispatch()
         if (queueing.hashesPassword)
             lane = FairWorkers::Lane::Hashing;
     }
+    m_session = client.starts_with("user ");
+    m_dispatched = true;
     const bool keepOpen = !last && request.keep_alive();
     const bool posted = m_server.workers->post(client, lane,
         [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
@@ -494,7 +535,10 @@ void Connection::reply(Dispatcher::Outcome outcome, std::size_t sent)
     // is counted in place of the room it was built in.
     releaseRequest();
     m_server.replies.unsentBytes -= outcome.leased;
-    m_close = outcome.close;
+    m_dispatched = false;
+    ++m_answered;
+    // Shed to make room for another of its address's connections.
+    m_close = outcome.close || m_leaving;
     m_replyAccepted = sent;
     if (sent < outcome.size()) {
         // What the socket has taken is let go once it is most of the
@@ -573,6 +617,7 @@ void Connection::refuse(int status)
 
 void Connection::linger()
 {
+    m_draining = true;
     beast::error_code ignored;
     m_socket.shutdown(tcp::socket::shutdown_send, ignored);
     armDeadline(lingerTime);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace transport {
 
@@ -39,6 +40,17 @@ public:
     // budget: what it holds is let go now, and the client is told once the
     // read under way ends.
     void cut();
+
+    // What closing it now would cost its client, as a rank then a measure
+    // within it, the least first (see ConnectionBudget::makeRoomAt); none
+    // when it may not be shed: a reply on its way, a signed-in user's call
+    // under way or arriving, one already leaving.
+    [[nodiscard]] std::optional<std::pair<int, double>> sheddingCost(
+        std::chrono::steady_clock::time_point now) const;
+    // Its call is under way on a worker or waits for one.
+    [[nodiscard]] bool busy() const { return m_dispatched; }
+    // Closes the connection once its call is answered.
+    void leaveOnceAnswered() { m_leaving = true; }
 
     void setHeld(std::size_t bytes, ConnectionList::iterator at);
     void markRead();
@@ -153,6 +165,13 @@ private:
     std::size_t m_windowTaken = 0;
     std::chrono::steady_clock::time_point m_windowStart;
     bool m_released = false;
+    std::optional<ConnectionList::iterator> m_addressAt;
+    std::chrono::steady_clock::time_point m_idleSince;
+    bool m_dispatched = false; // its call is on the workers
+    std::size_t m_answered = 0; // calls
+    bool m_session = false; // its last call had a valid session
+    bool m_leaving = false; // once its call is answered
+    bool m_draining = false; // only closing
     std::size_t m_served = 0;
 };
 

@@ -1,10 +1,12 @@
 // What clients may hold of the service's connections and memory: a few
-// connections per address, idle ones giving way at the descriptor limit,
-// replies that their clients do not read dropped after the keep-alive time
-// or when together they pass their budget, and the descriptor limit raised at
+// connections per address, the least useful of the address's giving way to
+// a newcomer, idle ones giving way at the descriptor limit, replies that
+// their clients read too little of dropped after the keep-alive time or
+// when together they pass their budget, and the descriptor limit raised at
 // start. Each test runs its own service with the limits it needs; raw
 // sockets on 127.0.0.1.
 #include "RawHttpClient.h"
+#include "RawRequests.h"
 #include "ServiceFixture.h"
 #include "TimedCall.h"
 
@@ -234,6 +236,7 @@ private slots:
     void cleanupTestCase();
     void anAddressHoldsAFewConnections();
     void theLongestIdleConnectionGivesWay();
+    void aSignedInUserIsServedFromAFloodedAddress();
     void aStalledRequestGivesWayToANewcomer();
     void aClientThatReadsNothingIsReset();
     void aSlowReaderKeepsItsReply();
@@ -295,22 +298,21 @@ QByteArray ServiceConnectionsTest::largePhoto(int bytes)
         + made.value("imageType").toString().toUtf8();
 }
 
+// At what an address may hold, a newcomer from it is served in place of
+// its connection idle longest; the others go on.
 void ServiceConnectionsTest::anAddressHoldsAFewConnections()
 {
     QVERIFY(start(
         { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    auto held = keptAlive(port, 8);
+    const auto held = keptAlive(port, 8);
     QCOMPARE(held.size(), std::size_t(8));
     RawHttpClient ninth(port);
-    QVERIFY(!roundTrip(ninth));
-    for (const auto &client : held)
-        QVERIFY(roundTrip(*client));
-
-    // One that ends leaves room for another.
-    held.pop_back();
-    bool admitted = false;
-    QTRY_VERIFY(admitted || (admitted = roundTrip(*std::make_unique<RawHttpClient>(port))));
+    QVERIFY(roundTrip(ninth));
+    QTRY_VERIFY_WITH_TIMEOUT(held.front()->closedByPeer(), 2000);
+    for (std::size_t i = 1; i < held.size(); ++i)
+        QVERIFY(roundTrip(*held[i]));
+    QVERIFY(roundTrip(ninth));
 }
 
 void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
@@ -326,6 +328,64 @@ void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
     QTRY_VERIFY_WITH_TIMEOUT(idle.front()->closedByPeer(), 2000);
     for (std::size_t i = 1; i < idle.size(); ++i)
         QVERIFY(roundTrip(*idle[i]));
+}
+
+// Connections from the user's own address (an office, a carrier's NAT)
+// fill what it may hold, each sending logins for made-up phones as fast as
+// they are answered. The signed-in user's calls from that address are
+// served all the same: a flooding connection makes room for the user's.
+void ServiceConnectionsTest::aSignedInUserIsServedFromAFloodedAddress()
+{
+    constexpr int cap = 8;
+    QVERIFY(start(
+        { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", cap }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000007"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    std::atomic<bool> stop = false;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> flood;
+    const auto stopFlood = qScopeGuard([&] {
+        stop = true;
+        for (auto &thread : flood)
+            thread.join();
+    });
+    for (int c = 0; c < cap; ++c) {
+        flood.emplace_back([&, c] {
+            auto client = std::make_unique<RawHttpClient>(port);
+            for (int i = 0; i < 100000 && !stop; ++i) {
+                const QByteArray phone
+                    = "0915" + QByteArray::number(c) + QByteArray::number(i).rightJustified(6, '0');
+                if (!client->connected() || !client->send(rawLogin(phone, "guess-1"))
+                    || !client->readable(15000) || client->readReply().isEmpty()) {
+                    client = std::make_unique<RawHttpClient>(port);
+                    continue;
+                }
+                ++answered;
+            }
+        });
+    }
+    QTRY_VERIFY(answered >= 4 * cap);
+
+    constexpr int calls = 40;
+    int served = 0;
+    std::unique_ptr<RawHttpClient> user;
+    for (int i = 0; i < calls; ++i) {
+        if (!user || !user->connected())
+            user = std::make_unique<RawHttpClient>(port);
+        const QByteArray call = i % 2 ? rawRequest("GET", "users", token)
+                                      : rawRequest("PATCH", "user", token, "application/json",
+                                          R"({"name":"مینا )" + QByteArray::number(i) + R"("})");
+        const auto [status, taken] = timedCall(*user, call);
+        if (status == 200)
+            ++served;
+        else
+            user.reset();
+    }
+    qInfo("the user's calls from the flooded address: %d of %d served", served, calls);
+    QVERIFY2(
+        served >= calls * 95 / 100, qPrintable(QStringLiteral("%1 of %2 served").arg(served).arg(calls)));
 }
 
 // The connections fill the cap, each part-way through a request it sends
