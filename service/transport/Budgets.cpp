@@ -188,19 +188,17 @@ bool RequestBudget::hold(Connection &connection, std::size_t bytes, bool complet
 {
     const std::size_t before = connection.requestHeld();
     if (bytes <= before) {
-        release(connection.address(), before - bytes);
+        release(connection.chargedTo(), before - bytes);
         connection.setRequestHeld(bytes);
         return true;
     }
     const std::size_t more = bytes - before;
-    const std::string &address = connection.address();
-    // One request of the largest size fits an address's share whatever the
-    // budget.
-    const std::size_t share = std::max(m_limits.requestBodyBytes / 4, m_maxBodyBytes + requestOverheadBytes);
+    const std::string &address = connection.chargedTo();
+    const std::size_t share = this->share();
     const auto now = std::chrono::steady_clock::now();
     for (;;) {
-        const auto held = m_perAddress.find(address);
-        const std::size_t ofAddress = held == m_perAddress.end() ? 0 : held->second;
+        const auto held = m_perClient.find(address);
+        const std::size_t ofAddress = held == m_perClient.end() ? 0 : held->second;
         const bool overShare = more > share - std::min(share, ofAddress);
         const bool overAll = more > m_limits.requestBodyBytes - std::min(m_limits.requestBodyBytes, m_bytes);
         if (!overShare && !overAll)
@@ -211,7 +209,7 @@ bool RequestBudget::hold(Connection &connection, std::size_t bytes, bool complet
             const auto other = weak.lock();
             const bool self = other.get() == &connection;
             if (!other || (self ? complete : other->requestHeld() == 0)
-                || (overShare && other->address() != address))
+                || (overShare && other->chargedTo() != address))
                 continue;
             if (const double progress = other->progress(now); progress < least) {
                 least = progress;
@@ -223,9 +221,31 @@ bool RequestBudget::hold(Connection &connection, std::size_t bytes, bool complet
         slowest->cut();
     }
     m_bytes += more;
-    m_perAddress[address] += more;
+    m_perClient[address] += more;
     m_peak = std::max(m_peak, m_bytes);
     connection.setRequestHeld(bytes);
+    return true;
+}
+
+std::size_t RequestBudget::share() const
+{
+    // One request of the largest size fits a client's share whatever the
+    // budget.
+    return std::max(m_limits.requestBodyBytes / 4, m_maxBodyBytes + requestOverheadBytes);
+}
+
+bool RequestBudget::chargeTo(Connection &connection, const std::string &client)
+{
+    const std::size_t bytes = connection.requestHeld();
+    const auto held = m_perClient.find(client);
+    const std::size_t ofClient = held == m_perClient.end() ? 0 : held->second;
+    if (bytes > share() - std::min(share(), ofClient))
+        return false;
+    m_perClient[client] += bytes;
+    const auto was = m_perClient.find(connection.chargedTo());
+    if (was != m_perClient.end() && (was->second -= bytes) == 0)
+        m_perClient.erase(was);
+    connection.setChargedTo(client);
     return true;
 }
 
@@ -234,9 +254,9 @@ void RequestBudget::release(const std::string &address, std::size_t bytes)
     if (bytes == 0)
         return;
     m_bytes -= bytes;
-    const auto held = m_perAddress.find(address);
-    if (held != m_perAddress.end() && (held->second -= bytes) == 0)
-        m_perAddress.erase(held);
+    const auto held = m_perClient.find(address);
+    if (held != m_perClient.end() && (held->second -= bytes) == 0)
+        m_perClient.erase(held);
     // Many small buffers freed all over the heap stay with the process
     // unless handed back; once most of what requests held has gone, it is,
     // a moment later.

@@ -93,8 +93,8 @@ private:
 };
 
 // What requests hold, from their first byte until their call is done:
-// their read buffers, parsed heads and bodies; in all and per client
-// address.
+// their read buffers, parsed heads and bodies; in all and per client (the
+// address while a request arrives).
 class RequestBudget {
 public:
     RequestBudget(asio::io_context &io, const HttpServer::Limits &limits, const std::size_t &maxBodyBytes,
@@ -107,14 +107,24 @@ public:
     // passed), the connection's own among them unless its request is
     // `complete`. False, counting nothing, when it had to go itself.
     bool hold(Connection &connection, std::size_t bytes, bool complete);
-    void release(const std::string &address, std::size_t bytes);
+    // Charges what the connection's complete request holds to `client`
+    // (the user its session names) instead of its address, from now until
+    // its call is done: a user's requests that wait behind its own calls
+    // hold a share at most, however many addresses they come from. False,
+    // charging nothing, when that would pass the client's share.
+    bool chargeTo(Connection &connection, const std::string &client);
+    void release(const std::string &client, std::size_t bytes);
 
 private:
+    // What one client (an address, or a user once its request is complete)
+    // may hold.
+    [[nodiscard]] std::size_t share() const;
+
     const HttpServer::Limits &m_limits;
     const std::size_t &m_maxBodyBytes;
     const ConnectionList &m_reading;
     std::size_t m_bytes = 0;
-    std::unordered_map<std::string, std::size_t> m_perAddress;
+    std::unordered_map<std::string, std::size_t> m_perClient;
     // The most they held since memory was last handed back to the system,
     // and the wait before it is, so that the connections closed meanwhile
     // let theirs go first.

@@ -95,6 +95,7 @@ Connection::Connection(tcp::socket socket, Server &server, std::string address)
     })
 {
     ++m_server.connections.open;
+    m_chargedTo = m_address;
 }
 
 void Connection::start()
@@ -277,7 +278,8 @@ bool Connection::countRequest()
 
 void Connection::releaseRequest()
 {
-    m_server.requests.release(m_address, std::exchange(m_requestHeld, 0));
+    m_server.requests.release(m_chargedTo, std::exchange(m_requestHeld, 0));
+    m_chargedTo = m_address;
 }
 
 void Connection::leaveReading()
@@ -490,6 +492,11 @@ void Connection::dispatch()
             lane = FairWorkers::Lane::Hashing;
     }
     m_session = client.starts_with("user ");
+    // A signed-in user's request waits behind that user's calls, so it is
+    // counted as the user's from now on; past the user's share it is turned
+    // away as busy, rather than leaving no room for others'.
+    if (m_session && !m_server.requests.chargeTo(*this, client))
+        return refuse(503);
     m_dispatched = true;
     const bool keepOpen = !last && request.keep_alive();
     const bool posted = m_server.workers->post(client, lane,

@@ -64,6 +64,9 @@ public:
 
     [[nodiscard]] const std::string &address() const { return m_address; }
     [[nodiscard]] std::size_t requestHeld() const { return m_requestHeld; }
+    // Who the request's bytes are counted for (RequestBudget).
+    [[nodiscard]] const std::string &chargedTo() const { return m_chargedTo; }
+    void setChargedTo(std::string client) { m_chargedTo = std::move(client); }
     void setRequestHeld(std::size_t bytes) { m_requestHeld = bytes; }
 
     // The bytes of the request that came lately, each counting less the
@@ -147,6 +150,7 @@ private:
     bool m_close = false; // after this reply
     std::size_t m_held = 0; // of the server's unsent bytes
     std::size_t m_requestHeld = 0; // of the server's request bytes
+    std::string m_chargedTo; // its address, or its user once complete
     bool m_cut = false; // its request, to make room for others'
     std::optional<ConnectionList::iterator> m_idleAt;
     std::optional<ConnectionList::iterator> m_readingAt;

@@ -197,6 +197,23 @@ qint64 wholeBodySize(RawHttpClient &client)
     return headEnd < 0 ? -1 : reply.size() - headEnd - 4;
 }
 
+// A new commodity with a photo of `bytes`, as a multipart form.
+QByteArray rawPhotoUpload(const QString &token, int bytes)
+{
+    const QByteArray boundary = "nilar-photo";
+    QByteArray body = "--" + boundary
+        + "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"photo.jpg\"\r\n"
+          "Content-Type: image/jpg\r\n\r\n"
+        + QByteArray(bytes, 'p') + "\r\n";
+    const std::pair<QByteArray, QByteArray> fields[]
+        = { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", "5" } };
+    for (const auto &[name, value] : fields)
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+            + "\r\n";
+    body += "--" + boundary + "--\r\n";
+    return rawRequest("POST", "commodity", token, "multipart/form-data; boundary=" + boundary, body);
+}
+
 // Reads the reply at a steady `bytesPerSecond` until it is whole, the
 // connection ends, or a minute passes; what came.
 QByteArray readSteadily(RawHttpClient &client, double bytesPerSecond)
@@ -245,6 +262,7 @@ private slots:
     void requestBodiesStayWithinTheirBudget();
     void declaredBodiesHoldNothing();
     void aStalledBodyGivesWayToAnUpload();
+    void queuedBodiesLeaveRoomForAnUpload();
     void whatBodiesBecomeStaysBounded_data();
     void whatBodiesBecomeStaysBounded();
     void unfinishedHeadsStayWithinTheBudget();
@@ -256,6 +274,9 @@ private:
     bool start(std::initializer_list<std::pair<const char *, int>> settings);
     // A user with a commodity whose photo is `bytes` long; its path.
     QByteArray largePhoto(int bytes);
+    // A user whose record holds ten of the largest invoices (several MB);
+    // its session, or none.
+    QString largeRecord(const QString &phone);
 
     std::unique_ptr<ServiceFixture> m_service;
     QString m_token;
@@ -300,6 +321,37 @@ QByteArray ServiceConnectionsTest::largePhoto(int bytes)
 
 // At what an address may hold, a newcomer from it is served in place of
 // its connection idle longest; the others go on.
+QString ServiceConnectionsTest::largeRecord(const QString &phone)
+{
+    const QString token = m_service->createUser(phone, QStringLiteral("secret1"), QStringLiteral("مینا"));
+    if (token.isEmpty())
+        return {};
+    const QString book = m_service
+                             ->postJson(QStringLiteral("book"),
+                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
+                             .json.value("id")
+                             .toString();
+    const QString party = m_service
+                              ->postJson(QStringLiteral("accountParty"),
+                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
+                              .json.value("id")
+                              .toString();
+    const QString commodity = m_service
+                                  ->postJson(QStringLiteral("commodity"),
+                                      { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
+                                  .json.value("id")
+                                  .toString();
+    if (book.isEmpty() || party.isEmpty() || commodity.isEmpty())
+        return {};
+    const QByteArray invoice = rawLargestInvoice(token, book, party, commodity);
+    RawHttpClient client(m_service->baseAddress().port());
+    for (int i = 0; i < 10; ++i) {
+        if (timedCall(client, invoice).first != 200)
+            return {};
+    }
+    return token;
+}
+
 void ServiceConnectionsTest::anAddressHoldsAFewConnections()
 {
     QVERIFY(start(
@@ -664,6 +716,42 @@ void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
     QVERIFY(stalled.readReply().startsWith("HTTP/1.1 503"));
 }
 
+// A signed-in client sends, from four addresses, photos of nearly the
+// largest size, each whole at once, queued behind its own slow fetches of
+// its record. Another user's photo upload, sent while they wait, is served
+// at its first try.
+void ServiceConnectionsTest::queuedBodiesLeaveRoomForAnUpload()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString crowd = largeRecord(QStringLiteral("09150000008"));
+    QVERIFY(!crowd.isEmpty());
+    const QString user = m_service->createUser(
+        QStringLiteral("09150000009"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!user.isEmpty());
+    const int port = m_service->baseAddress().port();
+    const auto address = [](int i) { return "127.0.0." + QByteArray::number(2 + i % 4); };
+    std::vector<std::unique_ptr<RawHttpClient>> fetching;
+    for (int i = 0; i < 16; ++i) {
+        fetching.push_back(std::make_unique<RawHttpClient>(port, address(i).constData()));
+        QVERIFY(fetching.back()->send(rawRequest("GET", "users", crowd)));
+    }
+    std::vector<std::unique_ptr<RawHttpClient>> uploading;
+    const QByteArray photo = rawPhotoUpload(crowd, 9900000);
+    for (int i = 0; i < 4; ++i) {
+        uploading.push_back(std::make_unique<RawHttpClient>(port, address(i).constData()));
+        QVERIFY(uploading.back()->send(photo));
+    }
+    QTRY_VERIFY(readOrClosed(port, uploading));
+    const auto answered = std::count_if(
+        uploading.begin(), uploading.end(), [](const auto &client) { return client->readable(0); });
+
+    RawHttpClient own(port, "127.0.0.6");
+    const auto [status, taken] = timedCall(own, rawPhotoUpload(user, 4 * 1024 * 1024));
+    qInfo("the user's upload beside the queued photos: %d in %.0f ms (%d of the 4 photos answered by then)",
+        status, taken, int(answered));
+    QCOMPARE(status, 200);
+}
+
 // Bodies of nearly the largest size that become far more when parsed, sent
 // at once from four addresses within the budget of requests: goods lines,
 // far more than an invoice may hold, and a login of nested values. What the
@@ -680,11 +768,9 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
 {
     QFETCH(bool, goodsLines);
     QVERIFY(start({}));
-    const QString token = m_service->createUser(
-        QStringLiteral("09150000005"), QStringLiteral("secret1"), QStringLiteral("مینا"));
-    QVERIFY(!token.isEmpty());
     const int port = m_service->baseAddress().port();
-    QByteArray request;
+    // One sender each: a user's complete requests hold its share at most.
+    QList<QByteArray> requests;
     if (goodsLines) {
         const QByteArray line = R"({"id":"c0123456789abcdef0123456","amount":1,"price":5},)";
         QByteArray lines = "[" + line.repeated(9600000 / line.size());
@@ -698,13 +784,20 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
             body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n"
                 + value + "\r\n";
         body += "--" + boundary + "--\r\n";
-        request = "POST /ac/book/transaction HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
-            + token.toUtf8() + "\r\nContent-Type: multipart/form-data; boundary=" + boundary
-            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        for (int i = 0; i < 4; ++i) {
+            const QString token = m_service->createUser(
+                QStringLiteral("0915000005%1").arg(i), QStringLiteral("secret1"), QStringLiteral("مینا"));
+            QVERIFY(!token.isEmpty());
+            requests.append(rawRequest(
+                "POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body));
+        }
     } else {
-        request = jsonCall("POST", "users/login",
-            R"({"phoneNumber":[)" + QByteArray("[0],").repeated(2400000) + R"([0]],"password":"secret1"})");
+        requests.fill(jsonCall("POST", "users/login",
+                          R"({"phoneNumber":[)" + QByteArray("[0],").repeated(2400000)
+                              + R"([0]],"password":"secret1"})"),
+            4);
     }
+    const qsizetype requestSize = requests.front().size();
     const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
     const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
 
@@ -714,7 +807,7 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
         senders.emplace_back([&, i] {
             const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
             RawHttpClient client(port, address.constData());
-            client.send(request);
+            client.send(requests.at(i));
             if (client.readable(60000) && client.readReply().startsWith("HTTP/1.1 400"))
                 ++refused;
         });
@@ -723,7 +816,7 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
         sender.join();
     const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
     qInfo("service memory: %.0f MiB more at the peak with four bodies of %.1f MB", peak,
-        double(request.size()) / 1e6);
+        double(requestSize) / 1e6);
     QCOMPARE(refused.load(), 4);
     QVERIFY2(peak < 160, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
     double settled = 0;
@@ -788,40 +881,11 @@ void ServiceConnectionsTest::readersOfALargeRecordKeepTheirReplies()
     constexpr int readers = 8;
     QVERIFY(start(
         { { "NILAR_SERVICE_UNSENT_REPLY_MIB", budgetMiB }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
-    const QString token = m_service->createUser(
-        QStringLiteral("09150000006"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    const QString token = largeRecord(QStringLiteral("09150000006"));
     QVERIFY(!token.isEmpty());
-    const QString book = m_service
-                             ->postJson(QStringLiteral("book"),
-                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
-                             .json.value("id")
-                             .toString();
-    const QString party = m_service
-                              ->postJson(QStringLiteral("accountParty"),
-                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
-                              .json.value("id")
-                              .toString();
-    const QString commodity = m_service
-                                  ->postJson(QStringLiteral("commodity"),
-                                      { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
-                                  .json.value("id")
-                                  .toString();
-    QVERIFY(!book.isEmpty() && !party.isEmpty() && !commodity.isEmpty());
-    std::string lines = "[";
-    for (int i = 0; i < 2250; ++i)
-        lines += R"({"id":")" + commodity.toStdString() + R"(","amount":1,"price":5},)";
-    lines.back() = ']';
-    const httplib::MultipartFormDataItems invoice { { "ioType", "out", "", "" },
-        { "accountParty", party.toStdString(), "", "" }, { "cost", "11250", "", "" },
-        { "date", "2024-02-01T10:00:00.000", "", "" }, { "book", book.toStdString(), "", "" },
-        { "commodities", lines, "", "" } };
     httplib::Client client("127.0.0.1", m_service->baseAddress().port());
     client.set_read_timeout(60);
     const httplib::Headers authorization { { "Authorization", "Bearer " + token.toStdString() } };
-    for (int i = 0; i < 10; ++i) {
-        const auto made = client.Post("/ac/book/transaction", authorization, invoice);
-        QVERIFY(made && made->status == 200);
-    }
     const auto record = client.Get("/ac/users", authorization);
     QVERIFY(record && record->status == 200);
     const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
