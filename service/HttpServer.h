@@ -33,9 +33,11 @@ class Server; // the event loop, its connections and the workers
 // (ReplyRoom): the replies whose clients read nothing go to make it, never
 // those of clients that read. What requests hold (read buffers, parsed
 // heads, bodies) is counted as it arrives, per client address and in all,
-// from the first byte until the handler is done; past the budget, the
-// requests part-way that have sent least lately are turned away as busy.
-// Connections are counted per client address and in all; at the
+// from the first byte until the handler is done (a signed-in user's, once
+// complete, per user); past the budget, the requests part-way that have
+// sent least lately are turned away as busy. Connections are counted per
+// client address and in all; at an address's limit its connection least
+// useful to its client makes room for a new one from it; at the
 // file-descriptor limit the longest idle connection makes room for a new
 // one, or when none is idle, the one part-way through a request that has
 // sent least lately.
