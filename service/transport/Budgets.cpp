@@ -35,9 +35,12 @@ bool ConnectionBudget::makeRoomAt(const std::string &address, std::size_t limit)
     const auto now = std::chrono::steady_clock::now();
     std::shared_ptr<Connection> leastUse;
     std::pair<int, double> least { std::numeric_limits<int>::max(), 0 };
+    // Those leaving still hold their sockets: an address holds twice its
+    // limit at most.
+    const bool mayLeave = found->second.leaving < limit;
     for (const auto &weak : found->second.connections) {
         const auto connection = weak.lock();
-        if (!connection)
+        if (!connection || (connection->busy() && !mayLeave))
             continue;
         if (const auto cost = connection->sheddingCost(now); cost && *cost < least) {
             least = *cost;

@@ -42,12 +42,13 @@ struct ConnectionBudget {
     // Makes room for one more connection from `address` when it holds
     // `limit` (those leaving aside), by shedding the one of its own that is
     // least use to its client, not the newcomer (Connection::sheddingCost):
-    // one only closing; then one whose calls were all without a session,
-    // then one that has made none yet, each idle (the longest first), part-
-    // way through a request (the one that sent least lately) or with its
-    // call under way (closed once it is answered); then a signed-in user's
-    // idle one. Many users may share an address, and a flood from it must
-    // not lock out the signed-in ones. False when none may go.
+    // one only closing; then one that has made calls without a session,
+    // then one that has made none yet, each idle (the longest first),
+    // part-way through a request (the one that sent least lately) or with
+    // its call under way (closed once it is answered, while fewer than
+    // `limit` are leaving); then a signed-in user's idle one. Many users
+    // may share an address, and a flood from it must not lock out the
+    // signed-in ones. False when none may go.
     bool makeRoomAt(const std::string &address, std::size_t limit);
 };
 

@@ -163,10 +163,11 @@ std::optional<std::pair<int, double>> Connection::sheddingCost(
     } else {
         return std::nullopt;
     }
-    // A signed-in user's only when it waits; before that, one whose calls
-    // were all without a session (logins and the like, one after another)
-    // goes before one that has made none yet: a flood's connections give
-    // way to each other, not to a newcomer's first call.
+    // A signed-in user's (its last call had a valid session) only when it
+    // waits; before that, one that has made calls without a session
+    // (logins and the like, one after another) goes before one that has
+    // made none yet: a flood's connections give way to each other, not to
+    // a newcomer's first call.
     if (m_session)
         return doing == 0 ? std::optional(std::pair { 7, measure }) : std::nullopt;
     return std::pair { (m_answered > 0 ? 1 : 4) + doing, measure };
