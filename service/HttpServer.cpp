@@ -94,8 +94,7 @@ void Server::admit(tcp::socket socket)
 {
     beast::error_code ignored;
     std::string address = clientKey(socket.remote_endpoint(ignored).address().to_string(ignored));
-    const auto count = connections.perAddress.find(address);
-    if ((count != connections.perAddress.end() && count->second >= limits.connectionsPerAddress)
+    if (!connections.makeRoomAt(address, limits.connectionsPerAddress)
         || (connections.open >= connections.cap && !connections.makeRoom())) {
         socket.close(ignored);
         return;

@@ -25,23 +25,27 @@ class Server; // the event loop, its connections and the workers
 //
 // What clients may hold is bounded: a connection has at most one reply on
 // its way, kept whole until the socket has taken most of it, then only the
-// rest; a client that reads none of it for the keep-alive time is closed,
-// and when the replies kept for slow readers pass their shared budget
-// (counting all they keep), those whose clients read least recently go
-// first. A handler may ask for room in that budget for a large reply
-// before it builds it (ReplyRoom): the replies whose clients read nothing
-// go to make it, never those of clients that read. What requests hold (read buffers, parsed heads, bodies) is
-// counted as it arrives, per client address and in all, from the first
-// byte until the handler is done; past the budget, the requests part-way
-// that have sent least lately are turned away as busy. Connections are
-// counted per client address and in all; at the file-descriptor limit the
-// longest idle connection makes room for a new one, or when none is idle,
-// the one part-way through a request that has sent least lately.
+// rest; a client that reads less than a small floor of it over the
+// keep-alive time (by what its side acknowledged) is reset, and when the
+// replies kept for slow readers pass their shared budget (counting all
+// they keep), those whose clients read least recently go first. A handler
+// may ask for room in that budget for a large reply before it builds it
+// (ReplyRoom): the replies whose clients read nothing go to make it, never
+// those of clients that read. What requests hold (read buffers, parsed
+// heads, bodies) is counted as it arrives, per client address and in all,
+// from the first byte until the handler is done (a signed-in user's, once
+// complete, per user); past the budget, the requests part-way that have
+// sent least lately are turned away as busy. Connections are counted per
+// client address and in all; at an address's limit its connection least
+// useful to its client makes room for a new one from it; at the
+// file-descriptor limit the longest idle connection makes room for a new
+// one, or when none is idle, the one part-way through a request that has
+// sent least lately.
 class HttpServer {
 public:
     struct Limits {
         // How long a kept-alive connection may wait for its next request,
-        // and a reply for its client to read any of it.
+        // and over which a client must read a little of its reply.
         std::chrono::seconds keepAlive { 5 };
         // Open connections per client address (see clientKey).
         std::size_t connectionsPerAddress = 64;

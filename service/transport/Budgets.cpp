@@ -7,6 +7,7 @@
 #include <future>
 #include <limits>
 #include <malloc.h>
+#include <vector>
 
 namespace transport {
 
@@ -18,11 +19,44 @@ constexpr std::size_t requestOverheadBytes = 512 * 1024;
 // A client whose reply's socket has taken nothing for this long reads
 // nothing, as far as making room for a reply being built goes.
 constexpr auto nonReaderTime = std::chrono::seconds(1);
+// How often the replies on their way are looked at.
+constexpr auto watchInterval = std::chrono::milliseconds(250);
 // Once requests held this much, the memory they freed is handed back to
 // the system when most of it has gone.
 constexpr std::size_t trimAfterBytes = 8 * 1024 * 1024;
 
 } // namespace
+
+bool ConnectionBudget::makeRoomAt(const std::string &address, std::size_t limit)
+{
+    const auto found = perAddress.find(address);
+    if (found == perAddress.end() || found->second.connections.size() - found->second.leaving < limit)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<Connection> leastUse;
+    std::pair<int, double> least { std::numeric_limits<int>::max(), 0 };
+    // Those leaving still hold their sockets: an address holds twice its
+    // limit at most.
+    const bool mayLeave = found->second.leaving < limit;
+    for (const auto &weak : found->second.connections) {
+        const auto connection = weak.lock();
+        if (!connection || (connection->busy() && !mayLeave))
+            continue;
+        if (const auto cost = connection->sheddingCost(now); cost && *cost < least) {
+            least = *cost;
+            leastUse = connection;
+        }
+    }
+    if (!leastUse)
+        return false;
+    if (leastUse->busy()) {
+        leastUse->leaveOnceAnswered();
+        ++found->second.leaving;
+    } else {
+        leastUse->close();
+    }
+    return true;
+}
 
 bool ConnectionBudget::makeRoom()
 {
@@ -54,6 +88,7 @@ bool ConnectionBudget::makeRoom()
 ReplyBudget::ReplyBudget(asio::io_context &io, const HttpServer::Limits &limits)
     : m_io(io)
     , m_limits(limits)
+    , m_watch(io)
 {
 }
 
@@ -61,6 +96,8 @@ bool ReplyBudget::hold(Connection &connection, std::size_t bytes)
 {
     connection.setHeld(bytes, writing.insert(writing.end(), connection.weak_from_this()));
     unsentBytes += bytes;
+    if (!m_watching)
+        watch();
     while (unsentBytes > m_limits.unsentReplyBytes && !writing.empty()) {
         const auto slowest = writing.front().lock();
         if (!slowest) {
@@ -72,6 +109,35 @@ bool ReplyBudget::hold(Connection &connection, std::size_t bytes)
             return false;
     }
     return true;
+}
+
+void ReplyBudget::watch()
+{
+    m_watching = !writing.empty();
+    if (!m_watching)
+        return;
+    m_watch.expires_after(watchInterval);
+    m_watch.async_wait([this](beast::error_code ec) {
+        if (ec) {
+            m_watching = false;
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const auto window = m_limits.keepAlive;
+        const std::size_t floorBytes = readingFloor * static_cast<std::size_t>(window.count());
+        // Looking marks readers read, which moves them in the list.
+        std::vector<std::shared_ptr<Connection>> replying;
+        replying.reserve(writing.size());
+        for (const auto &weak : writing) {
+            if (auto connection = weak.lock())
+                replying.push_back(std::move(connection));
+        }
+        for (const auto &connection : replying) {
+            if (!connection->keepsReading(now, window, floorBytes))
+                connection->close();
+        }
+        watch();
+    });
 }
 
 std::optional<std::size_t> ReplyBudget::reserve(std::size_t bytes)
@@ -125,19 +191,17 @@ bool RequestBudget::hold(Connection &connection, std::size_t bytes, bool complet
 {
     const std::size_t before = connection.requestHeld();
     if (bytes <= before) {
-        release(connection.address(), before - bytes);
+        release(connection.chargedTo(), before - bytes);
         connection.setRequestHeld(bytes);
         return true;
     }
     const std::size_t more = bytes - before;
-    const std::string &address = connection.address();
-    // One request of the largest size fits an address's share whatever the
-    // budget.
-    const std::size_t share = std::max(m_limits.requestBodyBytes / 4, m_maxBodyBytes + requestOverheadBytes);
+    const std::string &address = connection.chargedTo();
+    const std::size_t share = this->share();
     const auto now = std::chrono::steady_clock::now();
     for (;;) {
-        const auto held = m_perAddress.find(address);
-        const std::size_t ofAddress = held == m_perAddress.end() ? 0 : held->second;
+        const auto held = m_perClient.find(address);
+        const std::size_t ofAddress = held == m_perClient.end() ? 0 : held->second;
         const bool overShare = more > share - std::min(share, ofAddress);
         const bool overAll = more > m_limits.requestBodyBytes - std::min(m_limits.requestBodyBytes, m_bytes);
         if (!overShare && !overAll)
@@ -148,7 +212,7 @@ bool RequestBudget::hold(Connection &connection, std::size_t bytes, bool complet
             const auto other = weak.lock();
             const bool self = other.get() == &connection;
             if (!other || (self ? complete : other->requestHeld() == 0)
-                || (overShare && other->address() != address))
+                || (overShare && other->chargedTo() != address))
                 continue;
             if (const double progress = other->progress(now); progress < least) {
                 least = progress;
@@ -160,9 +224,31 @@ bool RequestBudget::hold(Connection &connection, std::size_t bytes, bool complet
         slowest->cut();
     }
     m_bytes += more;
-    m_perAddress[address] += more;
+    m_perClient[address] += more;
     m_peak = std::max(m_peak, m_bytes);
     connection.setRequestHeld(bytes);
+    return true;
+}
+
+std::size_t RequestBudget::share() const
+{
+    // One request of the largest size fits a client's share whatever the
+    // budget.
+    return std::max(m_limits.requestBodyBytes / 4, m_maxBodyBytes + requestOverheadBytes);
+}
+
+bool RequestBudget::chargeTo(Connection &connection, const std::string &client)
+{
+    const std::size_t bytes = connection.requestHeld();
+    const auto held = m_perClient.find(client);
+    const std::size_t ofClient = held == m_perClient.end() ? 0 : held->second;
+    if (bytes > share() - std::min(share(), ofClient))
+        return false;
+    m_perClient[client] += bytes;
+    const auto was = m_perClient.find(connection.chargedTo());
+    if (was != m_perClient.end() && (was->second -= bytes) == 0)
+        m_perClient.erase(was);
+    connection.setChargedTo(client);
     return true;
 }
 
@@ -171,9 +257,9 @@ void RequestBudget::release(const std::string &address, std::size_t bytes)
     if (bytes == 0)
         return;
     m_bytes -= bytes;
-    const auto held = m_perAddress.find(address);
-    if (held != m_perAddress.end() && (held->second -= bytes) == 0)
-        m_perAddress.erase(held);
+    const auto held = m_perClient.find(address);
+    if (held != m_perClient.end() && (held->second -= bytes) == 0)
+        m_perClient.erase(held);
     // Many small buffers freed all over the heap stay with the process
     // unless handed back; once most of what requests held has gone, it is,
     // a moment later.

@@ -19,9 +19,16 @@ using ConnectionList = std::list<std::weak_ptr<Connection>>;
 // The open connections, per client address and in all, as the event loop
 // keeps them.
 struct ConnectionBudget {
+    // One address's connections, and how many of them close once their
+    // call is answered.
+    struct Address {
+        ConnectionList connections;
+        std::size_t leaving = 0;
+    };
+
     std::size_t cap = 0;
     std::size_t open = 0;
-    std::unordered_map<std::string, std::size_t> perAddress;
+    std::unordered_map<std::string, Address> perAddress;
     // Waiting for a request, the longest waiting first.
     ConnectionList idle;
     // Part-way through a request.
@@ -32,6 +39,17 @@ struct ConnectionBudget {
     // for the time it took: a client that trickles a request, or stalls in
     // it, gives way to a newcomer. False when there is neither.
     bool makeRoom();
+    // Makes room for one more connection from `address` when it holds
+    // `limit` (those leaving aside), by shedding the one of its own that is
+    // least use to its client, not the newcomer (Connection::sheddingCost):
+    // one only closing; then one that has made calls without a session,
+    // then one that has made none yet, each idle (the longest first),
+    // part-way through a request (the one that sent least lately) or with
+    // its call under way (closed once it is answered, while fewer than
+    // `limit` are leaving); then a signed-in user's idle one. Many users
+    // may share an address, and a flood from it must not lock out the
+    // signed-in ones. False when none may go.
+    bool makeRoomAt(const std::string &address, std::size_t limit);
 };
 
 // The replies kept for slow readers, with the room granted to replies being
@@ -56,18 +74,28 @@ public:
     // when nothing else is on its way, rather than never.
     std::optional<std::size_t> reserve(std::size_t bytes);
 
+    // The least a client must read of its reply each keep-alive time, in
+    // bytes a second; a slower one is reset, as one that reads nothing.
+    static constexpr std::size_t readingFloor = 1024;
+
 private:
     // Closes the replies whose clients have read nothing lately, those that
     // read least recently first, until `bytes` more fit the budget.
     void dropNonReaders(std::size_t bytes);
+    // Looks at the replies on their way every little while, as long as
+    // there are any: those whose clients read are marked so, and those
+    // whose clients read less than the floor are reset.
+    void watch();
 
     asio::io_context &m_io;
     const HttpServer::Limits &m_limits;
+    asio::steady_timer m_watch;
+    bool m_watching = false;
 };
 
 // What requests hold, from their first byte until their call is done:
-// their read buffers, parsed heads and bodies; in all and per client
-// address.
+// their read buffers, parsed heads and bodies; in all and per client (the
+// address while a request arrives).
 class RequestBudget {
 public:
     RequestBudget(asio::io_context &io, const HttpServer::Limits &limits, const std::size_t &maxBodyBytes,
@@ -80,14 +108,24 @@ public:
     // passed), the connection's own among them unless its request is
     // `complete`. False, counting nothing, when it had to go itself.
     bool hold(Connection &connection, std::size_t bytes, bool complete);
-    void release(const std::string &address, std::size_t bytes);
+    // Charges what the connection's complete request holds to `client`
+    // (the user its session names) instead of its address, from now until
+    // its call is done: a user's requests that wait behind its own calls
+    // hold a share at most, however many addresses they come from. False,
+    // charging nothing, when that would pass the client's share.
+    bool chargeTo(Connection &connection, const std::string &client);
+    void release(const std::string &client, std::size_t bytes);
 
 private:
+    // What one client (an address, or a user once its request is complete)
+    // may hold.
+    [[nodiscard]] std::size_t share() const;
+
     const HttpServer::Limits &m_limits;
     const std::size_t &m_maxBodyBytes;
     const ConnectionList &m_reading;
     std::size_t m_bytes = 0;
-    std::unordered_map<std::string, std::size_t> m_perAddress;
+    std::unordered_map<std::string, std::size_t> m_perClient;
     // The most they held since memory was last handed back to the system,
     // and the wait before it is, so that the connections closed meanwhile
     // let theirs go first.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -93,7 +95,7 @@ Connection::Connection(tcp::socket socket, Server &server, std::string address)
     })
 {
     ++m_server.connections.open;
-    ++m_server.connections.perAddress[m_address];
+    m_chargedTo = m_address;
 }
 
 void Connection::start()
@@ -107,6 +109,8 @@ void Connection::start()
     m_peer.remotePort = m_socket.remote_endpoint(ignored).port();
     m_peer.localIp = m_socket.local_endpoint(ignored).address().to_string(ignored);
     m_peer.localPort = m_socket.local_endpoint(ignored).port();
+    auto &own = m_server.connections.perAddress[m_address].connections;
+    m_addressAt = own.insert(own.end(), weak_from_this());
     awaitRequest();
 }
 
@@ -136,12 +140,73 @@ void Connection::cut()
     m_socket.cancel(ignored);
 }
 
+std::optional<std::pair<int, double>> Connection::sheddingCost(
+    std::chrono::steady_clock::time_point now) const
+{
+    if (m_released || m_leaving)
+        return std::nullopt;
+    if (m_draining)
+        return std::pair { 0, 0.0 };
+    // What it does now, what it costs to cut the least first: waiting for a
+    // request (the longest first), sending one (the one that sent least
+    // lately), or with its call under way.
+    int doing = 0;
+    double measure = 0;
+    if (m_idleAt) {
+        const std::chrono::duration<double> idle = now - m_idleSince;
+        measure = -idle.count();
+    } else if (m_readingAt) {
+        doing = 1;
+        measure = progress(now);
+    } else if (m_dispatched) {
+        doing = 2;
+    } else {
+        return std::nullopt;
+    }
+    // A signed-in user's (its last call had a valid session) only when it
+    // waits; before that, one that has made calls without a session
+    // (logins and the like, one after another) goes before one that has
+    // made none yet: a flood's connections give way to each other, not to
+    // a newcomer's first call.
+    if (m_session)
+        return doing == 0 ? std::optional(std::pair { 7, measure }) : std::nullopt;
+    return std::pair { (m_answered > 0 ? 1 : 4) + doing, measure };
+}
+
 void Connection::setHeld(std::size_t bytes, ConnectionList::iterator at)
 {
     m_held = bytes;
     m_writingAt = at;
     m_lastRead = std::chrono::steady_clock::now();
+    m_windowStart = m_lastRead;
+    m_replyTaken = 0;
+    m_replyTaken = m_windowTaken = replyTaken();
 }
+bool Connection::keepsReading(std::chrono::steady_clock::time_point now,
+    std::chrono::steady_clock::duration window, std::size_t floorBytes)
+{
+    if (const std::size_t taken = replyTaken(); taken > m_replyTaken) {
+        m_replyTaken = taken;
+        markRead();
+    }
+    if (now - m_windowStart < window)
+        return true;
+    const bool enough = m_replyTaken - m_windowTaken >= std::max<std::size_t>(floorBytes, 1);
+    m_windowStart = now;
+    m_windowTaken = m_replyTaken;
+    return enough;
+}
+
+std::size_t Connection::replyTaken()
+{
+    // Bytes in the socket not yet acknowledged; earlier replies' among them
+    // when the client asked again before it had read them.
+    int queued = 0;
+    if (::ioctl(m_socket.native_handle(), SIOCOUTQ, &queued) != 0 || queued < 0)
+        return m_replyTaken;
+    return m_replyAccepted - std::min(m_replyAccepted, static_cast<std::size_t>(queued));
+}
+
 void Connection::markRead()
 {
     if (m_writingAt)
@@ -166,9 +231,14 @@ void Connection::release()
         return;
     m_released = true;
     --m_server.connections.open;
-    const auto count = m_server.connections.perAddress.find(m_address);
-    if (count != m_server.connections.perAddress.end() && --count->second == 0)
-        m_server.connections.perAddress.erase(count);
+    const auto own = m_server.connections.perAddress.find(m_address);
+    if (own == m_server.connections.perAddress.end() || !m_addressAt)
+        return;
+    own->second.connections.erase(*m_addressAt);
+    if (m_leaving)
+        --own->second.leaving;
+    if (own->second.connections.empty())
+        m_server.connections.perAddress.erase(own);
 }
 
 void Connection::arrived(std::size_t parsed)
@@ -209,7 +279,8 @@ bool Connection::countRequest()
 
 void Connection::releaseRequest()
 {
-    m_server.requests.release(m_address, std::exchange(m_requestHeld, 0));
+    m_server.requests.release(m_chargedTo, std::exchange(m_requestHeld, 0));
+    m_chargedTo = m_address;
 }
 
 void Connection::leaveReading()
@@ -278,6 +349,7 @@ void Connection::awaitRequest()
     // descriptors run short; the request's deadline starts with its
     // first byte.
     armDeadline(m_server.limits.keepAlive);
+    m_idleSince = std::chrono::steady_clock::now();
     m_idleAt = m_server.connections.idle.insert(m_server.connections.idle.end(), weak_from_this());
     m_socket.async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
         self->leaveIdle();
@@ -420,6 +492,13 @@ void Connection::dispatch()
         if (queueing.hashesPassword)
             lane = FairWorkers::Lane::Hashing;
     }
+    m_session = client.starts_with("user ");
+    // A signed-in user's request waits behind that user's calls, so it is
+    // counted as the user's from now on; past the user's share it is turned
+    // away as busy, rather than leaving no room for others'.
+    if (m_session && !m_server.requests.chargeTo(*this, client))
+        return refuse(503);
+    m_dispatched = true;
     const bool keepOpen = !last && request.keep_alive();
     const bool posted = m_server.workers->post(client, lane,
         [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
@@ -464,7 +543,11 @@ void Connection::reply(Dispatcher::Outcome outcome, std::size_t sent)
     // is counted in place of the room it was built in.
     releaseRequest();
     m_server.replies.unsentBytes -= outcome.leased;
-    m_close = outcome.close;
+    m_dispatched = false;
+    ++m_answered;
+    // Shed to make room for another of its address's connections.
+    m_close = outcome.close || m_leaving;
+    m_replyAccepted = sent;
     if (sent < outcome.size()) {
         // What the socket has taken is let go once it is most of the
         // reply (the rest is copied on its own); until then the reply
@@ -498,12 +581,12 @@ void Connection::writeRest()
 {
     if (unsentSize() == 0)
         return replied();
-    armDeadline(m_server.limits.keepAlive, true);
     m_socket.async_write_some(
         unsent(), [self = shared_from_this()](beast::error_code ec, std::size_t written) {
             if (ec)
                 return self->finish();
             self->m_written += written;
+            self->m_replyAccepted += written;
             self->markRead();
             self->writeRest();
         });
@@ -542,6 +625,7 @@ void Connection::refuse(int status)
 
 void Connection::linger()
 {
+    m_draining = true;
     beast::error_code ignored;
     m_socket.shutdown(tcp::socket::shutdown_send, ignored);
     armDeadline(lingerTime);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace transport {
 
@@ -40,12 +41,32 @@ public:
     // read under way ends.
     void cut();
 
+    // What closing it now would cost its client, as a rank then a measure
+    // within it, the least first (see ConnectionBudget::makeRoomAt); none
+    // when it may not be shed: a reply on its way, a signed-in user's call
+    // under way or arriving, one already leaving.
+    [[nodiscard]] std::optional<std::pair<int, double>> sheddingCost(
+        std::chrono::steady_clock::time_point now) const;
+    // Its call is under way on a worker or waits for one.
+    [[nodiscard]] bool busy() const { return m_dispatched; }
+    // Closes the connection once its call is answered.
+    void leaveOnceAnswered() { m_leaving = true; }
+
     void setHeld(std::size_t bytes, ConnectionList::iterator at);
     void markRead();
+    // Looks at how much of its reply the client has taken (what the
+    // client's side acknowledged, not what the socket accepted): a client
+    // that reads is marked as read now. Each `window`, false when the client
+    // took less than `floorBytes` in it.
+    bool keepsReading(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::duration window,
+        std::size_t floorBytes);
     [[nodiscard]] std::chrono::steady_clock::time_point lastRead() const { return m_lastRead; }
 
     [[nodiscard]] const std::string &address() const { return m_address; }
     [[nodiscard]] std::size_t requestHeld() const { return m_requestHeld; }
+    // Who the request's bytes are counted for (RequestBudget).
+    [[nodiscard]] const std::string &chargedTo() const { return m_chargedTo; }
+    void setChargedTo(std::string client) { m_chargedTo = std::move(client); }
     void setRequestHeld(std::size_t bytes) { m_requestHeld = bytes; }
 
     // The bytes of the request that came lately, each counting less the
@@ -100,9 +121,14 @@ private:
     [[nodiscard]] std::size_t unsentSize() const { return m_reply.size() + m_replyBody.size() - m_written; }
     // What of the reply (head, then body) the socket has not taken yet.
     [[nodiscard]] std::array<asio::const_buffer, 2> unsent() const;
-    // The rest of the reply, as the client reads it: each piece it takes
-    // gives it the keep-alive time again for the next.
+    // The rest of the reply, as the client reads it. How long it may take
+    // is the replies' budget's to judge (ReplyBudget), from what the client
+    // takes, not from how soon the socket has room again: a socket with a
+    // large buffer has room only once a third of it has gone, which takes a
+    // slow link many seconds.
     void writeRest();
+    // What of the reply the client's side has acknowledged.
+    [[nodiscard]] std::size_t replyTaken();
     void replied();
     void refuse(int status);
     // Closes gracefully: no more is sent, and what the client still sends
@@ -124,6 +150,7 @@ private:
     bool m_close = false; // after this reply
     std::size_t m_held = 0; // of the server's unsent bytes
     std::size_t m_requestHeld = 0; // of the server's request bytes
+    std::string m_chargedTo; // its address, or its user once complete
     bool m_cut = false; // its request, to make room for others'
     std::optional<ConnectionList::iterator> m_idleAt;
     std::optional<ConnectionList::iterator> m_readingAt;
@@ -135,7 +162,20 @@ private:
     std::chrono::steady_clock::time_point m_lastArrival;
     std::optional<ConnectionList::iterator> m_writingAt;
     std::chrono::steady_clock::time_point m_lastRead; // by its client, of its reply
+    // Of the reply on its way: what the socket accepted, and what the client
+    // had taken when last looked at and at the start of the window.
+    std::size_t m_replyAccepted = 0;
+    std::size_t m_replyTaken = 0;
+    std::size_t m_windowTaken = 0;
+    std::chrono::steady_clock::time_point m_windowStart;
     bool m_released = false;
+    std::optional<ConnectionList::iterator> m_addressAt;
+    std::chrono::steady_clock::time_point m_idleSince;
+    bool m_dispatched = false; // its call is on the workers
+    std::size_t m_answered = 0; // calls
+    bool m_session = false; // its last call had a valid session
+    bool m_leaving = false; // once its call is answered
+    bool m_draining = false; // only closing
     std::size_t m_served = 0;
 };
 

@@ -1,14 +1,17 @@
 // What clients may hold of the service's connections and memory: a few
-// connections per address, idle ones giving way at the descriptor limit,
-// replies that their clients do not read dropped after the keep-alive time
-// or when together they pass their budget, and the descriptor limit raised at
+// connections per address, the least useful of the address's giving way to
+// a newcomer, idle ones giving way at the descriptor limit, replies that
+// their clients read too little of dropped after the keep-alive time or
+// when together they pass their budget, and the descriptor limit raised at
 // start. Each test runs its own service with the limits it needs; raw
 // sockets on 127.0.0.1.
 #include "RawHttpClient.h"
+#include "RawRequests.h"
 #include "ServiceFixture.h"
 #include "TimedCall.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -194,6 +197,53 @@ qint64 wholeBodySize(RawHttpClient &client)
     return headEnd < 0 ? -1 : reply.size() - headEnd - 4;
 }
 
+// A new commodity with a photo of `bytes`, as a multipart form.
+QByteArray rawPhotoUpload(const QString &token, int bytes)
+{
+    const QByteArray boundary = "nilar-photo";
+    QByteArray body = "--" + boundary
+        + "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"photo.jpg\"\r\n"
+          "Content-Type: image/jpg\r\n\r\n"
+        + QByteArray(bytes, 'p') + "\r\n";
+    const std::pair<QByteArray, QByteArray> fields[]
+        = { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", "5" } };
+    for (const auto &[name, value] : fields)
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+            + "\r\n";
+    body += "--" + boundary + "--\r\n";
+    return rawRequest("POST", "commodity", token, "multipart/form-data; boundary=" + boundary, body);
+}
+
+// Reads the reply at a steady `bytesPerSecond` until it is whole, the
+// connection ends, or a minute passes; what came.
+QByteArray readSteadily(RawHttpClient &client, double bytesPerSecond)
+{
+    QByteArray got;
+    qint64 whole = -1;
+    QElapsedTimer clock;
+    clock.start();
+    QDeadlineTimer deadline(std::chrono::minutes(1));
+    std::vector<char> piece(8 * 1024);
+    while (!deadline.hasExpired() && (whole < 0 || got.size() < whole)) {
+        // Ahead of the pace: wait for it before taking more.
+        const qint64 dueMillis = qint64(double(got.size()) / bytesPerSecond * 1000);
+        if (dueMillis > clock.elapsed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(dueMillis - clock.elapsed()));
+        if (!client.readable(1000))
+            continue;
+        const ssize_t n = ::recv(client.descriptor(), piece.data(), piece.size(), 0);
+        if (n <= 0)
+            break;
+        got.append(piece.data(), n);
+        const qsizetype headEnd = got.indexOf("\r\n\r\n");
+        if (whole < 0 && headEnd >= 0) {
+            const qsizetype length = got.indexOf("Content-Length: ") + 16;
+            whole = headEnd + 4 + got.mid(length, got.indexOf('\r', length) - length).toLongLong();
+        }
+    }
+    return got;
+}
+
 } // namespace
 
 class ServiceConnectionsTest : public QObject {
@@ -203,13 +253,16 @@ private slots:
     void cleanupTestCase();
     void anAddressHoldsAFewConnections();
     void theLongestIdleConnectionGivesWay();
+    void aSignedInUserIsServedFromAFloodedAddress();
     void aStalledRequestGivesWayToANewcomer();
     void aClientThatReadsNothingIsReset();
+    void aSlowReaderKeepsItsReply();
     void slowReadersShareABudget();
     void repliesHeldForSlowReadersStayWithinTheBudget();
     void requestBodiesStayWithinTheirBudget();
     void declaredBodiesHoldNothing();
     void aStalledBodyGivesWayToAnUpload();
+    void queuedBodiesLeaveRoomForAnUpload();
     void whatBodiesBecomeStaysBounded_data();
     void whatBodiesBecomeStaysBounded();
     void unfinishedHeadsStayWithinTheBudget();
@@ -221,6 +274,9 @@ private:
     bool start(std::initializer_list<std::pair<const char *, int>> settings);
     // A user with a commodity whose photo is `bytes` long; its path.
     QByteArray largePhoto(int bytes);
+    // A user whose record holds ten of the largest invoices (several MB);
+    // its session, or none.
+    QString largeRecord(const QString &phone);
 
     std::unique_ptr<ServiceFixture> m_service;
     QString m_token;
@@ -263,22 +319,52 @@ QByteArray ServiceConnectionsTest::largePhoto(int bytes)
         + made.value("imageType").toString().toUtf8();
 }
 
+// At what an address may hold, a newcomer from it is served in place of
+// its connection idle longest; the others go on.
+QString ServiceConnectionsTest::largeRecord(const QString &phone)
+{
+    const QString token = m_service->createUser(phone, QStringLiteral("secret1"), QStringLiteral("مینا"));
+    if (token.isEmpty())
+        return {};
+    const QString book = m_service
+                             ->postJson(QStringLiteral("book"),
+                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
+                             .json.value("id")
+                             .toString();
+    const QString party = m_service
+                              ->postJson(QStringLiteral("accountParty"),
+                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
+                              .json.value("id")
+                              .toString();
+    const QString commodity = m_service
+                                  ->postJson(QStringLiteral("commodity"),
+                                      { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
+                                  .json.value("id")
+                                  .toString();
+    if (book.isEmpty() || party.isEmpty() || commodity.isEmpty())
+        return {};
+    const QByteArray invoice = rawLargestInvoice(token, book, party, commodity);
+    RawHttpClient client(m_service->baseAddress().port());
+    for (int i = 0; i < 10; ++i) {
+        if (timedCall(client, invoice).first != 200)
+            return {};
+    }
+    return token;
+}
+
 void ServiceConnectionsTest::anAddressHoldsAFewConnections()
 {
     QVERIFY(start(
         { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    auto held = keptAlive(port, 8);
+    const auto held = keptAlive(port, 8);
     QCOMPARE(held.size(), std::size_t(8));
     RawHttpClient ninth(port);
-    QVERIFY(!roundTrip(ninth));
-    for (const auto &client : held)
-        QVERIFY(roundTrip(*client));
-
-    // One that ends leaves room for another.
-    held.pop_back();
-    bool admitted = false;
-    QTRY_VERIFY(admitted || (admitted = roundTrip(*std::make_unique<RawHttpClient>(port))));
+    QVERIFY(roundTrip(ninth));
+    QTRY_VERIFY_WITH_TIMEOUT(held.front()->closedByPeer(), 2000);
+    for (std::size_t i = 1; i < held.size(); ++i)
+        QVERIFY(roundTrip(*held[i]));
+    QVERIFY(roundTrip(ninth));
 }
 
 void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
@@ -294,6 +380,64 @@ void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
     QTRY_VERIFY_WITH_TIMEOUT(idle.front()->closedByPeer(), 2000);
     for (std::size_t i = 1; i < idle.size(); ++i)
         QVERIFY(roundTrip(*idle[i]));
+}
+
+// Connections from the user's own address (an office, a carrier's NAT)
+// fill what it may hold, each sending logins for made-up phones as fast as
+// they are answered. The signed-in user's calls from that address are
+// served all the same: a flooding connection makes room for the user's.
+void ServiceConnectionsTest::aSignedInUserIsServedFromAFloodedAddress()
+{
+    constexpr int cap = 8;
+    QVERIFY(start(
+        { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", cap }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString token = m_service->createUser(
+        QStringLiteral("09150000007"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!token.isEmpty());
+    const int port = m_service->baseAddress().port();
+    std::atomic<bool> stop = false;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> flood;
+    const auto stopFlood = qScopeGuard([&] {
+        stop = true;
+        for (auto &thread : flood)
+            thread.join();
+    });
+    for (int c = 0; c < cap; ++c) {
+        flood.emplace_back([&, c] {
+            auto client = std::make_unique<RawHttpClient>(port);
+            for (int i = 0; i < 100000 && !stop; ++i) {
+                const QByteArray phone
+                    = "0915" + QByteArray::number(c) + QByteArray::number(i).rightJustified(6, '0');
+                if (!client->connected() || !client->send(rawLogin(phone, "guess-1"))
+                    || !client->readable(15000) || client->readReply().isEmpty()) {
+                    client = std::make_unique<RawHttpClient>(port);
+                    continue;
+                }
+                ++answered;
+            }
+        });
+    }
+    QTRY_VERIFY(answered >= 4 * cap);
+
+    constexpr int calls = 40;
+    int served = 0;
+    std::unique_ptr<RawHttpClient> user;
+    for (int i = 0; i < calls; ++i) {
+        if (!user || !user->connected())
+            user = std::make_unique<RawHttpClient>(port);
+        const QByteArray call = i % 2 ? rawRequest("GET", "users", token)
+                                      : rawRequest("PATCH", "user", token, "application/json",
+                                          R"({"name":"مینا )" + QByteArray::number(i) + R"("})");
+        const auto [status, taken] = timedCall(*user, call);
+        if (status == 200)
+            ++served;
+        else
+            user.reset();
+    }
+    qInfo("the user's calls from the flooded address: %d of %d served", served, calls);
+    QVERIFY2(
+        served >= calls * 95 / 100, qPrintable(QStringLiteral("%1 of %2 served").arg(served).arg(calls)));
 }
 
 // The connections fill the cap, each part-way through a request it sends
@@ -349,6 +493,26 @@ void ServiceConnectionsTest::aClientThatReadsNothingIsReset()
     // The service itself goes on.
     RawHttpClient other(m_service->baseAddress().port());
     QVERIFY(roundTrip(other));
+}
+
+// A client on a slow link reads a photo larger than the socket's buffers at a
+// steady pace. The socket has room again only once a third of its buffer
+// has gone, which takes this reader longer than the keep-alive time, yet
+// the client reads all along: it gets the photo whole.
+void ServiceConnectionsTest::aSlowReaderKeepsItsReply()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1 } }));
+    const int photoBytes = 5 * 512 * 1024;
+    const QByteArray photo = largePhoto(photoBytes);
+    QVERIFY(!photo.isEmpty());
+    RawHttpClient client(m_service->baseAddress().port());
+    const int bytes = 32 * 1024;
+    ::setsockopt(client.descriptor(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    QVERIFY(client.send("GET " + photo + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+        + m_token.toUtf8() + "\r\n\r\n"));
+    const QByteArray reply = readSteadily(client, 320 * 1000);
+    QVERIFY(reply.startsWith("HTTP/1.1 200"));
+    QCOMPARE(reply.size() - reply.indexOf("\r\n\r\n") - 4, qsizetype(photoBytes));
 }
 
 // Three clients that do not read ask for a 9.5 MiB photo in turn. The
@@ -552,6 +716,42 @@ void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
     QVERIFY(stalled.readReply().startsWith("HTTP/1.1 503"));
 }
 
+// A signed-in client sends, from four addresses, photos of nearly the
+// largest size, each whole at once, queued behind its own slow fetches of
+// its record. Another user's photo upload, sent while they wait, is served
+// at its first try.
+void ServiceConnectionsTest::queuedBodiesLeaveRoomForAnUpload()
+{
+    QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
+    const QString crowd = largeRecord(QStringLiteral("09150000008"));
+    QVERIFY(!crowd.isEmpty());
+    const QString user = m_service->createUser(
+        QStringLiteral("09150000009"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    QVERIFY(!user.isEmpty());
+    const int port = m_service->baseAddress().port();
+    const auto address = [](int i) { return "127.0.0." + QByteArray::number(2 + i % 4); };
+    std::vector<std::unique_ptr<RawHttpClient>> fetching;
+    for (int i = 0; i < 16; ++i) {
+        fetching.push_back(std::make_unique<RawHttpClient>(port, address(i).constData()));
+        QVERIFY(fetching.back()->send(rawRequest("GET", "users", crowd)));
+    }
+    std::vector<std::unique_ptr<RawHttpClient>> uploading;
+    const QByteArray photo = rawPhotoUpload(crowd, 9900000);
+    for (int i = 0; i < 4; ++i) {
+        uploading.push_back(std::make_unique<RawHttpClient>(port, address(i).constData()));
+        QVERIFY(uploading.back()->send(photo));
+    }
+    QTRY_VERIFY(readOrClosed(port, uploading));
+    const auto answered = std::count_if(
+        uploading.begin(), uploading.end(), [](const auto &client) { return client->readable(0); });
+
+    RawHttpClient own(port, "127.0.0.6");
+    const auto [status, taken] = timedCall(own, rawPhotoUpload(user, 4 * 1024 * 1024));
+    qInfo("the user's upload beside the queued photos: %d in %.0f ms (%d of the 4 photos answered by then)",
+        status, taken, int(answered));
+    QCOMPARE(status, 200);
+}
+
 // Bodies of nearly the largest size that become far more when parsed, sent
 // at once from four addresses within the budget of requests: goods lines,
 // far more than an invoice may hold, and a login of nested values. What the
@@ -568,11 +768,9 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
 {
     QFETCH(bool, goodsLines);
     QVERIFY(start({}));
-    const QString token = m_service->createUser(
-        QStringLiteral("09150000005"), QStringLiteral("secret1"), QStringLiteral("مینا"));
-    QVERIFY(!token.isEmpty());
     const int port = m_service->baseAddress().port();
-    QByteArray request;
+    // One sender each: a user's complete requests hold its share at most.
+    QList<QByteArray> requests;
     if (goodsLines) {
         const QByteArray line = R"({"id":"c0123456789abcdef0123456","amount":1,"price":5},)";
         QByteArray lines = "[" + line.repeated(9600000 / line.size());
@@ -586,13 +784,20 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
             body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n"
                 + value + "\r\n";
         body += "--" + boundary + "--\r\n";
-        request = "POST /ac/book/transaction HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
-            + token.toUtf8() + "\r\nContent-Type: multipart/form-data; boundary=" + boundary
-            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        for (int i = 0; i < 4; ++i) {
+            const QString token = m_service->createUser(
+                QStringLiteral("0915000005%1").arg(i), QStringLiteral("secret1"), QStringLiteral("مینا"));
+            QVERIFY(!token.isEmpty());
+            requests.append(rawRequest(
+                "POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body));
+        }
     } else {
-        request = jsonCall("POST", "users/login",
-            R"({"phoneNumber":[)" + QByteArray("[0],").repeated(2400000) + R"([0]],"password":"secret1"})");
+        requests.fill(jsonCall("POST", "users/login",
+                          R"({"phoneNumber":[)" + QByteArray("[0],").repeated(2400000)
+                              + R"([0]],"password":"secret1"})"),
+            4);
     }
+    const qsizetype requestSize = requests.front().size();
     const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
     const double peakBefore = memoryMiB(m_service->processId(), "VmHWM");
 
@@ -602,7 +807,7 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
         senders.emplace_back([&, i] {
             const QByteArray address = "127.0.0." + QByteArray::number(2 + i);
             RawHttpClient client(port, address.constData());
-            client.send(request);
+            client.send(requests.at(i));
             if (client.readable(60000) && client.readReply().startsWith("HTTP/1.1 400"))
                 ++refused;
         });
@@ -611,7 +816,7 @@ void ServiceConnectionsTest::whatBodiesBecomeStaysBounded()
         sender.join();
     const double peak = memoryMiB(m_service->processId(), "VmHWM") - peakBefore;
     qInfo("service memory: %.0f MiB more at the peak with four bodies of %.1f MB", peak,
-        double(request.size()) / 1e6);
+        double(requestSize) / 1e6);
     QCOMPARE(refused.load(), 4);
     QVERIFY2(peak < 160, qPrintable(QStringLiteral("%1 MiB more at the peak").arg(peak)));
     double settled = 0;
@@ -676,40 +881,11 @@ void ServiceConnectionsTest::readersOfALargeRecordKeepTheirReplies()
     constexpr int readers = 8;
     QVERIFY(start(
         { { "NILAR_SERVICE_UNSENT_REPLY_MIB", budgetMiB }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
-    const QString token = m_service->createUser(
-        QStringLiteral("09150000006"), QStringLiteral("secret1"), QStringLiteral("مینا"));
+    const QString token = largeRecord(QStringLiteral("09150000006"));
     QVERIFY(!token.isEmpty());
-    const QString book = m_service
-                             ->postJson(QStringLiteral("book"),
-                                 { { "name", "دفتر" }, { "description", "" }, { "currency", "ریال" } }, token)
-                             .json.value("id")
-                             .toString();
-    const QString party = m_service
-                              ->postJson(QStringLiteral("accountParty"),
-                                  { { "name", "حسن" }, { "bookId", book }, { "phoneNumber", "" } }, token)
-                              .json.value("id")
-                              .toString();
-    const QString commodity = m_service
-                                  ->postJson(QStringLiteral("commodity"),
-                                      { { "name", "پیچ" }, { "unit", "عدد" }, { "sellPrice", 5 } }, token)
-                                  .json.value("id")
-                                  .toString();
-    QVERIFY(!book.isEmpty() && !party.isEmpty() && !commodity.isEmpty());
-    std::string lines = "[";
-    for (int i = 0; i < 2250; ++i)
-        lines += R"({"id":")" + commodity.toStdString() + R"(","amount":1,"price":5},)";
-    lines.back() = ']';
-    const httplib::MultipartFormDataItems invoice { { "ioType", "out", "", "" },
-        { "accountParty", party.toStdString(), "", "" }, { "cost", "11250", "", "" },
-        { "date", "2024-02-01T10:00:00.000", "", "" }, { "book", book.toStdString(), "", "" },
-        { "commodities", lines, "", "" } };
     httplib::Client client("127.0.0.1", m_service->baseAddress().port());
     client.set_read_timeout(60);
     const httplib::Headers authorization { { "Authorization", "Bearer " + token.toStdString() } };
-    for (int i = 0; i < 10; ++i) {
-        const auto made = client.Post("/ac/book/transaction", authorization, invoice);
-        QVERIFY(made && made->status == 200);
-    }
     const auto record = client.Get("/ac/users", authorization);
     QVERIFY(record && record->status == 200);
     const double rssBefore = memoryMiB(m_service->processId(), "VmRSS");
