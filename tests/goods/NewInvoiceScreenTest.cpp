@@ -5,6 +5,7 @@
 #include "SignedInWorld.h"
 #include "StoreStock.h"
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -221,7 +222,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QQuickItem *screen = openScreen(BookTransActionType::outcome);
     QVERIFY(screen);
     QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
-        QStringLiteral("فروش به  (علی)"));
+        QStringLiteral("فروش به  (") + isolatedUserText(QStringLiteral("علی")) + QLatin1Char(')'));
     QMetaMethod createdSignal;
     for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
         if (screen->metaObject()->method(i).name() == "transactionCreated")
@@ -413,7 +414,7 @@ void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
     QQuickItem *screen = openScreen(BookTransActionType::income);
     QVERIFY(screen);
     QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
-        QStringLiteral("خرید از  (علی)"));
+        QStringLiteral("خرید از  (") + isolatedUserText(QStringLiteral("علی")) + QLatin1Char(')'));
     QMetaMethod createdSignal;
     for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
         if (screen->metaObject()->method(i).name() == "transactionCreated")

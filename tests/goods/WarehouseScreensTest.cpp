@@ -3,6 +3,7 @@
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StoreStock.h"
+#include "core/format/UserText.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
@@ -177,7 +178,8 @@ void WarehouseScreensTest::pageShowsValueAndSearches()
     QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۹۰۰ تومان"));
     QCOMPARE(listCount(QStringLiteral("warehouseList")), 2);
     QQuickItem *tea = m_app->find(QStringLiteral("commodity_چای"));
-    QCOMPARE(tea->property("stockText").toString(), QStringLiteral("۰ بسته"));
+    QCOMPARE(
+        tea->property("stockText").toString(), quantityWithUnit(QStringLiteral("۰"), QStringLiteral("بسته")));
     QCOMPARE(tea->property("stockWord").toString(), QStringLiteral("فاقد موجودی"));
     grab(QStringLiteral("warehouse-page"));
 
@@ -230,7 +232,8 @@ void WarehouseScreensTest::newCommodityWithOpeningStock()
     QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 3);
     QQuickItem *honey = m_app->find(QStringLiteral("commodity_عسل"));
     QVERIFY(honey);
-    QCOMPARE(honey->property("stockText").toString(), QStringLiteral(" ۱,۵۰۰ شیشه"));
+    QCOMPARE(honey->property("stockText").toString(),
+        u' ' + quantityWithUnit(QStringLiteral("۱,۵۰۰"), QStringLiteral("شیشه")));
     QCOMPARE(storeStock(QStringLiteral("عسل")), 1500.0);
     // 900 + 1500 x 2000.
     QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۳,۰۰۰,۹۰۰ تومان"));
@@ -332,7 +335,8 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QQuickItem *rice = m_app->find(QStringLiteral("commodity_برنج"));
     QCOMPARE(rice->property("stockWord").toString(), QStringLiteral("کسری"));
-    QCOMPARE(rice->property("stockText").toString(), QStringLiteral(" ۲.۵ کیلو"));
+    QCOMPARE(rice->property("stockText").toString(),
+        u' ' + quantityWithUnit(QStringLiteral("۲.۵"), QStringLiteral("کیلو")));
 }
 
 void WarehouseScreensTest::editAndDeleteTheCommodity()
@@ -341,7 +345,8 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     // Saved at once: closed without a call.
     press(QStringLiteral("editCommodity"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityEditScreen"));
-    QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("ویرایش  (چای)"));
+    QCOMPARE(text(QStringLiteral("appBarTitle")),
+        QStringLiteral("ویرایش  (") + isolatedUserText(QStringLiteral("چای")) + u')');
     QCOMPARE(text(QStringLiteral("editSellPrice")), QStringLiteral("۴۰۰"));
     QVERIFY(hidden(QStringLiteral("nameOverLimit")));
     grab(QStringLiteral("commodity-edit"));
@@ -362,7 +367,9 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     QVERIFY(m_app->clearTopMessage());
     press(QStringLiteral("deleteCommodity"));
     QVERIFY(shown(QStringLiteral("confirmText")));
-    QVERIFY(text(QStringLiteral("confirmText")).contains(QStringLiteral("\"چای سبز\" حذف شود؟")));
+    QVERIFY(
+        text(QStringLiteral("confirmText"))
+            .contains(u'"' + isolatedUserText(QStringLiteral("چای سبز")) + QStringLiteral("\" حذف شود؟")));
     grab(QStringLiteral("commodity-delete-dialog"));
     press(QStringLiteral("alertAction_خیر"));
     QTRY_VERIFY(hidden(QStringLiteral("confirmText")));

@@ -2,6 +2,7 @@
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
+#include "core/format/UserText.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -262,7 +263,8 @@ void BookPagesTest::editPageSavesOnlyAChange()
 
     // Pressing save without a change closes the page and the sheet, silently.
     QVERIFY(openEdit());
-    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(), "ویرایش  " + stored);
+    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
+        "ویرایش  " + isolatedUserText(stored));
     QCOMPARE(m_app->find(QStringLiteral("bookNameField"))->property("text").toString(), stored);
     QVERIFY(m_app->find(QStringLiteral("currency_rial"))->property("checked").toBool());
     grab(QStringLiteral("edit-book"));

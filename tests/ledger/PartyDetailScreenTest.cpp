@@ -5,6 +5,7 @@
 #include "RecordingUrlOpener.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
@@ -410,7 +411,7 @@ void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped()
     QQuickItem *line = m_app->find(QStringLiteral("openingBalanceLine"));
     QVERIFY(line);
     const QString shown = QTextDocumentFragment::fromHtml(line->property("text").toString()).toPlainText();
-    QCOMPARE(shown, QStringLiteral("مانده حساب ") + name + QStringLiteral(" از قبل:"));
+    QCOMPARE(shown, QStringLiteral("مانده حساب ") + isolatedUserText(name) + QStringLiteral(" از قبل:"));
     const QStringList drawn = drawnTextsWith(m_app->window()->contentItem(), word);
     // The page's title and the sheet's two sentences, at least.
     QVERIFY2(drawn.size() >= 3, qPrintable(drawn.join(u'|')));

@@ -146,7 +146,7 @@ BottomSheet {
                 DetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/text-lines.svg"
-                    text: "توضیحات : " + (sheet.texts.description ?? "")
+                    text: "توضیحات : " + Format.isolated(sheet.texts.description ?? "")
                 }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
                 DetailLine {
