@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnOrder.h"
 #include "FakeContactPicker.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void tappingAPartyOpensItsPage();
     void aPartyDeletedOnItsPageLeavesTheStoreOnce();
     void aNameWithMarkupReadsAsTyped();
+    void namesKeepTheirOwnDirection();
     void withoutABookTheBookFirstDialogShows();
 
 private:
@@ -477,6 +479,31 @@ void PartiesPageTest::withoutABookTheBookFirstDialogShows()
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
     QTRY_COMPARE(newBookPage.size(), 1);
     QVERIFY(!shown(m_app->find(QStringLiteral("partyNameField"))));
+}
+
+// Names that open with "<", a Latin letter or a digit, after the word of
+// the party's standing: the row reads right to left, the word first, and
+// each name keeps its own direction ("<" in front of a Latin name, unmoved).
+void PartiesPageTest::namesKeepTheirOwnDirection()
+{
+    const Book book = m_world.addBook(QStringLiteral("دفتر لاتین"), BookCurrency::rial);
+    const QStringList names { QStringLiteral("<Ahmad"), QStringLiteral("Ahmad Co"),
+        QStringLiteral("1Ahmad") };
+    QList<AccountParty> parties;
+    for (const QString &name : names)
+        parties << m_world.addParty(name, {}, book.id);
+    m_app.reset();
+    useActiveBook(book.id);
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    QVERIFY(openPage(int(names.size())));
+    for (const AccountParty &party : parties) {
+        QTRY_VERIFY(row(party.id));
+        QCOMPARE(drawnOrder(findIn(row(party.id), QStringLiteral("partyTitle"))),
+            party.name + QStringLiteral("  ") + leftToRight(QStringLiteral("با")));
+    }
+    shoot(QStringLiteral("parties-latin-names"));
 }
 
 QTEST_MAIN(PartiesPageTest)

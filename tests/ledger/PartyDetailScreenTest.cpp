@@ -1,5 +1,6 @@
 #include "AppWindowHarness.h"
 #include "DrawnGeometry.h"
+#include "DrawnOrder.h"
 #include "ItemText.h"
 #include "PartyPageOpening.h"
 #include "RecordingUrlOpener.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void theSheetsOfThePage();
     void theOpeningSheetReadsANameAsTyped_data();
     void theOpeningSheetReadsANameAsTyped();
+    void theOpeningSheetKeepsANameInItsPlace_data();
+    void theOpeningSheetKeepsANameInItsPlace();
 
 private:
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
@@ -391,6 +394,37 @@ void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped_data()
     QTest::addColumn<QString>("word"); // a word of the name no other party has
     QTest::newRow("signs") << QStringLiteral("نور <تهران> & پسران") << QStringLiteral("تهران");
     QTest::newRow("tags") << QStringLiteral("<b>کیان</b> & <i>پسران</i>") << QStringLiteral("کیان");
+}
+
+void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("opens with <") << QStringLiteral("<Ahmad");
+    QTest::newRow("latin") << QStringLiteral("Ahmad Co");
+    QTest::newRow("opens with a digit") << QStringLiteral("1Ahmad");
+}
+
+// A name that opens with a sign, a Latin letter or a digit, drawn in the
+// opening-balance sheet's two sentences: each still reads right to left,
+// the name where the sentence puts it and in its own direction.
+void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace()
+{
+    QFETCH(QString, name);
+    const AccountParty made = m_world.addParty(name);
+    locate<SignedInUser>()->selectParty(made);
+    QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
+        [&](const auto &p) { return p->id == made.id; }));
+    QVERIFY(openPartyPage(made.id, true));
+    QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
+    QVERIFY(amount);
+    QCOMPARE(drawnOrder(m_app->find(QStringLiteral("openingAddedLine"))),
+        leftToRight(QStringLiteral(" با موفقیت اضافه شد")) + name);
+    QCOMPARE(drawnOrder(m_app->find(QStringLiteral("openingBalanceLine"))),
+        leftToRight(QStringLiteral(" از قبل:")) + name + leftToRight(QStringLiteral("مانده حساب ")));
+    if (QTest::currentDataTag() == QLatin1String("opens with <"))
+        grab(QStringLiteral("party-latin-name-opening"));
+    m_app->click(m_app->find(QStringLiteral("settledButton")));
+    QTRY_VERIFY(!amount->isVisible());
 }
 
 // A name with markup signs or tags in it, in the opening-balance sheet's

@@ -54,6 +54,7 @@ BottomSheet {
         color: Theme.green
     }
     Text {
+        objectName: "openingAddedLine"
         textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
