@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnOrder.h"
 #include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void newCommodityWithOpeningStock();
     void stockInAndOutOnTheCommodityPage();
     void editAndDeleteTheCommodity();
+    void quantityThenUnitInTheRows();
     void stockValueAfterPriceEditsIsAFreshRead_data();
     void stockValueAfterPriceEditsIsAFreshRead();
 
@@ -515,6 +517,32 @@ void WarehouseScreensTest::restart()
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     openWarehouse();
+}
+
+// Units that open with a Latin letter, "<" or a digit, and a Persian one:
+// each row's stock reads from the right, the quantity first, then the unit
+// in its own direction.
+void WarehouseScreensTest::quantityThenUnitInTheRows()
+{
+    m_app.reset();
+    QVERIFY(m_world.create({ .commodities = { { QStringLiteral("آرد"), QStringLiteral("kg"), 12.5, 90, 120 },
+                                 { QStringLiteral("شکر"), QStringLiteral("<kg>"), 3, 90, 120 },
+                                 { QStringLiteral("نمک"), QStringLiteral("5kg"), 0, 90, 120 },
+                                 { QStringLiteral("عدس"), QStringLiteral("کیسه"), 1500, 90, 120 } } }));
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    openWarehouse();
+    const auto stockOf = [this](const QString &name) {
+        QQuickItem *row = m_app->find(QStringLiteral("commodity_") + name);
+        return drawnOrder(row ? AppWindowHarness::findUnder(row, QStringLiteral("commodityStock")) : nullptr);
+    };
+    // The blank the stock text opens with stands at its right end.
+    QCOMPARE(stockOf(QStringLiteral("آرد")), QStringLiteral("kg ۱۲.۵ "));
+    QCOMPARE(stockOf(QStringLiteral("شکر")), QStringLiteral("<kg> ۳ "));
+    QCOMPARE(stockOf(QStringLiteral("نمک")), QStringLiteral("5kg ۰"));
+    QCOMPARE(stockOf(QStringLiteral("عدس")), leftToRight(QStringLiteral("کیسه")) + QStringLiteral(" ۱,۵۰۰ "));
+    grab(QStringLiteral("warehouse-latin-units"));
 }
 
 void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead_data()

@@ -55,6 +55,7 @@ ItemDelegate {
         ColumnLayout {
             spacing: 2
             Text {
+                objectName: "commodityStock"
                 textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignLeft
                 text: item.stockText
