@@ -1,4 +1,5 @@
 #include "AppWindowHarness.h"
+#include "DrawnOrder.h"
 #include "FixedDirectories.h"
 #include "RecordedInvoicePdf.h"
 #include "ServiceFixture.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void priceTakesDigitsOnly_data();
     void priceTakesDigitsOnly();
     void aNewCommodityFromThePickerComesFirst();
+    void aLatinUnitReadsAfterItsQuantity();
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
@@ -545,6 +547,47 @@ void NewInvoiceScreenTest::aNewCommodityFromThePickerComesFirst()
     QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_عسل")));
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۴,۰۰۰"));
+}
+
+// A unit that opens with "<" and a Latin letter: the picker's row and the
+// invoice's line read from the right, the quantity first, then the unit as
+// typed.
+void NewInvoiceScreenTest::aLatinUnitReadsAfterItsQuantity()
+{
+    QVERIFY(openScreen(BookTransActionType::income));
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    m_app->type(m_app->find(QStringLiteral("commodityName")), QStringLiteral("آرد"));
+    m_app->type(m_app->find(QStringLiteral("commodityUnit")), QStringLiteral("<kg"));
+    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
+    m_app->click(shown(QStringLiteral("createCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+    TopMessageCenter::instance().dismiss();
+    QTRY_VERIFY(m_app->topMessageInPlace());
+
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    QQuickItem *list = shown(QStringLiteral("pickerList"));
+    QVERIFY(list);
+    QQuickItem *flour = nullptr;
+    QTRY_VERIFY((flour = AppWindowHarness::findUnder(list, QStringLiteral("commodity_آرد"))));
+    QCOMPARE(drawnOrder(AppWindowHarness::findUnder(flour, QStringLiteral("commodityStock"))),
+        QStringLiteral("<kg ۰"));
+    grab(QStringLiteral("invoice-picker-latin-unit"));
+    m_app->click(flour);
+    m_app->type(shown(QStringLiteral("lineQuantity")), QStringLiteral("12.5"));
+    QQuickItem *price = m_app->find(QStringLiteral("linePrice"));
+    price->setProperty("text", QString());
+    m_app->type(price, QStringLiteral("2000"));
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QQuickItem *line = nullptr;
+    QTRY_VERIFY((line = m_app->find(QStringLiteral("invoiceLine_آرد"))));
+    // The brackets of a right-to-left text change places: the one typed
+    // first stands on the right.
+    QCOMPARE(drawnOrder(AppWindowHarness::findUnder(line, QStringLiteral("lineQuantityText"))),
+        QStringLiteral(")<kg ۱۲.۵("));
+    QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+    grab(QStringLiteral("invoice-line-latin-unit"));
 }
 
 QTEST_MAIN(NewInvoiceScreenTest)

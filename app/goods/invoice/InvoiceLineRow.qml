@@ -54,6 +54,7 @@ Item {
                 color: Theme.titleColor
             }
             Text {
+                objectName: "lineQuantityText"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
