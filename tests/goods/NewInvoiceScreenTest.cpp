@@ -70,6 +70,9 @@ private:
     // Waits for an item (of a popup too) to be shown and its popup to have opened.
     QQuickItem *shown(const QString &objectName) { return m_app->waitForShown(objectName); }
     void pickAndAdd(const QString &commodity, const QString &quantity, const QString &price);
+    // Makes a commodity on the new-commodity screen the picker opens, and
+    // waits to be back on the invoice.
+    void createFromPicker(const QString &name, const QString &unit);
     // Not shown: a closed popup leaves the window's tree.
     [[nodiscard]] bool hidden(const QString &objectName) const
     {
@@ -163,6 +166,18 @@ void NewInvoiceScreenTest::pickAndAdd(const QString &commodity, const QString &q
     m_app->click(m_app->find(QStringLiteral("addLine")));
     QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_") + commodity));
     QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+}
+
+void NewInvoiceScreenTest::createFromPicker(const QString &name, const QString &unit)
+{
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    m_app->type(m_app->find(QStringLiteral("commodityName")), name);
+    m_app->type(m_app->find(QStringLiteral("commodityUnit")), unit);
+    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
+    m_app->click(shown(QStringLiteral("createCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
 }
 
 QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
@@ -504,17 +519,10 @@ void NewInvoiceScreenTest::priceTakesDigitsOnly()
 void NewInvoiceScreenTest::aNewCommodityFromThePickerComesFirst()
 {
     QVERIFY(openScreen(BookTransActionType::income));
-    m_app->click(m_app->find(QStringLiteral("addCommodity")));
-    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
-    m_app->type(m_app->find(QStringLiteral("commodityName")), QStringLiteral("عسل"));
-    m_app->type(m_app->find(QStringLiteral("commodityUnit")), QStringLiteral("شیشه"));
-    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
-    m_app->click(shown(QStringLiteral("createCommodity")));
+    createFromPicker(QStringLiteral("عسل"), QStringLiteral("شیشه"));
 
     // Back on the invoice, with the line not yet begun; the store has the
     // commodity once.
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
     QCOMPARE(topMessage(), QStringLiteral("ثبت کالا با موفقیت انجام شد"));
     QCOMPARE(storeStock(QStringLiteral("عسل")), 0.0);
     const auto user = SignedInUser::registered()->user();
@@ -555,14 +563,7 @@ void NewInvoiceScreenTest::aNewCommodityFromThePickerComesFirst()
 void NewInvoiceScreenTest::aLatinUnitReadsAfterItsQuantity()
 {
     QVERIFY(openScreen(BookTransActionType::income));
-    m_app->click(m_app->find(QStringLiteral("addCommodity")));
-    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
-    m_app->type(m_app->find(QStringLiteral("commodityName")), QStringLiteral("آرد"));
-    m_app->type(m_app->find(QStringLiteral("commodityUnit")), QStringLiteral("<kg"));
-    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
-    m_app->click(shown(QStringLiteral("createCommodity")));
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+    createFromPicker(QStringLiteral("آرد"), QStringLiteral("<kg"));
     TopMessageCenter::instance().dismiss();
     QTRY_VERIFY(m_app->topMessageInPlace());
 
