@@ -211,7 +211,7 @@ void BookPagesTest::switcherChoosesTheActiveBookOrAsksForANewOne()
     QVERIFY(activeRow >= 0);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(m_app->find(QStringLiteral("bookRowName_%1").arg(row))->property("text").toString(),
-            bookRole(row, "name"));
+            isolatedUserText(bookRole(row, "name")));
         QCOMPARE(m_app->find(QStringLiteral("bookRadio_%1").arg(row))->property("checked").toBool(),
             row == activeRow);
     }

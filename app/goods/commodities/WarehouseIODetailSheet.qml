@@ -105,7 +105,7 @@ BottomSheet {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
-                    text: sheet.commodityName
+                    text: Format.isolated(sheet.commodityName)
                     elide: Text.ElideRight
                     font: Theme.smallTitle
                     color: Theme.titleColor
