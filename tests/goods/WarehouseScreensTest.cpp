@@ -543,6 +543,21 @@ void WarehouseScreensTest::quantityThenUnitInTheRows()
     QCOMPARE(stockOf(QStringLiteral("نمک")), QStringLiteral("5kg ۰"));
     QCOMPARE(stockOf(QStringLiteral("عدس")), leftToRight(QStringLiteral("کیسه")) + QStringLiteral(" ۱,۵۰۰ "));
     grab(QStringLiteral("warehouse-latin-units"));
+
+    // A movement's row on the commodity's page reads the same way.
+    openCommodity(QStringLiteral("آرد"));
+    press(QStringLiteral("stockIn"));
+    QVERIFY(shown(QStringLiteral("ioQuantity")));
+    m_app->type(m_app->find(QStringLiteral("ioQuantity")), QStringLiteral("2.5"));
+    m_app->type(m_app->find(QStringLiteral("ioPrice")), QStringLiteral("100"));
+    press(QStringLiteral("ioSubmit"));
+    QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
+    QTRY_COMPARE(listCount(QStringLiteral("movementList")), 1);
+    QCOMPARE(drawnOrder(AppWindowHarness::findUnder(
+                 shown(QStringLiteral("movement_0")), QStringLiteral("movementAmount"))),
+        QStringLiteral("kg ۲.۵"));
+    QVERIFY(m_app->clearTopMessage());
+    grab(QStringLiteral("commodity-latin-unit-movement"));
 }
 
 void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead_data()
