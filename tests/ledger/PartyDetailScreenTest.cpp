@@ -425,6 +425,16 @@ void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace()
         grab(QStringLiteral("party-latin-name-opening"));
     m_app->click(m_app->find(QStringLiteral("settledButton")));
     QTRY_VERIFY(!amount->isVisible());
+
+    // The page's question before a delete: the name, then "حذف شود؟".
+    m_app->click(m_app->find(QStringLiteral("deleteParty")));
+    QVERIFY(waitForAction(QStringLiteral("خیر")));
+    QCOMPARE(drawnOrder(m_app->find(QStringLiteral("confirmText"))),
+        leftToRight(QStringLiteral("حذف شود؟")) + u' ' + name);
+    if (QTest::currentDataTag() == QLatin1String("opens with <"))
+        grab(QStringLiteral("party-latin-name-delete-question"));
+    m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
+    QTRY_VERIFY(!actionShown(QStringLiteral("خیر")));
 }
 
 // A name with markup signs or tags in it, in the opening-balance sheet's
