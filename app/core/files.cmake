@@ -38,6 +38,7 @@ list(APPEND APP_SOURCES
     core/records/AccountPartyNote.h core/records/AccountPartyNote.cpp
     core/format/JalaliDate.h core/format/JalaliDate.cpp
     core/format/PersianFormat.h core/format/PersianFormat.cpp
+    core/format/UserText.h core/format/UserText.cpp
     core/format/Format.h core/format/Format.cpp
     core/format/WholeNumber.h core/format/WholeNumber.cpp
     core/format/DigitsField.h core/format/DigitsField.cpp

@@ -3,6 +3,7 @@
 #include "FakeConnectivity.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -192,7 +193,8 @@ void SessionScreensTest::loginOpensTheHomeScreen()
     m_app->type(m_app->find(QStringLiteral("passwordField")), QStringLiteral("secret1"));
     m_app->click(m_app->find(QStringLiteral("loginButton")));
     QTRY_COMPARE(screenName(), QStringLiteral("HomeScreen"));
-    QCOMPARE(TopMessageCenter::instance().text(), QStringLiteral("مریم احمدی عزیز خوش آمدید"));
+    QCOMPARE(TopMessageCenter::instance().text(),
+        isolatedUserText(QStringLiteral("مریم احمدی")) + QStringLiteral(" عزیز خوش آمدید"));
     QCOMPARE(TopMessageCenter::instance().kind(), MySnackbarType::success);
     QCOMPARE(m_app->evaluate(QStringLiteral("SignedInUser.name")).toString(), QStringLiteral("مریم احمدی"));
     // The screens' signed-in user is the registry's, which the store follows.

@@ -6,6 +6,7 @@
 #include "RecordedInvoicePdf.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
@@ -267,7 +268,7 @@ void InvoiceEditScreenTest::saleIsChangedAndShared()
     }
     QSignalSpy edited(screen, editedSignal);
 
-    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش فروش به  (علی)"_s);
+    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش فروش به  ("_s + isolatedUserText(u"علی"_s) + u")"_s);
     QCOMPARE(textOf(u"invoiceTotal"_s), u"۲,۹۰۰"_s);
     const QString balance = textOf(u"partyBalance"_s);
     QVERIFY2(balance.contains(u"۳,۰۰۰ ریال"_s), qPrintable(balance));
@@ -368,7 +369,7 @@ void InvoiceEditScreenTest::purchaseRefusesNoLinesThenReturns()
 {
     QQuickItem *screen = openEdit(m_seller, m_purchase);
     QVERIFY(screen);
-    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش خرید از  (مینا)"_s);
+    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش خرید از  ("_s + isolatedUserText(u"مینا"_s) + u")"_s);
     QCOMPARE(textOf(u"invoiceTotal"_s), u"۳,۰۰۰"_s);
     QVERIFY(textOf(u"partyBalance"_s).contains(u"۵,۰۰۰ ریال"_s));
     QCOMPARE(m_form->balanceColor(), QColor(0xD7, 0x00, 0x40));
@@ -454,7 +455,7 @@ void InvoiceEditScreenTest::editOpensAfterTheDocument()
     m_app->click(row);
     m_app->click(shown(u"detailEdit"_s));
     QTRY_COMPARE(m_app->settledScreenName(), u"InvoiceEditScreen"_s);
-    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش فروش به  (علی)"_s);
+    QCOMPARE(textOf(u"appBarTitle"_s), u"ویرایش فروش به  ("_s + isolatedUserText(u"علی"_s) + u")"_s);
     QVERIFY(shown(u"invoiceLine_برنج"_s));
     QCOMPARE(textOf(u"invoiceTotal"_s), u"۲,۴۰۰"_s);
     grab(u"invoice-edit-after-document"_s);

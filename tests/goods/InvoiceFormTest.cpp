@@ -1,4 +1,5 @@
 #include "goods/invoice/InvoiceForm.h"
+#include "core/format/UserText.h"
 #include "goods/invoice/InvoiceLineRules.h"
 
 #include "FixedClock.h"
@@ -111,7 +112,7 @@ void InvoiceFormTest::linesMoveTheTotalAndThePicker()
     QCOMPARE(form.amountText(), QString::number(form.total()));
     QCOMPARE(pickerIds(*form.picker()), (QStringList { QStringLiteral("c3") }));
     QCOMPARE(form.lines()->data(form.lines()->index(1), InvoiceLineListModel::QuantityTextRole).toString(),
-        QStringLiteral("(۲ کیلو)"));
+        QLatin1Char('(') + quantityWithUnit(QStringLiteral("۲"), QStringLiteral("کیلو")) + QLatin1Char(')'));
 
     // A line equal in every value is still another line: removing it
     // leaves the accepted one, and the total.
@@ -207,7 +208,8 @@ void InvoiceFormTest::pageTexts()
     party.debtSum = 25055;
     party.recomputeBalance();
     form.setParty(party);
-    QCOMPARE(form.title(), QStringLiteral("فروش به  (علی)"));
+    QCOMPARE(form.title(),
+        QStringLiteral("فروش به  (") + isolatedUserText(QStringLiteral("علی")) + QLatin1Char(')'));
     QCOMPARE(form.shareNote(), QStringLiteral("از خرید شما سپاسگزاریم"));
     // The Toman balance drops the Rial remainder.
     QCOMPARE(form.balanceText(), QStringLiteral("۲,۵۰۵ تومان"));
@@ -218,7 +220,8 @@ void InvoiceFormTest::pageTexts()
     QSignalSpy changed(&form, &InvoiceForm::partyChanged);
     form.setDirection(BookTransActionType::income);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(form.title(), QStringLiteral("خرید از  (علی)"));
+    QCOMPARE(form.title(),
+        QStringLiteral("خرید از  (") + isolatedUserText(QStringLiteral("علی")) + QLatin1Char(')'));
     QCOMPARE(form.shareNote(), QString());
     // Before it is stored nothing is shared.
     QSignalSpy failed(&form, &InvoiceForm::shareFailed);

@@ -1,10 +1,12 @@
 #include "AppWindowHarness.h"
+#include "DrawnOrder.h"
 #include "FixedDirectories.h"
 #include "RecordedInvoicePdf.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StoreStock.h"
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -61,12 +63,16 @@ private Q_SLOTS:
     void priceTakesDigitsOnly_data();
     void priceTakesDigitsOnly();
     void aNewCommodityFromThePickerComesFirst();
+    void aLatinUnitReadsAfterItsQuantity();
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
     // Waits for an item (of a popup too) to be shown and its popup to have opened.
     QQuickItem *shown(const QString &objectName) { return m_app->waitForShown(objectName); }
     void pickAndAdd(const QString &commodity, const QString &quantity, const QString &price);
+    // Makes a commodity on the new-commodity screen the picker opens, and
+    // waits to be back on the invoice.
+    void createFromPicker(const QString &name, const QString &unit);
     // Not shown: a closed popup leaves the window's tree.
     [[nodiscard]] bool hidden(const QString &objectName) const
     {
@@ -162,6 +168,18 @@ void NewInvoiceScreenTest::pickAndAdd(const QString &commodity, const QString &q
     QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
 }
 
+void NewInvoiceScreenTest::createFromPicker(const QString &name, const QString &unit)
+{
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
+    m_app->type(m_app->find(QStringLiteral("commodityName")), name);
+    m_app->type(m_app->find(QStringLiteral("commodityUnit")), unit);
+    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
+    m_app->click(shown(QStringLiteral("createCommodity")));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
+}
+
 QList<BookTransaction> NewInvoiceScreenTest::partyEntries() const
 {
     const auto fetched
@@ -221,7 +239,7 @@ void NewInvoiceScreenTest::saleIsStoredOnceAndShared()
     QQuickItem *screen = openScreen(BookTransActionType::outcome);
     QVERIFY(screen);
     QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
-        QStringLiteral("فروش به  (علی)"));
+        QStringLiteral("فروش به  (") + isolatedUserText(QStringLiteral("علی")) + QLatin1Char(')'));
     QMetaMethod createdSignal;
     for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
         if (screen->metaObject()->method(i).name() == "transactionCreated")
@@ -413,7 +431,7 @@ void NewInvoiceScreenTest::purchaseReturnsFromTheSuccessDialog()
     QQuickItem *screen = openScreen(BookTransActionType::income);
     QVERIFY(screen);
     QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
-        QStringLiteral("خرید از  (علی)"));
+        QStringLiteral("خرید از  (") + isolatedUserText(QStringLiteral("علی")) + QLatin1Char(')'));
     QMetaMethod createdSignal;
     for (int i = 0; i < screen->metaObject()->methodCount(); ++i) {
         if (screen->metaObject()->method(i).name() == "transactionCreated")
@@ -501,17 +519,10 @@ void NewInvoiceScreenTest::priceTakesDigitsOnly()
 void NewInvoiceScreenTest::aNewCommodityFromThePickerComesFirst()
 {
     QVERIFY(openScreen(BookTransActionType::income));
-    m_app->click(m_app->find(QStringLiteral("addCommodity")));
-    m_app->click(shown(QStringLiteral("pickerNewCommodity")));
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewCommodityScreen"));
-    m_app->type(m_app->find(QStringLiteral("commodityName")), QStringLiteral("عسل"));
-    m_app->type(m_app->find(QStringLiteral("commodityUnit")), QStringLiteral("شیشه"));
-    m_app->type(m_app->find(QStringLiteral("commoditySellPrice")), QStringLiteral("2500"));
-    m_app->click(shown(QStringLiteral("createCommodity")));
+    createFromPicker(QStringLiteral("عسل"), QStringLiteral("شیشه"));
 
     // Back on the invoice, with the line not yet begun; the store has the
     // commodity once.
-    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("NewInvoiceScreen"));
     QCOMPARE(topMessage(), QStringLiteral("ثبت کالا با موفقیت انجام شد"));
     QCOMPARE(storeStock(QStringLiteral("عسل")), 0.0);
     const auto user = SignedInUser::registered()->user();
@@ -544,6 +555,40 @@ void NewInvoiceScreenTest::aNewCommodityFromThePickerComesFirst()
     QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_عسل")));
     QCOMPARE(
         m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۴,۰۰۰"));
+}
+
+// A unit that opens with "<" and a Latin letter: the picker's row and the
+// invoice's line read from the right, the quantity first, then the unit as
+// typed.
+void NewInvoiceScreenTest::aLatinUnitReadsAfterItsQuantity()
+{
+    QVERIFY(openScreen(BookTransActionType::income));
+    createFromPicker(QStringLiteral("آرد"), QStringLiteral("<kg"));
+    TopMessageCenter::instance().dismiss();
+    QTRY_VERIFY(m_app->topMessageInPlace());
+
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    QQuickItem *list = shown(QStringLiteral("pickerList"));
+    QVERIFY(list);
+    QQuickItem *flour = nullptr;
+    QTRY_VERIFY((flour = AppWindowHarness::findUnder(list, QStringLiteral("commodity_آرد"))));
+    QCOMPARE(drawnOrder(AppWindowHarness::findUnder(flour, QStringLiteral("commodityStock"))),
+        QStringLiteral("<kg ۰"));
+    grab(QStringLiteral("invoice-picker-latin-unit"));
+    m_app->click(flour);
+    m_app->type(shown(QStringLiteral("lineQuantity")), QStringLiteral("12.5"));
+    QQuickItem *price = m_app->find(QStringLiteral("linePrice"));
+    price->setProperty("text", QString());
+    m_app->type(price, QStringLiteral("2000"));
+    m_app->click(m_app->find(QStringLiteral("addLine")));
+    QQuickItem *line = nullptr;
+    QTRY_VERIFY((line = m_app->find(QStringLiteral("invoiceLine_آرد"))));
+    // The brackets of a right-to-left text change places: the one typed
+    // first stands on the right.
+    QCOMPARE(drawnOrder(AppWindowHarness::findUnder(line, QStringLiteral("lineQuantityText"))),
+        QStringLiteral(")<kg ۱۲.۵("));
+    QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+    grab(QStringLiteral("invoice-line-latin-unit"));
 }
 
 QTEST_MAIN(NewInvoiceScreenTest)

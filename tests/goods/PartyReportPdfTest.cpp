@@ -1,3 +1,4 @@
+#include "core/format/UserText.h"
 #include "goods/documents/PartyReportPdfDocument.h"
 #include "goods/documents/PartyReportPdfWriter.h"
 #include "goods/documents/PdfFonts.h"
@@ -129,22 +130,24 @@ void PartyReportPdfTest::figures_data()
     const QString card = QStringLiteral("6037991122334455");
     QTest::newRow("party owes: card shown")
         << QList<Entry> { { 1000, in, day(1) }, { 300, out, day(2) }, { 1000, out, day(3) } } << card
-        << QList<qint64> { 100, 70, -30 } << 130LL << 100LL << 30LL << party + QStringLiteral(" بدهکار است.")
-        << true;
+        << QList<qint64> { 100, 70, -30 } << 130LL << 100LL << 30LL
+        << isolatedUserText(party) + QStringLiteral(" بدهکار است.") << true;
     QTest::newRow("settled: no card")
         << QList<Entry> { { 500, out, day(1) }, { 500, in, day(2) } } << card << QList<qint64> { -50, 0 }
-        << 50LL << 50LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.") << false;
+        << 50LL << 50LL << 0LL
+        << QStringLiteral("حساب با ") + isolatedUserText(party) + QStringLiteral(" تسویه است.") << false;
     QTest::newRow("user owes: no card")
         << QList<Entry> { { 900, in, day(1) }, { 200, out, day(2) } } << card << QList<qint64> { 90, 70 }
-        << 20LL << 90LL << 70LL << party + QStringLiteral(" طلبکار است.") << false;
+        << 20LL << 90LL << 70LL << isolatedUserText(party) + QStringLiteral(" طلبکار است.") << false;
     QTest::newRow("party owes, no card stored")
         << QList<Entry> { { 200, out, day(1) } } << QString() << QList<qint64> { -20 } << 20LL << 0LL << 20LL
-        << party + QStringLiteral(" بدهکار است.") << false;
+        << isolatedUserText(party) + QStringLiteral(" بدهکار است.") << false;
     // 15 and 10 Rial print as one Toman each: the totals are those of the
     // printed rows, though in Rial the party is owed 5.
     QTest::newRow("each entry is cut to Toman first")
         << QList<Entry> { { 15, in, day(1) }, { 10, out, day(2) } } << card << QList<qint64> { 1, 0 } << 1LL
-        << 1LL << 0LL << QStringLiteral("حساب با ") + party + QStringLiteral(" تسویه است.") << false;
+        << 1LL << 0LL << QStringLiteral("حساب با ") + isolatedUserText(party) + QStringLiteral(" تسویه است.")
+        << false;
 }
 
 void PartyReportPdfTest::figures()

@@ -1,4 +1,5 @@
 #include "goods/commodities/WarehouseListModel.h"
+#include "core/format/UserText.h"
 
 #include "MirrorView.h"
 #include "RecordIds.h"
@@ -146,7 +147,9 @@ void WarehouseListModelTest::followsTheStoreUnderAResult()
         movement.type = WarehouseIOType::income;
         world.store->add(ApplyWarehouseIOAdded { movement, world.user });
         QCOMPARE(shownStock(model, QStringLiteral("c")),
-            shown.contains(QStringLiteral("c")) ? QStringLiteral(" ۸ kg") : QString());
+            shown.contains(QStringLiteral("c"))
+                ? u' ' + quantityWithUnit(QStringLiteral("۸"), QStringLiteral("kg"))
+                : QString());
         // Only a row shown is told of.
         QCOMPARE(changed.size(), shown.contains(QStringLiteral("c")) ? 1 : 0);
     } else if (change == "edit c") {
@@ -194,7 +197,8 @@ void WarehouseListModelTest::aNewUserKeepsTheResultById()
         commodity(QStringLiteral("d"), 9) };
     world.signedIn->setUser(next);
     QCOMPARE(shownIds(model), (QStringList { "d", "b" }));
-    QCOMPARE(shownStock(model, QStringLiteral("b")), QStringLiteral(" ۷ kg"));
+    QCOMPARE(shownStock(model, QStringLiteral("b")),
+        u' ' + quantityWithUnit(QStringLiteral("۷"), QStringLiteral("kg")));
     model.showWholeList();
     QCOMPARE(shownIds(model), (QStringList { "b", "x", "d" }));
 }

@@ -1,8 +1,10 @@
 #include "AppWindowHarness.h"
+#include "DrawnOrder.h"
 #include "PartyPageOpening.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StoreStock.h"
+#include "core/format/UserText.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/TopMessageCenter.h"
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void newCommodityWithOpeningStock();
     void stockInAndOutOnTheCommodityPage();
     void editAndDeleteTheCommodity();
+    void quantityThenUnitInTheRows();
     void stockValueAfterPriceEditsIsAFreshRead_data();
     void stockValueAfterPriceEditsIsAFreshRead();
 
@@ -177,7 +180,8 @@ void WarehouseScreensTest::pageShowsValueAndSearches()
     QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۹۰۰ تومان"));
     QCOMPARE(listCount(QStringLiteral("warehouseList")), 2);
     QQuickItem *tea = m_app->find(QStringLiteral("commodity_چای"));
-    QCOMPARE(tea->property("stockText").toString(), QStringLiteral("۰ بسته"));
+    QCOMPARE(
+        tea->property("stockText").toString(), quantityWithUnit(QStringLiteral("۰"), QStringLiteral("بسته")));
     QCOMPARE(tea->property("stockWord").toString(), QStringLiteral("فاقد موجودی"));
     grab(QStringLiteral("warehouse-page"));
 
@@ -230,7 +234,8 @@ void WarehouseScreensTest::newCommodityWithOpeningStock()
     QTRY_COMPARE(listCount(QStringLiteral("warehouseList")), 3);
     QQuickItem *honey = m_app->find(QStringLiteral("commodity_عسل"));
     QVERIFY(honey);
-    QCOMPARE(honey->property("stockText").toString(), QStringLiteral(" ۱,۵۰۰ شیشه"));
+    QCOMPARE(honey->property("stockText").toString(),
+        u' ' + quantityWithUnit(QStringLiteral("۱,۵۰۰"), QStringLiteral("شیشه")));
     QCOMPARE(storeStock(QStringLiteral("عسل")), 1500.0);
     // 900 + 1500 x 2000.
     QCOMPARE(text(QStringLiteral("stockValueLine")), QStringLiteral("۳,۰۰۰,۹۰۰ تومان"));
@@ -332,7 +337,8 @@ void WarehouseScreensTest::stockInAndOutOnTheCommodityPage()
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
     QQuickItem *rice = m_app->find(QStringLiteral("commodity_برنج"));
     QCOMPARE(rice->property("stockWord").toString(), QStringLiteral("کسری"));
-    QCOMPARE(rice->property("stockText").toString(), QStringLiteral(" ۲.۵ کیلو"));
+    QCOMPARE(rice->property("stockText").toString(),
+        u' ' + quantityWithUnit(QStringLiteral("۲.۵"), QStringLiteral("کیلو")));
 }
 
 void WarehouseScreensTest::editAndDeleteTheCommodity()
@@ -341,7 +347,8 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     // Saved at once: closed without a call.
     press(QStringLiteral("editCommodity"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("CommodityEditScreen"));
-    QCOMPARE(text(QStringLiteral("appBarTitle")), QStringLiteral("ویرایش  (چای)"));
+    QCOMPARE(text(QStringLiteral("appBarTitle")),
+        QStringLiteral("ویرایش  (") + isolatedUserText(QStringLiteral("چای")) + u')');
     QCOMPARE(text(QStringLiteral("editSellPrice")), QStringLiteral("۴۰۰"));
     QVERIFY(hidden(QStringLiteral("nameOverLimit")));
     grab(QStringLiteral("commodity-edit"));
@@ -362,7 +369,9 @@ void WarehouseScreensTest::editAndDeleteTheCommodity()
     QVERIFY(m_app->clearTopMessage());
     press(QStringLiteral("deleteCommodity"));
     QVERIFY(shown(QStringLiteral("confirmText")));
-    QVERIFY(text(QStringLiteral("confirmText")).contains(QStringLiteral("\"چای سبز\" حذف شود؟")));
+    QVERIFY(
+        text(QStringLiteral("confirmText"))
+            .contains(u'"' + isolatedUserText(QStringLiteral("چای سبز")) + QStringLiteral("\" حذف شود؟")));
     grab(QStringLiteral("commodity-delete-dialog"));
     press(QStringLiteral("alertAction_خیر"));
     QTRY_VERIFY(hidden(QStringLiteral("confirmText")));
@@ -508,6 +517,47 @@ void WarehouseScreensTest::restart()
     QVERIFY(m_app->load());
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     openWarehouse();
+}
+
+// Units that open with a Latin letter, "<" or a digit, and a Persian one:
+// each row's stock reads from the right, the quantity first, then the unit
+// in its own direction.
+void WarehouseScreensTest::quantityThenUnitInTheRows()
+{
+    m_app.reset();
+    QVERIFY(m_world.create({ .commodities = { { QStringLiteral("آرد"), QStringLiteral("kg"), 12.5, 90, 120 },
+                                 { QStringLiteral("شکر"), QStringLiteral("<kg>"), 3, 90, 120 },
+                                 { QStringLiteral("نمک"), QStringLiteral("5kg"), 0, 90, 120 },
+                                 { QStringLiteral("عدس"), QStringLiteral("کیسه"), 1500, 90, 120 } } }));
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    openWarehouse();
+    const auto stockOf = [this](const QString &name) {
+        QQuickItem *row = m_app->find(QStringLiteral("commodity_") + name);
+        return drawnOrder(row ? AppWindowHarness::findUnder(row, QStringLiteral("commodityStock")) : nullptr);
+    };
+    // The blank the stock text opens with stands at its right end.
+    QCOMPARE(stockOf(QStringLiteral("آرد")), QStringLiteral("kg ۱۲.۵ "));
+    QCOMPARE(stockOf(QStringLiteral("شکر")), QStringLiteral("<kg> ۳ "));
+    QCOMPARE(stockOf(QStringLiteral("نمک")), QStringLiteral("5kg ۰"));
+    QCOMPARE(stockOf(QStringLiteral("عدس")), leftToRight(QStringLiteral("کیسه")) + QStringLiteral(" ۱,۵۰۰ "));
+    grab(QStringLiteral("warehouse-latin-units"));
+
+    // A movement's row on the commodity's page reads the same way.
+    openCommodity(QStringLiteral("آرد"));
+    press(QStringLiteral("stockIn"));
+    QVERIFY(shown(QStringLiteral("ioQuantity")));
+    m_app->type(m_app->find(QStringLiteral("ioQuantity")), QStringLiteral("2.5"));
+    m_app->type(m_app->find(QStringLiteral("ioPrice")), QStringLiteral("100"));
+    press(QStringLiteral("ioSubmit"));
+    QTRY_VERIFY(hidden(QStringLiteral("ioQuantity")));
+    QTRY_COMPARE(listCount(QStringLiteral("movementList")), 1);
+    QCOMPARE(drawnOrder(AppWindowHarness::findUnder(
+                 shown(QStringLiteral("movement_0")), QStringLiteral("movementAmount"))),
+        QStringLiteral("kg ۲.۵"));
+    QVERIFY(m_app->clearTopMessage());
+    grab(QStringLiteral("commodity-latin-unit-movement"));
 }
 
 void WarehouseScreensTest::stockValueAfterPriceEditsIsAFreshRead_data()

@@ -1,4 +1,5 @@
 #include "ledger/transactions/AmountForm.h"
+#include "core/format/UserText.h"
 
 #include "FixedClock.h"
 #include "ScriptedServer.h"
@@ -152,7 +153,7 @@ void AmountFormTest::submitSendsTheFormOnce()
     party.name = u"علی"_s;
     form.setParty(party);
     form.setDirection(BookTransActionType::income);
-    QCOMPARE(form.title(), u"دریافت از  (علی)"_s);
+    QCOMPARE(form.title(), u"دریافت از  ("_s + isolatedUserText(u"علی"_s) + u")"_s);
     form.setController(&controller);
     form.setNotificationOffered(smsOffered);
     form.setPrefilledAmount(prefilled);

@@ -6,6 +6,7 @@
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
 #include "core/store/SignedInUser.h"
@@ -161,7 +162,7 @@ void AmountsListPageTest::grab(const QString &name) const
 void AmountsListPageTest::rowsAndChipsFollowTheStore()
 {
     // Newest first, each row with its party and its amount.
-    QCOMPARE(textUnder(row(m_income), u"amountParty"_s), u"علی رضایی"_s);
+    QCOMPARE(textUnder(row(m_income), u"amountParty"_s), isolatedUserText(u"علی رضایی"_s));
     QCOMPARE(textUnder(row(m_income), u"amountCost"_s), u"۵,۰۰۰ ریال"_s);
     QVERIFY(above(m_outcome, m_income));
     grab(u"amounts-list"_s);
@@ -206,7 +207,8 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     // The received amount: its kind, party and bank.
     m_app->click(row(m_income));
     QVERIFY(m_app->waitForShown(u"detailEdit"_s));
-    QCOMPARE(m_app->find(u"detailSentence"_s)->property("text").toString(), u"دریافت از علی رضایی"_s);
+    QCOMPARE(m_app->find(u"detailSentence"_s)->property("text").toString(),
+        u"دریافت از "_s + isolatedUserText(u"علی رضایی"_s));
     QVERIFY(m_app->find(u"detailBank"_s)->property("text").toString().contains(u"ملت"_s));
     QVERIFY(hidden(u"detailLines"_s));
     grab(u"amounts-detail-sheet"_s);

@@ -2,6 +2,7 @@
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
+#include "core/format/UserText.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/preferences/PreferencesStore.h"
 #include "core/registry/ServiceLocator.h"
@@ -210,7 +211,7 @@ void BookPagesTest::switcherChoosesTheActiveBookOrAsksForANewOne()
     QVERIFY(activeRow >= 0);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(m_app->find(QStringLiteral("bookRowName_%1").arg(row))->property("text").toString(),
-            bookRole(row, "name"));
+            isolatedUserText(bookRole(row, "name")));
         QCOMPARE(m_app->find(QStringLiteral("bookRadio_%1").arg(row))->property("checked").toBool(),
             row == activeRow);
     }
@@ -262,7 +263,8 @@ void BookPagesTest::editPageSavesOnlyAChange()
 
     // Pressing save without a change closes the page and the sheet, silently.
     QVERIFY(openEdit());
-    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(), "ویرایش  " + stored);
+    QCOMPARE(m_app->find(QStringLiteral("appBarTitle"))->property("text").toString(),
+        "ویرایش  " + isolatedUserText(stored));
     QCOMPARE(m_app->find(QStringLiteral("bookNameField"))->property("text").toString(), stored);
     QVERIFY(m_app->find(QStringLiteral("currency_rial"))->property("checked").toBool());
     grab(QStringLiteral("edit-book"));

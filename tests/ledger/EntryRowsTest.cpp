@@ -1,4 +1,5 @@
 #include "ledger/transactions/EntryRows.h"
+#include "core/format/UserText.h"
 
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
@@ -45,14 +46,16 @@ void EntryRowsTest::linesShowWhatWasStored_data()
     QTest::addColumn<QString>("shownTotal");
 
     QTest::newRow("toman, a fractional total keeps its decimals")
-        << true << true << 2.5 << 125LL << u"برنج"_s << u"۲.۵ کیلو"_s << u"۳۱۲.۵ تومان"_s;
+        << true << true << 2.5 << 125LL << u"برنج"_s << quantityWithUnit(u"۲.۵"_s, u"کیلو"_s)
+        << u"۳۱۲.۵ تومان"_s;
     // 0.1 + 0.2 is not 0.3 in binary: the quantity and the total show as typed.
-    QTest::newRow("toman, binary noise")
-        << true << true << 0.1 + 0.2 << 120LL << u"برنج"_s << u"۰.۳ کیلو"_s << u"۳۶ تومان"_s;
-    QTest::newRow("rial, the Rial price")
-        << false << true << 1.15 << 1000LL << u"برنج"_s << u"۱.۱۵ کیلو"_s << u"۱۱,۵۰۰ ریال"_s;
+    QTest::newRow("toman, binary noise") << true << true << 0.1 + 0.2 << 120LL << u"برنج"_s
+                                         << quantityWithUnit(u"۰.۳"_s, u"کیلو"_s) << u"۳۶ تومان"_s;
+    QTest::newRow("rial, the Rial price") << false << true << 1.15 << 1000LL << u"برنج"_s
+                                          << quantityWithUnit(u"۱.۱۵"_s, u"کیلو"_s) << u"۱۱,۵۰۰ ریال"_s;
     QTest::newRow("a commodity gone from the warehouse")
-        << true << false << 2.0 << 120LL << u"کالا حذف شده"_s << u"۲ کیلو"_s << u"۲۴۰ تومان"_s;
+        << true << false << 2.0 << 120LL << u"کالا حذف شده"_s << quantityWithUnit(u"۲"_s, u"کیلو"_s)
+        << u"۲۴۰ تومان"_s;
 }
 
 void EntryRowsTest::linesShowWhatWasStored()

@@ -2,6 +2,7 @@
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "SmsCredit.h"
+#include "core/format/UserText.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/records/AccountParty.h"
 #include "core/registry/ServiceLocator.h"
@@ -160,7 +161,7 @@ void NewAmountScreenTest::typedAmountWithPickedDateAndTimeIsStored()
 {
     QQuickItem *screen = openScreen(m_party, BookTransActionType::income);
     QVERIFY(screen);
-    QCOMPARE(shown(u"appBarTitle"_s), u"دریافت از  (علی)"_s);
+    QCOMPARE(shown(u"appBarTitle"_s), u"دریافت از  ("_s + isolatedUserText(u"علی"_s) + u")"_s);
     QCOMPARE(shown(u"amountCurrency"_s), u"تومان"_s);
     QCOMPARE(shown(u"balanceLine"_s), u"مانده حساب تا این مبلغ : ۰ تومان"_s);
     QCOMPARE(m_app->find(u"balanceLine"_s)->property("color").value<QColor>(), QColor(u"#9E9E9E"_s));
@@ -269,7 +270,8 @@ void NewAmountScreenTest::refusedAmountsKeepTheForm()
     QQuickItem *screen = openScreen(party, BookTransActionType::outcome);
     QVERIFY(screen);
     QCOMPARE(shown(u"appBarTitle"_s),
-        u"پرداخت به  (بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()) + u")"_s);
+        u"پرداخت به  ("_s + isolatedUserText(u"بی مبلغ "_s + QString::fromLatin1(QTest::currentDataTag()))
+            + u")"_s);
     m_app->type(m_app->find(u"amountField"_s), typed);
     click(u"saveButton"_s);
     QTRY_VERIFY(TopMessageCenter::instance().isShown());
@@ -440,7 +442,7 @@ void NewAmountScreenTest::savedFromThePartyPageReachesTheStoreOnce()
 
     click(u"moneyPaid"_s);
     QTRY_COMPARE(m_app->settledScreenName(), u"NewAmountScreen"_s);
-    QCOMPARE(shown(u"appBarTitle"_s), u"پرداخت به  (علی)"_s);
+    QCOMPARE(shown(u"appBarTitle"_s), u"پرداخت به  ("_s + isolatedUserText(u"علی"_s) + u")"_s);
     m_app->type(m_app->find(u"amountField"_s), u"2500"_s);
     QCOMPARE(shown(u"amountField"_s), u"۲,۵۰۰"_s);
     click(u"saveButton"_s);

@@ -1,9 +1,11 @@
 #include "AppWindowHarness.h"
+#include "DrawnOrder.h"
 #include "FakeContactPicker.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
 #include "StateRecorder.h"
+#include "core/format/UserText.h"
 #include "core/network/ApiHttpClient.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/preferences/PreferencesStore.h"
@@ -34,6 +36,14 @@ QQuickItem *findIn(QQuickItem *item, const QString &objectName)
 // reference service: the list and its rows, search, the sort sheet and the
 // chips, the status card, the new-party sheet, the party page and the
 // request for a book first (the home shows its dialog: HomeScreenTest).
+namespace {
+// A row's title: the word for the party's standing, two blanks, the name.
+QString partyTitle(const QString &word, const QString &name)
+{
+    return word + QStringLiteral("  ") + isolatedUserText(name);
+}
+} // namespace
+
 class PartiesPageTest : public QObject {
     Q_OBJECT
 
@@ -48,6 +58,7 @@ private Q_SLOTS:
     void tappingAPartyOpensItsPage();
     void aPartyDeletedOnItsPageLeavesTheStoreOnce();
     void aNameWithMarkupReadsAsTyped();
+    void namesKeepTheirOwnDirection();
     void withoutABookTheBookFirstDialogShows();
 
 private:
@@ -161,10 +172,12 @@ void PartiesPageTest::listSearchSortAndChips()
     // What each row says, in the Toman book's figures.
     auto *ali = row(m_ali);
     QVERIFY(ali);
-    QCOMPARE(textOf(findIn(ali, QStringLiteral("partyTitle"))), QStringLiteral("به  علی"));
+    QCOMPARE(textOf(findIn(ali, QStringLiteral("partyTitle"))),
+        partyTitle(QStringLiteral("به"), QStringLiteral("علی")));
     QCOMPARE(textOf(findIn(ali, QStringLiteral("partyStatus"))), QStringLiteral("بدهکار هستید"));
     QCOMPARE(textOf(findIn(ali, QStringLiteral("partyAmount"))), QStringLiteral("۳,۰۰۰ تومان"));
-    QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyTitle"))), QStringLiteral("از  بهرام"));
+    QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyTitle"))),
+        partyTitle(QStringLiteral("از"), QStringLiteral("بهرام")));
     QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyStatus"))), QStringLiteral("طلبکار هستید"));
     QCOMPARE(textOf(findIn(row(m_bahram), QStringLiteral("partyAmount"))), QStringLiteral("۵۰۰ تومان"));
     QCOMPARE(textOf(findIn(row(m_pouya), QStringLiteral("partyStatus"))), QStringLiteral("تسویه هستید"));
@@ -179,7 +192,7 @@ void PartiesPageTest::listSearchSortAndChips()
     // A search in Persian digits finds the stored phone; clearing shows all.
     auto *search = m_app->find(QStringLiteral("partySearchField"));
     m_app->type(search, QStringLiteral("۰۹۱۲"));
-    QTRY_COMPARE(shownRows(), QStringList { QStringLiteral("به  علی") });
+    QTRY_COMPARE(shownRows(), QStringList { partyTitle(QStringLiteral("به"), QStringLiteral("علی")) });
     QVERIFY(shown(m_app->find(QStringLiteral("clearSearch"))));
     // At the end of the Persian line (the left), in the room the text
     // leaves it, never over the text.
@@ -218,7 +231,9 @@ void PartiesPageTest::listSearchSortAndChips()
     QVERIFY(!m_app->find(QStringLiteral("showSettled"))->property("checked").toBool());
     shoot(QStringLiteral("parties-sort-sheet"));
     m_app->click(m_app->find(QStringLiteral("sortConfirm")));
-    QTRY_COMPARE(shownRows(), (QStringList { QStringLiteral("به  علی"), QStringLiteral("از  بهرام") }));
+    QTRY_COMPARE(shownRows(),
+        (QStringList { partyTitle(QStringLiteral("به"), QStringLiteral("علی")),
+            partyTitle(QStringLiteral("از"), QStringLiteral("بهرام")) }));
     QTRY_VERIFY(shown(m_app->find(QStringLiteral("removeSort"))));
     QCOMPARE(textOf(m_app->find(QStringLiteral("removeSort"))), QStringLiteral("بیشترین مبلغ"));
     QVERIFY(shown(m_app->find(QStringLiteral("removeDebtors"))));
@@ -228,10 +243,12 @@ void PartiesPageTest::listSearchSortAndChips()
 
     // Removing chips sorts again without them, down to no chip at all.
     m_app->click(m_app->find(QStringLiteral("removeCreditors")));
-    QTRY_COMPARE(shownRows(), QStringList { QStringLiteral("از  بهرام") });
+    QTRY_COMPARE(shownRows(), QStringList { partyTitle(QStringLiteral("از"), QStringLiteral("بهرام")) });
     m_app->click(m_app->find(QStringLiteral("removeDebtors")));
     QTRY_COMPARE(shownRows(),
-        (QStringList { QStringLiteral("به  علی"), QStringLiteral("از  بهرام"), QStringLiteral("با  پویا") }));
+        (QStringList { partyTitle(QStringLiteral("به"), QStringLiteral("علی")),
+            partyTitle(QStringLiteral("از"), QStringLiteral("بهرام")),
+            partyTitle(QStringLiteral("با"), QStringLiteral("پویا")) }));
     // Another order of the same parties: the rows are the same items, each
     // showing its party at its new place.
     const QSet<QQuickItem *> sortedItems { row(m_ali), row(m_bahram), row(m_pouya) };
@@ -433,8 +450,8 @@ void PartiesPageTest::aNameWithMarkupReadsAsTyped()
     QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
     QVERIFY(openPage(1));
     QVERIFY(row(party.id));
-    QCOMPARE(
-        drawnTextsWith(row(party.id), QStringLiteral("علی")), QStringList { QStringLiteral("با  ") + name });
+    QCOMPARE(drawnTextsWith(row(party.id), QStringLiteral("علی")),
+        QStringList { partyTitle(QStringLiteral("با"), name) });
     shoot(QStringLiteral("parties-markup-name"));
 
     m_app->click(row(party.id));
@@ -462,6 +479,31 @@ void PartiesPageTest::withoutABookTheBookFirstDialogShows()
     m_app->click(m_app->find(QStringLiteral("newPartyButton")));
     QTRY_COMPARE(newBookPage.size(), 1);
     QVERIFY(!shown(m_app->find(QStringLiteral("partyNameField"))));
+}
+
+// Names that open with "<", a Latin letter or a digit, after the word of
+// the party's standing: the row reads right to left, the word first, and
+// each name keeps its own direction ("<" in front of a Latin name, unmoved).
+void PartiesPageTest::namesKeepTheirOwnDirection()
+{
+    const Book book = m_world.addBook(QStringLiteral("دفتر لاتین"), BookCurrency::rial);
+    const QStringList names { QStringLiteral("<Ahmad"), QStringLiteral("Ahmad Co"),
+        QStringLiteral("1Ahmad") };
+    QList<AccountParty> parties;
+    for (const QString &name : names)
+        parties << m_world.addParty(name, {}, book.id);
+    m_app.reset();
+    useActiveBook(book.id);
+    m_app = std::make_unique<AppWindowHarness>();
+    QVERIFY(m_app->load());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->settledScreenName(), QStringLiteral("HomeScreen"), 10000);
+    QVERIFY(openPage(int(names.size())));
+    for (const AccountParty &party : parties) {
+        QTRY_VERIFY(row(party.id));
+        QCOMPARE(drawnOrder(findIn(row(party.id), QStringLiteral("partyTitle"))),
+            party.name + QStringLiteral("  ") + leftToRight(QStringLiteral("با")));
+    }
+    shoot(QStringLiteral("parties-latin-names"));
 }
 
 QTEST_MAIN(PartiesPageTest)

@@ -1,10 +1,12 @@
 #include "AppWindowHarness.h"
 #include "DrawnGeometry.h"
+#include "DrawnOrder.h"
 #include "ItemText.h"
 #include "PartyPageOpening.h"
 #include "RecordingUrlOpener.h"
 #include "ServiceFixture.h"
 #include "SignedInWorld.h"
+#include "core/format/UserText.h"
 #include "core/platform/PlatformInterfaces.h"
 #include "core/platform/PlatformPlugins.h"
 #include "core/registry/ServiceLocator.h"
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void theSheetsOfThePage();
     void theOpeningSheetReadsANameAsTyped_data();
     void theOpeningSheetReadsANameAsTyped();
+    void theOpeningSheetKeepsANameInItsPlace_data();
+    void theOpeningSheetKeepsANameInItsPlace();
 
 private:
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
@@ -392,6 +396,47 @@ void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped_data()
     QTest::newRow("tags") << QStringLiteral("<b>کیان</b> & <i>پسران</i>") << QStringLiteral("کیان");
 }
 
+void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("opens with <") << QStringLiteral("<Ahmad");
+    QTest::newRow("latin") << QStringLiteral("Ahmad Co");
+    QTest::newRow("opens with a digit") << QStringLiteral("1Ahmad");
+}
+
+// A name that opens with a sign, a Latin letter or a digit, drawn in the
+// opening-balance sheet's two sentences: each still reads right to left,
+// the name where the sentence puts it and in its own direction.
+void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace()
+{
+    QFETCH(QString, name);
+    const AccountParty made = m_world.addParty(name);
+    locate<SignedInUser>()->selectParty(made);
+    QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
+        [&](const auto &p) { return p->id == made.id; }));
+    QVERIFY(openPartyPage(made.id, true));
+    QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
+    QVERIFY(amount);
+    QCOMPARE(drawnOrder(m_app->find(QStringLiteral("openingAddedLine"))),
+        leftToRight(QStringLiteral(" با موفقیت اضافه شد")) + name);
+    QCOMPARE(drawnOrder(m_app->find(QStringLiteral("openingBalanceLine"))),
+        leftToRight(QStringLiteral(" از قبل:")) + name + leftToRight(QStringLiteral("مانده حساب ")));
+    if (QTest::currentDataTag() == QLatin1String("opens with <"))
+        grab(QStringLiteral("party-latin-name-opening"));
+    m_app->click(m_app->find(QStringLiteral("settledButton")));
+    QTRY_VERIFY(!amount->isVisible());
+
+    // The page's question before a delete: the name, then "حذف شود؟".
+    m_app->click(m_app->find(QStringLiteral("deleteParty")));
+    QVERIFY(waitForAction(QStringLiteral("خیر")));
+    QCOMPARE(drawnOrder(m_app->find(QStringLiteral("confirmText"))),
+        leftToRight(QStringLiteral("حذف شود؟")) + u' ' + name);
+    if (QTest::currentDataTag() == QLatin1String("opens with <"))
+        grab(QStringLiteral("party-latin-name-delete-question"));
+    m_app->click(m_app->find(QStringLiteral("alertAction_خیر")));
+    QTRY_VERIFY(!actionShown(QStringLiteral("خیر")));
+}
+
 // A name with markup signs or tags in it, in the opening-balance sheet's
 // sentence (the one in marked-up text) and in every other text of the page
 // and the sheet that shows it: it reads as the user typed it.
@@ -410,7 +455,7 @@ void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped()
     QQuickItem *line = m_app->find(QStringLiteral("openingBalanceLine"));
     QVERIFY(line);
     const QString shown = QTextDocumentFragment::fromHtml(line->property("text").toString()).toPlainText();
-    QCOMPARE(shown, QStringLiteral("مانده حساب ") + name + QStringLiteral(" از قبل:"));
+    QCOMPARE(shown, QStringLiteral("مانده حساب ") + isolatedUserText(name) + QStringLiteral(" از قبل:"));
     const QStringList drawn = drawnTextsWith(m_app->window()->contentItem(), word);
     // The page's title and the sheet's two sentences, at least.
     QVERIFY2(drawn.size() >= 3, qPrintable(drawn.join(u'|')));

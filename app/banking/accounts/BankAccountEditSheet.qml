@@ -11,7 +11,7 @@ BottomSheet {
     required property BankController controller
     property bankAccount account
 
-    title: "ویرایش (" + account.name + ")"
+    title: "ویرایش (" + Format.isolated(account.name) + ")"
     headerColor: Theme.seed
     titleColor: Theme.primaryText
 

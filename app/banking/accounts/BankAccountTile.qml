@@ -20,7 +20,7 @@ ItemDelegate {
         Text {
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: tile.name
+            text: Format.isolated(tile.name)
             elide: Text.ElideRight
             font: Theme.mediumBody
             color: Theme.bodyColor

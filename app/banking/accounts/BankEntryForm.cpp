@@ -3,6 +3,7 @@
 #include "banking/accounts/BankController.h"
 #include "core/format/DigitsField.h"
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/ui/Clock.h"
 #include "core/ui/FormPickers.h"
 
@@ -56,7 +57,7 @@ QString BankEntryForm::title() const
 {
     return (m_direction == BankTransactionType::income ? QStringLiteral("واریز به ")
                                                        : QStringLiteral("برداشت از "))
-        + m_account.name;
+        + isolatedUserText(m_account.name);
 }
 
 void BankEntryForm::setTransferType(const QString &transferType)

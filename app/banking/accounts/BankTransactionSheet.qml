@@ -27,7 +27,7 @@ BottomSheet {
     }
     function askDelete() {
         const message = sheet.hasParty
-            ? "در صورت حذف این تراکنش مبلغ مربوط به " + sheet.transaction.accountPartyName + " نیز حذف خواهد شد.\n \n"
+            ? "در صورت حذف این تراکنش مبلغ مربوط به " + Format.isolated(sheet.transaction.accountPartyName) + " نیز حذف خواهد شد.\n \n"
             : ""
         Ui.showConfirmDialog(sheet.contentItem, message, "آیا از حذف این تراکنش اطمینان دارید؟", null,
                              () => sheet.controller.deleteTransaction(sheet.transaction.bank, sheet.transaction.id))
@@ -66,7 +66,7 @@ BottomSheet {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
-                    text: "جزئیات  " + (sheet.income ? "واریز به " : "برداشت از ") + sheet.accountName
+                    text: "جزئیات  " + (sheet.income ? "واریز به " : "برداشت از ") + Format.isolated(sheet.accountName)
                     font: Theme.smallTitle
                     color: Theme.primaryText
                 }
@@ -105,8 +105,8 @@ BottomSheet {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: sheet.hasParty
-                  ? (sheet.income ? "دریافت از " : "پرداخت به ") + sheet.transaction.accountPartyName + " ("
-                    + (sheet.transaction.bookName !== undefined ? sheet.transaction.bookName : "") + ")"
+                  ? (sheet.income ? "دریافت از " : "پرداخت به ") + Format.isolated(sheet.transaction.accountPartyName) + " ("
+                    + Format.isolated(sheet.transaction.bookName !== undefined ? sheet.transaction.bookName : "") + ")"
                   : (sheet.income ? "واریز" : "برداشت")
             font: Theme.mediumBody
             color: Theme.bodyColor
@@ -142,7 +142,7 @@ BottomSheet {
                 Label {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
-                    text: "توضیحات : " + (sheet.transaction.description !== undefined ? sheet.transaction.description : "")
+                    text: "توضیحات : " + Format.isolated(sheet.transaction.description !== undefined ? sheet.transaction.description : "")
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font: Theme.mediumBody

@@ -52,8 +52,8 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 visible: tile.accountPartyName !== undefined
                 Layout.fillWidth: true
-                text: (tile.income ? "دریافت از" : "پرداخت به") + " " + tile.accountPartyName + " ("
-                      + (tile.bookName !== undefined ? tile.bookName : "") + ")"
+                text: (tile.income ? "دریافت از" : "پرداخت به") + " " + Format.isolated(tile.accountPartyName) + " ("
+                      + Format.isolated(tile.bookName !== undefined ? tile.bookName : "") + ")"
                 elide: Text.ElideRight
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant

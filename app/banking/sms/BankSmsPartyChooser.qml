@@ -55,7 +55,7 @@ BottomSheet {
                 font: Theme.mediumBody
                 // The party's name as typed, never read as markup.
                 contentItem: Text {
-                    text: row.text
+                    text: Format.isolated(row.text)
                     textFormat: Text.PlainText
                     font: row.font
                     color: row.enabled ? row.Material.foreground : row.Material.hintTextColor

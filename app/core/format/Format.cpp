@@ -1,6 +1,7 @@
 #include "core/format/Format.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 
 Format::Format(QObject *parent)
     : QObject(parent)
@@ -55,6 +56,16 @@ QString Format::formatTime(const QDateTime &dateTime)
 QString Format::groupCardNumber(const QString &text)
 {
     return ::groupCardNumber(text);
+}
+
+QString Format::isolated(const QString &text)
+{
+    return isolatedUserText(text);
+}
+
+QString Format::quantityWithUnit(const QString &quantity, const QString &unit)
+{
+    return ::quantityWithUnit(quantity, unit);
 }
 
 int Format::jalaliDaysInMonth(int year, int month)

@@ -30,6 +30,10 @@ public:
     Q_INVOKABLE static QString formatJalaliLongDate(const QDateTime &dateTime);
     Q_INVOKABLE static QString formatTime(const QDateTime &dateTime);
     Q_INVOKABLE static QString groupCardNumber(const QString &text);
+    // A user's text inside a sentence or a row of ours, and a quantity with
+    // its unit (core/format/UserText.h).
+    Q_INVOKABLE static QString isolated(const QString &text);
+    Q_INVOKABLE static QString quantityWithUnit(const QString &quantity, const QString &unit);
 
     // For the date sheets: a Jalali month's length.
     Q_INVOKABLE static int jalaliDaysInMonth(int year, int month);

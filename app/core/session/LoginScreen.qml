@@ -24,7 +24,7 @@ Page {
             Ui.showTopMessage(message, Enums.MySnackbarType.error)
         }
         function onLoginSucceeded(user: userProfile) {
-            Ui.showTopMessage(user.name + " عزیز خوش آمدید", Enums.MySnackbarType.success)
+            Ui.showTopMessage(Format.isolated(user.name) + " عزیز خوش آمدید", Enums.MySnackbarType.success)
             Routes.goToSignedInHome(screen.StackView.view)
         }
     }

@@ -29,7 +29,7 @@ Page {
             icon.source: "qrc:/assets/images/trash.svg"
             icon.color: Theme.appBarForeground
             onClicked: Ui.showConfirmDialog(screen,
-                "با حذف این کالا نام این کالا از تمامی فاکتور ها حذف خواهد شد. \n \"" + commodityRecord.name + "\" حذف شود؟",
+                "با حذف این کالا نام این کالا از تمامی فاکتور ها حذف خواهد شد. \n \"" + Format.isolated(commodityRecord.name) + "\" حذف شود؟",
                 "", null, () => screen.controller.deleteCommodity(screen.commodityId))
         }
     }

@@ -15,7 +15,7 @@ Page {
 
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar {
-        title: "ویرایش  (" + form.commodity.name + ")"
+        title: "ویرایش  (" + Format.isolated(form.commodity.name) + ")"
         onBack: Routes.close(screen)
     }
 

@@ -37,7 +37,7 @@ ItemDelegate {
             Text {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: item.name
+                text: Format.isolated(item.name)
                 elide: Text.ElideRight
                 font: Theme.smallTitle
                 color: Theme.titleColor
@@ -46,7 +46,7 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: item.description.length > 0
-                text: item.description
+                text: Format.isolated(item.description)
                 elide: Text.ElideRight
                 font: Theme.smallBody
                 color: Theme.surfaceTextVariant
@@ -55,6 +55,7 @@ ItemDelegate {
         ColumnLayout {
             spacing: 2
             Text {
+                objectName: "commodityStock"
                 textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignLeft
                 text: item.stockText

@@ -1,6 +1,7 @@
 #include "goods/commodities/CommodityMovementsModel.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "goods/commodities/CommodityRows.h"
 
 namespace {
@@ -31,8 +32,8 @@ QString warehouseIODetailTitle(const WarehouseIO &movement)
     if (!ofInvoice(movement))
         return isIncome(movement) ? QStringLiteral("ورود کالا") : QStringLiteral("خروج کالا");
     return (isIncome(movement) ? QStringLiteral("خرید از ") : QStringLiteral("فروش به "))
-        + *movement.accountPartyName + QStringLiteral(" (") + movement.bookName.value_or(QString())
-        + QLatin1Char(')');
+        + isolatedUserText(*movement.accountPartyName) + QStringLiteral(" (")
+        + isolatedUserText(movement.bookName.value_or(QString())) + QLatin1Char(')');
 }
 
 QString warehouseIODetailHeader(const WarehouseIO &movement)
@@ -69,17 +70,18 @@ QVariant CommodityMovementsModel::data(const QModelIndex &index, int role) const
         return warehouseIOListTitle(m);
     case PlaceTextRole:
         if (m.accountPartyName)
-            return *m.accountPartyName;
+            return isolatedUserText(*m.accountPartyName);
         return isIncome(m) ? QStringLiteral("به انبار") : QStringLiteral("از انبار");
     case BookTextRole:
-        return m.accountPartyName ? QLatin1Char('(') + m.bookName.value_or(QString()) + QLatin1Char(')')
-                                  : QString();
+        return m.accountPartyName
+            ? QLatin1Char('(') + isolatedUserText(m.bookName.value_or(QString())) + QLatin1Char(')')
+            : QString();
     case DateTextRole:
         return m.dateText;
     case TimeTextRole:
         return m.timeText;
     case AmountTextRole:
-        return formatGroupedNumber(m.amount) + QLatin1Char(' ') + m.unit.value_or(QString());
+        return quantityWithUnit(formatGroupedNumber(m.amount), m.unit.value_or(QString()));
     case TotalTextRole:
         return formatAmount(m.total);
     case DetailTitleRole:

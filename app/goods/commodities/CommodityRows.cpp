@@ -1,12 +1,13 @@
 #include "goods/commodities/CommodityRows.h"
 
+#include "core/format/UserText.h"
 #include "goods/commodities/CommoditySearch.h"
 
 QString commodityStockLine(const Commodity &commodity)
 {
     return commodity.amount == 0
-        ? QStringLiteral("۰ ") + commodity.unit
-        : QLatin1Char(' ') + commodityStockText(commodity.amount) + QLatin1Char(' ') + commodity.unit;
+        ? quantityWithUnit(QStringLiteral("۰"), commodity.unit)
+        : QLatin1Char(' ') + quantityWithUnit(commodityStockText(commodity.amount), commodity.unit);
 }
 
 QString commodityStockWord(const Commodity &commodity)

@@ -105,7 +105,7 @@ BottomSheet {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
-                    text: sheet.commodityName
+                    text: Format.isolated(sheet.commodityName)
                     elide: Text.ElideRight
                     font: Theme.smallTitle
                     color: Theme.titleColor
@@ -146,7 +146,7 @@ BottomSheet {
                 DetailLine {
                     Layout.fillWidth: true
                     icon: "qrc:/assets/images/text-lines.svg"
-                    text: "توضیحات : " + (sheet.texts.description ?? "")
+                    text: "توضیحات : " + Format.isolated(sheet.texts.description ?? "")
                 }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
                 DetailLine {

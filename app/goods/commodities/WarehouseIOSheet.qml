@@ -21,7 +21,7 @@ BottomSheet {
     }
 
     readonly property bool income: form.direction === Enums.WarehouseIOType.income
-    title: (income ? "ورود" : "خروج") + "  " + form.commodity.name
+    title: (income ? "ورود" : "خروج") + "  " + Format.isolated(form.commodity.name)
     headerColor: income ? Theme.green : Theme.red
     titleColor: Theme.appBarForeground
     onOpened: quantity.forceActiveFocus()

@@ -1,6 +1,7 @@
 #include "goods/documents/InvoicePdfDocument.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "goods/documents/PdfPageLayout.h"
 
 #include <QFontMetricsF>
@@ -95,8 +96,9 @@ private:
             QFont font;
         };
         const QList<QList<Line>> columns {
-            { { InvoicePdfTexts::seller, label }, { m_input.sellerName, name }, { m_input.phone, phone } },
-            { { InvoicePdfTexts::buyer, label }, { m_input.buyerName, name } },
+            { { InvoicePdfTexts::seller, label }, { isolatedUserText(m_input.sellerName), name },
+                { m_input.phone, phone } },
+            { { InvoicePdfTexts::buyer, label }, { isolatedUserText(m_input.buyerName), name } },
             { { InvoicePdfTexts::date, label }, { m_input.dateText, name } },
         };
         const qreal padding = 14 * pt;
@@ -207,8 +209,8 @@ private:
         const InvoiceLine &line = m_input.lines[index];
         const QRectF row(4 * pt, m_y, m_width - 8 * pt, rowHeight());
         const QString number = toPersianDigits(QString::number(index + 1)) + QLatin1Char(' ');
-        const QString name = QChar(0x200C) + line.commodity.name + QLatin1Char(' ');
-        const QString quantity = formatGroupedNumber(line.quantity) + QLatin1Char(' ') + line.commodity.unit;
+        const QString name = QChar(0x200C) + isolatedUserText(line.commodity.name) + QLatin1Char(' ');
+        const QString quantity = quantityWithUnit(formatGroupedNumber(line.quantity), line.commodity.unit);
         const QString unitPrice = formatAmount(line.unitPriceRial);
         const QString total = formatAmount(line.totalRial);
         draw([this, row, index, number, name, quantity, unitPrice, total](QPainter &painter) {

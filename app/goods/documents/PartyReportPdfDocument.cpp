@@ -1,6 +1,7 @@
 #include "goods/documents/PartyReportPdfDocument.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/records/Money.h"
 
 #include <QFontMetricsF>
@@ -41,13 +42,13 @@ PartyReportFigures partyReportFigures(const PartyReportPdfInput &input)
     }
     using namespace PartyReportPdfTexts;
     if (figures.creditSum < figures.debitSum) {
-        figures.statusSentence = input.partyName + debtor;
+        figures.statusSentence = isolatedUserText(input.partyName) + debtor;
         figures.finalBalance = figures.debitSum - figures.creditSum;
     } else if (figures.debitSum < figures.creditSum) {
-        figures.statusSentence = input.partyName + creditor;
+        figures.statusSentence = isolatedUserText(input.partyName) + creditor;
         figures.finalBalance = figures.creditSum - figures.debitSum;
     } else {
-        figures.statusSentence = settledLead + input.partyName + settledTail;
+        figures.statusSentence = settledLead + isolatedUserText(input.partyName) + settledTail;
     }
     figures.showsCard = !input.cardNumber.isEmpty() && figures.creditSum < figures.debitSum;
     return figures;
@@ -158,7 +159,8 @@ private:
             box(painter, outer, 12, PdfColours::cream);
             painter.setPen(QPen(Qt::black, 0.5 * pt));
             painter.drawRoundedRect(outer, 12 * pt, 12 * pt);
-            text(painter, titleRow, QStringLiteral("گزارش (") + m_input.partyName + QLatin1Char(')'), title,
+            text(painter, titleRow,
+                QStringLiteral("گزارش (") + isolatedUserText(m_input.partyName) + QLatin1Char(')'), title,
                 Qt::black, Qt::AlignHCenter);
             painter.setPen(QPen(Qt::black, 0.5 * pt));
             painter.drawLine(QPointF(8 * pt, ruleY), QPointF(m_width - 8 * pt, ruleY));

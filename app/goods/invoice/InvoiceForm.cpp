@@ -1,6 +1,7 @@
 #include "goods/invoice/InvoiceForm.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/records/Money.h"
 #include "core/records/UserProfile.h"
 #include "core/records/Warehouse.h"
@@ -59,7 +60,7 @@ QString InvoiceForm::title() const
 {
     return (m_direction == BookTransActionType::outcome ? QStringLiteral("فروش به  (")
                                                         : QStringLiteral("خرید از  ("))
-        + m_party.name + QLatin1Char(')');
+        + isolatedUserText(m_party.name) + QLatin1Char(')');
 }
 
 QString InvoiceForm::balanceText() const

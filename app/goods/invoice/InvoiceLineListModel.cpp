@@ -1,6 +1,7 @@
 #include "goods/invoice/InvoiceLineListModel.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "goods/invoice/CommodityPickerModel.h"
 
 qint64 lineTotalIn(const InvoiceLine &line, BookCurrency currency)
@@ -32,7 +33,7 @@ QVariant InvoiceLineListModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return line.commodity.name;
     case QuantityTextRole:
-        return QLatin1Char('(') + formatGroupedNumber(line.quantity) + QLatin1Char(' ') + line.commodity.unit
+        return QLatin1Char('(') + quantityWithUnit(formatGroupedNumber(line.quantity), line.commodity.unit)
             + QLatin1Char(')');
     case TotalTextRole:
         return formatAmount(lineTotalIn(line, m_currency)) + QLatin1Char(' ') + toWire(m_currency);

@@ -43,7 +43,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
                 objectName: "lineName"
-                text: row.name
+                text: Format.isolated(row.name)
                 // In the middle of the row, as the picture and the total,
                 // however tall a box the row's layout gave it.
                 verticalAlignment: Text.AlignVCenter
@@ -54,6 +54,7 @@ Item {
                 color: Theme.titleColor
             }
             Text {
+                objectName: "lineQuantityText"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1

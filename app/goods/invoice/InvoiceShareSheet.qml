@@ -47,7 +47,7 @@ BottomSheet {
         Layout.rightMargin: 8
         checkable: false
         checked: sheet.includeBalance
-        text: "درج مانده کل " + sheet.form.party.name + " در فاکتور"
+        text: "درج مانده کل " + Format.isolated(sheet.form.party.name) + " در فاکتور"
         font: Theme.mediumBody
         onClicked: sheet.includeBalance = !sheet.includeBalance
     }

@@ -21,7 +21,7 @@ BottomSheet {
         open()
     }
 
-    title: "گزارش (" + partyName + ")"
+    title: "گزارش (" + Format.isolated(partyName) + ")"
     headerColor: Theme.peach
     titleFont: Theme.smallTitle
     bodyPadding: 12

@@ -53,7 +53,7 @@ ItemDelegate {
             Layout.preferredWidth: implicitWidth
             Layout.minimumWidth: 0
             textFormat: Text.PlainText
-            text: item.bookName
+            text: Format.isolated(item.bookName)
             elide: Text.ElideRight
             font: Theme.mediumBody
             color: Theme.bodyColor

@@ -22,7 +22,7 @@ BottomSheet {
     }
     function askDelete(id, name) {
         Ui.showConfirmDialog(sheet.contentItem,
-            "تمامی اطلاعات مربوط به " + name + " شامل (طرف\u200cحساب ها،تراکنش ها) بهمراه دفتر حذف خواهد شد. \n  \n",
+            "تمامی اطلاعات مربوط به " + Format.isolated(name) + " شامل (طرف\u200cحساب ها،تراکنش ها) بهمراه دفتر حذف خواهد شد. \n  \n",
             "از حذف دفتر اطمینان دارید؟", null, () => sheet.controller.deleteBook(id))
     }
 

@@ -34,7 +34,7 @@ Page {
     }
 
     header: AppBar {
-        title: "ویرایش  " + page.storedBook.name
+        title: "ویرایش  " + Format.isolated(page.storedBook.name)
         onBack: Routes.close(page)
     }
 

@@ -49,7 +49,7 @@ ItemDelegate {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
-                text: (item.isDebtor ? "از" : item.isCreditor ? "به" : "با") + "  " + item.name
+                text: (item.isDebtor ? "از" : item.isCreditor ? "به" : "با") + "  " + Format.isolated(item.name)
                 font: Theme.mediumTitle
                 color: Theme.titleColor
             }

@@ -54,11 +54,12 @@ BottomSheet {
         color: Theme.green
     }
     Text {
+        objectName: "openingAddedLine"
         textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: sheet.party.name + " با موفقیت اضافه شد"
+        text: Format.isolated(sheet.party.name) + " با موفقیت اضافه شد"
         font: Theme.mediumBody
         color: Theme.bodyColor
     }
@@ -67,7 +68,7 @@ BottomSheet {
         wrapMode: Text.Wrap
         objectName: "openingBalanceLine"
         textFormat: Text.StyledText
-        text: "مانده حساب <b>" + Ui.asMarkup(sheet.party.name) + " </b>از قبل:"
+        text: "مانده حساب <b>" + Ui.asMarkup(Format.isolated(sheet.party.name)) + " </b>از قبل:"
         font: Theme.mediumBody
         color: Theme.bodyColor
     }

@@ -42,7 +42,7 @@ Page {
             Accessible.name: "حذف"
             icon.source: "qrc:/assets/images/trash.svg"
             icon.color: Theme.appBarForeground
-            onClicked: Ui.showConfirmDialog(screen, screen.party.name, "حذف شود؟", null,
+            onClicked: Ui.showConfirmDialog(screen, Format.isolated(screen.party.name), "حذف شود؟", null,
                                             () => screen.controller.deleteParty(screen.party.id))
         }
     }

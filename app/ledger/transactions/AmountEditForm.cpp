@@ -2,6 +2,7 @@
 
 #include "core/entries/EntryBalance.h"
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/Clock.h"
 #include "ledger/transactions/TransactionShareText.h"
@@ -57,7 +58,7 @@ void AmountEditForm::setTransaction(const BookTransaction &transaction)
 
 QString AmountEditForm::title() const
 {
-    return QStringLiteral("ویرایش ") + transferTitle(m_direction, m_party.name);
+    return QStringLiteral("ویرایش ") + transferTitle(m_direction, isolatedUserText(m_party.name));
 }
 
 QString AmountEditForm::balanceText() const

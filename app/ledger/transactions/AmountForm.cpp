@@ -1,5 +1,6 @@
 #include "ledger/transactions/AmountForm.h"
 
+#include "core/format/UserText.h"
 #include "core/store/SignedInUser.h"
 #include "core/ui/Clock.h"
 #include "ledger/transactions/AmountField.h"
@@ -29,7 +30,7 @@ AmountForm::AmountForm(BookCurrency currency, std::shared_ptr<Clock> clock, QObj
 
 QString AmountForm::title() const
 {
-    return transferTitle(m_direction, m_party.name);
+    return transferTitle(m_direction, isolatedUserText(m_party.name));
 }
 
 void AmountForm::setPrefilledAmount(const QVariant &rial)

@@ -25,11 +25,7 @@ ItemDelegate {
                 objectName: "amountParty"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: EntryRows.partyOf(row.entry).name
-                // Set against the row's start (the window's mirroring turns
-                // left to right), not by the name's first letter: a Latin
-                // name or one that opens with "<" would stand on the left.
-                horizontalAlignment: Text.AlignLeft
+                text: Format.isolated(EntryRows.partyOf(row.entry).name)
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Theme.mediumBody

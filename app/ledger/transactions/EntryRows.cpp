@@ -1,6 +1,7 @@
 #include "ledger/transactions/EntryRows.h"
 
 #include "core/format/PersianFormat.h"
+#include "core/format/UserText.h"
 #include "core/store/SignedInUser.h"
 
 #include <QVariantMap>
@@ -61,7 +62,7 @@ QString EntryRows::bankSuffix(const BookTransaction &entry)
     if (!bank)
         return {};
     return QLatin1Char('(') + (isOutcome(entry) ? QStringLiteral("برداشت از") : QStringLiteral("واریز به"))
-        + QLatin1Char(' ') + bank->name + QLatin1Char(')');
+        + QLatin1Char(' ') + isolatedUserText(bank->name) + QLatin1Char(')');
 }
 
 AccountParty EntryRows::partyOf(const BookTransaction &entry)
@@ -99,7 +100,8 @@ QString EntryRows::detailSentence(const BookTransaction &entry, const QString &p
         word = entry.haveCommodity ? QStringLiteral("فروش کالا") : QStringLiteral("پرداخت");
     else
         word = entry.haveCommodity ? QStringLiteral("خرید کالا") : QStringLiteral("دریافت");
-    return word + (isOutcome(entry) ? QStringLiteral(" به ") : QStringLiteral(" از ")) + partyName;
+    return word + (isOutcome(entry) ? QStringLiteral(" به ") : QStringLiteral(" از "))
+        + isolatedUserText(partyName);
 }
 
 QString EntryRows::deleteQuestion(const BookTransaction &entry)
@@ -117,8 +119,8 @@ QString EntryRows::bankLine(const BookTransaction &entry)
     const QString verb = isOutcome(entry)
         ? QStringLiteral("برداشت") + zeroWidthNonJoiner + QStringLiteral(" از")
         : QStringLiteral("واریز") + zeroWidthNonJoiner + QStringLiteral(" به");
-    return verb + QStringLiteral(" (") + (bank ? bank->name : QStringLiteral("بانک حذف شده"))
-        + QLatin1Char(')');
+    return verb + QStringLiteral(" (")
+        + (bank ? isolatedUserText(bank->name) : QStringLiteral("بانک حذف شده")) + QLatin1Char(')');
 }
 
 QString EntryRows::transferKindLine(const BookTransaction &entry)
@@ -142,7 +144,7 @@ QVariantList EntryRows::lineRows(const BookTransaction &entry)
         rows.append(QVariantMap {
             { QStringLiteral("name"), commodity ? commodity->name : removedCommodityName },
             { QStringLiteral("quantity"),
-                formatGroupedNumber(line.amount) + QLatin1Char(' ') + line.unit.value_or(QString()) },
+                quantityWithUnit(formatGroupedNumber(line.amount), line.unit.value_or(QString())) },
             { QStringLiteral("total"),
                 formatGroupedNumber(double(price) * line.amount) + QLatin1Char(' ')
                     + currencyWord(currency) },

@@ -123,7 +123,7 @@ BottomSheet {
                 Layout.fillWidth: true
                 icon: "qrc:/assets/images/text-lines.svg"
                 font: Theme.mediumBody
-                text: "توضیحات : " + (sheet.entry.description !== undefined ? sheet.entry.description : "")
+                text: "توضیحات : " + Format.isolated(sheet.entry.description !== undefined ? sheet.entry.description : "")
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
             DetailLine {

@@ -33,7 +33,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
-                text: goodsLine.modelData.name
+                text: Format.isolated(goodsLine.modelData.name)
                 font: Theme.mediumBody
                 color: Theme.bodyColor
             }
