@@ -445,11 +445,19 @@ void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/home-book-first.png")));
 
     // Tapping outside leaves it open (a close would have begun at the tap,
-    // and it would no longer be opened); its button closes it, and no
-    // new-party sheet follows.
+    // and it would no longer be opened); Escape, Enter and its button close
+    // it, and only it, and no new-party sheet follows.
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
     QVERIFY(text->isVisible());
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
+        QTest::keyClick(m_app->window(), key);
+        QTRY_VERIFY(
+            !m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
+        QCOMPARE(pageName(), QStringLiteral("NewBookPage"));
+        m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.open()"));
+        QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
+    }
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
     QCOMPARE(pageName(), QStringLiteral("NewBookPage"));
