@@ -5,6 +5,7 @@
 // page, and one whole walk from sign-up through every page to sign-out.
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "FirstRunWalk.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
@@ -177,7 +178,18 @@ void SignedInFlowTest::theIntroShowsThreePagesOnceThenSignUp()
         // Still to be shown until the last page's button.
         QVERIFY(locate<PreferencesStore>()->readIntroFlag());
         shoot(QStringLiteral("intro-%1").arg(page + 1));
-        m_app->click(m_app->find(QStringLiteral("introNext")));
+        // The arrow stands in the middle of its circle: what is drawn inside
+        // the circle's ring is centred on it.
+        QQuickItem *next = m_app->find(QStringLiteral("introNext"));
+        const QRectF circle = sceneRectOf(next);
+        const qreal inset = circle.width() * 0.17;
+        const QRect arrow
+            = inkBounds(m_app->window()->grabWindow(), circle.adjusted(inset, inset, -inset, -inset));
+        QVERIFY(!arrow.isEmpty());
+        const QPointF offset = QRectF(arrow).center() - circle.center();
+        QVERIFY2(std::abs(offset.x()) <= 1.5 && std::abs(offset.y()) <= 1.5,
+            qPrintable(QStringLiteral("the arrow is %1, %2 off the middle").arg(offset.x()).arg(offset.y())));
+        m_app->click(next);
     }
     QTRY_COMPARE(screenName(), QStringLiteral("SignUpScreen"));
     QVERIFY(!locate<PreferencesStore>()->readIntroFlag());
