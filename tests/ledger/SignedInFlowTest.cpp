@@ -37,6 +37,7 @@ private Q_SLOTS:
     void theIntroShowsThreePagesOnceThenSignUp();
     void aNewUserIsLedFromTheFirstBookToTheFirstParty();
     void theProfileShowsTheUserAndEditsIt();
+    void theProfileDrawsAUserReadLateWhole();
     void logoutAsksFirstThenShowsTheLoginScreen();
     void theSettingsSwitchesStayOff();
     void signUpThenEveryPageThenSignOut();
@@ -276,6 +277,42 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
         textOf(m_app->find(QStringLiteral("partiesMessage"))), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
     auto *again = m_app->find(QStringLiteral("coachMarkText"));
     QVERIFY(!again || !again->isVisible());
+}
+
+// The profile's rows read whole where they have room: after a restart, as
+// the page first lays out its rows, and when the store fills again under the
+// shown page.
+void SignedInFlowTest::theProfileDrawsAUserReadLateWhole()
+{
+    QVERIFY(openSignedIn({ .name = QStringLiteral("نگار") }));
+    m_app.reset();
+    QVERIFY(openApp());
+    QTRY_COMPARE_WITH_TIMEOUT(screenName(), QStringLiteral("HomeScreen"), 10000);
+    QVERIFY(m_app->clearTopMessage());
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem4")));
+    QTRY_COMPARE(pageName(), QStringLiteral("ProfileScreen"));
+    const auto cutRows = [this] {
+        QStringList cut;
+        for (const QString &name : { QStringLiteral("profileName"), QStringLiteral("profilePhone") }) {
+            const QQuickItem *label = m_app->find(name);
+            if (!label || label->property("truncated").toBool() || label->width() < label->implicitWidth())
+                cut.append(name + QLatin1Char(' ') + textOf(label));
+        }
+        return cut.join(QStringLiteral(", "));
+    };
+    QVERIFY(m_app->waitForPicture());
+    QCOMPARE(textOf(m_app->find(QStringLiteral("profilePhone"))),
+        m_app->evaluate(QStringLiteral("Format.toPersianDigits(\"%1\")").arg(m_world.phone())).toString());
+    QCOMPARE(cutRows(), QString());
+    shoot(QStringLiteral("profile-after-restart"));
+
+    // The store takes the user again, a longer name with it.
+    UserProfile later = *SignedInUser::registered()->user();
+    later.name = QStringLiteral("نگار رحیمی نژاد");
+    SignedInUser::registered()->signIn(later);
+    QTRY_COMPARE(textOf(m_app->find(QStringLiteral("profileName"))), later.name);
+    QVERIFY(m_app->waitForPicture());
+    QCOMPARE(cutRows(), QString());
 }
 
 void SignedInFlowTest::theProfileShowsTheUserAndEditsIt()
