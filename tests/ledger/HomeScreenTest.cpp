@@ -369,7 +369,9 @@ void HomeScreenTest::aNewUserWithoutBooksStartsOnTheNewBookPage()
     QCOMPARE(title(), QStringLiteral("دفتر حساب جدید"));
     QVERIFY(locate<PreferencesStore>()->isDashboardTutorialSeen());
     QVERIFY(!locate<PreferencesStore>()->readNewUserFlag());
-    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
+    // Escape puts the dialog away, and only it: the page stays.
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app, Qt::Key_Escape));
+    QCOMPARE(pageName(), QStringLiteral("NewBookPage"));
     m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
@@ -384,7 +386,7 @@ void HomeScreenTest::aUserWithoutABookReloadsAndSeesABookMadeElsewhere()
 {
     QVERIFY(signIn(false));
     QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
-    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app, Qt::Key_Return));
     pressBack();
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
