@@ -178,18 +178,22 @@ void SignedInFlowTest::theIntroShowsThreePagesOnceThenSignUp()
         QCOMPARE(textOf(m_app->find(QStringLiteral("introBody"))), bodies.at(page));
         // Still to be shown until the last page's button.
         QVERIFY(locate<PreferencesStore>()->readIntroFlag());
-        shoot(QStringLiteral("intro-%1").arg(page + 1));
         // The arrow stands in the middle of its circle: what is drawn inside
         // the circle's ring is centred on it.
+        QVERIFY(m_app->waitForPicture());
+        const QImage shot = m_app->window()->grabWindow();
+        QVERIFY(shot.save(shots + QStringLiteral("/intro-%1.png").arg(page + 1)));
         QQuickItem *next = m_app->find(QStringLiteral("introNext"));
         const QRectF circle = sceneRectOf(next);
-        const qreal inset = circle.width() * 0.17;
-        const QRect arrow
-            = inkBounds(m_app->window()->grabWindow(), circle.adjusted(inset, inset, -inset, -inset));
+        const qreal inset = circle.width() / 4;
+        const QRect arrow = inkBounds(shot, circle.adjusted(inset, inset, -inset, -inset));
         QVERIFY(!arrow.isEmpty());
         const QPointF offset = QRectF(arrow).center() - circle.center();
         QVERIFY2(std::abs(offset.x()) <= 1.5 && std::abs(offset.y()) <= 1.5,
-            qPrintable(QStringLiteral("the arrow is %1, %2 off the middle").arg(offset.x()).arg(offset.y())));
+            qPrintable(QStringLiteral("page %1: the arrow is %2, %3 off the middle")
+                           .arg(page + 1)
+                           .arg(offset.x())
+                           .arg(offset.y())));
         m_app->click(next);
     }
     QTRY_COMPARE(screenName(), QStringLiteral("SignUpScreen"));
