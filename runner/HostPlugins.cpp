@@ -16,12 +16,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QNetworkInterface>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QQuickStyle>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -103,6 +104,37 @@ void layOutForRightToLeft(QFileDialog &dialog)
     sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(), room));
 }
 
+// Draws a label or a button's text without underlining its shortcut. Qt's
+// Persian catalogue marks one on the buttons and labels ("ذخیره", "نام
+// پرونده:", and "باز کردن" on a folder): underlined, a letter is drawn
+// apart from the letter it joins, wider than the button measured its label.
+class WithoutShortcutUnderline : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_UnderlineShortcut)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The dialog's labels and buttons as plain words. Where the desktop's theme
+// gives the buttons icons, a right-to-left button sets its label against its
+// far edge, over the frame: the buttons go without them.
+void plainLabels(QFileDialog &dialog)
+{
+    auto *style = new WithoutShortcutUnderline();
+    style->setParent(&dialog);
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setStyle(style);
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        button->setStyle(style);
+        button->setIcon(QIcon());
+    }
+}
+
 // Runs Qt's own file dialog listing sizes, types and dates in Persian; the
 // chosen file, none when the user cancelled.
 std::optional<QString> runPersianFileDialog(QFileDialog &dialog)
@@ -110,6 +142,7 @@ std::optional<QString> runPersianFileDialog(QFileDialog &dialog)
     // A native dialog of the desktop, where there is one, ignores the model.
     dialog.setProxyModel(new PersianFileListModel(&dialog));
     layOutForRightToLeft(dialog);
+    plainLabels(dialog);
     // Qt sizes its columns for "1023 KiB" and a short Gregorian date; the
     // Persian unit, and the Jalali date with its time, are longer.
     if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
@@ -149,13 +182,6 @@ public:
     }
 };
 
-// A button's label without its shortcut mark ("&&" stays one "&").
-QString withoutShortcutMark(QString label)
-{
-    static const QRegularExpression mark(QStringLiteral("&(.)"));
-    return label.replace(mark, QStringLiteral("\\1"));
-}
-
 class QtFileSelector : public FileSelector {
 public:
     QCoro::Task<std::optional<QString>> pickImage() override
@@ -163,11 +189,6 @@ public:
         QFileDialog dialog(nullptr, {}, startFolder(QStandardPaths::PicturesLocation),
             fileTypeFilter(QStringLiteral("تصویر"), QStringLiteral("*.jpg *.jpeg *.png")));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        // Qt's Persian catalogue marks the open button's shortcut on a letter
-        // joined to the next one: underlined, it is drawn apart from the
-        // word, wider than the button measured the label, and the button,
-        // sized by that measure once the label decides its width, cuts it.
-        dialog.setLabelText(QFileDialog::Accept, withoutShortcutMark(dialog.labelText(QFileDialog::Accept)));
         co_return runPersianFileDialog(dialog);
     }
 };

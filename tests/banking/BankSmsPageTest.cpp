@@ -51,7 +51,8 @@ private Q_SLOTS:
 private:
     // Opens the home's bank-SMS page; it says its privacy note first.
     void openPage();
-    void closePrivacyNote();
+    // Closes the note by `key` (Escape, Enter), or by its button when none.
+    void closePrivacyNote(Qt::Key key = Qt::Key_unknown);
     [[nodiscard]] int cardCount() const;
     [[nodiscard]] QStringList shownAmounts() const;
     void shoot(const QString &name) const;
@@ -97,15 +98,20 @@ void BankSmsPageTest::openPage()
     QVERIFY(m_app->waitForShown(u"smsPrivacyText"_s));
 }
 
-void BankSmsPageTest::closePrivacyNote()
+void BankSmsPageTest::closePrivacyNote(Qt::Key key)
 {
-    // Only its button closes it, once no overlay of a load lies over it.
+    // A tap outside leaves it; its button, Enter or Escape closes it, once
+    // no overlay of a load lies over it, and only it: the page stays.
     QTRY_VERIFY(!m_app->popupShown(u"loadingOverlay"_s));
     QVERIFY(m_app->waitForPicture());
-    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(shown(m_app->find(u"smsPrivacyText"_s)));
-    m_app->click(u"alertAction_خواندم"_s);
+    if (key == Qt::Key_unknown)
+        m_app->click(u"alertAction_خواندم"_s);
+    else
+        QTest::keyClick(m_app->window(), key);
     QTRY_VERIFY(!shown(m_app->find(u"smsPrivacyText"_s)));
+    QVERIFY(shown(m_app->find(u"BankSmsPage"_s)));
 }
 
 int BankSmsPageTest::cardCount() const
@@ -209,7 +215,7 @@ void BankSmsPageTest::sortSheetAndChips()
 {
     locate<PreferencesStore>()->writeSelectedNumbers({ mellat, saderat });
     openPage();
-    closePrivacyNote();
+    closePrivacyNote(Qt::Key_Escape);
     QTRY_COMPARE(cardCount(), 3);
 
     // Escape sends nothing; "تایید" sends the sheet's choices.
@@ -251,7 +257,7 @@ void BankSmsPageTest::chooserWithoutParties()
     locate<PreferencesStore>()->saveActiveBookId(m_world.bookIds().at(1));
     QVERIFY(m_world.readUser());
     openPage();
-    closePrivacyNote();
+    closePrivacyNote(Qt::Key_Return);
     QTRY_COMPARE(cardCount(), 1);
     m_app->click(u"bankSmsCard_0"_s);
     QVERIFY(m_app->waitForShown(u"noPartyText"_s));

@@ -107,6 +107,9 @@ private Q_SLOTS:
     void dateSheetWheelsTurnedByTouchKeysAndMouseWheel();
     void sheetClosedWithoutAnAnswer_data();
     void sheetClosedWithoutAnAnswer();
+    void sheetConfirmedByEnter_data();
+    void sheetConfirmedByEnter();
+    void wheelTurnedByAClickOnAnItemInSight();
     void timeSheetWheelsAndNowButton();
     void formPickersOpenOnTodayAndOnTheFormsTime();
     void fieldShowsTheLocalCopyPreviewsAndRemoves();
@@ -117,6 +120,9 @@ private:
     QQuickItem *find(const QString &name) const { return findItem(m_window->contentItem(), name); }
     void click(const QString &name) const;
     void key(Qt::Key key) const { QTest::keyClick(m_window, key); }
+    // Clicks the item `steps` below the middle one of `wheel` (above when
+    // negative).
+    void clickWheelItem(const QQuickItem *wheel, int steps) const;
     // Turns a mouse wheel over `wheel` by `notches`: up is positive.
     void turnMouseWheel(const QQuickItem *wheel, int notches) const;
     // Opens a sheet and returns its one `finished` answer's spy.
@@ -186,6 +192,13 @@ void FormElementsTest::turnMouseWheel(const QQuickItem *wheel, int notches) cons
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_window, &turn);
     }
+}
+
+void FormElementsTest::clickWheelItem(const QQuickItem *wheel, int steps) const
+{
+    const qreal step = wheel->height() / wheel->property("visibleItemCount").toInt();
+    const QPointF at = wheel->mapToScene(QPointF(wheel->width() / 2, wheel->height() / 2 + steps * step));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, at.toPoint());
 }
 
 std::unique_ptr<QSignalSpy> FormElementsTest::watch(QObject *sheet) const
@@ -322,6 +335,75 @@ void FormElementsTest::sheetClosedWithoutAnAnswer()
     QTRY_COMPARE(answer->size(), 1);
     QVERIFY(answer->at(0).at(0).isNull() || !answer->at(0).at(0).isValid());
     QTRY_VERIFY(!find(QStringLiteral("pickerCard")));
+}
+
+void FormElementsTest::sheetConfirmedByEnter_data()
+{
+    QTest::addColumn<bool>("dateSheet");
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<bool>("wheelFocused");
+    QTest::newRow("date: Return after a wheel's keys") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("date: keypad Enter at once") << true << int(Qt::Key_Enter) << false;
+    QTest::newRow("time: Return after a wheel's keys") << false << int(Qt::Key_Return) << true;
+}
+
+// Enter is "تایید": the sheet answers with what its wheels show.
+void FormElementsTest::sheetConfirmedByEnter()
+{
+    QFETCH(bool, dateSheet);
+    QFETCH(int, enter);
+    QFETCH(bool, wheelFocused);
+    auto answer = watch(dateSheet ? PickerSheets::openDateSheetOn(m_host, { 1402, 6, 31 }, 1403, QJSValue())
+                                  : PickerSheets::openTimeSheetOn(m_host, { 3, 4 }, QJSValue()));
+    QVERIFY(answer);
+    QQuickItem *wheel = find(dateSheet ? QStringLiteral("yearWheel") : QStringLiteral("minuteWheel"));
+    QVERIFY(wheel);
+    if (wheelFocused) {
+        wheel->forceActiveFocus();
+        key(Qt::Key_Up);
+        QVERIFY(waitForWheels({ wheel }));
+    }
+    key(Qt::Key(enter));
+    QTRY_COMPARE(answer->size(), 1);
+    const QVariant value = answer->at(0).at(0);
+    if (dateSheet)
+        QCOMPARE(value.value<JalaliDate>(), (JalaliDate { wheelFocused ? 1401 : 1402, 6, 31 }));
+    else
+        QCOMPARE(value.value<TimeValue>(), (TimeValue { 3, wheelFocused ? 3 : 4 }));
+    QTRY_VERIFY(!find(QStringLiteral("pickerCard")));
+}
+
+// The items above and below the chosen one take a click, as a swipe to them
+// would; a click on the chosen one keeps it.
+void FormElementsTest::wheelTurnedByAClickOnAnItemInSight()
+{
+    auto answer = watch(PickerSheets::openDateSheetOn(m_host, { 1402, 6, 31 }, 1403, QJSValue()));
+    QVERIFY(answer);
+    QQuickItem *year = find(QStringLiteral("yearWheel"));
+    QQuickItem *month = find(QStringLiteral("monthWheel"));
+    QQuickItem *day = find(QStringLiteral("dayWheel"));
+    QVERIFY(year && month && day);
+    QVERIFY(waitForWheels({ year, month, day }));
+    // One below on the month wheel: شهریور to مهر, whose 30 days take the
+    // 31st to the 30th.
+    clickWheelItem(month, 1);
+    QTRY_COMPARE(month->property("currentIndex").toInt(), 6);
+    QTRY_COMPARE(day->property("count").toInt(), 30);
+    QTRY_COMPARE(day->property("currentIndex").toInt(), 29);
+    QVERIFY(waitForWheels({ month, day }));
+    // Two above on the day wheel, two above on the year wheel.
+    clickWheelItem(day, -2);
+    clickWheelItem(year, -2);
+    QTRY_COMPARE(day->property("currentIndex").toInt(), 27);
+    QTRY_COMPARE(year->property("currentIndex").toInt(), 9);
+    QVERIFY(waitForWheels({ year, day }));
+    clickWheelItem(month, 0);
+    QVERIFY(waitForWheels({ year, month, day }));
+    QCOMPARE(month->property("currentIndex").toInt(), 6);
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(NILAR_SCREENSHOT_DIR "/date-sheet-clicked.png")));
+    click(QStringLiteral("sheetConfirm"));
+    QTRY_COMPARE(answer->size(), 1);
+    QCOMPARE(answer->at(0).at(0).value<JalaliDate>(), (JalaliDate { 1400, 7, 28 }));
 }
 
 void FormElementsTest::timeSheetWheelsAndNowButton()

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void priceTakesDigitsOnly();
     void aNewCommodityFromThePickerComesFirst();
     void aLatinUnitReadsAfterItsQuantity();
+    void theLineDialogTakesEnter_data();
+    void theLineDialogTakesEnter();
 
 private:
     QQuickItem *openScreen(BookTransActionType direction);
@@ -589,6 +591,41 @@ void NewInvoiceScreenTest::aLatinUnitReadsAfterItsQuantity()
         QStringLiteral(")<kg ۱۲.۵("));
     QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
     grab(QStringLiteral("invoice-line-latin-unit"));
+}
+
+void NewInvoiceScreenTest::theLineDialogTakesEnter_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return in the quantity") << QStringLiteral("lineQuantity") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in the price") << QStringLiteral("linePrice") << int(Qt::Key_Enter);
+}
+
+// Enter in the quantity dialog is "افزودن": refused with nothing typed,
+// the line added and the dialog closed once the quantity is there.
+void NewInvoiceScreenTest::theLineDialogTakesEnter()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QVERIFY(openScreen(BookTransActionType::outcome));
+    m_app->click(m_app->find(QStringLiteral("addCommodity")));
+    m_app->click(shown(QStringLiteral("commodity_برنج")));
+    QQuickItem *quantity = shown(QStringLiteral("lineQuantity"));
+    QVERIFY(quantity);
+    QTRY_VERIFY(quantity->hasActiveFocus());
+    QTest::keyClick(m_app->window(), Qt::Key(key));
+    QTRY_COMPARE(topMessage(), QStringLiteral("مقدار را وارد کنید"));
+    QVERIFY(quantity->isVisible());
+    m_app->type(quantity, QStringLiteral("3"));
+    if (field != QLatin1String("lineQuantity"))
+        m_app->click(m_app->find(field));
+    QTRY_VERIFY(m_app->find(field)->hasActiveFocus());
+    QTest::keyClick(m_app->window(), Qt::Key(key));
+    QTRY_VERIFY(m_app->find(QStringLiteral("invoiceLine_برنج")));
+    QTRY_VERIFY(hidden(QStringLiteral("lineQuantity")));
+    QCOMPARE(
+        m_app->find(QStringLiteral("invoiceTotal"))->property("text").toString(), QStringLiteral("۳,۶۰۰"));
+    QCOMPARE(m_form->lines()->rowCount(), 1);
 }
 
 QTEST_MAIN(NewInvoiceScreenTest)

@@ -369,7 +369,9 @@ void HomeScreenTest::aNewUserWithoutBooksStartsOnTheNewBookPage()
     QCOMPARE(title(), QStringLiteral("دفتر حساب جدید"));
     QVERIFY(locate<PreferencesStore>()->isDashboardTutorialSeen());
     QVERIFY(!locate<PreferencesStore>()->readNewUserFlag());
-    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
+    // Escape puts the dialog away, and only it: the page stays.
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app, Qt::Key_Escape));
+    QCOMPARE(pageName(), QStringLiteral("NewBookPage"));
     m_app->click(m_app->find(QStringLiteral("bottomBarItem0")));
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
@@ -384,7 +386,7 @@ void HomeScreenTest::aUserWithoutABookReloadsAndSeesABookMadeElsewhere()
 {
     QVERIFY(signIn(false));
     QTRY_COMPARE(pageName(), QStringLiteral("NewBookPage"));
-    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app));
+    QVERIFY(FirstRunWalk::closeBookFirstDialog(*m_app, Qt::Key_Return));
     pressBack();
     QTRY_COMPARE(pageName(), QStringLiteral("PartiesPage"));
     QVERIFY(FirstRunWalk::passCoachMarks(*m_app));
@@ -445,11 +447,19 @@ void HomeScreenTest::withoutABookANewPartyAsksForABookFirst()
     QVERIFY(m_app->grabTo(QStringLiteral(NILAR_SCREENSHOT_DIR "/home-book-first.png")));
 
     // Tapping outside leaves it open (a close would have begun at the tap,
-    // and it would no longer be opened); its button closes it, and no
-    // new-party sheet follows.
+    // and it would no longer be opened); Escape, Enter and its button close
+    // it, and only it, and no new-party sheet follows.
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
     QVERIFY(text->isVisible());
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
+        QTest::keyClick(m_app->window(), key);
+        QTRY_VERIFY(
+            !m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
+        QCOMPARE(pageName(), QStringLiteral("NewBookPage"));
+        m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.open()"));
+        QTRY_VERIFY(m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.opened")).toBool());
+    }
     m_app->click(m_app->find(QStringLiteral("alertAction_خواندم")));
     QTRY_VERIFY(!m_app->evaluate(QStringLiteral("navigator.currentItem.bookFirstDialog.visible")).toBool());
     QCOMPARE(pageName(), QStringLiteral("NewBookPage"));

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void initTestCase();
     void showsThePartyAndItsEntriesAndSearchesThem();
     void actionsAndFormsOfThePage();
+    void theNoGoodsDialogAnswersTheKeys_data();
+    void theNoGoodsDialogAnswersTheKeys();
     void deletingThePartyAsksFirstAndLeavesTheStore();
     void theSheetsOfThePage();
     void theOpeningSheetReadsANameAsTyped_data();
@@ -262,6 +264,35 @@ void PartyDetailScreenTest::actionsAndFormsOfThePage()
     QTRY_COMPARE(textOf(QStringLiteral("partyBalance")), QStringLiteral("۴,۸۰۰ ریال"));
     grab(QStringLiteral("party-page-after-entry"));
 
+    m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
+    QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
+}
+
+void PartyDetailScreenTest::theNoGoodsDialogAnswersTheKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("Escape puts it away") << int(Qt::Key_Escape) << QStringLiteral("PartyDetailScreen");
+    QTest::newRow("Return reads it") << int(Qt::Key_Return) << QStringLiteral("NewCommodityScreen");
+    QTest::newRow("keypad Enter reads it") << int(Qt::Key_Enter) << QStringLiteral("NewCommodityScreen");
+}
+
+// On a desktop the one-button alert answers the keys: Enter is "خواندم",
+// Escape closes it as a tap outside does, and only it, not the page.
+void PartyDetailScreenTest::theNoGoodsDialogAnswersTheKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, next);
+    QVERIFY(openPartyPage(m_partyId));
+    m_app->click(m_app->find(QStringLiteral("goodsBought")));
+    QVERIFY(waitForAction(QStringLiteral("خواندم")));
+    QTest::keyClick(m_app->window(), Qt::Key(key));
+    QTRY_VERIFY(!actionShown(QStringLiteral("خواندم")));
+    QTRY_COMPARE(m_app->settledScreenName(), next);
+    if (next != QLatin1String("PartyDetailScreen")) {
+        m_app->click(m_app->findUnder(m_app->currentScreen(), QStringLiteral("backButton")));
+        QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("PartyDetailScreen"));
+    }
     m_app->evaluate(QStringLiteral("Routes.close(navigator.currentItem)"));
     QTRY_COMPARE(m_app->settledScreenName(), QStringLiteral("HomeScreen"));
 }

@@ -5,6 +5,7 @@
 // page, and one whole walk from sign-up through every page to sign-out.
 #include "AppRegistryFixture.h"
 #include "AppWindowHarness.h"
+#include "DrawnGeometry.h"
 #include "FirstRunWalk.h"
 #include "ItemText.h"
 #include "ServiceFixture.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void theIntroShowsThreePagesOnceThenSignUp();
     void aNewUserIsLedFromTheFirstBookToTheFirstParty();
     void theProfileShowsTheUserAndEditsIt();
+    void theProfileDrawsAUserReadLateWhole();
     void logoutAsksFirstThenShowsTheLoginScreen();
     void theSettingsSwitchesStayOff();
     void signUpThenEveryPageThenSignOut();
@@ -176,8 +178,23 @@ void SignedInFlowTest::theIntroShowsThreePagesOnceThenSignUp()
         QCOMPARE(textOf(m_app->find(QStringLiteral("introBody"))), bodies.at(page));
         // Still to be shown until the last page's button.
         QVERIFY(locate<PreferencesStore>()->readIntroFlag());
-        shoot(QStringLiteral("intro-%1").arg(page + 1));
-        m_app->click(m_app->find(QStringLiteral("introNext")));
+        // The arrow stands in the middle of its circle: what is drawn inside
+        // the circle's ring is centred on it.
+        QVERIFY(m_app->waitForPicture());
+        const QImage shot = m_app->window()->grabWindow();
+        QVERIFY(shot.save(shots + QStringLiteral("/intro-%1.png").arg(page + 1)));
+        QQuickItem *next = m_app->find(QStringLiteral("introNext"));
+        const QRectF circle = sceneRectOf(next);
+        const qreal inset = circle.width() / 4;
+        const QRect arrow = inkBounds(shot, circle.adjusted(inset, inset, -inset, -inset));
+        QVERIFY(!arrow.isEmpty());
+        const QPointF offset = QRectF(arrow).center() - circle.center();
+        QVERIFY2(std::abs(offset.x()) <= 1.5 && std::abs(offset.y()) <= 1.5,
+            qPrintable(QStringLiteral("page %1: the arrow is %2, %3 off the middle")
+                           .arg(page + 1)
+                           .arg(offset.x())
+                           .arg(offset.y())));
+        m_app->click(next);
     }
     QTRY_COMPARE(screenName(), QStringLiteral("SignUpScreen"));
     QVERIFY(!locate<PreferencesStore>()->readIntroFlag());
@@ -264,6 +281,42 @@ void SignedInFlowTest::aNewUserIsLedFromTheFirstBookToTheFirstParty()
         textOf(m_app->find(QStringLiteral("partiesMessage"))), QStringLiteral("هنوز هیچ طرف حسابی ثبت نشده"));
     auto *again = m_app->find(QStringLiteral("coachMarkText"));
     QVERIFY(!again || !again->isVisible());
+}
+
+// The profile's rows read whole where they have room: after a restart, as
+// the page first lays out its rows, and when the store fills again under the
+// shown page.
+void SignedInFlowTest::theProfileDrawsAUserReadLateWhole()
+{
+    QVERIFY(openSignedIn({ .name = QStringLiteral("نگار") }));
+    m_app.reset();
+    QVERIFY(openApp());
+    QTRY_COMPARE_WITH_TIMEOUT(screenName(), QStringLiteral("HomeScreen"), 10000);
+    QVERIFY(m_app->clearTopMessage());
+    m_app->click(m_app->find(QStringLiteral("bottomBarItem4")));
+    QTRY_COMPARE(pageName(), QStringLiteral("ProfileScreen"));
+    const auto cutRows = [this] {
+        QStringList cut;
+        for (const QString &name : { QStringLiteral("profileName"), QStringLiteral("profilePhone") }) {
+            const QQuickItem *label = m_app->find(name);
+            if (!label || label->property("truncated").toBool() || label->width() < label->implicitWidth())
+                cut.append(name + QLatin1Char(' ') + textOf(label));
+        }
+        return cut.join(QStringLiteral(", "));
+    };
+    QVERIFY(m_app->waitForPicture());
+    QCOMPARE(textOf(m_app->find(QStringLiteral("profilePhone"))),
+        m_app->evaluate(QStringLiteral("Format.toPersianDigits(\"%1\")").arg(m_world.phone())).toString());
+    QCOMPARE(cutRows(), QString());
+    shoot(QStringLiteral("profile-after-restart"));
+
+    // The store takes the user again, a longer name with it.
+    UserProfile later = *SignedInUser::registered()->user();
+    later.name = QStringLiteral("نگار رحیمی نژاد");
+    SignedInUser::registered()->signIn(later);
+    QTRY_COMPARE(textOf(m_app->find(QStringLiteral("profileName"))), later.name);
+    QVERIFY(m_app->waitForPicture());
+    QCOMPARE(cutRows(), QString());
 }
 
 void SignedInFlowTest::theProfileShowsTheUserAndEditsIt()

@@ -17,20 +17,24 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMutex>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -205,7 +209,8 @@ bool readsFromTheLeft(const QWidget *widget, const QString &text, qsizetype from
 }
 
 // How wide `button`'s label is drawn: as the button draws it, in its
-// style, font and direction, with its shortcut letter underlined.
+// style, font and direction, with its shortcut letter underlined where the
+// style underlines it.
 int drawnLabelWidth(const QPushButton &button)
 {
     QImage canvas(4 * button.fontMetrics().horizontalAdvance(button.text()) + 64,
@@ -216,8 +221,11 @@ int drawnLabelWidth(const QPushButton &button)
     painter.setLayoutDirection(button.layoutDirection());
     QPalette palette = button.palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
-    button.style()->drawItemText(&painter, canvas.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette,
-        true, button.text(), QPalette::ButtonText);
+    const int shortcut = button.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &button)
+        ? Qt::TextShowMnemonic
+        : Qt::TextHideMnemonic;
+    button.style()->drawItemText(&painter, canvas.rect(), Qt::AlignCenter | shortcut, palette, true,
+        button.text(), QPalette::ButtonText);
     painter.end();
     int left = canvas.width();
     int right = -1;
@@ -230,18 +238,71 @@ int drawnLabelWidth(const QPushButton &button)
     return right - left + 1;
 }
 
+// The columns where `with` and `without` differ, as [first, last]; an
+// empty range (first > last) when they are the same.
+std::pair<int, int> inkColumns(const QImage &with, const QImage &without)
+{
+    int first = with.width();
+    int last = -1;
+    for (int y = 0; y < std::min(with.height(), without.height()); ++y)
+        for (int x = 0; x < std::min(with.width(), without.width()); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return { first, last };
+}
+
+// Whether `widget` (a label or a button) draws its text otherwise than it
+// draws the same words without their shortcut mark: an underlined letter.
+template <typename Widget>
+bool drawsShortcut(Widget &widget)
+{
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    const QString text = widget.text();
+    if (!text.contains(mark))
+        return false;
+    const QImage marked = widget.grab().toImage();
+    widget.setText(QString(text).replace(mark, QStringLiteral("\\1")));
+    const QImage plain = widget.grab().toImage();
+    widget.setText(text);
+    return marked != plain;
+}
+
+// Whether `button`'s label (its icon included) stands in its middle, clear
+// of its frame: what is drawn beside its bare face.
+bool labelInTheMiddle(QPushButton &button)
+{
+    const QString text = button.text();
+    const QIcon icon = button.icon();
+    const QImage drawn = button.grab().toImage();
+    button.setText(QString());
+    button.setIcon(QIcon());
+    const QImage bare = button.grab().toImage();
+    button.setText(text);
+    button.setIcon(icon);
+    const auto [first, last] = inkColumns(drawn, bare);
+    const int before = first;
+    const int after = drawn.width() - 1 - last;
+    return first <= last && std::min(before, after) >= 6 && std::abs(before - after) <= 2;
+}
+
 // What an open dialog shows: its folder, its rows by name, the sizes and
 // dates it cuts or leaves out of sight, the side bar's places it cuts, the
 // buttons whose label is drawn wider than the button measured it (the
 // button is sized by that measure: once the label decides its width, what
 // is drawn beyond is cut), whether the file type's patterns read from the
-// left, and whether its picture (`picture`.png) was saved.
+// left, the labels and buttons that underline a shortcut (a letter drawn
+// apart from the one it joins), the buttons whose label is off their middle
+// or against their frame, and whether its picture (`picture`.png) was saved.
 struct Listing {
     QString folder;
     QHash<QString, QStringList> rows;
     QStringList cutTexts;
     QStringList cutPlaces;
     QStringList cutButtons;
+    QStringList shortcutsShown;
+    QStringList labelsOffCentre;
     bool patternsRead = false;
     bool rendered = false;
 };
@@ -284,6 +345,16 @@ Listing readListing(QFileDialog &dialog, const QString &picture)
                 > button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 1)
             listing.cutButtons.append(button->text());
     }
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->isVisible() && !button->text().isEmpty()) {
+            if (drawsShortcut(*button))
+                listing.shortcutsShown.append(button->text());
+            if (!labelInTheMiddle(*button))
+                listing.labelsOffCentre.append(button->text());
+        }
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->isVisible() && drawsShortcut(*label))
+            listing.shortcutsShown.append(label->text());
     if (const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
         const QString type = types->currentText();
         listing.patternsRead = readsFromTheLeft(
@@ -300,6 +371,23 @@ void writePicture(const QString &path)
     picture.fill(QColor(0x2A, 0x9D, 0x8F));
     picture.save(path, "PNG");
 }
+
+// The widgets' style of a desktop whose theme gives a dialog's buttons
+// icons, as an X desktop's does and the offscreen platform's does not.
+class ButtonIconsStyle : public QProxyStyle {
+public:
+    ButtonIconsStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // The first day of 1403 (20 March 2024), at noon.
 const QDateTime nowruz(QDate(2024, 3, 20), QTime(12, 0));
@@ -456,6 +544,8 @@ void FileDialogsTest::photoPickerListsInPersian()
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutButtons.isEmpty(), qPrintable(listing.cutButtons.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.shortcutsShown.isEmpty(), qPrintable(listing.shortcutsShown.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.labelsOffCentre.isEmpty(), qPrintable(listing.labelsOffCentre.join(QLatin1Char('\n'))));
     QVERIFY(listing.patternsRead);
 
     // The folder and the photos; the invoice is no picture.
@@ -537,6 +627,8 @@ void FileDialogsTest::saveDialogListsInPersian()
     QVERIFY2(listing.cutTexts.isEmpty(), qPrintable(listing.cutTexts.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutPlaces.isEmpty(), qPrintable(listing.cutPlaces.join(QLatin1Char('\n'))));
     QVERIFY2(listing.cutButtons.isEmpty(), qPrintable(listing.cutButtons.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.shortcutsShown.isEmpty(), qPrintable(listing.shortcutsShown.join(QLatin1Char('\n'))));
+    QVERIFY2(listing.labelsOffCentre.isEmpty(), qPrintable(listing.labelsOffCentre.join(QLatin1Char('\n'))));
     QVERIFY(listing.patternsRead);
 
     const QString date = QStringLiteral("۱۴۰۳/۰۱/۰۱  ") + formatTime(nowruz);
@@ -606,6 +698,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     configureHostApplication(app);
+    QApplication::setStyle(new ButtonIconsStyle());
     FileDialogsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "AppWindowHarness.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 // The first run of a new user in the app's window, passed by input: the
@@ -15,12 +16,15 @@ inline bool homeFlag(const AppWindowHarness &app, const QString &expression)
     return app.evaluate(QStringLiteral("navigator.currentItem.") + expression).toBool();
 }
 
-// Presses the dialog's "خواندم".
-inline bool closeBookFirstDialog(const AppWindowHarness &app)
+// Presses the dialog's "خواندم", or `key` (Enter, Escape) when one is given.
+inline bool closeBookFirstDialog(const AppWindowHarness &app, Qt::Key key = Qt::Key_unknown)
 {
     if (!QTest::qWaitFor([&] { return homeFlag(app, QStringLiteral("createBookFirstDialog.opened")); }))
         return false;
-    app.click(app.find(QStringLiteral("alertAction_خواندم")));
+    if (key == Qt::Key_unknown)
+        app.click(app.find(QStringLiteral("alertAction_خواندم")));
+    else
+        QTest::keyClick(app.window(), key);
     return QTest::qWaitFor([&] { return !homeFlag(app, QStringLiteral("createBookFirstDialog.visible")); });
 }
 

@@ -4,11 +4,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
-// Said once: the list of recorded messages stays on this device.
+// Said once: the list of recorded messages stays on this device. Its button,
+// Enter or Escape closes it; a tap outside does not.
 AlertBox {
     id: dialog
     objectName: "smsPrivacyNote"
     parent: Overlay.overlay
+    closePolicy: Popup.CloseOnEscape
     actions: [{ text: "خواندم" }]
     onTriggered: close()
 

@@ -91,6 +91,7 @@ Page {
         x: (screen.width - width) / 2
         y: screen.height * 0.75 - height / 2
         Accessible.name: "بعدی"
+        padding: 0
         onClicked: screen.next()
         background: Rectangle {
             radius: width / 2
@@ -100,8 +101,7 @@ Page {
         }
         contentItem: Item {
             Image {
-                x: 3
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.centerIn: parent
                 width: screen.width * 0.08
                 height: width
                 source: "qrc:/assets/images/arrow-forward.svg"

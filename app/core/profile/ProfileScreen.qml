@@ -97,17 +97,21 @@ Page {
                                     font: Theme.mediumBody
                                     color: Theme.bodyColor
                                 }
-                                // Right after its label, digits included.
+                                // Right after its label, digits included, in
+                                // the rest of the row: a width of its own,
+                                // taken from its text, could be taken while
+                                // the row was narrower and kept once it grew.
                                 Label {
                                     objectName: row.modelData.name
                                     textFormat: Text.PlainText
-                                    Layout.maximumWidth: rows.width - 150
+                                    Layout.fillWidth: true
+                                    LayoutMirroring.enabled: false
+                                    horizontalAlignment: Text.AlignRight
                                     elide: Text.ElideLeft
                                     text: row.modelData.value
                                     font: Theme.mediumBody
                                     color: Theme.titleColor
                                 }
-                                Item { Layout.fillWidth: true }
                             }
                         }
                     }

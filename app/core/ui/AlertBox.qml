@@ -8,11 +8,24 @@ import Nilar
 // middle of the window, its content on top and a row of actions below.
 // `actions` lists { text, color, bold, font } from start to end; a press
 // emits `triggered` with the action's index. Closing is the caller's choice.
+// Enter (Return) presses the action of an alert that has only one.
 Popup {
     id: box
     default property alias content: body.data
     property var actions: []
     signal triggered(int index)
+
+    // Gives the keys back to the alert when an item under the window's
+    // popups has taken them.
+    function takeKeysBack() {
+        const focused = box.visible ? keyTaker.Window.activeFocusItem : null
+        for (let at = focused; at; at = at.parent) {
+            if (at === Overlay.overlay)
+                return
+        }
+        if (focused)
+            keyTaker.forceActiveFocus()
+    }
 
     anchors.centerIn: Overlay.overlay
     width: Math.min(Overlay.overlay ? Overlay.overlay.width - 48 : 300, 300)
@@ -31,9 +44,31 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        id: keyTaker
         spacing: 0
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
+        focus: true
+        // Keeps the keys while it answers them: a screen under it that takes
+        // the focus as it is made (a form's first field) would take Escape
+        // and Enter from it. An item of another popup may take them.
+        Connections {
+            target: keyTaker.Window.window
+            enabled: box.visible && box.actions.length > 0
+            function onActiveFocusItemChanged() { keysBack.restart() }
+        }
+        // Once the focus has moved, as a deferred call would.
+        Timer {
+            id: keysBack
+            interval: 0
+            onTriggered: box.takeKeysBack()
+        }
+        Keys.onPressed: event => {
+            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && box.actions.length === 1) {
+                event.accepted = true
+                box.triggered(0)
+            }
+        }
 
         ColumnLayout {
             id: body

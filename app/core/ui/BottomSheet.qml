@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Nilar
 
 // The one sheet over the bottom of the window: as wide as the window, sized
@@ -9,6 +10,8 @@ import Nilar
 // `headerColor` when one is given). A tap outside, Escape, the back action
 // or a drag down closes it, unless it is not `dismissible`: then only its
 // own buttons do. Buttons of the title band go in `bandStart` and `bandEnd`.
+// Enter (Return) presses `enterButton`, when the sheet names one and the key
+// reaches the sheet: a one-line field hands it on, a text area keeps it.
 Drawer {
     id: sheet
     default property alias content: body.data
@@ -23,6 +26,7 @@ Drawer {
     // A grip on top that says the sheet follows a drag.
     property bool grip: false
     property real bodyPadding: 16
+    property T.AbstractButton enterButton: null
 
     readonly property bool banded: headerColor.a > 0
 
@@ -48,6 +52,14 @@ Drawer {
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
         spacing: 0
+        Keys.onPressed: event => {
+            const button = sheet.enterButton
+            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && button && button.enabled
+                    && button.visible) {
+                event.accepted = true
+                button.clicked()
+            }
+        }
         Rectangle {
             visible: sheet.grip
             Layout.alignment: Qt.AlignHCenter

@@ -6,8 +6,8 @@ import Nilar
 
 // The card the date and time sheets share: over a grey layer, a white card
 // with a close button, a title, the sheet's wheels and a confirm button.
-// `done` is called once on closing: with `value` after "تایید", with null
-// after the close button, the back action or Escape. Sizes follow the
+// `done` is called once on closing: with `value` after "تایید" or Enter,
+// with null after the close button, the back action or Escape. Sizes follow the
 // window: widths from at most 450 points, scaled fonts from its height.
 Popup {
     id: card
@@ -46,6 +46,8 @@ Popup {
     contentItem: Item {
         focus: true
         Keys.onBackPressed: card.close()
+        Keys.onReturnPressed: card.confirm()
+        Keys.onEnterPressed: card.confirm()
 
         // The card's shadow (elevation 6).
         Rectangle {

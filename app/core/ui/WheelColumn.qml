@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Nilar
 
 // One wheel of a picker sheet. It shows `texts` on `selectedIndex` and
-// reports each index the user turns it to through `turned`; the owner's
+// reports each index the user turns it to (by a swipe, the keys, the mouse
+// wheel or a click on an item in sight) through `turned`; the owner's
 // C++ wheels decide what is selected and hand it back.
 Tumbler {
     id: wheel
@@ -76,9 +77,15 @@ Tumbler {
     }
 
     delegate: Text {
+        id: label
         textFormat: Text.PlainText
         required property var modelData
         required property int index
+        // A click on an item in sight turns the wheel to it, as a swipe
+        // would; a swipe passes through.
+        TapHandler {
+            onTapped: wheel.currentIndex = label.index
+        }
         text: modelData
         font.family: Theme.fontFamily
         font.pixelSize: Theme.scaled(index === Tumbler.tumbler.currentIndex ? 19 : 16)

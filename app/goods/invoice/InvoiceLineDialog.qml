@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Nilar
 
 // The quantity and price of one commodity, a sheet at the bottom that a tap
-// outside closes. "افزودن" asks the form controller: a refused line shows
-// its message and keeps the typed text; an accepted one closes the sheet.
+// outside closes. "افزودن" (or Enter) asks the form controller: a refused
+// line shows its message and keeps the typed text; an accepted one closes
+// the sheet.
 BottomSheet {
     id: dialog
     objectName: "invoiceLineDialog"
@@ -22,6 +23,7 @@ BottomSheet {
 
     title: dialog.commodity.name
     headerColor: Theme.seed
+    enterButton: addLine
     titleColor: Theme.appBarForeground
     onOpened: {
         if (focusQuantity)
@@ -53,6 +55,7 @@ BottomSheet {
         suffix: dialog.form.currencyWord
     }
     FilledButton {
+        id: addLine
         objectName: "addLine"
         Layout.fillWidth: true
         text: "افزودن"

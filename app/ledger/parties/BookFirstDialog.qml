@@ -4,12 +4,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Nilar
 
-// Asked for a new party without a book: says a book comes first. Only its
-// button closes it.
+// Asked for a new party without a book: says a book comes first. Its
+// button, Enter or Escape closes it; a tap outside does not.
 AlertBox {
     id: dialog
     objectName: "bookFirstDialog"
     parent: Overlay.overlay
+    closePolicy: Popup.CloseOnEscape
     actions: [{ text: "خواندم" }]
     onTriggered: close()
 

@@ -5,14 +5,15 @@ import QtQuick.Layouts
 import Nilar
 
 // Goods can only be bought or sold once the warehouse holds some. A tap
-// outside closes it; "خواندم" closes it and reports `read`.
+// outside or Escape closes it; "خواندم" (or Enter) closes it and reports
+// `read`.
 AlertBox {
     id: dialog
     objectName: "noGoodsDialog"
     property int direction: Enums.BookTransActionType.outcome
     signal read(int direction)
 
-    closePolicy: Popup.CloseOnPressOutside
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     actions: [{ text: "خواندم", color: Theme.titleColor, font: Theme.smallTitle }]
     onTriggered: {
         dialog.close()
