@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +23,17 @@
 // worker free; its reads do not wait behind its own writes held back by
 // that. Requests that write run on at most half the workers in all: they
 // wait for the database's one write lock in turn, and a reader must not
-// find every worker waiting for it. Requests that hash a password run on a
-// quarter of the workers at most, and have a few places in all, running
-// and waiting together; one that finds none is not queued at all.
+// find every worker waiting for it.
+//
+// Requests that hash a password run in a few places, at most a quarter of
+// the workers; this is the one gate they pass. The places are shared among
+// the clients that want one: a place set free goes to the waiting client
+// running fewest (first of all one running none), in turn among equals, so
+// that under contention none holds more than its share; and a client has at
+// most a few such requests waiting. One that finds its client's waiting
+// places taken is not queued, and one that waits longer than the longest
+// wait for a place is dropped and told so: a flood of them from one client
+// keeps every other client's turn.
 class FairWorkers {
 public:
     struct Limits {
@@ -33,7 +42,8 @@ public:
         unsigned writes = 4; // requests that write, running in all
         unsigned writesPerClient = 1;
         unsigned hashing = 2; // requests that hash a password, running in all
-        unsigned hashingPlaces = 4; // and those queued or running
+        unsigned hashingWaitingPerClient = 2; // and waiting for a place, per client
+        std::chrono::milliseconds hashingWait { 10000 }; // the longest one waits
     };
 
     enum class Lane { Read, Write, Hashing };
@@ -45,12 +55,20 @@ public:
     FairWorkers &operator=(const FairWorkers &) = delete;
 
     // Safe from any thread. False, dropping the job, for a request that
-    // hashes when every place for one is taken.
-    bool post(const std::string &client, Lane lane, std::move_only_function<void()> job);
+    // hashes when its client's waiting places are taken. `refuse` runs
+    // (on a worker, in place of the job) when such a request waits too long.
+    bool post(const std::string &client, Lane lane, std::move_only_function<void()> job,
+        std::move_only_function<void()> refuse = nullptr);
+
+    // True on a worker while it runs a request that holds a place to hash
+    // in.
+    [[nodiscard]] static bool holdsHashingPlace();
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Job {
         std::move_only_function<void()> run;
+        std::move_only_function<void()> refuse;
         Lane lane = Lane::Read;
         std::uint64_t order = 0; // of arrival
     };
@@ -61,23 +79,43 @@ private:
         std::array<std::deque<Job>, 3> queues;
         unsigned running = 0;
         unsigned writing = 0;
+        unsigned hashing = 0;
 
         [[nodiscard]] bool idle() const
         {
             return std::all_of(queues.begin(), queues.end(), [](const auto &queue) { return queue.empty(); });
+        }
+        [[nodiscard]] bool wantsHashing() const
+        {
+            return hashing > 0 || !queues[std::size_t(Lane::Hashing)].empty();
         }
     };
     struct Taken {
         std::string client;
         Job job;
     };
+    // A request waiting for a place to hash in, by when it gives up.
+    struct HashingDeadline {
+        Clock::time_point due;
+        std::uint64_t order = 0;
+        std::string client;
+    };
 
     void work();
     // The next request a free worker may run, the clients taken in turn;
     // false when none may run now. Called with the mutex held.
     bool take(Taken &taken);
-    // The client's queue its next request to run comes from, or null.
+    // A free place to hash in, for the waiting client in turn that runs
+    // fewest; false when none.
+    bool takeHashing(Taken &taken);
+    void start(Taken &taken, std::string key, Client &client, std::deque<Job> &queue);
+    // Moves the requests that waited too long for a place to hash in out of
+    // their queues. Called with the mutex held.
+    void expire(std::vector<Job> &expired);
+    // The client's queue its next read or write comes from, or null.
     [[nodiscard]] std::deque<Job> *runnable(Client &client) const;
+    // Forgets a client with nothing running or waiting.
+    void settle(const std::string &key, Client &client);
 
     Limits m_limits;
     std::mutex m_mutex;
@@ -85,9 +123,11 @@ private:
     std::unordered_map<std::string, Client> m_clients;
     // Clients with requests waiting, in the order they get their turn.
     std::deque<std::string> m_turns;
+    // Requests waiting for a place to hash in, in the order they came, which
+    // is the order they give up in.
+    std::deque<HashingDeadline> m_hashingDeadlines;
     unsigned m_writing = 0;
     unsigned m_hashing = 0; // running
-    unsigned m_hashingPlaces = 0; // queued or running
     std::uint64_t m_arrivals = 0;
     bool m_stopping = false;
     std::vector<std::jthread> m_threads;

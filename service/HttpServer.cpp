@@ -294,6 +294,7 @@ public:
     Dispatcher dispatcher;
     std::function<void(httplib::Response &)> fillRefusal;
     Classifier classify;
+    std::function<void(const std::string &)> hashingRefused;
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
     Limits limits;
 
@@ -748,7 +749,15 @@ private:
                 lane = FairWorkers::Lane::Hashing;
         }
         const bool keepOpen = !last && request.keep_alive();
-        const bool posted = m_server.workers->post(client, lane,
+        std::move_only_function<void()> refuse;
+        if (lane == FairWorkers::Lane::Hashing) {
+            refuse = [self = shared_from_this(), keepOpen] {
+                asio::post(
+                    self->m_socket.get_executor(), [self, keepOpen] { self->refuseHashing(keepOpen); });
+            };
+        }
+        const bool posted = m_server.workers->post(
+            client, lane,
             [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
                 auto outcome = self->m_server.dispatcher.dispatch(
                     std::move(head), std::move(body), self->m_peer, last);
@@ -757,11 +766,21 @@ private:
                     self->m_socket.get_executor(), [self, outcome = std::move(outcome), sent]() mutable {
                         self->reply(std::move(outcome), sent);
                     });
-            });
-        // No place to hash a password in: turned away at once, as the call
-        // itself would be, rather than waiting behind the others.
+            },
+            std::move(refuse));
+        // No place for its address to wait for a place to hash a password
+        // in: turned away at once rather than kept waiting.
         if (!posted)
-            reply({ m_server.refusal(503, keepOpen), {}, !keepOpen }, 0);
+            refuseHashing(keepOpen);
+    }
+
+    // A request that hashes a password turned away as busy, at once or
+    // after waiting its longest for a place.
+    void refuseHashing(bool keepOpen)
+    {
+        if (m_server.hashingRefused)
+            m_server.hashingRefused(m_peer.remoteIp);
+        reply({ m_server.refusal(503, keepOpen), {}, !keepOpen }, 0);
     }
 
     // On the worker, while nothing else uses the socket: sends what the
@@ -1176,6 +1195,11 @@ void HttpServer::setClassifier(Classifier classify)
     m_impl->classify = std::move(classify);
 }
 
+void HttpServer::setHashingRefused(std::function<void(const std::string &address)> refused)
+{
+    m_impl->hashingRefused = std::move(refused);
+}
+
 unsigned HttpServer::workerCount()
 {
     return std::max(8U, std::thread::hardware_concurrency());
@@ -1214,8 +1238,8 @@ int HttpServer::bind(const std::string &host, int port, std::string *error)
         return -1;
     }
     const unsigned workers = workerCount();
-    m_impl->workers.emplace(FairWorkers::Limits {
-        workers, workers / 2, workers / 2, 1, m_impl->limits.hashingCalls, m_impl->limits.hashingPlaces });
+    m_impl->workers.emplace(FairWorkers::Limits { workers, workers / 2, workers / 2, 1,
+        m_impl->limits.hashingCalls, m_impl->limits.hashingWaitingPerAddress, m_impl->limits.hashingWait });
     return acceptor.local_endpoint().port();
 }
 

@@ -50,11 +50,14 @@ public:
         // together; one address may hold a quarter of it, or one request of
         // the largest size when that is more (see holdRequest).
         std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
-        // Requests that hash a password: running at once, and waiting for
-        // a worker or running, all together; one more is refused (503) at
-        // once.
+        // Requests that hash a password (the one gate they pass, see
+        // FairWorkers): running at once in all, a client address running at
+        // most its share; waiting for a place, per address, one more
+        // refused (503) at once; and how long one waits before it is
+        // refused.
         unsigned hashingCalls = 2;
-        unsigned hashingPlaces = 4;
+        unsigned hashingWaitingPerAddress = 2;
+        std::chrono::milliseconds hashingWait { 10000 };
     };
 
     // How a complete request waits for a worker.
@@ -91,6 +94,10 @@ public:
     // Without one, every request waits by address, and only GET and HEAD
     // count as reads.
     void setClassifier(Classifier classify);
+    // Told, with the client's address, of each request that hashes a
+    // password turned away as busy before it ran: a refusal costs its
+    // address as the call would have. Called on the event loop.
+    void setHashingRefused(std::function<void(const std::string &address)> refused);
 
     // Raises the process's file-descriptor limit as far as it goes, then
     // binds the address (reusable while old connections linger in
