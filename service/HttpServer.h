@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace transport {
+class Server; // the event loop, its connections and the workers
+}
+
 // The service's HTTP/1.1 transport. One event-loop thread accepts the
 // connections and reads each request whole, so a client that sends slowly
 // or not at all costs a socket and a buffer, never a thread: the request's
@@ -109,8 +113,6 @@ public:
     // Safe from any thread.
     void stop();
 
-    class Impl; // the event loop, its connections and the workers
-
 private:
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<transport::Server> m_impl;
 };
