@@ -1,10 +1,18 @@
 #include "FairWorkers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
 thread_local bool runningHashing = false;
+thread_local bool failedHashing = false;
+
+// Failures count half as much each minute; clients whose failures count
+// for next to nothing are forgotten once this many are known.
+constexpr double failureHalfLifeSeconds = 60;
+constexpr std::size_t failuresPrunedAbove = 4096;
 
 } // namespace
 
@@ -35,6 +43,33 @@ FairWorkers::~FairWorkers()
 bool FairWorkers::holdsHashingPlace()
 {
     return runningHashing;
+}
+
+void FairWorkers::hashingFailed()
+{
+    if (runningHashing)
+        failedHashing = true;
+}
+
+double FairWorkers::failures(const std::string &client, Clock::time_point now) const
+{
+    const auto found = m_failures.find(client);
+    if (found == m_failures.end())
+        return 0;
+    const double seconds = std::chrono::duration<double>(now - found->second.at).count();
+    return found->second.weight * std::exp2(-seconds / failureHalfLifeSeconds);
+}
+
+void FairWorkers::addFailure(const std::string &client)
+{
+    const Clock::time_point now = Clock::now();
+    if (m_failures.size() > failuresPrunedAbove) {
+        std::erase_if(m_failures, [&](const auto &entry) { return failures(entry.first, now) < 0.05; });
+        if (m_failures.size() > failuresPrunedAbove)
+            m_failures.clear();
+    }
+    const double weight = failures(client, now) + 1;
+    m_failures[client] = { weight, now };
 }
 
 bool FairWorkers::post(const std::string &client, Lane lane, std::move_only_function<void()> job,
@@ -93,17 +128,20 @@ bool FairWorkers::takeHashing(Taken &taken)
 {
     if (m_hashing >= m_limits.hashing)
         return false;
+    const Clock::time_point now = Clock::now();
     auto chosen = m_turns.end();
     unsigned fewest = 0;
+    double least = 0;
     for (auto turn = m_turns.begin(); turn != m_turns.end(); ++turn) {
         const Client &client = m_clients.at(*turn);
         if (client.queues[std::size_t(Lane::Hashing)].empty() || client.running >= m_limits.perClient)
             continue;
-        if (chosen == m_turns.end() || client.hashing < fewest) {
+        const double failed = m_failures.empty() ? 0 : failures(*turn, now);
+        if (chosen == m_turns.end() || client.hashing < fewest
+            || (client.hashing == fewest && failed < least)) {
             chosen = turn;
             fewest = client.hashing;
-            if (fewest == 0)
-                break;
+            least = failed;
         }
     }
     if (chosen == m_turns.end())
@@ -199,6 +237,7 @@ void FairWorkers::work()
         runningHashing = taken.job.lane == Lane::Hashing;
         taken.job.run();
         runningHashing = false;
+        const bool failed = std::exchange(failedHashing, false);
         taken.job.run = nullptr; // what it holds goes before the books are settled
         taken.job.refuse = nullptr;
         lock.lock();
@@ -210,6 +249,8 @@ void FairWorkers::work()
         } else if (taken.job.lane == Lane::Hashing) {
             --client.hashing;
             --m_hashing;
+            if (failed)
+                addFailure(taken.client);
         }
         settle(taken.client, client);
         // What this one held back may run now, on another worker too.

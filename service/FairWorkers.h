@@ -28,9 +28,10 @@
 // Requests that hash a password run in a few places, at most a quarter of
 // the workers; this is the one gate they pass. The places are shared among
 // the clients that want one: a place set free goes to the waiting client
-// running fewest (first of all one running none), in turn among equals, so
-// that under contention none holds more than its share; and a client has at
-// most a few such requests waiting. One that finds its client's waiting
+// running fewest (first of all one running none), so that under contention
+// none holds more than its share; among those, to the one whose hashing
+// failed least lately (a guesser's wrong passwords count against it), then
+// in turn. A client has at most a few such requests waiting. One that finds its client's waiting
 // places taken is not queued, and one that waits longer than the longest
 // wait for a place is dropped and told so: a flood of them from one client
 // keeps every other client's turn.
@@ -63,6 +64,10 @@ public:
     // True on a worker while it runs a request that holds a place to hash
     // in.
     [[nodiscard]] static bool holdsHashingPlace();
+    // Said by a request holding a place to hash in that was refused (a
+    // wrong password, an unknown phone): its client's next turns come after
+    // those of clients whose hashing did not fail.
+    static void hashingFailed();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -105,8 +110,8 @@ private:
     // The next request a free worker may run, the clients taken in turn;
     // false when none may run now. Called with the mutex held.
     bool take(Taken &taken);
-    // A free place to hash in, for the waiting client in turn that runs
-    // fewest; false when none.
+    // A free place to hash in, for the waiting client that runs fewest,
+    // then failed least lately, then in turn; false when none.
     bool takeHashing(Taken &taken);
     void start(Taken &taken, std::string key, Client &client, std::deque<Job> &queue);
     // Moves the requests that waited too long for a place to hash in out of
@@ -114,6 +119,10 @@ private:
     void expire(std::vector<Job> &expired);
     // The client's queue its next read or write comes from, or null.
     [[nodiscard]] std::deque<Job> *runnable(Client &client) const;
+    // A client's failed hashing, each failure counting half as much a
+    // minute later.
+    [[nodiscard]] double failures(const std::string &client, Clock::time_point now) const;
+    void addFailure(const std::string &client);
     // Forgets a client with nothing running or waiting.
     void settle(const std::string &key, Client &client);
 
@@ -126,6 +135,12 @@ private:
     // Requests waiting for a place to hash in, in the order they came, which
     // is the order they give up in.
     std::deque<HashingDeadline> m_hashingDeadlines;
+    struct Failures {
+        double weight = 0;
+        Clock::time_point at;
+    };
+    // Kept apart from the clients, which are forgotten when idle.
+    std::unordered_map<std::string, Failures> m_failures;
     unsigned m_writing = 0;
     unsigned m_hashing = 0; // running
     std::uint64_t m_arrivals = 0;

@@ -118,11 +118,19 @@ void Router::post(const std::string &path, JsonHandler handler, Work work)
         // Password hashing passes one gate, the place the transport gives
         // it before the call runs; a call that reached it without one (a
         // path the queueing read otherwise than the routing) is turned away
-        // rather than hashing outside it.
+        // rather than hashing outside it. One refused (a wrong password, an
+        // unknown phone, past an allowance) puts its client's next turns
+        // behind those of clients that sign in.
         handler = [handler = std::move(handler)](Call &call) {
             if (!FairWorkers::holdsHashingPlace())
                 throw ApiException(503, fallbackMessage(503));
-            return handler(call);
+            try {
+                return handler(call);
+            } catch (const ApiException &refusal) {
+                if (refusal.status() != 503)
+                    FairWorkers::hashingFailed();
+                throw;
+            }
         };
     }
     m_server.Post(basePath + path, wrap(jsonReply(std::move(handler))));

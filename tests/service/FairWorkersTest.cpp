@@ -106,6 +106,7 @@ private slots:
     void aReadGoesAheadOfItsClientsHeldBackWrite();
     void aFreedHashingPlaceGoesToAClientRunningNone();
     void aHashingRequestWaitsItsLongestThenIsRefused();
+    void aClientWhoseHashingFailedWaitsBehindOthers();
 };
 
 // Writers and password hashing each keep to their share of the workers,
@@ -189,6 +190,30 @@ void FairWorkersTest::aHashingRequestWaitsItsLongestThenIsRefused()
     QVERIFY(board.awaitStarted("user"));
     QVERIFY(board.awaitFinished(2));
     QVERIFY(!board.refused("user"));
+}
+
+// Among clients running none, one whose hashing failed lately (a guesser)
+// has the next place after one whose hashing did not, though it came first.
+void FairWorkersTest::aClientWhoseHashingFailedWaitsBehindOthers()
+{
+    Board board;
+    FairWorkers::Limits limits = eightWorkers;
+    limits.hashing = 1;
+    FairWorkers workers(limits);
+    QVERIFY(workers.post("guesser", Lane::Hashing, [job = board.job("guess 0")]() mutable {
+        job();
+        FairWorkers::hashingFailed();
+    }));
+    QVERIFY(board.release("guess 0"));
+    QVERIFY(workers.post("holder", Lane::Hashing, board.job("held")));
+    QVERIFY(board.awaitStarted("held"));
+    QVERIFY(workers.post("guesser", Lane::Hashing, board.job("guess 1")));
+    QVERIFY(workers.post("user", Lane::Hashing, board.job("user")));
+
+    QVERIFY(board.release("held"));
+    QVERIFY(board.awaitStarted("user"));
+    QVERIFY(!board.started("guess 1"));
+    QVERIFY(board.awaitFinished(4));
 }
 
 // A client's second write waits for its first; its read does not.
