@@ -31,10 +31,10 @@
 // running fewest (first of all one running none), so that under contention
 // none holds more than its share; among those, to the one whose hashing
 // failed least lately (a guesser's wrong passwords count against it), then
-// in turn. A client has at most a few such requests waiting. One that finds its client's waiting
-// places taken is not queued, and one that waits longer than the longest
-// wait for a place is dropped and told so: a flood of them from one client
-// keeps every other client's turn.
+// in turn. A client has at most a few such requests waiting: one that finds
+// its client's waiting places taken is not queued, and one that waits
+// longer than the longest wait for a place is dropped and told so. A flood
+// of them from one client or many keeps every other client's turn.
 class FairWorkers {
 public:
     struct Limits {
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] static bool holdsHashingPlace();
     // Said by a request holding a place to hash in that was refused (a
     // wrong password, an unknown phone): its client's next turns come after
-    // those of clients whose hashing did not fail.
+    // those of clients whose hashing did not fail. Nothing elsewhere.
     static void hashingFailed();
 
 private:
@@ -89,10 +89,6 @@ private:
         [[nodiscard]] bool idle() const
         {
             return std::all_of(queues.begin(), queues.end(), [](const auto &queue) { return queue.empty(); });
-        }
-        [[nodiscard]] bool wantsHashing() const
-        {
-            return hashing > 0 || !queues[std::size_t(Lane::Hashing)].empty();
         }
     };
     struct Taken {

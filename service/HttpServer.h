@@ -55,10 +55,10 @@ public:
         // the largest size when that is more (see holdRequest).
         std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
         // Requests that hash a password (the one gate they pass, see
-        // FairWorkers): running at once in all, a client address running at
-        // most its share; waiting for a place, per address, one more
-        // refused (503) at once; and how long one waits before it is
-        // refused.
+        // FairWorkers): the places they run in at once, shared by address;
+        // how many an address may have waiting for one (one more is
+        // refused, 503, at once); and how long one waits before it is
+        // refused (503).
         unsigned hashingCalls = 2;
         unsigned hashingWaitingPerAddress = 2;
         std::chrono::milliseconds hashingWait { 10000 };
