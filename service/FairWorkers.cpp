@@ -212,10 +212,13 @@ void FairWorkers::work()
             expire(expired);
             if (!expired.empty() || take(taken))
                 break;
-            if (m_hashingDeadlines.empty())
+            if (m_hashingDeadlines.empty()) {
                 m_wake.wait(lock);
-            else
-                m_wake.wait_until(lock, m_hashingDeadlines.front().due);
+            } else {
+                // A copy: the deadline itself may go while the lock is let go.
+                const Clock::time_point due = m_hashingDeadlines.front().due;
+                m_wake.wait_until(lock, due);
+            }
         }
         if (!expired.empty()) {
             // Told outside the lock; what the refusal frees lets others on.
