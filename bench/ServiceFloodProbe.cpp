@@ -1,10 +1,15 @@
 // Another user's delay while a flood comes from K loopback addresses
 // (127.0.0.2 and on; K = 0: the user's own address, 127.0.0.1), against the
 // same user's calls before the flood, in the same run. Floods: the largest
-// invoices posted by one signed-in user, and logins for made-up phones. Every loop is bounded and
-// every call gives up after a minute (counted as a minute).
+// invoices posted by one signed-in user, logins for made-up phones, and
+// logins for made-up phones to the login's path spelled with escapes. Under
+// a login flood, another user also logs in from 127.0.0.1 every half second:
+// how many of those succeed, and how long they take against that user's
+// logins before the flood. Every loop is bounded and every call gives up
+// after a minute (counted as a minute).
 //
-//   nilar-bench-service-flood [--connections N] [--calls N] [K ...]  (K = -1: the invoice alone)
+//   nilar-bench-service-flood [--connections N] [--calls N] [--logins N]
+//       [--floods invoices,logins,escaped] [K ...]  (K = -1: the invoice alone)
 #include "RawHttpClient.h"
 #include "RawRequests.h"
 #include "ServiceFixture.h"
@@ -15,6 +20,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -24,12 +30,15 @@ namespace {
 
 constexpr int callMillis = 60000;
 
-QByteArray loginRequest(int connection, int i)
+QByteArray loginRequest(int connection, int i, const QByteArray &path = "users/login")
 {
     return rawLogin("0915" + QByteArray::number(connection).rightJustified(2, '0')
             + QByteArray::number(i).rightJustified(5, '0'),
-        "guess-1");
+        "guess-1", path);
 }
+
+// The login's path as a client may spell it: each one reaches the login.
+const QByteArray escapedLoginPaths[] = { "users/%6Cogin", "users%2Flogin", "%75sers/login" };
 
 double median(std::vector<double> values)
 {
@@ -173,6 +182,40 @@ Figures measure(World &world, int calls)
     return { median(reads), median(writes) };
 }
 
+struct Logins {
+    int succeeded = 0;
+    int tries = 0;
+    double median = 0;
+};
+
+// The other user's logins from 127.0.0.1, one every half second (or at once
+// when the last took longer), each on a connection of its own.
+Logins userLogins(World &world, int tries)
+{
+    Logins logins;
+    std::vector<double> times;
+    const QByteArray call = rawLogin("09160000002", "secret1");
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < tries; ++i) {
+        const qint64 due = qint64(i) * 500;
+        if (clock.elapsed() < due)
+            std::this_thread::sleep_for(std::chrono::milliseconds(due - clock.elapsed()));
+        RawHttpClient client(world.port);
+        QElapsedTimer timer;
+        timer.start();
+        int status = 0;
+        if (client.send(call) && client.readable(callMillis))
+            status = client.readReply().mid(9, 3).toInt();
+        times.push_back(status == 0 ? callMillis : double(timer.nsecsElapsed()) / 1e6);
+        ++logins.tries;
+        if (status == 200)
+            ++logins.succeeded;
+    }
+    logins.median = median(times);
+    return logins;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -184,6 +227,8 @@ int main(int argc, char *argv[])
     qputenv("NILAR_SERVICE_CALLS_PER_ADDRESS", "100000000");
     int connections = 64;
     int calls = 7;
+    int loginTries = 20;
+    QStringList floods = { QStringLiteral("invoices"), QStringLiteral("logins"), QStringLiteral("escaped") };
     std::vector<int> spreads;
     const QStringList arguments = app.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -191,6 +236,10 @@ int main(int argc, char *argv[])
             connections = arguments[++i].toInt();
         else if (arguments[i] == QLatin1String("--calls") && i + 1 < arguments.size())
             calls = arguments[++i].toInt();
+        else if (arguments[i] == QLatin1String("--logins") && i + 1 < arguments.size())
+            loginTries = std::clamp(arguments[++i].toInt(), 1, 200);
+        else if (arguments[i] == QLatin1String("--floods") && i + 1 < arguments.size())
+            floods = arguments[++i].split(QLatin1Char(','));
         else
             spreads.push_back(arguments[i].toInt());
     }
@@ -206,24 +255,41 @@ int main(int argc, char *argv[])
     if (spreads == std::vector<int> { -1 })
         return 0;
     const Figures base = measure(world, calls);
+    const Logins baseLogins = userLogins(world, std::min(loginTries, 8));
     std::printf(
-        "%d connections, %d timed calls each; medians in ms; before any flood: read %.1f, write %.1f\n",
-        connections, calls, base.read, base.write);
-    std::printf("%-4s %-28s %12s %12s\n", "K", "flood", "user read", "user write");
-    const auto row = [&](int k, const char *name, auto makeCall) {
+        "%d connections, %d timed calls each; medians in ms; before any flood: read %.1f, write %.1f, "
+        "another user's login %.1f (%d of %d succeeded)\n",
+        connections, calls, base.read, base.write, baseLogins.median, baseLogins.succeeded, baseLogins.tries);
+    std::printf("%-4s %-34s %12s %12s %16s %14s\n", "K", "flood", "user read", "user write",
+        "logins succeeded", "login median");
+    const auto row = [&](int k, const char *name, auto makeCall, bool logins) {
         Figures under;
+        Logins signIns;
         {
             Flood flood(world.port, connections, k, makeCall);
             flood.awaitUnderWay(std::max(1, std::min(k, connections)));
             under = measure(world, calls);
+            if (logins)
+                signIns = userLogins(world, loginTries);
         }
-        std::printf("%-4d %-28s %12.1f %12.1f\n", k, name, under.read, under.write);
+        std::printf("%-4d %-34s %12.1f %12.1f", k, name, under.read, under.write);
+        if (logins)
+            std::printf(" %9d of %-4d %14.1f", signIns.succeeded, signIns.tries, signIns.median);
+        std::printf("\n");
         std::fflush(stdout);
     };
     for (const int k : spreads) {
         const QByteArray floodInvoice = world.floodInvoice;
-        row(k, "another user's invoices", [floodInvoice](int, int) { return floodInvoice; });
-        row(k, "logins of made-up phones", [](int c, int i) { return loginRequest(c, i); });
+        if (floods.contains(QLatin1String("invoices")))
+            row(
+                k, "another user's invoices", [floodInvoice](int, int) { return floodInvoice; }, false);
+        if (floods.contains(QLatin1String("logins")))
+            row(
+                k, "logins of made-up phones", [](int c, int i) { return loginRequest(c, i); }, true);
+        if (floods.contains(QLatin1String("escaped")))
+            row(
+                k, "logins of made-up phones, escaped",
+                [](int c, int i) { return loginRequest(c, i, escapedLoginPaths[(c + i) % 3]); }, true);
     }
     return 0;
 }

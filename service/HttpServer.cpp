@@ -148,6 +148,11 @@ void HttpServer::setClassifier(Classifier classify)
     m_impl->classify = std::move(classify);
 }
 
+void HttpServer::setHashingRefused(std::function<void(const std::string &address)> refused)
+{
+    m_impl->hashingRefused = std::move(refused);
+}
+
 unsigned HttpServer::workerCount()
 {
     return std::max(8U, std::thread::hardware_concurrency());
@@ -186,8 +191,8 @@ int HttpServer::bind(const std::string &host, int port, std::string *error)
         return -1;
     }
     const unsigned workers = workerCount();
-    m_impl->workers.emplace(FairWorkers::Limits {
-        workers, workers / 2, workers / 2, 1, m_impl->limits.hashingCalls, m_impl->limits.hashingPlaces });
+    m_impl->workers.emplace(FairWorkers::Limits { workers, workers / 2, workers / 2, 1,
+        m_impl->limits.hashingCalls, m_impl->limits.hashingWaitingPerAddress, m_impl->limits.hashingWait });
     return acceptor.local_endpoint().port();
 }
 

@@ -58,11 +58,14 @@ public:
         // together; one address may hold a quarter of it, or one request of
         // the largest size when that is more (see holdRequest).
         std::size_t requestBodyBytes = std::size_t(40) * 1024 * 1024;
-        // Requests that hash a password: running at once, and waiting for
-        // a worker or running, all together; one more is refused (503) at
-        // once.
+        // Requests that hash a password (the one gate they pass, see
+        // FairWorkers): the places they run in at once, shared by address;
+        // how many an address may have waiting for one (one more is
+        // refused, 503, at once); and how long one waits before it is
+        // refused (503).
         unsigned hashingCalls = 2;
-        unsigned hashingPlaces = 4;
+        unsigned hashingWaitingPerAddress = 2;
+        std::chrono::milliseconds hashingWait { 10000 };
     };
 
     // How a complete request waits for a worker.
@@ -99,6 +102,10 @@ public:
     // Without one, every request waits by address, and only GET and HEAD
     // count as reads.
     void setClassifier(Classifier classify);
+    // Told, with the client's address, of each request that hashes a
+    // password turned away as busy before it ran: a refusal costs its
+    // address as the call would have. Called on the event loop.
+    void setHashingRefused(std::function<void(const std::string &address)> refused);
 
     // Raises the process's file-descriptor limit as far as it goes, then
     // binds the address (reusable while old connections linger in

@@ -4,6 +4,7 @@
 #include "Auth.h"
 #include "Call.h"
 #include "Database.h"
+#include "FairWorkers.h"
 #include "HttpServer.h"
 
 #include <QDebug>
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -111,9 +113,48 @@ void Router::get(const std::string &path, JsonHandler handler)
 
 void Router::post(const std::string &path, JsonHandler handler, Work work)
 {
-    if (work == Work::HashesPassword)
+    if (work == Work::HashesPassword) {
         m_hashingPaths.insert(basePath + path);
+        // Password hashing passes one gate, the place the transport gives
+        // it before the call runs; a call that reached it without one (a
+        // path the queueing read otherwise than the routing) is turned away
+        // rather than hashing outside it. One refused (a wrong password, an
+        // unknown phone, past an allowance) puts its client's next turns
+        // behind those of clients that sign in.
+        handler = [handler = std::move(handler)](Call &call) {
+            if (!FairWorkers::holdsHashingPlace())
+                throw ApiException(503, fallbackMessage(503));
+            try {
+                return handler(call);
+            } catch (const ApiException &refusal) {
+                if (refusal.status() != 503)
+                    FairWorkers::hashingFailed();
+                throw;
+            }
+        };
+    }
     m_server.Post(basePath + path, wrap(jsonReply(std::move(handler))));
+}
+
+std::string Router::handedValue(std::string_view value)
+{
+    // httplib percent-decodes every header's value but Location's.
+    return httplib::detail::decode_url(std::string(value), false);
+}
+
+std::string Router::routedPath(std::string_view target)
+{
+    // As httplib reads its request line: the target's first part that is
+    // not empty once split at '?' and trimmed, then percent-decoded (%XX
+    // and %uXXXX) without turning '+' into a space.
+    std::string path;
+    bool first = true;
+    httplib::detail::split(
+        target.data(), target.data() + target.size(), '?', [&](const char *b, const char *e) {
+            if (std::exchange(first, false))
+                path = httplib::detail::decode_url(std::string(b, e), false);
+        });
+    return path;
 }
 
 void Router::patch(const std::string &path, JsonHandler handler)
@@ -166,25 +207,31 @@ void Router::installQueueing()
     // session and never waits for a lock: a busy database makes the call
     // wait by its address, as one without a session would.
     auto sessions = std::make_shared<Database>(m_database.path());
-    m_transport.setClassifier([sessions, hashing = m_hashingPaths, opened = false](std::string_view method,
-                                  std::string_view target,
-                                  std::string_view authorization) mutable -> HttpServer::Queueing {
-        HttpServer::Queueing queueing;
-        queueing.hashesPassword = method == "POST" && hashing.contains(target.substr(0, target.find('?')));
-        if (authorization.empty())
-            return queueing;
-        try {
-            const QSqlDatabase db = sessions->connection();
-            if (!opened) {
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = 1"));
-                opened = true;
+    // A login or sign-up turned away before it ran costs its address one
+    // of its calls without a session, as the call itself would have.
+    m_transport.setHashingRefused(
+        [&throttle = m_throttle](const std::string &address) { throttle.spendRefusedCall(address); });
+    m_transport.setClassifier(
+        [sessions, hashing = m_hashingPaths, opened = false](std::string_view method, std::string_view target,
+            std::string_view authorization) mutable -> HttpServer::Queueing {
+            HttpServer::Queueing queueing;
+            // By the route that will serve it and the session its handler will
+            // read, however its path and its session are spelled.
+            queueing.hashesPassword = method == "POST" && hashing.contains(routedPath(target));
+            if (authorization.empty())
+                return queueing;
+            try {
+                const QSqlDatabase db = sessions->connection();
+                if (!opened) {
+                    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+                    QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = 1"));
+                    opened = true;
+                }
+                if (const auto session = Auth::sessionForAuthorization(db, handedValue(authorization)))
+                    queueing.user = session->userId.toStdString();
+            } catch (const std::exception &) {
+                // by address
             }
-            if (const auto session = Auth::sessionForAuthorization(db, std::string(authorization)))
-                queueing.user = session->userId.toStdString();
-        } catch (const std::exception &) {
-            // by address
-        }
-        return queueing;
-    });
+            return queueing;
+        });
 }

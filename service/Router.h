@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <set>
 #include <string>
+#include <string_view>
 
 class AttachmentStore;
 class Call;
@@ -41,6 +42,11 @@ public:
     // Tells the transport how each request waits for a worker: a valid
     // session's by its user, others by address, password hashing apart.
     void installQueueing();
+
+    // The path a request's target is routed by, and a header's value as the
+    // calls read it (httplib's reading of each).
+    static std::string routedPath(std::string_view target);
+    static std::string handedValue(std::string_view value);
 
     static void replyJson(httplib::Response &response, int status, const QJsonValue &body);
     // A reply already written as JSON text.

@@ -4,8 +4,6 @@
 #include "Router.h"
 #include "handlers/Handlers.h"
 
-#include <algorithm>
-
 Service::Service(Options options)
     : m_options(std::move(options))
     , m_database(m_options.databasePath)
@@ -29,14 +27,7 @@ int Service::start(QString *error)
     }
 
     m_server.setMaxBodyBytes(maxBodyBytes);
-    HttpServer::Limits transport = m_options.transport;
-    // Hashing calls run on as many workers as there are places to hash in,
-    // and wait for one outside the workers as long as there is a place to
-    // wait; the others are turned away at once.
-    transport.hashingCalls = unsigned(std::max(1, m_options.throttle.hashes));
-    transport.hashingPlaces
-        = unsigned(std::max(1, m_options.throttle.hashes + m_options.throttle.hashWaiters));
-    m_server.setLimits(transport);
+    m_server.setLimits(m_options.transport);
     Router router(m_server, m_database, m_attachments, m_throttle);
     Handlers::registerSession(router);
     Handlers::registerBooks(router);

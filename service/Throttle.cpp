@@ -4,23 +4,14 @@
 #include "Auth.h"
 #include "ClientAddress.h"
 
-#include <chrono>
-
 namespace {
 
 // Addresses whose windows are over are forgotten once this many are known.
 constexpr std::size_t prunedAbove = 4096;
-// The longest a call waits for a place to hash in.
-constexpr auto longestHashWait = std::chrono::seconds(10);
 
 [[noreturn]] void refuseTooMany()
 {
     throw ApiException(429, QStringLiteral("تعداد تلاش ها بیش از حد مجاز است، کمی بعد دوباره تلاش کنید"));
-}
-
-[[noreturn]] void refuseBusy()
-{
-    throw ApiException(503, QStringLiteral("سرور مشغول است، دوباره تلاش کنید"));
 }
 
 } // namespace
@@ -32,7 +23,15 @@ Throttle::Throttle(Settings settings)
 
 Throttle::CallUse Throttle::spendCall(const std::string &address)
 {
-    return spend(m_calls, address, m_settings.addressCalls, m_settings.addressCallWindowSeconds);
+    auto use = spend(m_calls, address, m_settings.addressCalls, m_settings.addressCallWindowSeconds);
+    if (!use)
+        refuseTooMany();
+    return std::move(*use);
+}
+
+void Throttle::spendRefusedCall(const std::string &address)
+{
+    (void)spend(m_calls, address, m_settings.addressCalls, m_settings.addressCallWindowSeconds);
 }
 
 void Throttle::giveBack(const CallUse &use)
@@ -46,10 +45,11 @@ void Throttle::giveBack(const CallUse &use)
 
 void Throttle::spendSignUp(const std::string &address)
 {
-    (void)spend(m_signUps, address, m_settings.addressSignUps, m_settings.addressSignUpWindowSeconds);
+    if (!spend(m_signUps, address, m_settings.addressSignUps, m_settings.addressSignUpWindowSeconds))
+        refuseTooMany();
 }
 
-Throttle::CallUse Throttle::spend(
+std::optional<Throttle::CallUse> Throttle::spend(
     Windows &windows, const std::string &address, int allowance, qint64 windowSeconds)
 {
     const qint64 now = Auth::now();
@@ -64,33 +64,7 @@ Throttle::CallUse Throttle::spend(
     if (window.uses == 0)
         window.start = now;
     if (window.uses >= allowance)
-        refuseTooMany();
+        return std::nullopt;
     ++window.uses;
-    return { std::move(key), window.start };
-}
-
-Throttle::HashPlace::HashPlace(Throttle &throttle)
-    : m_throttle(throttle)
-{
-    std::unique_lock lock(throttle.m_mutex);
-    if (throttle.m_hashing >= throttle.m_settings.hashes) {
-        if (throttle.m_waiting >= throttle.m_settings.hashWaiters)
-            refuseBusy();
-        ++throttle.m_waiting;
-        const bool freed = throttle.m_placeFreed.wait_for(
-            lock, longestHashWait, [&throttle] { return throttle.m_hashing < throttle.m_settings.hashes; });
-        --throttle.m_waiting;
-        if (!freed)
-            refuseBusy();
-    }
-    ++throttle.m_hashing;
-}
-
-Throttle::HashPlace::~HashPlace()
-{
-    {
-        const std::lock_guard lock(m_throttle.m_mutex);
-        --m_throttle.m_hashing;
-    }
-    m_throttle.m_placeFreed.notify_one();
+    return CallUse { std::move(key), window.start };
 }

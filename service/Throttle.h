@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QtGlobal>
-#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 // What one client may cost the service before it is turned away: the calls
 // anyone may make without a session (login, sign-up, verification, resend)
-// are counted per client address, new sign-ups more strictly, and password
-// hashing, the dearest work of all, runs in a few places at once so that it
-// never holds every worker. Counts live in memory: they guard the service,
+// are counted per client address, new sign-ups more strictly. (Password
+// hashing, the dearest work of all, waits for its place before its call
+// runs: see FairWorkers.) Counts live in memory: they guard the service,
 // not the accounts (the per-phone allowances in Auth do that, in the
 // database). Windows follow Auth::now(), so tests can step past them.
 class Throttle {
@@ -20,8 +20,6 @@ public:
         qint64 addressCallWindowSeconds = 600;
         int addressSignUps = 30; // new accounts per address and window
         qint64 addressSignUpWindowSeconds = 3600;
-        int hashes = 2; // password hashes running at once
-        int hashWaiters = 2; // calls that may wait for a free place
     };
 
     explicit Throttle(Settings settings);
@@ -40,20 +38,10 @@ public:
     // Counts one new account made from the address; refuses (429) past it.
     void spendSignUp(const std::string &address);
 
-    // One of the places password hashing runs in, held while it lives.
-    class HashPlace {
-    public:
-        explicit HashPlace(Throttle &throttle);
-        ~HashPlace();
-        HashPlace(const HashPlace &) = delete;
-        HashPlace &operator=(const HashPlace &) = delete;
-
-    private:
-        Throttle &m_throttle;
-    };
-    // Waits for a free place when few others wait; refuses (503) when the
-    // queue is full or the wait runs too long.
-    [[nodiscard]] HashPlace hashPlace() { return HashPlace(*this); }
+    // Counts a call without a session the transport turned away before it
+    // ran (no place to hash in): it costs its address as the call would
+    // have, without a reply of its own past the allowance.
+    void spendRefusedCall(const std::string &address);
 
 private:
     struct Window {
@@ -61,13 +49,12 @@ private:
         int uses = 0;
     };
     using Windows = std::unordered_map<std::string, Window>;
-    CallUse spend(Windows &windows, const std::string &address, int allowance, qint64 windowSeconds);
+    // Null past the allowance.
+    std::optional<CallUse> spend(
+        Windows &windows, const std::string &address, int allowance, qint64 windowSeconds);
 
     Settings m_settings;
     std::mutex m_mutex;
     Windows m_calls;
     Windows m_signUps;
-    std::condition_variable m_placeFreed;
-    int m_hashing = 0;
-    int m_waiting = 0;
 };

@@ -33,7 +33,7 @@ bool readLimits(Service::Options &options)
 {
     auto &transport = options.transport;
     auto &throttle = options.throttle;
-    throttle.hashes = std::max(1, int(HttpServer::workerCount() / 4));
+    transport.hashingCalls = std::max(1U, HttpServer::workerCount() / 4);
     qint64 keepAlive = transport.keepAlive.count();
     qint64 unsentMiB = qint64(transport.unsentReplyBytes >> 20);
     qint64 bodyMiB = qint64(transport.requestBodyBytes >> 20);
@@ -44,12 +44,12 @@ bool readLimits(Service::Options &options)
         && readSetting("NILAR_SERVICE_REQUEST_BODY_MIB", 1, bodyMiB)
         && readSetting("NILAR_SERVICE_CALLS_PER_ADDRESS", 1, throttle.addressCalls)
         && readSetting("NILAR_SERVICE_SIGNUPS_PER_ADDRESS", 1, throttle.addressSignUps)
-        && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, throttle.hashes)
+        && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, transport.hashingCalls)
         && readSetting("NILAR_SERVICE_PURGE_BATCH_ROWS", 1, options.purgeBatchRows);
     transport.keepAlive = std::chrono::seconds(keepAlive);
     transport.unsentReplyBytes = std::size_t(unsentMiB) << 20;
     transport.requestBodyBytes = std::size_t(bodyMiB) << 20;
-    throttle.hashWaiters = throttle.hashes;
+    transport.hashingWaitingPerAddress = transport.hashingCalls;
     return ok;
 }
 

@@ -76,21 +76,16 @@ const QString phoneTaken = QStringLiteral("این شماره همراه قبلا
 // the same password.
 void signUpAgain(Call &call, const StoredUser &before, const QString &phone, const QString &password)
 {
-    bool samePerson = false;
+    // The call holds its place to hash in from before it ran: one turned
+    // away for want of a place tried nothing, and spent nothing.
     {
-        // Held first: a sign-up turned away for want of a place to hash in
-        // tried nothing, so it spends nothing.
-        const auto place = call.throttle().hashPlace();
-        {
-            SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-            Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
-            tx.commit();
-        }
-        if (before.verified)
-            throw ApiException(409, phoneTaken);
-        samePerson = Auth::verifyPassword(password, before.passwordHash);
+        SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+        Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
+        tx.commit();
     }
-    if (!samePerson)
+    if (before.verified)
+        throw ApiException(409, phoneTaken);
+    if (!Auth::verifyPassword(password, before.passwordHash))
         throw ApiException(409, phoneTaken);
 
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
@@ -127,15 +122,11 @@ QJsonValue signUp(Call &call)
         return message(QStringLiteral("ثبت نام با موفقیت انجام شد"));
     }
 
-    // A new account: the address's allowance once there is a place to hash
-    // in (a sign-up turned away for want of one spends none), and the slow
-    // hashing before the write lock is taken.
-    QString passwordHash;
-    {
-        const auto place = call.throttle().hashPlace();
-        call.throttle().spendSignUp(call.clientAddress());
-        passwordHash = Auth::hashPassword(password);
-    }
+    // A new account: the address's allowance (the call holds its place to
+    // hash in, so a sign-up turned away for want of one spent none), and
+    // the slow hashing before the write lock is taken.
+    call.throttle().spendSignUp(call.clientAddress());
+    const QString passwordHash = Auth::hashPassword(password);
     SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
     Auth::purgeUnverified(call.db());
     if (userOfPhone(call.db(), phone))
@@ -209,25 +200,23 @@ QJsonValue login(Call &call)
     const QString phone = phoneNumber(call);
     const QString password = call.fields().text(QStringLiteral("password"));
 
-    // The try is counted once there is a place to hash in, and before the
-    // slow check, so tries sent side by side are all counted and a login
-    // turned away as busy costs the phone nothing. An unknown phone costs
-    // the same hashing and gets the same reply as a wrong password.
+    // The try is counted before the slow check, so tries sent side by side
+    // are all counted; the call holds its place to hash in from before it
+    // ran, so a login turned away as busy costs the phone nothing. An
+    // unknown phone costs the same hashing and gets the same reply as a
+    // wrong password.
     std::optional<StoredUser> user;
-    bool matches = false;
     {
-        const auto place = call.throttle().hashPlace();
-        {
-            SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
-            Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
-            user = userOfPhone(call.db(), phone);
-            tx.commit();
-        }
-        if (user)
-            matches = Auth::verifyPassword(password, user->passwordHash);
-        else
-            Auth::verifyAgainstNothing(password);
+        SqlTransaction tx(call.db(), SqlTransaction::Mode::Write);
+        Auth::spendAllowance(call.db(), phone, Auth::Limit::Login);
+        user = userOfPhone(call.db(), phone);
+        tx.commit();
     }
+    bool matches = false;
+    if (user)
+        matches = Auth::verifyPassword(password, user->passwordHash);
+    else
+        Auth::verifyAgainstNothing(password);
     if (!matches)
         throw ApiException(401, QStringLiteral("شماره همراه یا رمزعبور اشتباه است"));
 

@@ -500,7 +500,14 @@ void Connection::dispatch()
         return refuse(503);
     m_dispatched = true;
     const bool keepOpen = !last && request.keep_alive();
-    const bool posted = m_server.workers->post(client, lane,
+    std::move_only_function<void()> refuse;
+    if (lane == FairWorkers::Lane::Hashing) {
+        refuse = [self = shared_from_this(), keepOpen] {
+            asio::post(self->m_socket.get_executor(), [self, keepOpen] { self->refuseHashing(keepOpen); });
+        };
+    }
+    const bool posted = m_server.workers->post(
+        client, lane,
         [self = shared_from_this(), head = std::move(head), body = std::move(body), last]() mutable {
             auto outcome
                 = self->m_server.dispatcher.dispatch(std::move(head), std::move(body), self->m_peer, last);
@@ -508,11 +515,19 @@ void Connection::dispatch()
             asio::post(self->m_socket.get_executor(), [self, outcome = std::move(outcome), sent]() mutable {
                 self->reply(std::move(outcome), sent);
             });
-        });
-    // No place to hash a password in: turned away at once, as the call
-    // itself would be, rather than waiting behind the others.
+        },
+        std::move(refuse));
+    // No place for its address to wait for a place to hash a password in:
+    // turned away at once rather than kept waiting.
     if (!posted)
-        reply({ m_server.refusal(503, keepOpen), {}, !keepOpen }, 0);
+        refuseHashing(keepOpen);
+}
+
+void Connection::refuseHashing(bool keepOpen)
+{
+    if (m_server.hashingRefused)
+        m_server.hashingRefused(m_peer.remoteIp);
+    reply({ m_server.refusal(503, keepOpen), {}, !keepOpen }, 0);
 }
 
 std::size_t Connection::sendNow(const Dispatcher::Outcome &reply)

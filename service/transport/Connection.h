@@ -113,6 +113,9 @@ private:
     // closes; a malformed request is told so.
     void failedRead(beast::error_code ec);
     void dispatch();
+    // A request that hashes a password turned away as busy, at once or
+    // after waiting its longest for a place.
+    void refuseHashing(bool keepOpen);
     // On the worker, while nothing else uses the socket: sends what the
     // socket takes at once (a small reply whole), sparing the client a
     // hand-over to the event loop. Returns the bytes sent.

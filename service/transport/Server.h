@@ -26,6 +26,7 @@ public:
     Dispatcher dispatcher;
     std::function<void(httplib::Response &)> fillRefusal;
     HttpServer::Classifier classify;
+    std::function<void(const std::string &)> hashingRefused;
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
     HttpServer::Limits limits;
 

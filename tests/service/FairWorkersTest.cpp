@@ -20,23 +20,38 @@ public:
             std::unique_lock lock(m_mutex);
             m_started.insert(name);
             m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_open; });
+            m_changed.wait(lock, [this, &name] { return m_open || m_released.contains(name); });
             m_finished.insert(name);
             m_changed.notify_all();
         };
     }
 
-    bool awaitStarted(const std::string &name)
+    bool awaitStarted(const std::string &name) { return awaitIn(m_started, name); }
+    bool started(const std::string &name) { return holds(m_started, name); }
+
+    // Lets one job finish, and waits until it has.
+    bool release(const std::string &name)
     {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_started.contains(name); });
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released.insert(name);
+        }
+        m_changed.notify_all();
+        return awaitIn(m_finished, name);
     }
 
-    bool started(const std::string &name)
+    // A job that says it was refused, in place of one that ran.
+    std::move_only_function<void()> refusal(std::string name)
     {
-        const std::lock_guard lock(m_mutex);
-        return m_started.contains(name);
+        return [this, name = std::move(name)] {
+            const std::lock_guard lock(m_mutex);
+            m_refused.insert(name);
+            m_changed.notify_all();
+        };
     }
+
+    bool awaitRefused(const std::string &name) { return awaitIn(m_refused, name); }
+    bool refused(const std::string &name) { return holds(m_refused, name); }
 
     bool awaitFinished(std::size_t count)
     {
@@ -50,14 +65,36 @@ public:
     }
 
 private:
+    bool awaitIn(const std::set<std::string> &names, const std::string &name)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return names.contains(name); });
+    }
+
+    bool holds(const std::set<std::string> &names, const std::string &name)
+    {
+        const std::lock_guard lock(m_mutex);
+        return names.contains(name);
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::set<std::string> m_started;
     std::set<std::string> m_finished;
+    std::set<std::string> m_released;
+    std::set<std::string> m_refused;
     bool m_open = false;
 };
 
 using Lane = FairWorkers::Lane;
+
+// The limits the service sets on a machine of eight workers or fewer.
+constexpr FairWorkers::Limits eightWorkers { .workers = 8,
+    .perClient = 4,
+    .writes = 4,
+    .writesPerClient = 1,
+    .hashing = 2,
+    .hashingWaitingPerClient = 2 };
 
 } // namespace
 
@@ -67,40 +104,116 @@ class FairWorkersTest : public QObject {
 private slots:
     void aReadFindsAWorkerBesideWritesAndHashing();
     void aReadGoesAheadOfItsClientsHeldBackWrite();
+    void aFreedHashingPlaceGoesToAClientRunningNone();
+    void aHashingRequestWaitsItsLongestThenIsRefused();
+    void aClientWhoseHashingFailedWaitsBehindOthers();
 };
 
 // Writers and password hashing each keep to their share of the workers,
-// so a read always finds one free; a hash with no place left is refused.
+// so a read always finds one free; an address's hash beyond its waiting
+// places is refused, and another address's is not.
 void FairWorkersTest::aReadFindsAWorkerBesideWritesAndHashing()
 {
     Board board;
     {
-        FairWorkers workers({ .workers = 8,
-            .perClient = 4,
-            .writes = 4,
-            .writesPerClient = 1,
-            .hashing = 2,
-            .hashingPlaces = 4 });
+        FairWorkers workers(eightWorkers);
         for (int i = 0; i < 5; ++i) {
             const std::string client = "writer " + std::to_string(i);
             QVERIFY(workers.post(client, Lane::Write, board.job(client)));
         }
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "hash " + std::to_string(i);
+            QVERIFY(workers.post("address", Lane::Hashing, board.job(name)));
+            QVERIFY(board.awaitStarted(name));
+        }
+        for (int i = 2; i < 4; ++i)
             QVERIFY(workers.post("address", Lane::Hashing, board.job("hash " + std::to_string(i))));
-        QVERIFY(!workers.post("another address", Lane::Hashing, board.job("hash refused")));
+        QVERIFY(!workers.post("address", Lane::Hashing, board.job("hash refused")));
+        QVERIFY(workers.post("another address", Lane::Hashing, board.job("another's hash")));
 
         QVERIFY(workers.post("reader", Lane::Read, board.job("read")));
         QVERIFY(board.awaitStarted("read"));
         // A writer's own read runs beside its write.
         QVERIFY(workers.post("writer 0", Lane::Read, board.job("writer's read")));
         QVERIFY(board.awaitStarted("writer's read"));
-        QVERIFY(board.awaitStarted("hash 1"));
         QVERIFY(!board.started("writer 4"));
-        QVERIFY(!board.started("hash 2") && !board.started("hash 3"));
+        QVERIFY(!board.started("hash 2") && !board.started("hash 3") && !board.started("another's hash"));
         // The ones held back run once the others are done.
-        QVERIFY(board.awaitFinished(5 + 4 + 2));
+        QVERIFY(board.awaitFinished(5 + 5 + 2));
     }
     QVERIFY(!board.started("hash refused"));
+}
+
+// One address holds every place to hash in and has more waiting; another
+// address's request, come last, has the next place set free, and the first
+// address's waiting ones the places after it.
+void FairWorkersTest::aFreedHashingPlaceGoesToAClientRunningNone()
+{
+    Board board;
+    FairWorkers workers(eightWorkers);
+    for (const std::string name : { "flood 0", "flood 1" }) {
+        QVERIFY(workers.post("flood", Lane::Hashing, board.job(name)));
+        QVERIFY(board.awaitStarted(name));
+    }
+    QVERIFY(workers.post("flood", Lane::Hashing, board.job("flood 2")));
+    QVERIFY(workers.post("flood", Lane::Hashing, board.job("flood 3")));
+    QVERIFY(workers.post("user", Lane::Hashing, board.job("user")));
+    QVERIFY(!board.started("user"));
+
+    QVERIFY(board.release("flood 0"));
+    QVERIFY(board.awaitStarted("user"));
+    QVERIFY(!board.started("flood 2"));
+    QVERIFY(board.release("flood 1"));
+    QVERIFY(board.awaitStarted("flood 2"));
+    QVERIFY(!board.started("flood 3"));
+    QVERIFY(board.awaitFinished(5));
+}
+
+// A request that waits for a place longer than the longest wait is told so
+// in place of running; once a place is free, the next one runs.
+void FairWorkersTest::aHashingRequestWaitsItsLongestThenIsRefused()
+{
+    Board board;
+    FairWorkers::Limits limits = eightWorkers;
+    limits.hashing = 1;
+    limits.hashingWaitingPerClient = 1;
+    limits.hashingWait = std::chrono::milliseconds(50);
+    FairWorkers workers(limits);
+    QVERIFY(workers.post("flood", Lane::Hashing, board.job("flood")));
+    QVERIFY(board.awaitStarted("flood"));
+    QVERIFY(workers.post("user", Lane::Hashing, board.job("late"), board.refusal("late")));
+    QVERIFY(board.awaitRefused("late"));
+    QVERIFY(!board.started("late"));
+    // Its place to wait in is free again.
+    QVERIFY(workers.post("user", Lane::Hashing, board.job("user"), board.refusal("user")));
+    QVERIFY(board.release("flood"));
+    QVERIFY(board.awaitStarted("user"));
+    QVERIFY(board.awaitFinished(2));
+    QVERIFY(!board.refused("user"));
+}
+
+// Among clients running none, one whose hashing failed lately (a guesser)
+// has the next place after one whose hashing did not, though it came first.
+void FairWorkersTest::aClientWhoseHashingFailedWaitsBehindOthers()
+{
+    Board board;
+    FairWorkers::Limits limits = eightWorkers;
+    limits.hashing = 1;
+    FairWorkers workers(limits);
+    QVERIFY(workers.post("guesser", Lane::Hashing, [job = board.job("guess 0")]() mutable {
+        job();
+        FairWorkers::hashingFailed();
+    }));
+    QVERIFY(board.release("guess 0"));
+    QVERIFY(workers.post("holder", Lane::Hashing, board.job("held")));
+    QVERIFY(board.awaitStarted("held"));
+    QVERIFY(workers.post("guesser", Lane::Hashing, board.job("guess 1")));
+    QVERIFY(workers.post("user", Lane::Hashing, board.job("user")));
+
+    QVERIFY(board.release("held"));
+    QVERIFY(board.awaitStarted("user"));
+    QVERIFY(!board.started("guess 1"));
+    QVERIFY(board.awaitFinished(4));
 }
 
 // A client's second write waits for its first; its read does not.
@@ -112,7 +225,7 @@ void FairWorkersTest::aReadGoesAheadOfItsClientsHeldBackWrite()
         .writes = 2,
         .writesPerClient = 1,
         .hashing = 1,
-        .hashingPlaces = 2 });
+        .hashingWaitingPerClient = 1 });
     QVERIFY(workers.post("user", Lane::Write, board.job("first write")));
     QVERIFY(board.awaitStarted("first write"));
     QVERIFY(workers.post("user", Lane::Write, board.job("second write")));

@@ -1,7 +1,9 @@
 // A crowd's load leaves a signed-in user served: connections from one
 // address or spread over several post the largest invoices, fetch their own
-// large record or log in with made-up phones, without pause, while a user on
-// 127.0.0.1 reads its record and edits its profile. The crowd may be on the
+// large record or log in with made-up phones (to the login's path as the app
+// spells it, or spelled with escapes), without pause, while a user on
+// 127.0.0.1 reads its record, edits its profile and, under a crowd of logins
+// from other addresses, logs in, which must succeed. The crowd may be on the
 // user's own address, or be the user itself. Each of the user's calls is
 // timed against its own figures before the crowd came, in the same run; the
 // bounds are loose enough for a loaded machine and far below a wait behind
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -42,12 +45,16 @@ double peakMiB(qint64 processId)
 }
 
 // A login for a made-up phone, the `i`th of a crowd's connection `c`.
-QByteArray madeUpLogin(int c, int i)
+QByteArray madeUpLogin(int c, int i, const QByteArray &path = "users/login")
 {
     return rawLogin(
         "0917" + QByteArray::number(c).rightJustified(2, '0') + QByteArray::number(i).rightJustified(5, '0'),
-        "guess-1");
+        "guess-1", path);
 }
+
+// The login's path spelled with escapes, as a client may: each one reaches
+// the login.
+const QByteArray escapedLoginPaths[] = { "users/%6Cogin", "users%2Flogin", "%75sers/login" };
 
 // Calls sent over and over on connections of their own, spread over
 // `addresses` addresses from 127.0.0.2 on (0: the user's own, 127.0.0.1),
@@ -98,7 +105,9 @@ private slots:
 };
 
 // What the crowd sends.
-enum class Load { invoices, ownRecord, logins };
+// What the crowd sends: with `escapedSession`, the invoices name their
+// session with escapes, which the calls read as the plain one.
+enum class Load { invoices, escapedSession, ownRecord, logins, escapedLogins };
 // Whose it is: another user's (or no one's), or the user's own.
 enum class Sender { another, theUser };
 
@@ -120,7 +129,12 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed_data()
     QTest::newRow("own large record") << Load::ownRecord << 1 << Sender::another;
     // One account's flood spread over addresses waits as one client.
     QTest::newRow("largest invoices over 16 addresses") << Load::invoices << 16 << Sender::another;
+    QTest::newRow("largest invoices over 16 addresses, session escaped")
+        << Load::escapedSession << 16 << Sender::another;
+    QTest::newRow("logins from one address") << Load::logins << 1 << Sender::another;
     QTest::newRow("logins over 16 addresses") << Load::logins << 16 << Sender::another;
+    // A login is a login however its path is spelled.
+    QTest::newRow("escaped logins over 4 addresses") << Load::escapedLogins << 4 << Sender::another;
     // Many users share one address: a signed-in user waits by user.
     QTest::newRow("logins from the user's address") << Load::logins << 0 << Sender::another;
     QTest::newRow("largest invoices from the user's address") << Load::invoices << 0 << Sender::another;
@@ -191,6 +205,7 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
         return rawRequest("PATCH", "user", userToken, "application/json", body);
     };
     const QByteArray signIn = rawLogin("09160000002", "secret1");
+    const bool signsIn = (load == Load::logins || load == Load::escapedLogins) && addresses > 0;
     int written = 0;
     const auto measure = [&](QList<double> &reads, QList<double> &writes, QList<double> &logins) {
         // A connection of its own each time: one kept idle meanwhile closes.
@@ -205,12 +220,12 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
                 QCOMPARE(writeStatus, 200);
                 writes.append(writeMillis);
             }
-            if (load == Load::logins) {
-                // Answered, or turned away at once for want of a place to
-                // hash in; never kept waiting behind the crowd's.
+            // The places to hash in are shared by address: a crowd's logins
+            // from the user's own address share its places with the user's.
+            if (signsIn) {
                 RawHttpClient login(port);
                 const auto [loginStatus, loginMillis] = timedCall(login, signIn);
-                QVERIFY2(loginStatus == 200 || loginStatus == 503, qPrintable(QString::number(loginStatus)));
+                QCOMPARE(loginStatus, 200);
                 logins.append(loginMillis);
             }
         }
@@ -227,8 +242,24 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
     int answered = 0;
     {
         const QByteArray crowdRead = QByteArray(read).replace(userToken.toUtf8(), crowdToken.toUtf8());
+        // The session's first letter as an escape.
+        const QByteArray crowdSession = "Bearer " + crowdToken.toUtf8();
+        const QByteArray escapedInvoice = QByteArray(invoice).replace(crowdSession,
+            "Bearer %" + QByteArray::number(crowdSession.at(7), 16).toUpper() + crowdSession.mid(8));
         const Crowd crowdLoad(port, addresses, [&](int c, int i) {
-            return load == Load::invoices ? invoice : load == Load::ownRecord ? crowdRead : madeUpLogin(c, i);
+            switch (load) {
+            case Load::invoices:
+                return invoice;
+            case Load::escapedSession:
+                return escapedInvoice;
+            case Load::ownRecord:
+                return crowdRead;
+            case Load::logins:
+                break;
+            case Load::escapedLogins:
+                return madeUpLogin(c, i, escapedLoginPaths[(c + i) % std::size(escapedLoginPaths)]);
+            }
+            return madeUpLogin(c, i);
         });
         // Under way: each of the crowd's connections has been answered once
         // over, and its next calls wait.
@@ -253,8 +284,9 @@ void ServiceFairnessTest::aCrowdLeavesTheUserServed()
         qPrintable(QStringLiteral("read %1 ms under the crowd").arg(median(loadedReads))));
     QVERIFY2(median(loadedWrites) < median(baseWrites) + slack,
         qPrintable(QStringLiteral("write %1 ms under the crowd").arg(median(loadedWrites))));
-    // A login waits for at most the few places to hash in ahead of it.
-    QVERIFY2(median(loadedLogins) < 3 * median(baseLogins) + slack,
+    // A login waits for at most a turn of each address hashing, and an
+    // address with none running goes first.
+    QVERIFY2(median(loadedLogins) < (2 + addresses) * median(baseLogins) + slack,
         qPrintable(QStringLiteral("login %1 ms under the crowd").arg(median(loadedLogins))));
 }
 

@@ -42,13 +42,19 @@ std::pair<int, QString> statusAndMessage(const QByteArray &reply)
     };
 }
 
-QByteArray jsonPost(const QByteArray &path, const QJsonObject &body)
+// A POST of a JSON body to the request target as it is written.
+QByteArray jsonPostTo(const QByteArray &target, const QJsonObject &body)
 {
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return "POST /ac/" + path
+    return "POST " + target
         + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
           "Content-Length: "
         + QByteArray::number(json.size()) + "\r\n\r\n" + json;
+}
+
+QByteArray jsonPost(const QByteArray &path, const QJsonObject &body)
+{
+    return jsonPostTo("/ac/" + path, body);
 }
 
 // Logins for made-up phones from other addresses (127.0.0.2 and on, one
@@ -111,8 +117,10 @@ private slots:
     void aSignUpOnATakenPhonePaysFromItsAllowance_data();
     void aSignUpOnATakenPhonePaysFromItsAllowance();
     void passwordHashingLeavesWorkersFree();
-    void aCallTurnedAwayAsBusySpendsNoAllowance_data();
-    void aCallTurnedAwayAsBusySpendsNoAllowance();
+    void aCallTurnedAwayAsBusyCostsOnlyItsAddressCall_data();
+    void aCallTurnedAwayAsBusyCostsOnlyItsAddressCall();
+    void aLoginIsALoginHoweverItsPathIsSpelled_data();
+    void aLoginIsALoginHoweverItsPathIsSpelled();
     void unverifiedSignUpsGoAfterADay_data();
     void unverifiedSignUpsGoAfterADay();
 
@@ -303,8 +311,9 @@ void ServiceFloodTest::aSignUpOnATakenPhonePaysFromItsAllowance()
 }
 
 // A crowd of logins at once from other addresses, each for a phone of its
-// own: one hashes, one waits, the others are told the service is busy, and
-// a call of a signed-in user is answered while the hashing goes on.
+// own: one hashes at a time, each address's waits its turn (told the
+// service is busy only past the longest wait), and a call of a signed-in
+// user is answered while the hashing goes on.
 void ServiceFloodTest::passwordHashingLeavesWorkersFree()
 {
     QVERIFY(start({ { "NILAR_SERVICE_PASSWORD_HASHES", 1 }, { "NILAR_SERVICE_CALLS_PER_ADDRESS", 1000 } }));
@@ -340,28 +349,31 @@ void ServiceFloodTest::passwordHashingLeavesWorkersFree()
         if (code == 503)
             QCOMPARE(message, busy);
     }
-    QVERIFY2(statuses.value(503) > 0, "no login was turned away");
     QVERIFY(statuses.value(401) > 0);
     QCOMPARE(statuses.value(401) + statuses.value(503), 24);
 }
 
-void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance_data()
+void ServiceFloodTest::aCallTurnedAwayAsBusyCostsOnlyItsAddressCall_data()
 {
     QTest::addColumn<Try>("tried");
     QTest::addColumn<int>("allowance"); // of what the try spends (set where it is the address's)
-    QTest::newRow("wrong login") << Try::wrongLogin << 10; // failed logins per phone
-    QTest::newRow("new account") << Try::newAccount << 20; // sign-ups per address
-    QTest::newRow("login of an unknown phone") << Try::unknownPhoneLogin << 20; // calls per address
+    QTest::addColumn<bool>("busyCounts"); // a try turned away as busy counts against it
+    QTest::newRow("wrong login") << Try::wrongLogin << 10 << false; // failed logins per phone
+    QTest::newRow("new account") << Try::newAccount << 20 << false; // sign-ups per address
+    QTest::newRow("login of an unknown phone") << Try::unknownPhoneLogin << 20 << true; // calls per address
 }
 
-// While another address keeps the places to hash in taken, the user's own
-// tries are answered or turned away as busy; only the answered ones spend
-// from its allowance, so once the flood is over exactly what is left of it
-// is still there.
-void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance()
+// While other addresses keep the one place to hash in taken, the user sends
+// its tries two at a time: its address has one place to wait, so one of
+// them may be turned away as busy. Such a try spends nothing of the phone's
+// login allowance or the address's new accounts, but is one of the
+// address's calls without a session, as the call would have been; once the
+// flood is over exactly what is left of each is still there.
+void ServiceFloodTest::aCallTurnedAwayAsBusyCostsOnlyItsAddressCall()
 {
     QFETCH(Try, tried);
     QFETCH(int, allowance);
+    QFETCH(bool, busyCounts);
     QVERIFY(start({ { "NILAR_SERVICE_PASSWORD_HASHES", 1 },
         { "NILAR_SERVICE_CALLS_PER_ADDRESS", tried == Try::unknownPhoneLogin ? allowance : 100000 },
         { "NILAR_SERVICE_SIGNUPS_PER_ADDRESS", tried == Try::newAccount ? allowance : 30 } }));
@@ -371,17 +383,21 @@ void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance()
     const auto nextPhone
         = [&] { return QStringLiteral("091400009%1").arg(++newPhone, 2, 10, QLatin1Char('0')); };
     const int spending = tried == Try::newAccount ? 200 : 401;
-    const auto tryOnce = [&](QString *message = nullptr) {
+    const auto nextTry = [&]() -> std::pair<QByteArray, QJsonObject> {
         switch (tried) {
         case Try::wrongLogin:
-            return login(phone, QStringLiteral("guess-1"), message);
+            return { "users/login", { { "phoneNumber", phone }, { "password", "guess-1" } } };
         case Try::unknownPhoneLogin:
-            return login(nextPhone(), QStringLiteral("guess-1"), message);
+            return { "users/login", { { "phoneNumber", nextPhone() }, { "password", "guess-1" } } };
         case Try::newAccount:
             break;
         }
-        return status(QStringLiteral("users/signup"),
-            { { "name", "مینا" }, { "phoneNumber", nextPhone() }, { "password", "secret1" } }, message);
+        return { "users/signup",
+            { { "name", "مینا" }, { "phoneNumber", nextPhone() }, { "password", "secret1" } } };
+    };
+    const auto tryOnce = [&](QString *message = nullptr) {
+        const auto [path, body] = nextTry();
+        return status(QString::fromUtf8(path), body, message);
     };
 
     // The owner's own account: one sign-up, and its sign-up and
@@ -390,24 +406,73 @@ void ServiceFloodTest::aCallTurnedAwayAsBusySpendsNoAllowance()
     int turnedAway = 0;
     {
         LoginFlood flood(m_service->baseAddress().port(), 6);
-        for (int i = 0; i < 100 && turnedAway < 3 && spent < allowance - 1; ++i) {
-            QString message;
-            const int code = tryOnce(&message);
-            if (code == 503) {
-                QCOMPARE(message, busy);
-                ++turnedAway;
-            } else {
-                QCOMPARE(code, spending);
-                ++spent;
+        for (int i = 0; i < 50 && turnedAway < 3 && spent < allowance - 2; ++i) {
+            std::vector<std::unique_ptr<RawHttpClient>> pair;
+            for (int t = 0; t < 2; ++t) {
+                const auto [path, body] = nextTry();
+                pair.push_back(std::make_unique<RawHttpClient>(m_service->baseAddress().port()));
+                QVERIFY(pair.back()->send(jsonPost(path, body)));
+            }
+            for (const auto &client : pair) {
+                QVERIFY(client->readable(30000));
+                const auto [code, message] = statusAndMessage(client->readReply());
+                if (code == 503) {
+                    QCOMPARE(message, busy);
+                    ++turnedAway;
+                    if (busyCounts)
+                        ++spent;
+                } else {
+                    QCOMPARE(code, spending);
+                    ++spent;
+                }
             }
         }
     }
-    QVERIFY2(turnedAway >= 3, "the flood left places to hash in free");
+    QVERIFY2(turnedAway >= 3, "no try was turned away");
     for (int i = spent; i < allowance; ++i)
         QCOMPARE(tryOnce(), spending);
     QString message;
     QCOMPARE(tryOnce(&message), 429);
     QCOMPARE(message, tooManyTries);
+}
+
+void ServiceFloodTest::aLoginIsALoginHoweverItsPathIsSpelled_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("signUp"); // or a login
+    QTest::newRow("login") << QByteArray("/ac/users/login") << false;
+    QTest::newRow("escaped letter") << QByteArray("/ac/users/%6Cogin") << false;
+    QTest::newRow("escaped slash") << QByteArray("/ac/users%2Flogin") << false;
+    QTest::newRow("escaped first part") << QByteArray("/ac/%75sers/login") << false;
+    QTest::newRow("escaped as a code point") << QByteArray("/ac/users/%u006Cogin") << false;
+    QTest::newRow("empty query") << QByteArray("/ac/users/login?") << false;
+    QTest::newRow("path after an empty part") << QByteArray("?/ac/users/login") << false;
+    QTest::newRow("escaped sign-up") << QByteArray("/ac/users/sign%75p") << true;
+}
+
+// Whichever way its path is spelled, a login or sign-up is served as one,
+// in its place to hash in: the right password signs in, and a new phone is
+// signed up.
+void ServiceFloodTest::aLoginIsALoginHoweverItsPathIsSpelled()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(bool, signUp);
+    QVERIFY(start({}));
+    const QString phone = QStringLiteral("09140000701");
+    QVERIFY(!m_service->createUser(phone, QStringLiteral("owner1"), QStringLiteral("مالک")).isEmpty());
+    const QJsonObject body = signUp
+        ? QJsonObject { { "name", "مینا" }, { "phoneNumber", "09140000702" }, { "password", "secret1" } }
+        : QJsonObject { { "phoneNumber", phone }, { "password", "owner1" } };
+    RawHttpClient client(m_service->baseAddress().port());
+    QVERIFY(client.send(jsonPostTo(target, body)));
+    QVERIFY(client.readable(30000));
+    const QByteArray reply = client.readReply();
+    QCOMPARE(statusAndMessage(reply).first, 200);
+    if (!signUp) {
+        const QJsonObject signedIn
+            = QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object();
+        QVERIFY(!signedIn.value(QStringLiteral("token")).toString().isEmpty());
+    }
 }
 
 void ServiceFloodTest::unverifiedSignUpsGoAfterADay_data()

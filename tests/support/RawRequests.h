@@ -41,9 +41,11 @@ inline QByteArray rawLargestInvoice(
     return rawRequest("POST", "book/transaction", token, "multipart/form-data; boundary=" + boundary, body);
 }
 
-// A login with a phone and a password.
-inline QByteArray rawLogin(const QByteArray &phone, const QByteArray &password)
+// A login with a phone and a password, to the login's path as the app
+// spells it or as `path` spells it (below /ac/).
+inline QByteArray rawLogin(
+    const QByteArray &phone, const QByteArray &password, const QByteArray &path = "users/login")
 {
     const QByteArray json = R"({"phoneNumber":")" + phone + R"(","password":")" + password + R"("})";
-    return rawRequest("POST", "users/login", {}, "application/json", json);
+    return rawRequest("POST", path, {}, "application/json", json);
 }
