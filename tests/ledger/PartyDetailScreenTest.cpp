@@ -45,6 +45,9 @@ private:
     QString createEntry(const QString &partyId, const QString &amount, BookTransActionType direction,
         const QString &description);
     QQuickItem *openPartyPage(const QString &partyId, bool askOpeningBalance = false);
+    // A party made with this name, its page opened as the parties page
+    // leaves a new one: the opening-balance sheet's amount field, or null.
+    QQuickItem *openNewPartysOpeningSheet(const QString &name);
     [[nodiscard]] QString textOf(const QString &objectName) const;
     [[nodiscard]] bool overlayShown() const;
     [[nodiscard]] int storeEntriesOfParty(const QString &partyId) const;
@@ -94,6 +97,19 @@ QString PartyDetailScreenTest::createEntry(
 QQuickItem *PartyDetailScreenTest::openPartyPage(const QString &partyId, bool askOpeningBalance)
 {
     return PartyPageOpening::openPartyPage(*m_app, partyId, askOpeningBalance);
+}
+
+QQuickItem *PartyDetailScreenTest::openNewPartysOpeningSheet(const QString &name)
+{
+    const AccountParty made = m_world.addParty(name);
+    locate<SignedInUser>()->selectParty(made);
+    const auto inBook = [&] {
+        return std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
+            [&](const auto &p) { return p->id == made.id; });
+    };
+    if (!QTest::qWaitFor(inBook) || !openPartyPage(made.id, true))
+        return nullptr;
+    return m_app->waitForShown(QStringLiteral("openingAmountField"));
 }
 
 bool PartyDetailScreenTest::overlayShown() const
@@ -441,12 +457,7 @@ void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace_data()
 void PartyDetailScreenTest::theOpeningSheetKeepsANameInItsPlace()
 {
     QFETCH(QString, name);
-    const AccountParty made = m_world.addParty(name);
-    locate<SignedInUser>()->selectParty(made);
-    QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
-        [&](const auto &p) { return p->id == made.id; }));
-    QVERIFY(openPartyPage(made.id, true));
-    QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
+    QQuickItem *amount = openNewPartysOpeningSheet(name);
     QVERIFY(amount);
     QCOMPARE(drawnOrder(m_app->find(QStringLiteral("openingAddedLine"))),
         leftToRight(QStringLiteral(" با موفقیت اضافه شد")) + name);
@@ -475,12 +486,7 @@ void PartyDetailScreenTest::theOpeningSheetReadsANameAsTyped()
 {
     QFETCH(QString, name);
     QFETCH(QString, word);
-    const AccountParty made = m_world.addParty(name);
-    locate<SignedInUser>()->selectParty(made);
-    QTRY_VERIFY(std::ranges::any_of(locate<SignedInUser>()->user()->activeBook->parties,
-        [&](const auto &p) { return p->id == made.id; }));
-    QVERIFY(openPartyPage(made.id, true));
-    QQuickItem *amount = m_app->waitForShown(QStringLiteral("openingAmountField"));
+    QQuickItem *amount = openNewPartysOpeningSheet(name);
     QVERIFY(amount);
     // What the sentence shows: its markup read as the text item reads it.
     QQuickItem *line = m_app->find(QStringLiteral("openingBalanceLine"));
