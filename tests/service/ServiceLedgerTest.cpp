@@ -27,6 +27,7 @@ private slots:
     void goodsLinesStopAtWhatAnInvoicePrints();
     void stockIsKeptToTheHundredth();
     void stockStopsWhereAHundredthIsKept();
+    void deletesLeaveEveryStockExact();
     void aLargeDeleteIsOneCall_data();
     void aLargeDeleteIsOneCall();
     void notificationSmsGoesOnlyToMobiles_data();
@@ -533,6 +534,73 @@ void ServiceLedgerTest::stockStopsWhereAHundredthIsKept()
                 200);
         QVERIFY2(stock() == 0.01, qPrintable(QString::number(stock(), 'f', 6)));
     }
+}
+
+// Deletes cannot take a stock where its hundredths are lost either: a
+// change is refused once the commodity's total movement, in and out alike,
+// would pass 2^45, even where its stock would not, so that whatever is
+// deleted afterwards, in whatever order, the stock and every party's and
+// book's share of it stay exact. The trader's ordinary changes go on.
+void ServiceLedgerTest::deletesLeaveEveryStockExact()
+{
+    const QString commodity = create(QStringLiteral("commodity"),
+        QJsonObject { { "name", "خرده" }, { "unit", "گرم" }, { "amount", 0.01 }, { "sellPrice", 1 } });
+    const QString book = create(QStringLiteral("book"),
+        QJsonObject { { "name", "دفتر انبوه" }, { "description", "" }, { "currency", "ریال" } });
+    const QString supplier = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "تامین" }, { "bookId", book }, { "phoneNumber", "" } });
+    const QString customer = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "مشتری" }, { "bookId", book }, { "phoneNumber", "" } });
+    QVERIFY(!commodity.isEmpty() && !book.isEmpty() && !supplier.isEmpty() && !customer.isEmpty());
+    const auto stock = [&] { return stockOf(commodity); };
+    const QString line = QStringLiteral(R"({"id":"%1","amount":1e10,"price":1},)").arg(commodity);
+    const auto lines
+        = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
+
+    const QString bought = entry("in", 1, supplier, {}, lines(2250), book);
+    const QString sold = entry("out", 1, customer, {}, lines(1000), book);
+    QVERIFY(!bought.isEmpty() && !sold.isEmpty());
+    QVERIFY2(stock() == 12500000000000.01, qPrintable(QString::number(stock(), 'f', 6)));
+    // Its stock would be 3.5e13, below 2^45, but deleting the sale would
+    // then take it to 5.5e13.
+    const auto past = m_calls->post(
+        QStringLiteral("book/transaction"), entryForm("in", 1, supplier, {}, lines(2250), book));
+    QCOMPARE(past.status, 400);
+    QCOMPARE(past.message(), QStringLiteral("با این مقدار موجودی کالا از حد مجاز بیشتر می شود"));
+    const auto movedPast = m_calls->post(QStringLiteral("warehouse/io"),
+        QJsonObject { { "amount", 1e10 }, { "price", 1 }, { "type", "out" }, { "commodity", commodity } });
+    QCOMPARE(movedPast.status, 200); // 3.251e13 moved in all, still within
+    QCOMPARE(
+        m_calls->post(QStringLiteral("book/transaction"), entryForm("out", 1, customer, {}, lines(300), book))
+            .status,
+        400);
+    QVERIFY2(stock() == 12490000000000.01, qPrintable(QString::number(stock(), 'f', 6)));
+
+    // Ordinary goods changes and deletes still go through.
+    const QString small = entry("out", 5, customer, {},
+        QStringLiteral(R"([{"id":"%1","amount":0.25,"price":1}])").arg(commodity), book);
+    QVERIFY(!small.isEmpty());
+    const auto received = m_calls->post(QStringLiteral("warehouse/io"),
+        QJsonObject { { "amount", 1.5 }, { "price", 1 }, { "type", "in" }, { "commodity", commodity } });
+    QCOMPARE(received.status, 200);
+    QCOMPARE(m_calls
+                 ->del(QStringLiteral("warehouse/io"), ServiceCalls::id(movedPast.id()),
+                     QJsonObject { { "commodity", commodity } })
+                 .status,
+        200);
+    QVERIFY2(stock() == 12500000000001.26, qPrintable(QString::number(stock(), 'f', 6)));
+    QCOMPARE(driftedSums(), QStringList());
+
+    // The sales go, through their party: the stock rises by them, exactly.
+    QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(customer)).status, 200);
+    QVERIFY2(stock() == 22500000000001.51, qPrintable(QString::number(stock(), 'f', 6)));
+    QCOMPARE(driftedSums(), QStringList());
+    QCOMPARE(
+        m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", bought } }).status, 200);
+    QVERIFY2(stock() == 1.51, qPrintable(QString::number(stock(), 'f', 6)));
+    // What the sales moved no longer counts against the next change.
+    QVERIFY(!entry("in", 1, supplier, {}, lines(2250), book).isEmpty());
+    QCOMPARE(driftedSums(), QStringList());
 }
 
 void ServiceLedgerTest::aLargeDeleteIsOneCall_data()
