@@ -336,14 +336,20 @@ void Purger::run()
         }
         bool more = false;
         bool failed = false;
+        Clock::duration held {};
         try {
-            more = purgeSome() && keepWalBounded();
+            more = purgeSome(held) && keepWalBounded();
         } catch (const std::exception &error) {
             qWarning() << "purge batch failed, tried again later:" << error.what();
             failed = true;
         }
-        if (more)
+        if (more) {
+            // Rests as long as it held the write lock: the writes that come
+            // meanwhile find it free instead of a batch ahead of them.
+            std::unique_lock lock(signal.mutex);
+            signal.changed.wait_for(lock, held, [this] { return m_stopping; });
             continue;
+        }
         std::unique_lock lock(signal.mutex);
         const auto woken = [&] { return m_stopping || signal.deletes != seen; };
         if (failed)
@@ -353,13 +359,14 @@ void Purger::run()
     }
 }
 
-bool Purger::purgeSome()
+bool Purger::purgeSome(std::chrono::steady_clock::duration &held)
 {
     const QSqlDatabase db = m_database.connection();
     // Its commits leave the WAL as it is: it is copied after the write lock
     // is let go (keepWalBounded), not while the other writers wait.
     Database::checkpointByHand(db);
     SqlTransaction tx(db, SqlTransaction::Mode::Write);
+    const Clock::time_point start = Clock::now();
     QString kind;
     QString id;
     {
@@ -385,6 +392,7 @@ bool Purger::purgeSome()
     // no row names any more, and the rows that named them are never read.
     batch.removeFiles();
     tx.commit();
+    held = Clock::now() - start;
     return true;
 }
 

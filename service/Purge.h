@@ -34,7 +34,8 @@ void wake();
 // the next delete. A batch ends once it has held the write lock for its
 // time, or removed its most rows, whichever comes first, so a costly row
 // (an invoice of thousands of lines) makes a batch fewer rows, not a
-// longer wait for the writers behind it. After each batch the purger copies
+// longer wait for the writers behind it; the purger then rests as long,
+// so that it holds the lock at most half the time. After each batch it copies
 // the WAL into the database file itself, outside the write lock; when a
 // read held open keeps the WAL from being copied past a bound, it waits for
 // the read to end before it writes more.
@@ -57,8 +58,9 @@ public:
 
 private:
     void run();
-    // One batch of the first queued record; false when the queue is empty.
-    bool purgeSome();
+    // One batch of the first queued record, and how long it held the write
+    // lock; false when the queue is empty.
+    bool purgeSome(std::chrono::steady_clock::duration &held);
     // Checkpoints the WAL, and waits while a read holds more of it than the
     // bound; false when the purger is stopping.
     bool keepWalBounded();
