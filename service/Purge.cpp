@@ -146,9 +146,8 @@ bool purgeEntries(Batch &batch, std::string_view column, const QString &id)
                 return false;
             {
                 SqlStatement photos(batch.db(),
-                    "SELECT image_id, image_type FROM bank_transactions WHERE entry_id = ? AND image_id IS "
-                    "NOT "
-                    "NULL");
+                    "SELECT image_id, image_type FROM bank_transactions "
+                    "WHERE entry_id = ? AND image_id IS NOT NULL");
                 photos.bind(entry.id);
                 while (photos.next())
                     batch.forgetPhoto(
@@ -408,10 +407,10 @@ bool Purger::keepWalBounded()
         const Database::Checkpoint checkpoint = Database::checkpoint(db);
         if (checkpoint.whole || checkpoint.walBytes <= m_limits.walBytes)
             return true;
-        // A read begun before some of the purge's writes still needs them;
-        // more writes would only lengthen the WAL, which the read keeps
-        // from starting over. The read is over in moments, or the
-        // reply it builds is.
+        // A read that began before the latest writes still needs what the
+        // WAL held then, and the WAL cannot start over until it ends: more
+        // writes would only lengthen it. The purge can wait; the read ends
+        // with its call.
         std::unique_lock lock(signal.mutex);
         if (signal.changed.wait_for(lock, readerPause, [this] { return m_stopping; }))
             return false;
