@@ -32,6 +32,7 @@ private slots:
     void aLargeDeleteIsOneCall();
     void notificationSmsGoesOnlyToMobiles_data();
     void notificationSmsGoesOnlyToMobiles();
+    void aDatabaseFromBeforeCountsWhatItsRowsMoved();
     void cleanupTestCase();
 
 private:
@@ -51,6 +52,7 @@ private:
 
     ServiceFixture m_service;
     std::unique_ptr<ServiceCalls> m_calls;
+    QString m_token;
     QString m_book;
     QString m_p1;
     QString m_p2;
@@ -62,9 +64,9 @@ private:
 void ServiceLedgerTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(),
-        m_service.createUser(
-            QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("حساب")));
+    m_token = m_service.createUser(
+        QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("حساب"));
+    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
     m_book = m_calls
                  ->post(QStringLiteral("book"),
                      QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "تومان" } })
@@ -714,6 +716,38 @@ void ServiceLedgerTest::notificationSmsGoesOnlyToMobiles()
         QCOMPARE(entries(), entriesBefore);
     }
     verifySumsMatchRecords();
+}
+
+// A database made before the total movement was kept has it counted from
+// its rows when the service starts on it, and the bound holds from then on.
+void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
+{
+    const QString commodity = create(QStringLiteral("commodity"),
+        QJsonObject { { "name", "کهنه" }, { "unit", "گرم" }, { "amount", 0.01 }, { "sellPrice", 1 } });
+    QVERIFY(!commodity.isEmpty());
+    const QString line = QStringLiteral(R"({"id":"%1","amount":1e10,"price":1},)").arg(commodity);
+    const auto lines
+        = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
+    QVERIFY(!entry("in", 1, m_p1, {}, lines(2250)).isEmpty());
+    QVERIFY(!entry("out", 1, m_p2, {}, lines(1000)).isEmpty());
+
+    m_service.stop();
+    {
+        QSqlDatabase db = checkConnection();
+        QSqlQuery drop(db);
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE commodities DROP COLUMN moved")));
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE stock_tallies DROP COLUMN moved")));
+    }
+    QVERIFY(m_service.restart());
+    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
+    QCOMPARE(driftedSums(), QStringList());
+    const auto past
+        = m_calls->post(QStringLiteral("book/transaction"), entryForm("in", 1, m_p1, {}, lines(2250)));
+    QCOMPARE(past.status, 400);
+    QVERIFY2(
+        stockOf(commodity) == 12500000000000.01, qPrintable(QString::number(stockOf(commodity), 'f', 6)));
+    QVERIFY(!entry("in", 1, m_p1, {}, lines(200)).isEmpty());
+    QCOMPARE(driftedSums(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(ServiceLedgerTest)
