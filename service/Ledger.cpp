@@ -81,8 +81,8 @@ std::string tallyColumns(const Feed &feed)
     return sqlText({ "owner_id, ", feed.target, isStock(feed) ? ", amount, moved" : ", amount" });
 }
 
-// A target's figures in a grouping query: a bank's amount, or a
-// commodity's stock and total movement.
+// A row of a grouping query: a book's or a party's (debt, claim), a
+// bank's amount, or a commodity's stock and total movement.
 struct Group {
     QString id;
     qint64 first = 0;
@@ -135,8 +135,8 @@ void addToSums(const QSqlDatabase &db, std::string_view table, const Group &grou
 // both kept to the hundredth as the app keeps stock (additions of
 // hundredths leave binary noise behind: 50 times 0.1 out of 5 is not 0). A
 // bounded move refuses to take a commodity's total movement past
-// largestStock, where the hundredths would be lost; a deleted commodity no
-// longer moves for anyone.
+// largestStock, where the hundredths would be lost; a deleted commodity's,
+// which nobody sees any more, is never refused.
 void moveStock(const QSqlDatabase &db, const QString &commodityId, double delta, double moved, bool bounded)
 {
     // A refusal after the change rolls the whole call back.
