@@ -135,6 +135,7 @@ const char *const schemaStatements[] = {
         description TEXT NOT NULL DEFAULT '',
         opening_balance INTEGER NOT NULL DEFAULT 0,
         balance INTEGER NOT NULL DEFAULT 0,
+        moved INTEGER NOT NULL DEFAULT 0,
         UNIQUE (user_id, name)))",
     // A bank transaction made for an entry carries entry_id; the entry's
     // "bank" and "bankTransaction" are read from here.
@@ -168,6 +169,7 @@ const char *const schemaStatements[] = {
         owner_id TEXT NOT NULL,
         bank_id TEXT NOT NULL,
         amount INTEGER NOT NULL,
+        moved INTEGER NOT NULL DEFAULT 0,
         PRIMARY KEY (owner_id, bank_id)) WITHOUT ROWID)",
     R"(CREATE INDEX IF NOT EXISTS bank_tallies_bank ON bank_tallies (bank_id))",
     R"(CREATE TABLE IF NOT EXISTS stock_tallies (
@@ -197,9 +199,12 @@ const AddedColumn addedColumns[] = {
     { "ALTER TABLE books ADD COLUMN gone INTEGER NOT NULL DEFAULT 0", false },
     { "ALTER TABLE parties ADD COLUMN gone INTEGER NOT NULL DEFAULT 0", false },
     { "ALTER TABLE banks ADD COLUMN gone INTEGER NOT NULL DEFAULT 0", false },
-    // How much of the commodity its rows move, in and out alike.
+    // How much of the commodity or the bank account its rows move, in and
+    // out alike.
     { "ALTER TABLE commodities ADD COLUMN moved REAL NOT NULL DEFAULT 0", true },
     { "ALTER TABLE stock_tallies ADD COLUMN moved REAL NOT NULL DEFAULT 0", true },
+    { "ALTER TABLE banks ADD COLUMN moved INTEGER NOT NULL DEFAULT 0", true },
+    { "ALTER TABLE bank_tallies ADD COLUMN moved INTEGER NOT NULL DEFAULT 0", true },
 };
 
 // Indexes over those columns, made once they are there. Sign-ups left

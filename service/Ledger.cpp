@@ -14,9 +14,13 @@ namespace Ledger {
 
 namespace {
 
-[[noreturn]] void refuseOverflow()
+// The refusals of a change that would take a sum past its bound.
+constexpr std::string_view moneyRefusal = "با این مبلغ جمع حساب از حد مجاز بیشتر می شود";
+constexpr std::string_view stockRefusal = "با این مقدار موجودی کالا از حد مجاز بیشتر می شود";
+
+[[noreturn]] void refuse(std::string_view message)
 {
-    throw ApiException(400, QStringLiteral("با این مبلغ جمع حساب از حد مجاز بیشتر می شود"));
+    throw ApiException(400, QString::fromUtf8(message.data(), qsizetype(message.size())));
 }
 
 qint64 plus(qint64 sum, qint64 amount, Sign sign)
@@ -25,40 +29,63 @@ qint64 plus(qint64 sum, qint64 amount, Sign sign)
     const bool overflow = sign == Sign::Add ? __builtin_add_overflow(sum, amount, &result)
                                             : __builtin_sub_overflow(sum, amount, &result);
     if (overflow)
-        refuseOverflow();
+        refuse(moneyRefusal);
     return result;
 }
 
 // What entries feed into a bank balance or a stock: through their bank
-// transactions, or through their goods lines, which also move the
-// commodity by their quantity. The one definition of a tally, for the
-// running count, the recount and the check alike.
+// transactions, or through their goods lines. Each row also moves its bank
+// account or commodity by its amount, in or out alike (the total movement,
+// which bounds both). The one definition of a tally, for the running
+// count, the recount and the check alike.
 struct Feed {
     std::string_view table; // the tallies it is kept in
     std::string_view target; // the tallies' column naming the bank or commodity
     std::string_view rows; // each row with its entry, as `e`
     std::string_view targetOf; // a row's bank or commodity
     std::string_view fed; // what a row adds to the balance or stock
-    std::string_view moved; // what it moves (none for a bank)
+    std::string_view moved; // what it moves
+    bool quantity; // kept to the hundredth
+    std::string_view kept; // the table of the banks or commodities
+    std::string_view figure; // their column holding the balance or stock
+    std::string (*live)(std::string_view); // which of them are still there
+    bool goneMoves; // whether the figure of one no longer there still moves
+    std::string_view past; // a total movement past its bound
+    std::string_view opening; // their column holding the opening balance or stock
+    std::string_view allRows; // their rows, their own too, with their entry as `e`
+    std::string_view entryOf; // a row's entry (none for one of its own)
+    std::string_view refusal; // the message refusing a change past it
 };
 
+// A bank account's total movement is bounded by what a 64-bit integer
+// holds: past it SQLite's addition silently turns the sum into a double. A
+// deleted bank account's balance no longer moves.
 constexpr Feed bankFeed { "bank_tallies", "bank_id",
     "bank_transactions t JOIN entries e ON e.id = t.entry_id", "t.bank_id",
-    "CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END", {} };
+    "CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END", "t.cost", false, "banks", "balance", Live::bank,
+    false, "typeof(moved) <> 'integer'", "opening_balance",
+    "bank_transactions t LEFT JOIN entries e ON e.id = t.entry_id", "t.entry_id", moneyRefusal };
+// A deleted commodity's stock, which nobody sees any more, still follows
+// its rows until they are gone, unbounded.
 constexpr Feed stockFeed { "stock_tallies", "commodity_id", "movements m JOIN entries e ON e.id = m.entry_id",
-    "m.commodity_id", "CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END", "m.amount" };
+    "m.commodity_id", "CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END", "m.amount", true,
+    "commodities", "amount", Live::commodity, true, "moved > 35184372088832.0", "opening_amount",
+    "movements m LEFT JOIN entries e ON e.id = m.entry_id", "m.entry_id", stockRefusal };
+static_assert(largestStock == 35184372088832.0, "the bound the stock's statement is written with");
 constexpr std::array feeds { &bankFeed, &stockFeed };
 constexpr std::array<std::string_view, 2> owners { "e.party_id", "e.book_id" };
 
-bool isStock(const Feed &feed)
+// A sum of quantities is kept to the hundredth, as the app keeps stock:
+// additions of hundredths leave binary noise behind (50 times 0.1 out of 5
+// is not 0).
+std::string rounded(const Feed &feed, std::string_view sum)
 {
-    return !feed.moved.empty();
+    return feed.quantity ? sqlText({ "ROUND(", sum, ", 2)" }) : std::string(sum);
 }
 
-// A quantity is kept to the hundredth.
 std::string total(const Feed &feed, std::string_view of)
 {
-    return isStock(feed) ? sqlText({ "ROUND(SUM(", of, "), 2)" }) : sqlText({ "SUM(", of, ")" });
+    return rounded(feed, sqlText({ "SUM(", of, ")" }));
 }
 
 // (owner, target, amount, moved) of the rows of the entries a condition
@@ -69,7 +96,7 @@ std::string fed(const Feed &feed, std::string_view owner, std::string_view condi
     if (!owner.empty())
         out += sqlText({ owner, " AS owner, " });
     out += sqlText({ feed.targetOf, " AS target, ", total(feed, feed.fed), " AS amount" });
-    out += sqlText({ ", ", isStock(feed) ? total(feed, feed.moved) : "0", " AS moved" });
+    out += sqlText({ ", ", total(feed, feed.moved), " AS moved" });
     out += sqlText(
         { " FROM ", feed.rows, " WHERE ", condition, owner.empty() ? " GROUP BY 1" : " GROUP BY 1, 2" });
     return out;
@@ -78,11 +105,11 @@ std::string fed(const Feed &feed, std::string_view owner, std::string_view condi
 // The columns a tally keeps.
 std::string tallyColumns(const Feed &feed)
 {
-    return sqlText({ "owner_id, ", feed.target, isStock(feed) ? ", amount, moved" : ", amount" });
+    return sqlText({ "owner_id, ", feed.target, ", amount, moved" });
 }
 
 // A row of a grouping query: a book's or a party's (debt, claim), a
-// bank's amount, or a commodity's stock and total movement.
+// bank's amount and total movement, or a commodity's.
 struct Group {
     QString id;
     qint64 first = 0;
@@ -131,21 +158,29 @@ void addToSums(const QSqlDatabase &db, std::string_view table, const Group &grou
     }
 }
 
-// Moves a stock by `delta` and the commodity's total movement by `moved`,
-// both kept to the hundredth as the app keeps stock (additions of
-// hundredths leave binary noise behind: 50 times 0.1 out of 5 is not 0). A
-// bounded move refuses to take a commodity's total movement past
-// largestStock, where the hundredths would be lost; a deleted commodity's,
-// which nobody sees any more, is never refused.
-void moveStock(const QSqlDatabase &db, const QString &commodityId, double delta, double moved, bool bounded)
+// Moves a bank balance or a stock by `delta` and its total movement by
+// `moved`. A bounded move refuses to take the total movement past its
+// bound; a refusal after the change rolls the whole call back. (The bound
+// is read back rather than returned by the update: SQLite 3.40 compares a
+// REAL column wrongly in a RETURNING clause.)
+template <typename Figure>
+void move(
+    const QSqlDatabase &db, const Feed &feed, const QString &id, Figure delta, Figure moved, bool bounded)
 {
-    // A refusal after the change rolls the whole call back.
-    SqlStatement update(db,
-        "UPDATE commodities SET amount = ROUND(amount + ?, 2), moved = ROUND(moved + ?, 2) WHERE id = ? "
-        "RETURNING moved, deleted");
-    update.bind(delta).bind(moved).bind(commodityId);
-    if (update.next() && bounded && update.integer(1) == 0 && !(update.real(0) <= largestStock))
-        throw ApiException(400, QStringLiteral("با این مقدار موجودی کالا از حد مجاز بیشتر می شود"));
+    SqlStatement(db,
+        sqlText({ "UPDATE ", feed.kept, " SET ", feed.figure, " = ",
+            rounded(feed, sqlText({ feed.figure, " + ?" })), ", moved = ", rounded(feed, "moved + ?"),
+            " WHERE id = ?", feed.goneMoves ? "" : sqlText({ " AND ", feed.live({}) }) }))
+        .bind(delta)
+        .bind(moved)
+        .bind(id)
+        .run();
+    if (!bounded)
+        return;
+    SqlStatement past(db,
+        sqlText({ "SELECT 1 FROM ", feed.kept, " WHERE id = ? AND ", feed.live({}), " AND ", feed.past }));
+    if (past.bind(id).next())
+        refuse(feed.refusal);
 }
 
 // Takes an owner's (a party's or a book's) tallies out of the bank balances
@@ -153,35 +188,28 @@ void moveStock(const QSqlDatabase &db, const QString &commodityId, double delta,
 // forgets them.
 void withdrawTallies(const QSqlDatabase &db, const QString &owner, const QString &book)
 {
-    const auto banks
-        = groups(db, "SELECT bank_id, amount, 0 FROM bank_tallies WHERE owner_id = ?", owner, Figures::Money);
-    const auto stock = groups(db, "SELECT commodity_id, amount, moved FROM stock_tallies WHERE owner_id = ?",
-        owner, Figures::Quantity);
-    for (const Group &group : banks) {
-        addToBalance(db, group.id, group.first, Sign::Remove);
-        if (!book.isEmpty())
-            SqlStatement(db, "UPDATE bank_tallies SET amount = amount - ? WHERE owner_id = ? AND bank_id = ?")
-                .bind(group.first)
-                .bind(book)
-                .bind(group.id)
-                .run();
-    }
-    // A delete is never refused for the stock it leaves: it only takes back
-    // what was added.
-    for (const Group &group : stock) {
-        moveStock(db, group.id, -group.quantity, -group.moved, false);
+    const auto withdraw = [&](const Feed &feed, const Group &group, auto amount, auto moved) {
+        // A delete is never refused: it only takes back what was added.
+        move(db, feed, group.id, -amount, -moved, false);
         if (!book.isEmpty())
             SqlStatement(db,
-                "UPDATE stock_tallies SET amount = ROUND(amount - ?, 2), moved = ROUND(moved - ?, 2) "
-                "WHERE owner_id = ? AND commodity_id = ?")
-                .bind(group.quantity)
-                .bind(group.moved)
+                sqlText({ "UPDATE ", feed.table, " SET amount = ", rounded(feed, "amount - ?"), ", moved = ",
+                    rounded(feed, "moved - ?"), " WHERE owner_id = ? AND ", feed.target, " = ?" }))
+                .bind(amount)
+                .bind(moved)
                 .bind(book)
                 .bind(group.id)
                 .run();
-    }
-    SqlStatement(db, "DELETE FROM bank_tallies WHERE owner_id = ?").bind(owner).run();
-    SqlStatement(db, "DELETE FROM stock_tallies WHERE owner_id = ?").bind(owner).run();
+    };
+    for (const Group &group : groups(
+             db, "SELECT bank_id, amount, moved FROM bank_tallies WHERE owner_id = ?", owner, Figures::Money))
+        withdraw(bankFeed, group, group.first, group.second);
+    for (const Group &group :
+        groups(db, "SELECT commodity_id, amount, moved FROM stock_tallies WHERE owner_id = ?", owner,
+            Figures::Quantity))
+        withdraw(stockFeed, group, group.quantity, group.moved);
+    for (const Feed *feed : feeds)
+        SqlStatement(db, sqlText({ "DELETE FROM ", feed->table, " WHERE owner_id = ?" })).bind(owner).run();
 }
 
 // Adds (or takes away) what the entries a condition picks feed into the
@@ -190,19 +218,14 @@ void countTallies(
     const QSqlDatabase &db, const Feed &feed, Sign sign, std::string_view condition, const QString &value)
 {
     const qint64 factor = sign == Sign::Add ? 1 : -1;
-    const std::string_view sum
-        = isStock(feed) ? "ROUND(amount + excluded.amount, 2)" : "amount + excluded.amount";
     for (const std::string_view owner : owners) {
         SqlStatement insert(db,
-            sqlText(
-                { "INSERT INTO ", feed.table, " (", tallyColumns(feed), ") SELECT owner, target, ? * amount",
-                    isStock(feed) ? ", ? * moved" : "", " FROM (", fed(feed, owner, condition),
-                    ") WHERE true ON CONFLICT (owner_id, ", feed.target, ") DO UPDATE SET amount = ", sum,
-                    isStock(feed) ? ", moved = ROUND(moved + excluded.moved, 2)" : "" }));
-        insert.bind(factor);
-        if (isStock(feed))
-            insert.bind(factor);
-        insert.bind(value).run();
+            sqlText({ "INSERT INTO ", feed.table, " (", tallyColumns(feed),
+                ") SELECT owner, target, ? * amount, ? * moved FROM (", fed(feed, owner, condition),
+                ") WHERE true ON CONFLICT (owner_id, ", feed.target,
+                ") DO UPDATE SET amount = ", rounded(feed, "amount + excluded.amount"),
+                ", moved = ", rounded(feed, "moved + excluded.moved") }));
+        insert.bind(factor).bind(factor).bind(value).run();
     }
 }
 
@@ -228,33 +251,26 @@ void count(const QSqlDatabase &db, Sign sign, std::string_view condition, const 
         addToSums(db, "books", group, sign);
     for (const Group &group : parties)
         addToSums(db, "parties", group, sign);
+    const qint64 factor = sign == Sign::Add ? 1 : -1;
     for (const Group &group : banks)
-        addToBalance(db, group.id, group.first, sign);
-    const double factor = sign == Sign::Add ? 1 : -1;
+        move(db, bankFeed, group.id, factor * group.first, factor * group.second, sign == Sign::Add);
     for (const Group &group : stock)
-        moveStock(db, group.id, factor * group.quantity, factor * group.moved, sign == Sign::Add);
+        move(db, stockFeed, group.id, double(factor) * group.quantity, double(factor) * group.moved,
+            sign == Sign::Add);
 }
 
-void addToBalance(const QSqlDatabase &db, const QString &bankId, qint64 amount, Sign sign)
+void countOwnTransactions(
+    const QSqlDatabase &db, const QString &bankId, qint64 amount, qint64 moved, Sign sign)
 {
-    static const std::string select
-        = sqlText({ "SELECT balance FROM banks WHERE id = ? AND ", Live::bank() });
-    qint64 balance = 0;
-    {
-        SqlStatement row(db, select);
-        row.bind(bankId);
-        if (!row.next())
-            return;
-        balance = plus(row.integer(0), amount, sign);
-    }
-    SqlStatement(db, "UPDATE banks SET balance = ? WHERE id = ?").bind(balance).bind(bankId).run();
+    const qint64 factor = sign == Sign::Add ? 1 : -1;
+    move(db, bankFeed, bankId, factor * amount, factor * moved, sign == Sign::Add);
 }
 
 void countOwnMovements(
     const QSqlDatabase &db, const QString &commodityId, double quantity, double moved, Sign sign)
 {
     const double factor = sign == Sign::Add ? 1 : -1;
-    moveStock(db, commodityId, factor * quantity, factor * moved, sign == Sign::Add);
+    move(db, stockFeed, commodityId, factor * quantity, factor * moved, sign == Sign::Add);
 }
 
 void withdrawParty(const QSqlDatabase &db, const QString &partyId)
@@ -292,14 +308,25 @@ QList<std::pair<QString, QString>> imagesOfEntries(
 
 namespace {
 
-// A commodity's total movement from its rows still there: a movement of
-// its own, or a goods line of an entry that is there.
-std::string movedOf(std::string_view commodity)
+// A sum over the rows still there of the bank account or commodity
+// `kept`: its own, and those of entries that are there.
+std::string sumOf(const Feed &feed, std::string_view of, std::string_view kept)
 {
-    return sqlText({ "(ABS(", commodity,
-        ".opening_amount) + (SELECT COALESCE(SUM(m.amount), 0) FROM movements m "
-        "LEFT JOIN entries e ON e.id = m.entry_id WHERE m.commodity_id = ",
-        commodity, ".id AND (m.entry_id IS NULL OR ", Live::entry("e."), ")))" });
+    return sqlText({ "(SELECT COALESCE(SUM(", of, "), 0) FROM ", feed.allRows, " WHERE ", feed.targetOf,
+        " = ", kept, ".id AND (", feed.entryOf, " IS NULL OR ", Live::entry("e."), "))" });
+}
+
+// Its total movement: its opening figure and its rows, in and out alike.
+std::string movedOf(const Feed &feed, std::string_view kept)
+{
+    return rounded(feed, sqlText({ "ABS(", kept, ".", feed.opening, ") + ", sumOf(feed, feed.moved, kept) }));
+}
+
+// The banks or commodities whose figures are kept.
+std::string keptTargets(const Feed &feed)
+{
+    return sqlText({ "(SELECT id FROM ", feed.kept,
+        feed.goneMoves ? std::string() : sqlText({ " WHERE ", feed.live({}) }), ")" });
 }
 
 std::vector<std::string> recountTexts()
@@ -309,23 +336,22 @@ std::vector<std::string> recountTexts()
         out.push_back(sqlText({ "DELETE FROM ", feed->table }));
         for (const std::string_view owner : owners)
             out.push_back(sqlText({ "INSERT INTO ", feed->table, " (", tallyColumns(*feed),
-                ") SELECT owner, target, ", isStock(*feed) ? "amount, moved" : "amount", " FROM (",
-                fed(*feed, owner, Live::entry("e.")), ")" }));
+                ") SELECT owner, target, amount, moved FROM (", fed(*feed, owner, Live::entry("e.")), ")" }));
+        out.push_back(sqlText({ "UPDATE ", feed->kept, " SET moved = ", movedOf(*feed, feed->kept) }));
     }
-    out.push_back(sqlText({ "UPDATE commodities SET moved = ROUND(", movedOf("commodities"), ", 2)" }));
     return out;
 }
 
 // (owner, target) → (amount, moved), the zero ones left out.
 using Tallies = std::map<std::pair<QString, QString>, std::pair<double, double>>;
 
-Tallies talliesOf(const QSqlDatabase &db, const std::string &query, bool moved)
+Tallies talliesOf(const QSqlDatabase &db, const std::string &query)
 {
     Tallies out;
     SqlStatement rows(db, query);
     while (rows.next()) {
-        if (rows.real(2) != 0 || (moved && rows.real(3) != 0))
-            out[{ rows.string(0), rows.string(1) }] = { rows.real(2), moved ? rows.real(3) : 0 };
+        if (rows.real(2) != 0 || rows.real(3) != 0)
+            out[{ rows.string(0), rows.string(1) }] = { rows.real(2), rows.real(3) };
     }
     return out;
 }
@@ -337,20 +363,19 @@ bool near(double a, double b)
 
 // The tallies of the parties and books still there over targets still
 // there, as kept and as recomputed from their entries.
-void tallyMismatches(const QSqlDatabase &db, QStringList &out, const Feed &feed, std::string_view liveTargets)
+void tallyMismatches(const QSqlDatabase &db, QStringList &out, const Feed &feed)
 {
+    const std::string liveTargets = keptTargets(feed);
     const std::string liveOwners = sqlText({ "(SELECT id FROM parties WHERE ", Live::party(),
         " UNION ALL SELECT id FROM books WHERE ", Live::book(), ")" });
     const Tallies stored = talliesOf(db,
         sqlText({ "SELECT ", tallyColumns(feed), " FROM ", feed.table, " WHERE owner_id IN ", liveOwners,
-            " AND ", feed.target, " IN ", liveTargets }),
-        isStock(feed));
+            " AND ", feed.target, " IN ", liveTargets }));
     Tallies recomputed;
     for (const std::string_view owner : owners) {
         const Tallies part = talliesOf(db,
             sqlText({ "SELECT * FROM (", fed(feed, owner, Live::entry("e.")), ") WHERE target IN ",
-                liveTargets }),
-            isStock(feed));
+                liveTargets }));
         recomputed.insert(part.begin(), part.end());
     }
     for (const auto &[key, figures] : stored) {
@@ -363,6 +388,22 @@ void tallyMismatches(const QSqlDatabase &db, QStringList &out, const Feed &feed,
         if (!stored.contains(key))
             out.append(QStringLiteral("tallies %1 %2").arg(key.first, key.second));
     }
+}
+
+// The banks or commodities whose balance or stock, or total movement,
+// differs from what their rows add up to. A stock is fractional: equal up
+// to the rounding of the additions.
+std::string keptMismatches(const Feed &feed)
+{
+    const auto differs = [&](std::string_view figure, const std::string &expected) {
+        const std::string kept = sqlText({ "k.", figure });
+        return feed.quantity
+            ? sqlText({ "ABS(", kept, " - (", expected, ")) > 1e-9 * MAX(1, ABS(", kept, "))" })
+            : sqlText({ kept, " IS NOT (", expected, ")" });
+    };
+    return sqlText({ "SELECT '", feed.kept, " ' || id FROM ", feed.kept, " k WHERE id IN ", keptTargets(feed),
+        " AND (", differs(feed.figure, sqlText({ "k.", feed.opening, " + ", sumOf(feed, feed.fed, "k") })),
+        " OR ", differs("moved", movedOf(feed, "k")), ")" });
 }
 
 } // namespace
@@ -394,19 +435,6 @@ QStringList mismatches(const QSqlDatabase &db)
             debt_sum IS NOT (SELECT COALESCE(SUM(cost), 0) FROM entries WHERE party_id = p.id AND io_type = 'out')
             OR claim_sum IS NOT (SELECT COALESCE(SUM(cost), 0) FROM entries
                                  WHERE party_id = p.id AND io_type = 'in')))" }),
-        sqlText({ "SELECT 'banks ' || id FROM banks k WHERE ", Live::bank(),
-            R"( AND balance IS NOT opening_balance +
-            (SELECT COALESCE(SUM(CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END), 0)
-             FROM bank_transactions t LEFT JOIN entries e ON e.id = t.entry_id
-             WHERE t.bank_id = k.id AND (t.entry_id IS NULL OR )",
-            live, "))" }),
-        // Stock is fractional: equal up to the rounding of the additions.
-        sqlText({ R"(SELECT 'commodities ' || id FROM commodities c WHERE ABS(c.amount - c.opening_amount -
-            (SELECT COALESCE(SUM(CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END), 0)
-             FROM movements m LEFT JOIN entries e ON e.id = m.entry_id
-             WHERE m.commodity_id = c.id AND (m.entry_id IS NULL OR )",
-            live, "))) > 1e-9 * MAX(1, ABS(c.amount)) OR ABS(c.moved - ", movedOf("c"),
-            ") > 1e-9 * MAX(1, c.moved)" }),
     };
     QStringList out;
     for (const std::string &check : checks) {
@@ -414,8 +442,12 @@ QStringList mismatches(const QSqlDatabase &db)
         while (rows.next())
             out.append(rows.string(0));
     }
-    tallyMismatches(db, out, bankFeed, sqlText({ "(SELECT id FROM banks WHERE ", Live::bank(), ")" }));
-    tallyMismatches(db, out, stockFeed, "(SELECT id FROM commodities)");
+    for (const Feed *feed : feeds) {
+        SqlStatement rows(db, keptMismatches(*feed));
+        while (rows.next())
+            out.append(rows.string(0));
+        tallyMismatches(db, out, *feed);
+    }
     return out;
 }
 

@@ -20,7 +20,7 @@
 // balance plus "in" less "out" transactions; a stock is the opening quantity
 // plus goods in less goods out. The tallies keep, per party and per book,
 // what its entries add to each bank balance and each stock, and how much
-// of each commodity they move.
+// of each bank account and commodity they move.
 namespace Ledger {
 
 enum class Sign { Add, Remove };
@@ -28,21 +28,25 @@ enum class Sign { Add, Remove };
 // Adds to the kept sums what the entries a condition over `e` picks feed
 // into (their book, party, bank transactions and goods lines), or takes it
 // away. Call with Remove before such entries change or go, and with Add
-// once they are written. A sum that would pass the 64-bit limit, or (when
-// adding) a commodity's total movement past largestStock, refuses the call
-// (400), and the transaction's rollback leaves everything as it was. The
-// tallies of the entries' parties and books follow.
+// once they are written. A book's or party's sum that would pass the 64-bit
+// limit, or (when adding) a bank account's total movement past it or a
+// commodity's past largestStock, refuses the call (400), and the
+// transaction's rollback leaves everything as it was. The tallies of the
+// entries' parties and books follow.
 void count(const QSqlDatabase &db, Sign sign, std::string_view condition, const QString &value);
 
-// A bank transaction of its own coming or going. A deleted bank account's
-// balance no longer moves.
-void addToBalance(const QSqlDatabase &db, const QString &bankId, qint64 amount, Sign sign);
+// A bank account's own transactions coming (Add) or going (Remove): the
+// balance moves by `amount` (money out below 0) and the account's total
+// movement by `moved`, the sum of their costs. Coming, transactions that
+// would take the total movement past the 64-bit limit refuse the call
+// (400); going, they never are refused. A deleted bank account's balance
+// no longer moves.
+void countOwnTransactions(
+    const QSqlDatabase &db, const QString &bankId, qint64 amount, qint64 moved, Sign sign);
 
-// A commodity's own stock movements coming (Add) or going (Remove): the
-// stock moves by `quantity` (goods out below 0) and the commodity's total
-// movement by `moved`, the sum of their quantities. Coming, movements that
-// would take the total movement past largestStock refuse the call (400);
-// going, they never are refused.
+// The same for a commodity's own stock movements: the stock moves by
+// `quantity` (goods out below 0) and the total movement by `moved`, the
+// sum of their quantities, bounded by largestStock.
 void countOwnMovements(
     const QSqlDatabase &db, const QString &commodityId, double quantity, double moved, Sign sign);
 
@@ -57,7 +61,11 @@ void countOwnMovements(
 // the quantities of all its movements and goods lines, in and out alike.
 // Its stock, and what a party's or a book's tally holds of it, is a signed
 // sum of some of those, so no delete, in any order, takes either past the
-// bound, and no change is refused for what a delete left.
+// bound, and no change is refused for what a delete left. A bank account's
+// total movement (its opening balance and all its transactions) is bounded
+// the same way by the 64-bit limit, for its balance and its tallies. A
+// book's and a party's sums hold costs of one sign each, which a delete
+// only lowers.
 constexpr double largestStock = 35184372088832.0; // 2^45
 
 // Takes what a party's entries feed in out of its book's sums, the bank

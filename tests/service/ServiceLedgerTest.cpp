@@ -5,6 +5,7 @@
 // An entry is refused whole, before anything is kept, when it has more
 // goods lines than its invoice can print or asks for a notification SMS to
 // a phone that cannot receive one.
+#include "Database.h"
 #include "Ledger.h"
 #include "ServiceCalls.h"
 #include "ServiceFixture.h"
@@ -397,6 +398,8 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
             QStringLiteral("UPDATE parties SET claim_sum = %1 WHERE id = '%2'").arg(total, party)));
         QVERIFY(
             insert.exec(QStringLiteral("UPDATE banks SET balance = %1 WHERE id = '%2'").arg(total, bank)));
+        for (const char *statement : Database::tallyRecountStatements())
+            QVERIFY(insert.exec(QString::fromUtf8(statement)));
         QVERIFY(db.commit());
     }
     QCOMPARE(driftedSums(), QStringList());
@@ -438,6 +441,36 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     QCOMPARE(std::get<3>(after).size(), std::get<3>(before).size() + 1);
     QCOMPARE(findById(std::get<2>(after), small).value("ioType").toString(), QStringLiteral("out"));
     QCOMPARE(findById(std::get<2>(after), small).value("cost").toInteger(), 10);
+    QCOMPARE(driftedSums(), QStringList());
+
+    // The bank account's ins and outs together stop at the limit too, so
+    // that whatever it kept can be deleted, in any order, and its balance
+    // (and its parties' and books' share of it) stays exact. Money out that
+    // large is refused though the balance would fall; smaller money goes
+    // on while the ins and outs stay within the limit.
+    const auto transaction = [&](const char *ioType, qint64 cost) {
+        return m_calls->post(QStringLiteral("bank/transaction"),
+            ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", ioType },
+                { "cost", cost }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
+    };
+    constexpr qint64 room = 300'000'000'000'000; // the limit less the ins and outs, less a little
+    QStringList kept;
+    QStringList refused;
+    for (const auto &[ioType, cost] :
+        { std::pair { "out", largest }, { "in", largest }, { "out", room }, { "in", room } }) {
+        const auto reply = transaction(ioType, cost);
+        (reply.status == 200 ? kept : refused).append(reply.status == 200 ? reply.id() : reply.message());
+    }
+    for (const QString &id : kept)
+        QCOMPARE(m_calls->del(QStringLiteral("bank/transaction"), ServiceCalls::id(id)).status, 200);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(refused, QStringList(3, limitMessage));
+    // The party goes, and its entry's 10 out of the account with it.
+    QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(party)).status, 200);
+    QCOMPARE(findById(m_calls->get(QStringLiteral("users")).object().value("bankList").toArray(), bank)
+                 .value("balance")
+                 .toInteger(),
+        largest * count);
     QCOMPARE(driftedSums(), QStringList());
 }
 
@@ -737,6 +770,8 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
         QSqlQuery drop(db);
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE commodities DROP COLUMN moved")));
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE stock_tallies DROP COLUMN moved")));
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE banks DROP COLUMN moved")));
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE bank_tallies DROP COLUMN moved")));
     }
     QVERIFY(m_service.restart());
     m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
