@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Ledger {
@@ -342,16 +343,28 @@ std::vector<std::string> recountTexts()
     return out;
 }
 
-// (owner, target) → (amount, moved), the zero ones left out.
-using Tallies = std::map<std::pair<QString, QString>, std::pair<double, double>>;
+// A tally's amount and total movement; a money tally's also as whole
+// numbers, while SQLite still holds them as such.
+struct Tally {
+    double amount = 0;
+    double moved = 0;
+    std::optional<std::pair<qint64, qint64>> whole;
+};
+
+// (owner, target) → its tally, the zero ones left out.
+using Tallies = std::map<std::pair<QString, QString>, Tally>;
 
 Tallies talliesOf(const QSqlDatabase &db, const std::string &query)
 {
     Tallies out;
     SqlStatement rows(db, query);
     while (rows.next()) {
-        if (rows.real(2) != 0 || rows.real(3) != 0)
-            out[{ rows.string(0), rows.string(1) }] = { rows.real(2), rows.real(3) };
+        if (rows.real(2) == 0 && rows.real(3) == 0)
+            continue;
+        Tally &tally = out[{ rows.string(0), rows.string(1) }];
+        tally = { rows.real(2), rows.real(3), std::nullopt };
+        if (rows.isInteger(2) && rows.isInteger(3))
+            tally.whole = std::pair { rows.integer(2), rows.integer(3) };
     }
     return out;
 }
@@ -359,6 +372,13 @@ Tallies talliesOf(const QSqlDatabase &db, const std::string &query)
 bool near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+// Quantities are equal up to the rounding of the additions; money exactly.
+bool same(const Feed &feed, const Tally &kept, const Tally &recomputed)
+{
+    return feed.quantity ? near(kept.amount, recomputed.amount) && near(kept.moved, recomputed.moved)
+                         : kept.whole && kept.whole == recomputed.whole;
 }
 
 // The tallies of the parties and books still there over targets still
@@ -378,13 +398,12 @@ void tallyMismatches(const QSqlDatabase &db, QStringList &out, const Feed &feed)
                 liveTargets }));
         recomputed.insert(part.begin(), part.end());
     }
-    for (const auto &[key, figures] : stored) {
+    for (const auto &[key, tally] : stored) {
         const auto found = recomputed.find(key);
-        if (found == recomputed.end() || !near(found->second.first, figures.first)
-            || !near(found->second.second, figures.second))
+        if (found == recomputed.end() || !same(feed, tally, found->second))
             out.append(QStringLiteral("tallies %1 %2").arg(key.first, key.second));
     }
-    for (const auto &[key, figures] : recomputed) {
+    for (const auto &[key, tally] : recomputed) {
         if (!stored.contains(key))
             out.append(QStringLiteral("tallies %1 %2").arg(key.first, key.second));
     }
