@@ -311,16 +311,25 @@ namespace {
 
 // A sum over the rows still there of the bank account or commodity
 // `kept`: its own, and those of entries that are there.
-std::string sumOf(const Feed &feed, std::string_view of, std::string_view kept)
+std::string sumOf(const Feed &feed, std::string_view of, std::string_view kept, std::string_view sum = "SUM")
 {
-    return sqlText({ "(SELECT COALESCE(SUM(", of, "), 0) FROM ", feed.allRows, " WHERE ", feed.targetOf,
+    return sqlText({ "(SELECT COALESCE(", sum, "(", of, "), 0) FROM ", feed.allRows, " WHERE ", feed.targetOf,
         " = ", kept, ".id AND (", feed.entryOf, " IS NULL OR ", Live::entry("e."), "))" });
 }
 
 // Its total movement: its opening figure and its rows, in and out alike.
+// A database made before it was bounded may hold a bank account that
+// moved past what a 64-bit integer holds, where SUM fails: it is counted
+// at that limit instead (the bound refuses what would add to it), from a
+// double sum that is only read to tell.
 std::string movedOf(const Feed &feed, std::string_view kept)
 {
-    return rounded(feed, sqlText({ "ABS(", kept, ".", feed.opening, ") + ", sumOf(feed, feed.moved, kept) }));
+    const std::string opening = sqlText({ "ABS(", kept, ".", feed.opening, ") + " });
+    const std::string moved = rounded(feed, sqlText({ opening, sumOf(feed, feed.moved, kept) }));
+    if (feed.quantity)
+        return moved;
+    return sqlText({ "(CASE WHEN ", opening, sumOf(feed, feed.moved, kept, "TOTAL"), " < 9.22337e18 THEN ",
+        moved, " ELSE 9223372036854775807 END)" });
 }
 
 // The banks or commodities whose figures are kept.

@@ -763,6 +763,12 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
         = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
     QVERIFY(!entry("in", 1, m_p1, {}, lines(2250)).isEmpty());
     QVERIFY(!entry("out", 1, m_p2, {}, lines(1000)).isEmpty());
+    // A bank account that moved past the 64-bit limit before it was bounded
+    // (its rows written straight into the file stand for many).
+    const QString bank = create(QStringLiteral("bank"),
+        QJsonObject { { "name", "بانک کهنه" }, { "description", "" }, { "balance", 0 } });
+    const QString user = m_calls->get(QStringLiteral("users")).object().value("id").toString();
+    QVERIFY(!bank.isEmpty());
 
     m_service.stop();
     {
@@ -772,6 +778,12 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE stock_tallies DROP COLUMN moved")));
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE banks DROP COLUMN moved")));
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE bank_tallies DROP COLUMN moved")));
+        for (const char *ioType : { "in", "out" })
+            QVERIFY(drop.exec(
+                QStringLiteral("INSERT INTO bank_transactions (id, user_id, bank_id, cost, io_type, "
+                               "date) VALUES ('old-%1', '%2', '%3', 5000000000000000000, '%1', "
+                               "'2024-01-01T10:00:00.000')")
+                    .arg(QLatin1String(ioType), user, bank)));
     }
     QVERIFY(m_service.restart());
     m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
@@ -783,6 +795,21 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
         stockOf(commodity) == 12500000000000.01, qPrintable(QString::number(stockOf(commodity), 'f', 6)));
     QVERIFY(!entry("in", 1, m_p1, {}, lines(200)).isEmpty());
     QCOMPARE(driftedSums(), QStringList());
+
+    // The service starts on it, counts it at the limit, and refuses what
+    // would add to it; its rows can still be deleted.
+    const auto deposit = m_calls->post(QStringLiteral("bank/transaction"),
+        ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
+            { "cost", 10 }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
+    QCOMPARE(deposit.status, 400);
+    QCOMPARE(deposit.message(), QStringLiteral("با این مبلغ جمع حساب از حد مجاز بیشتر می شود"));
+    QCOMPARE(
+        m_calls->del(QStringLiteral("bank/transaction"), ServiceCalls::id(QStringLiteral("old-out"))).status,
+        200);
+    QCOMPARE(findById(m_calls->get(QStringLiteral("users")).object().value("bankList").toArray(), bank)
+                 .value("balance")
+                 .toInteger(),
+        5000000000000000000);
 }
 
 QTEST_GUILESS_MAIN(ServiceLedgerTest)
