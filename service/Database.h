@@ -30,9 +30,9 @@ public:
     [[nodiscard]] const QString &path() const { return m_path; }
 
     // The statements that count each party's and book's share of the bank
-    // balances and the stock, and each commodity's total movement, again
-    // from the rows (Ledger::recountStatements): for rows written straight
-    // into the file (seeded benchmarks and tests).
+    // balances and the stock, and each bank account's and commodity's total
+    // movement, again from the rows (Ledger::recountStatements): for rows
+    // written straight into the file (seeded benchmarks and tests).
     [[nodiscard]] static std::span<const char *const> tallyRecountStatements();
 
     // Leaves the WAL of this connection's commits to checkpoint() rather

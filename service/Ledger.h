@@ -79,10 +79,10 @@ void withdrawBook(const QSqlDatabase &db, const QString &bookId);
 QList<std::pair<QString, QString>> imagesOfEntries(
     const QSqlDatabase &db, std::string_view condition, const QString &value);
 
-// The statements that count each party's and book's tallies and each
-// commodity's total movement again from the rows still there: run at start
-// on a database made before they were kept, and after rows were written
-// straight into the file (seeded benchmarks and tests).
+// The statements that count each party's and book's tallies and each bank
+// account's and commodity's total movement again from the rows still
+// there: run at start on a database made before they were kept, and after
+// rows were written straight into the file (seeded benchmarks and tests).
 std::span<const char *const> recountStatements();
 
 // Each kept sum that differs from a full recomputation from the records,
