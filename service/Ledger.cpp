@@ -89,6 +89,19 @@ std::string total(const Feed &feed, std::string_view of)
     return rounded(feed, sqlText({ "SUM(", of, ")" }));
 }
 
+// What rows move. A party's or a book's money in, and its money out, each
+// stay within its sum, which a 64-bit integer holds; on a database made
+// before the bound, both together may not, and count at the limit.
+std::string movedTotal(const Feed &feed)
+{
+    if (feed.quantity)
+        return total(feed, feed.moved);
+    const auto part = [&](std::string_view sign) {
+        return sqlText({ "COALESCE(SUM(CASE WHEN ", feed.fed, sign, " 0 THEN ", feed.moved, " END), 0)" });
+    };
+    return sqlText({ "MIN(", part(" >"), " + ", part(" <"), ", 9223372036854775807)" });
+}
+
 // (owner, target, amount, moved) of the rows of the entries a condition
 // over `e` picks, per owner and target; with no owner, per target alone.
 std::string fed(const Feed &feed, std::string_view owner, std::string_view condition)
@@ -97,7 +110,7 @@ std::string fed(const Feed &feed, std::string_view owner, std::string_view condi
     if (!owner.empty())
         out += sqlText({ owner, " AS owner, " });
     out += sqlText({ feed.targetOf, " AS target, ", total(feed, feed.fed), " AS amount" });
-    out += sqlText({ ", ", total(feed, feed.moved), " AS moved" });
+    out += sqlText({ ", ", movedTotal(feed), " AS moved" });
     out += sqlText(
         { " FROM ", feed.rows, " WHERE ", condition, owner.empty() ? " GROUP BY 1" : " GROUP BY 1, 2" });
     return out;

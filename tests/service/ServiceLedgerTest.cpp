@@ -763,8 +763,10 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
         = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
     QVERIFY(!entry("in", 1, m_p1, {}, lines(2250)).isEmpty());
     QVERIFY(!entry("out", 1, m_p2, {}, lines(1000)).isEmpty());
-    // A bank account that moved past the 64-bit limit before it was bounded
-    // (its rows written straight into the file stand for many).
+    // A bank account, and a party and its book through it, that moved past
+    // the 64-bit limit before it was bounded (the rows written straight into
+    // the file stand for many).
+    const QString old = QStringLiteral("5000000000000000000");
     const QString bank = create(QStringLiteral("bank"),
         QJsonObject { { "name", "بانک کهنه" }, { "description", "" }, { "balance", 0 } });
     const QString user = m_calls->get(QStringLiteral("users")).object().value("id").toString();
@@ -778,12 +780,23 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE stock_tallies DROP COLUMN moved")));
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE banks DROP COLUMN moved")));
         QVERIFY(drop.exec(QStringLiteral("ALTER TABLE bank_tallies DROP COLUMN moved")));
-        for (const char *ioType : { "in", "out" })
+        for (const char *ioType : { "in", "out" }) {
             QVERIFY(drop.exec(
-                QStringLiteral("INSERT INTO bank_transactions (id, user_id, bank_id, cost, io_type, "
-                               "date) VALUES ('old-%1', '%2', '%3', 5000000000000000000, '%1', "
+                QStringLiteral("INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, "
+                               "date) VALUES ('old-%1', '%2', '%3', '%4', %5, '%1', "
                                "'2024-01-01T10:00:00.000')")
-                    .arg(QLatin1String(ioType), user, bank)));
+                    .arg(QLatin1String(ioType), user, m_book, m_p1, old)));
+            QVERIFY(drop.exec(
+                QStringLiteral("INSERT INTO bank_transactions (id, user_id, bank_id, entry_id, cost, "
+                               "io_type, date) VALUES ('old-%1', '%2', '%3', 'old-%1', %4, '%1', "
+                               "'2024-01-01T10:00:00.000')")
+                    .arg(QLatin1String(ioType), user, bank, old)));
+        }
+        for (const QString &table : { QStringLiteral("books"), QStringLiteral("parties") })
+            QVERIFY(
+                drop.exec(QStringLiteral("UPDATE %1 SET debt_sum = debt_sum + %2, claim_sum = claim_sum + %2 "
+                                         "WHERE id IN ('%3', '%4')")
+                              .arg(table, old, m_book, m_p1)));
     }
     QVERIFY(m_service.restart());
     m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
@@ -796,8 +809,8 @@ void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
     QVERIFY(!entry("in", 1, m_p1, {}, lines(200)).isEmpty());
     QCOMPARE(driftedSums(), QStringList());
 
-    // The service starts on it, counts it at the limit, and refuses what
-    // would add to it; its rows can still be deleted.
+    // The service starts on it, counts them at the limit, and refuses what
+    // would add to the account; its rows can still be deleted.
     const auto deposit = m_calls->post(QStringLiteral("bank/transaction"),
         ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
             { "cost", 10 }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
