@@ -412,6 +412,11 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     };
     const auto before = state();
     QCOMPARE(std::get<0>(before).value("debtSum").toInteger(), largest * count);
+    const auto transaction = [&](const char *ioType, qint64 cost) {
+        return m_calls->post(QStringLiteral("bank/transaction"),
+            ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", ioType },
+                { "cost", cost }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
+    };
 
     // The book's (and the party's) sum by a new entry and by an edit, the
     // bank's balance by its own transaction; smaller entries still pass.
@@ -422,9 +427,7 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     const QString small = entry("out", 10, party, {}, {}, book);
     QVERIFY(!small.isEmpty());
     QVERIFY(!entry("out", 10, party, bank, {}, book).isEmpty());
-    const auto deposit = m_calls->post(QStringLiteral("bank/transaction"),
-        ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
-            { "cost", largest }, { "type", "" }, { "date", "2024-02-02T10:00:00.000" }, { "bank", bank } }));
+    const auto deposit = transaction("in", largest);
     QCOMPARE(deposit.status, 400);
     QCOMPARE(deposit.message(), limitMessage);
     const auto edit = m_calls->patch(QStringLiteral("book/transaction"), ServiceCalls::id(small),
@@ -448,11 +451,6 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     // (and its parties' and books' share of it) stays exact. Money out that
     // large is refused though the balance would fall; smaller money goes
     // on while the ins and outs stay within the limit.
-    const auto transaction = [&](const char *ioType, qint64 cost) {
-        return m_calls->post(QStringLiteral("bank/transaction"),
-            ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", ioType },
-                { "cost", cost }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
-    };
     constexpr qint64 room = 300'000'000'000'000; // the limit less the ins and outs, less a little
     QStringList kept;
     QStringList refused;
