@@ -1,11 +1,13 @@
 #include "Database.h"
 
 #include "ApiException.h"
+#include "Ledger.h"
 
 #include <QDebug>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <atomic>
+#include <limits>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -19,6 +21,9 @@ namespace {
 // How much of the database file each connection maps (the file's size, up
 // to this): room for many large books.
 constexpr qint64 mappedBytes = qint64(1) << 30;
+
+// What the WAL file is cut back to when it starts over.
+constexpr qint64 keptWalBytes = qint64(16) << 20;
 
 // The schema, one statement each. Money columns are INTEGER Rial (goods
 // prices INTEGER Toman); quantities are REAL because stock may be fractional.
@@ -101,7 +106,8 @@ const char *const schemaStatements[] = {
         sell_price INTEGER,
         image_id TEXT,
         image_type TEXT,
-        deleted INTEGER NOT NULL DEFAULT 0))",
+        deleted INTEGER NOT NULL DEFAULT 0,
+        moved REAL NOT NULL DEFAULT 0))",
     R"(CREATE UNIQUE INDEX IF NOT EXISTS commodities_name
         ON commodities (user_id, name) WHERE deleted = 0)",
     // Stock movements; a goods line of an entry is a movement with entry_id.
@@ -117,6 +123,9 @@ const char *const schemaStatements[] = {
         date TEXT NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS movements_commodity ON movements (commodity_id))",
     R"(CREATE INDEX IF NOT EXISTS movements_entry ON movements (entry_id))",
+    // A commodity's own movements, found without passing the invoice lines
+    // that name it (a purge reads them batch by batch).
+    R"(CREATE INDEX IF NOT EXISTS movements_own ON movements (commodity_id) WHERE entry_id IS NULL)",
     // The user record reads all of a user's goods lines at once.
     R"(CREATE INDEX IF NOT EXISTS movements_user ON movements (user_id))",
     R"(CREATE TABLE IF NOT EXISTS banks (
@@ -126,6 +135,7 @@ const char *const schemaStatements[] = {
         description TEXT NOT NULL DEFAULT '',
         opening_balance INTEGER NOT NULL DEFAULT 0,
         balance INTEGER NOT NULL DEFAULT 0,
+        moved INTEGER NOT NULL DEFAULT 0,
         UNIQUE (user_id, name)))",
     // A bank transaction made for an entry carries entry_id; the entry's
     // "bank" and "bankTransaction" are read from here.
@@ -159,12 +169,14 @@ const char *const schemaStatements[] = {
         owner_id TEXT NOT NULL,
         bank_id TEXT NOT NULL,
         amount INTEGER NOT NULL,
+        moved INTEGER NOT NULL DEFAULT 0,
         PRIMARY KEY (owner_id, bank_id)) WITHOUT ROWID)",
     R"(CREATE INDEX IF NOT EXISTS bank_tallies_bank ON bank_tallies (bank_id))",
     R"(CREATE TABLE IF NOT EXISTS stock_tallies (
         owner_id TEXT NOT NULL,
         commodity_id TEXT NOT NULL,
         amount REAL NOT NULL,
+        moved REAL NOT NULL DEFAULT 0,
         PRIMARY KEY (owner_id, commodity_id)) WITHOUT ROWID)",
     // Deleted records whose rows are still being removed (Purge).
     R"(CREATE TABLE IF NOT EXISTS purges (
@@ -173,35 +185,26 @@ const char *const schemaStatements[] = {
         PRIMARY KEY (kind, id)))",
 };
 
-// What each party and book adds to each bank balance and stock, counted again
-// from the rows.
-const char *const tallyRecount[] = {
-    "DELETE FROM bank_tallies",
-    "DELETE FROM stock_tallies",
-    R"(INSERT INTO bank_tallies (owner_id, bank_id, amount)
-        SELECT e.party_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END)
-        FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
-    R"(INSERT INTO bank_tallies (owner_id, bank_id, amount)
-        SELECT e.book_id, t.bank_id, SUM(CASE t.io_type WHEN 'in' THEN t.cost ELSE -t.cost END)
-        FROM bank_transactions t JOIN entries e ON e.id = t.entry_id GROUP BY 1, 2)",
-    R"(INSERT INTO stock_tallies (owner_id, commodity_id, amount)
-        SELECT e.party_id, m.commodity_id, ROUND(SUM(CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END), 2)
-        FROM movements m JOIN entries e ON e.id = m.entry_id GROUP BY 1, 2)",
-    R"(INSERT INTO stock_tallies (owner_id, commodity_id, amount)
-        SELECT e.book_id, m.commodity_id, ROUND(SUM(CASE m.io_type WHEN 'in' THEN m.amount ELSE -m.amount END), 2)
-        FROM movements m JOIN entries e ON e.id = m.entry_id GROUP BY 1, 2)",
-};
-
 // Columns added since a database may have been made: a statement that fails
 // found its column there already. Sessions of before then have ended.
-const char *const addedColumns[] = {
-    "ALTER TABLE users ADD COLUMN signed_up_at INTEGER NOT NULL DEFAULT 0",
-    "ALTER TABLE tokens ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0",
+struct AddedColumn {
+    const char *statement;
+    bool recount; // a new one is counted from the rows (Ledger::recountStatements)
+};
+const AddedColumn addedColumns[] = {
+    { "ALTER TABLE users ADD COLUMN signed_up_at INTEGER NOT NULL DEFAULT 0", false },
+    { "ALTER TABLE tokens ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0", false },
     // 1 from the moment a book, party or bank account is deleted until its
     // rows are all removed: every read passes it by.
-    "ALTER TABLE books ADD COLUMN gone INTEGER NOT NULL DEFAULT 0",
-    "ALTER TABLE parties ADD COLUMN gone INTEGER NOT NULL DEFAULT 0",
-    "ALTER TABLE banks ADD COLUMN gone INTEGER NOT NULL DEFAULT 0",
+    { "ALTER TABLE books ADD COLUMN gone INTEGER NOT NULL DEFAULT 0", false },
+    { "ALTER TABLE parties ADD COLUMN gone INTEGER NOT NULL DEFAULT 0", false },
+    { "ALTER TABLE banks ADD COLUMN gone INTEGER NOT NULL DEFAULT 0", false },
+    // How much of the commodity or the bank account its rows move, in and
+    // out alike.
+    { "ALTER TABLE commodities ADD COLUMN moved REAL NOT NULL DEFAULT 0", true },
+    { "ALTER TABLE stock_tallies ADD COLUMN moved REAL NOT NULL DEFAULT 0", true },
+    { "ALTER TABLE banks ADD COLUMN moved INTEGER NOT NULL DEFAULT 0", true },
+    { "ALTER TABLE bank_tallies ADD COLUMN moved INTEGER NOT NULL DEFAULT 0", true },
 };
 
 // Indexes over those columns, made once they are there. Sign-ups left
@@ -236,6 +239,9 @@ struct Connection {
     // Owned here so that a statement's busy flag keeps its address; found
     // by the SQL text without copying it.
     std::unordered_map<std::string, std::unique_ptr<CachedStatement>, TextHash, std::equal_to<>> statements;
+    // The WAL's length in frames after this connection's last commit, kept
+    // once its checkpoints are left to checkpoint().
+    int walFrames = 0;
 };
 
 // The connections this thread opened with their kept statements, closed
@@ -324,12 +330,67 @@ QSqlDatabase Database::connection() const
     // pages stay in the system's cache, shared by every worker's connection,
     // instead of being read again into each connection's small page cache.
     pragma.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(mappedBytes));
+    // A read held open keeps the WAL from being checkpointed, and it grows
+    // meanwhile; once it is checkpointed whole, the file is cut back.
+    pragma.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(keptWalBytes));
     return db;
 }
 
 std::span<const char *const> Database::tallyRecountStatements()
 {
-    return tallyRecount;
+    return Ledger::recountStatements();
+}
+
+namespace {
+
+// A WAL frame: a page with a header of its own.
+qint64 frameBytes(const QSqlDatabase &db)
+{
+    constexpr qint64 frameHeaderBytes = 24;
+    return sqlScalar(db, QStringLiteral("PRAGMA page_size")).toLongLong() + frameHeaderBytes;
+}
+
+} // namespace
+
+void Database::checkpointByHand(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    const auto connection = threadConnections.byHandle.find(handle);
+    if (!handle || connection == threadConnections.byHandle.end())
+        return;
+    // In place of the hook that checkpoints as a commit ends.
+    sqlite3_wal_hook(
+        handle,
+        [](void *frames, sqlite3 *, const char *, int length) {
+            *static_cast<int *>(frames) = length;
+            return SQLITE_OK;
+        },
+        &connection->second->walFrames);
+}
+
+qint64 Database::walBytes(const QSqlDatabase &db)
+{
+    const auto connection = threadConnections.byHandle.find(handleOf(db));
+    return connection == threadConnections.byHandle.end() ? 0
+                                                          : frameBytes(db) * connection->second->walFrames;
+}
+
+Database::Checkpoint Database::checkpoint(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle)
+        return {};
+    int frames = 0;
+    int copied = 0;
+    const int result
+        = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    // Another connection's checkpoint is running: how much of the WAL is
+    // held is not known until it is over.
+    if (result == SQLITE_BUSY)
+        return { std::numeric_limits<qint64>::max(), false };
+    if (result != SQLITE_OK)
+        return {};
+    return { qint64(frames) * frameBytes(db), copied >= frames };
 }
 
 bool Database::initialise(QString *error)
@@ -349,20 +410,31 @@ bool Database::initialise(QString *error)
         runSql(db, QStringLiteral("BEGIN IMMEDIATE"));
         for (const char *statement : schemaStatements)
             runSql(db, QString::fromUtf8(statement));
-        if (!tallied) {
-            for (const char *statement : tallyRecount)
+        bool recount = !tallied;
+        for (const AddedColumn &column : addedColumns) {
+            if (QSqlQuery(db).exec(QString::fromUtf8(column.statement)) && column.recount)
+                recount = true;
+        }
+        for (const char *statement : laterIndexes)
+            runSql(db, QString::fromUtf8(statement));
+        if (recount) {
+            for (const char *statement : Ledger::recountStatements())
                 runSql(db, QString::fromUtf8(statement));
         }
         runSql(db, QStringLiteral("COMMIT"));
-        for (const char *statement : addedColumns)
-            QSqlQuery(db).exec(QString::fromUtf8(statement));
-        for (const char *statement : laterIndexes)
-            runSql(db, QString::fromUtf8(statement));
         return true;
     } catch (const ApiException &) {
         *error = QStringLiteral("cannot open or create the database at ") + m_path;
         return false;
     }
+}
+
+std::string sqlText(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (const std::string_view part : parts)
+        out += part;
+    return out;
 }
 
 QSqlQuery runSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -28,10 +30,25 @@ public:
     [[nodiscard]] const QString &path() const { return m_path; }
 
     // The statements that count each party's and book's share of the bank
-    // balances and the stock again from the rows: run at start on a database
-    // made before those shares were kept, and after rows were written straight
-    // into the file (seeded benchmarks and tests).
+    // balances and the stock, and each bank account's and commodity's total
+    // movement, again from the rows (Ledger::recountStatements): for rows
+    // written straight into the file (seeded benchmarks and tests).
     [[nodiscard]] static std::span<const char *const> tallyRecountStatements();
+
+    // Leaves the WAL of this connection's commits to checkpoint() rather
+    // than copying it into the file as the commit that fills it ends;
+    // walBytes() then tells the WAL's length after its last commit.
+    static void checkpointByHand(const QSqlDatabase &db);
+    static qint64 walBytes(const QSqlDatabase &db);
+
+    // Copies into the database file what of the WAL no read still needs (a
+    // passive checkpoint): the WAL's length, and whether all of it is now
+    // in the file, so that the next write starts it over.
+    struct Checkpoint {
+        qint64 walBytes = 0;
+        bool whole = true;
+    };
+    static Checkpoint checkpoint(const QSqlDatabase &db);
 
 private:
     QString m_path;
@@ -39,6 +56,9 @@ private:
 };
 
 // Runs one parametrised statement; throws ApiException (500) when it fails.
+// SQL text put together from its pieces.
+std::string sqlText(std::initializer_list<std::string_view> parts);
+
 QSqlQuery runSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // The first column of the first row, or an invalid QVariant when no row.

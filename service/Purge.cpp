@@ -21,6 +21,13 @@ namespace {
 // busy), before it tries again.
 constexpr auto retryPause = std::chrono::seconds(1);
 
+// The WAL's length from which the purger copies it into the database
+// file: about SQLite's own default of 1000 pages.
+constexpr qint64 checkpointBytes = qint64(4) << 20;
+
+// How often the purger looks again whether a read still holds the WAL.
+constexpr auto readerPause = std::chrono::milliseconds(50);
+
 struct WakeSignal {
     std::mutex mutex;
     std::condition_variable changed;
@@ -48,31 +55,45 @@ const char *kindName(Purge::Kind kind)
     return "";
 }
 
-// One batch: the rows it may still remove, and the photo files of the rows
-// it removes.
+using Clock = std::chrono::steady_clock;
+
+// Rows one statement of a batch removes at most: the batch's time is looked
+// at between statements.
+constexpr qint64 stepRows = 64;
+
+// One batch: the rows and the time it may still take, and the photo files
+// of the rows it removes.
 class Batch {
 public:
-    Batch(const QSqlDatabase &db, const AttachmentStore &attachments, qint64 rows)
+    Batch(const QSqlDatabase &db, const AttachmentStore &attachments, qint64 rows, Clock::duration time)
         : m_db(db)
         , m_attachments(attachments)
         , m_left(rows)
+        , m_end(Clock::now() + time)
     {
     }
 
     [[nodiscard]] const QSqlDatabase &db() const { return m_db; }
-    [[nodiscard]] bool full() const { return m_left <= 0; }
-    // Never below 0: SQLite reads a LIMIT below 0 as none at all.
-    [[nodiscard]] qint64 left() const { return std::max<qint64>(m_left, 0); }
+    [[nodiscard]] bool full() const { return m_left <= 0 || Clock::now() >= m_end; }
+    // Rows the next statement may remove; never below 0, which SQLite
+    // reads in a LIMIT as none at all.
+    [[nodiscard]] qint64 step() const { return std::clamp<qint64>(m_left, 0, stepRows); }
     void spend(qint64 rows) { m_left -= rows; }
 
-    // Runs a DELETE bound to `id` and the rows left, counting what it removed.
-    void remove(std::string_view sql, const QString &id)
+    // Runs a DELETE bound to `id` and a number of rows, step by step, until
+    // it removes fewer than asked or the batch is full; true when it has
+    // removed all it picks.
+    bool remove(std::string_view sql, const QString &id)
     {
-        if (full())
-            return;
-        SqlStatement statement(m_db, sql);
-        statement.bind(id).bind(left()).run();
-        spend(statement.changes());
+        while (!full()) {
+            const qint64 asked = step();
+            SqlStatement statement(m_db, sql);
+            statement.bind(id).bind(asked).run();
+            spend(statement.changes());
+            if (statement.changes() < asked)
+                return true;
+        }
+        return false;
     }
 
     void forgetPhoto(AttachmentStore::Folder folder, const QString &id, const QString &extension)
@@ -91,14 +112,9 @@ private:
     QSqlDatabase m_db;
     const AttachmentStore &m_attachments;
     qint64 m_left;
+    Clock::time_point m_end;
     std::vector<QString> m_files;
 };
-
-bool anyRow(const QSqlDatabase &db, std::string_view sql, const QString &id)
-{
-    SqlStatement row(db, sql);
-    return row.bind(id).next();
-}
 
 // The entries whose `column` is `id`, each with its goods lines, bank
 // transaction and photo; true once none is left.
@@ -109,57 +125,59 @@ bool purgeEntries(Batch &batch, std::string_view column, const QString &id)
         QString imageId;
         QString imageType;
     };
-    std::vector<Doomed> doomed;
-    {
-        SqlStatement rows(batch.db(),
-            std::string("SELECT id, image_id, image_type FROM entries WHERE ") + std::string(column)
-                + " = ? LIMIT ?");
-        rows.bind(id).bind(batch.left());
-        while (rows.next())
-            doomed.push_back({ rows.string(0), rows.isNull(1) ? QString() : rows.string(1), rows.string(2) });
-    }
-    for (const Doomed &entry : doomed) {
-        if (batch.full())
-            return false;
-        // A large invoice's lines may take several batches.
-        batch.remove("DELETE FROM movements WHERE rowid IN "
-                     "(SELECT rowid FROM movements WHERE entry_id = ? LIMIT ?)",
-            entry.id);
-        if (batch.full())
-            return false;
+    const std::string select = std::string("SELECT id, image_id, image_type FROM entries WHERE ")
+        + std::string(column) + " = ? LIMIT ?";
+    while (!batch.full()) {
+        std::vector<Doomed> doomed;
         {
-            SqlStatement photos(batch.db(),
-                "SELECT image_id, image_type FROM bank_transactions WHERE entry_id = ? AND image_id IS NOT "
-                "NULL");
-            photos.bind(entry.id);
-            while (photos.next())
-                batch.forgetPhoto(AttachmentStore::Folder::Transaction, photos.string(0), photos.string(1));
+            SqlStatement rows(batch.db(), select);
+            rows.bind(id).bind(batch.step());
+            while (rows.next())
+                doomed.push_back(
+                    { rows.string(0), rows.isNull(1) ? QString() : rows.string(1), rows.string(2) });
         }
-        if (!entry.imageId.isEmpty())
-            batch.forgetPhoto(AttachmentStore::Folder::Transaction, entry.imageId, entry.imageType);
-        // Its bank transaction goes with it.
-        SqlStatement(batch.db(), "DELETE FROM entries WHERE id = ?").bind(entry.id).run();
-        batch.spend(2);
+        if (doomed.empty())
+            return true;
+        for (const Doomed &entry : doomed) {
+            // A large invoice's lines may take several batches.
+            if (!batch.remove("DELETE FROM movements WHERE rowid IN "
+                              "(SELECT rowid FROM movements WHERE entry_id = ? LIMIT ?)",
+                    entry.id))
+                return false;
+            {
+                SqlStatement photos(batch.db(),
+                    "SELECT image_id, image_type FROM bank_transactions "
+                    "WHERE entry_id = ? AND image_id IS NOT NULL");
+                photos.bind(entry.id);
+                while (photos.next())
+                    batch.forgetPhoto(
+                        AttachmentStore::Folder::Transaction, photos.string(0), photos.string(1));
+            }
+            if (!entry.imageId.isEmpty())
+                batch.forgetPhoto(AttachmentStore::Folder::Transaction, entry.imageId, entry.imageType);
+            // Its bank transaction goes with it.
+            SqlStatement(batch.db(), "DELETE FROM entries WHERE id = ?").bind(entry.id).run();
+            batch.spend(2);
+            if (batch.full())
+                return false;
+        }
     }
-    return !anyRow(
-        batch.db(), std::string("SELECT 1 FROM entries WHERE ") + std::string(column) + " = ?", id);
+    return false;
 }
 
 // A party's entries, notes and tallies, then the party; true once it is gone.
 bool purgeParty(Batch &batch, const QString &id)
 {
-    if (!purgeEntries(batch, "party_id", id) || batch.full())
-        return false;
-    batch.remove("DELETE FROM notes WHERE rowid IN (SELECT rowid FROM notes WHERE party_id = ? LIMIT ?)", id);
-    if (batch.full())
-        return false;
-    batch.remove("DELETE FROM bank_tallies WHERE (owner_id, bank_id) IN "
-                 "(SELECT owner_id, bank_id FROM bank_tallies WHERE owner_id = ?1 LIMIT ?2)",
-        id);
-    batch.remove("DELETE FROM stock_tallies WHERE (owner_id, commodity_id) IN "
-                 "(SELECT owner_id, commodity_id FROM stock_tallies WHERE owner_id = ?1 LIMIT ?2)",
-        id);
-    if (batch.full())
+    if (!purgeEntries(batch, "party_id", id)
+        || !batch.remove(
+            "DELETE FROM notes WHERE rowid IN (SELECT rowid FROM notes WHERE party_id = ? LIMIT ?)", id)
+        || !batch.remove("DELETE FROM bank_tallies WHERE (owner_id, bank_id) IN "
+                         "(SELECT owner_id, bank_id FROM bank_tallies WHERE owner_id = ?1 LIMIT ?2)",
+            id)
+        || !batch.remove("DELETE FROM stock_tallies WHERE (owner_id, commodity_id) IN "
+                         "(SELECT owner_id, commodity_id FROM stock_tallies WHERE owner_id = ?1 LIMIT ?2)",
+            id)
+        || batch.full())
         return false;
     SqlStatement(batch.db(), "DELETE FROM parties WHERE id = ?").bind(id).run();
     batch.spend(1);
@@ -168,7 +186,7 @@ bool purgeParty(Batch &batch, const QString &id)
 
 bool purgeBook(Batch &batch, const QString &id)
 {
-    if (!purgeEntries(batch, "book_id", id) || batch.full())
+    if (!purgeEntries(batch, "book_id", id))
         return false;
     while (!batch.full()) {
         QString party;
@@ -191,53 +209,64 @@ bool purgeBook(Batch &batch, const QString &id)
 // made for stay, without a bank), then what the tallies kept for it.
 bool purgeBank(Batch &batch, const QString &id)
 {
-    std::vector<qint64> doomed;
-    {
-        SqlStatement rows(batch.db(),
-            "SELECT rowid, image_id, image_type FROM bank_transactions "
-            "WHERE bank_id = ? LIMIT ?");
-        rows.bind(id).bind(batch.left());
-        while (rows.next()) {
-            doomed.push_back(rows.integer(0));
-            if (!rows.isNull(1))
-                batch.forgetPhoto(AttachmentStore::Folder::Transaction, rows.string(1), rows.string(2));
+    bool transactionsGone = false;
+    while (!transactionsGone && !batch.full()) {
+        std::vector<qint64> doomed;
+        const qint64 asked = batch.step();
+        {
+            SqlStatement rows(batch.db(),
+                "SELECT rowid, image_id, image_type FROM bank_transactions WHERE bank_id = ? LIMIT ?");
+            rows.bind(id).bind(asked);
+            while (rows.next()) {
+                doomed.push_back(rows.integer(0));
+                if (!rows.isNull(1))
+                    batch.forgetPhoto(AttachmentStore::Folder::Transaction, rows.string(1), rows.string(2));
+            }
         }
+        for (const qint64 row : doomed)
+            SqlStatement(batch.db(), "DELETE FROM bank_transactions WHERE rowid = ?").bind(row).run();
+        batch.spend(qint64(doomed.size()));
+        transactionsGone = qint64(doomed.size()) < asked;
     }
-    for (const qint64 row : doomed)
-        SqlStatement(batch.db(), "DELETE FROM bank_transactions WHERE rowid = ?").bind(row).run();
-    batch.spend(qint64(doomed.size()));
-    if (batch.full())
-        return false;
-    batch.remove("DELETE FROM bank_tallies WHERE (owner_id, bank_id) IN "
-                 "(SELECT owner_id, bank_id FROM bank_tallies WHERE bank_id = ?1 LIMIT ?2)",
-        id);
-    if (batch.full())
+    if (!transactionsGone
+        || !batch.remove("DELETE FROM bank_tallies WHERE (owner_id, bank_id) IN "
+                         "(SELECT owner_id, bank_id FROM bank_tallies WHERE bank_id = ?1 LIMIT ?2)",
+            id)
+        || batch.full())
         return false;
     SqlStatement(batch.db(), "DELETE FROM banks WHERE id = ?").bind(id).run();
     return true;
 }
 
-// A commodity's own stock movements; the row stays for the invoice lines
-// that name it. Its stock, no longer shown, stays the sum of what is left.
+// A commodity's own stock movements (found through their own index, past
+// the invoice lines that name it); the row stays for those lines. Its
+// stock, no longer shown, stays the sum of what is left.
 bool purgeCommodity(Batch &batch, const QString &id)
 {
-    std::vector<qint64> doomed;
+    double quantity = 0;
     double moved = 0;
-    {
-        SqlStatement rows(batch.db(),
-            "SELECT rowid, CASE io_type WHEN 'in' THEN amount ELSE -amount END FROM movements "
-            "WHERE commodity_id = ? AND entry_id IS NULL LIMIT ?");
-        rows.bind(id).bind(batch.left());
-        while (rows.next()) {
-            doomed.push_back(rows.integer(0));
-            moved += rows.real(1);
+    bool done = false;
+    while (!done && !batch.full()) {
+        std::vector<qint64> doomed;
+        const qint64 asked = batch.step();
+        {
+            SqlStatement rows(batch.db(),
+                "SELECT rowid, CASE io_type WHEN 'in' THEN amount ELSE -amount END, amount FROM movements "
+                "WHERE commodity_id = ? AND entry_id IS NULL LIMIT ?");
+            rows.bind(id).bind(asked);
+            while (rows.next()) {
+                doomed.push_back(rows.integer(0));
+                quantity += rows.real(1);
+                moved += rows.real(2);
+            }
         }
+        for (const qint64 row : doomed)
+            SqlStatement(batch.db(), "DELETE FROM movements WHERE rowid = ?").bind(row).run();
+        batch.spend(qint64(doomed.size()));
+        done = qint64(doomed.size()) < asked;
     }
-    for (const qint64 row : doomed)
-        SqlStatement(batch.db(), "DELETE FROM movements WHERE rowid = ?").bind(row).run();
-    Ledger::addToStock(batch.db(), id, moved, Ledger::Sign::Remove, Ledger::Bound::Unchecked);
-    batch.spend(qint64(doomed.size()));
-    return !batch.full();
+    Ledger::countOwnMovements(batch.db(), id, quantity, moved, Ledger::Sign::Remove);
+    return done;
 }
 
 } // namespace
@@ -264,10 +293,10 @@ void wake()
 
 } // namespace Purge
 
-Purger::Purger(const Database &database, const AttachmentStore &attachments, int batchRows)
+Purger::Purger(const Database &database, const AttachmentStore &attachments, Limits limits)
     : m_database(database)
     , m_attachments(attachments)
-    , m_batchRows(batchRows)
+    , m_limits(limits)
 {
 }
 
@@ -306,14 +335,20 @@ void Purger::run()
         }
         bool more = false;
         bool failed = false;
+        Clock::duration held {};
         try {
-            more = purgeSome();
+            more = purgeSome(held) && keepWalBounded();
         } catch (const std::exception &error) {
             qWarning() << "purge batch failed, tried again later:" << error.what();
             failed = true;
         }
-        if (more)
+        if (more) {
+            // Rests as long as it held the write lock: the writes that come
+            // meanwhile find it free instead of a batch ahead of them.
+            std::unique_lock lock(signal.mutex);
+            signal.changed.wait_for(lock, held, [this] { return m_stopping; });
             continue;
+        }
         std::unique_lock lock(signal.mutex);
         const auto woken = [&] { return m_stopping || signal.deletes != seen; };
         if (failed)
@@ -323,10 +358,14 @@ void Purger::run()
     }
 }
 
-bool Purger::purgeSome()
+bool Purger::purgeSome(std::chrono::steady_clock::duration &held)
 {
     const QSqlDatabase db = m_database.connection();
+    // Its commits leave the WAL as it is: it is copied after the write lock
+    // is let go (keepWalBounded), not while the other writers wait.
+    Database::checkpointByHand(db);
     SqlTransaction tx(db, SqlTransaction::Mode::Write);
+    const Clock::time_point start = Clock::now();
     QString kind;
     QString id;
     {
@@ -336,7 +375,7 @@ bool Purger::purgeSome()
         kind = next.string(0);
         id = next.string(1);
     }
-    Batch batch(db, m_attachments, m_batchRows);
+    Batch batch(db, m_attachments, m_limits.batchRows, m_limits.batchTime);
     bool done = true;
     if (kind == QLatin1String("party"))
         done = purgeParty(batch, id);
@@ -352,5 +391,28 @@ bool Purger::purgeSome()
     // no row names any more, and the rows that named them are never read.
     batch.removeFiles();
     tx.commit();
+    held = Clock::now() - start;
     return true;
+}
+
+bool Purger::keepWalBounded()
+{
+    const QSqlDatabase db = m_database.connection();
+    // As often as SQLite would checkpoint of itself: each checkpoint waits
+    // for the disk, and so, meanwhile, do the other writers' commits.
+    if (Database::walBytes(db) < std::min(checkpointBytes, m_limits.walBytes))
+        return true;
+    WakeSignal &signal = wakeSignal();
+    for (;;) {
+        const Database::Checkpoint checkpoint = Database::checkpoint(db);
+        if (checkpoint.whole || checkpoint.walBytes <= m_limits.walBytes)
+            return true;
+        // A read that began before the latest writes still needs what the
+        // WAL held then, and the WAL cannot start over until it ends: more
+        // writes would only lengthen it. The purge can wait; the read ends
+        // with its call.
+        std::unique_lock lock(signal.mutex);
+        if (signal.changed.wait_for(lock, readerPause, [this] { return m_stopping; }))
+            return false;
+    }
 }

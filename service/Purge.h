@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <chrono>
 #include <thread>
 
 class AttachmentStore;
@@ -29,11 +30,24 @@ void wake();
 } // namespace Purge
 
 // The background purge: one thread that removes the queued records' rows,
-// at most `batchRows` rows per transaction, until the queue is empty, then
-// waits for the next delete.
+// a batch per write transaction, until the queue is empty, then waits for
+// the next delete. A batch ends once it has held the write lock for its
+// time, or removed its most rows, whichever comes first, so a costly row
+// (an invoice of thousands of lines) makes a batch fewer rows, not a
+// longer wait for the writers behind it; the purger then rests as long,
+// so that it holds the lock at most half the time. After each batch it copies
+// the WAL into the database file itself, outside the write lock; when a
+// read held open keeps the WAL from being copied past a bound, it waits for
+// the read to end before it writes more.
 class Purger {
 public:
-    Purger(const Database &database, const AttachmentStore &attachments, int batchRows);
+    struct Limits {
+        int batchRows = 10000;
+        std::chrono::milliseconds batchTime { 20 };
+        qint64 walBytes = qint64(32) << 20;
+    };
+
+    Purger(const Database &database, const AttachmentStore &attachments, Limits limits);
     ~Purger();
     Purger(const Purger &) = delete;
     Purger &operator=(const Purger &) = delete;
@@ -44,12 +58,16 @@ public:
 
 private:
     void run();
-    // One batch of the first queued record; false when the queue is empty.
-    bool purgeSome();
+    // One batch of the first queued record, and how long it held the write
+    // lock; false when the queue is empty.
+    bool purgeSome(std::chrono::steady_clock::duration &held);
+    // Checkpoints the WAL, and waits while a read holds more of it than the
+    // bound; false when the purger is stopping.
+    bool keepWalBounded();
 
     const Database &m_database;
     const AttachmentStore &m_attachments;
-    int m_batchRows;
+    Limits m_limits;
     bool m_stopping = false; // under the wake signal's mutex
     std::thread m_thread;
 };

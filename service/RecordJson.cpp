@@ -2,7 +2,7 @@
 
 #include "ApiException.h"
 #include "Database.h"
-#include "Ledger.h"
+#include "Live.h"
 #include "ReplyRoom.h"
 
 #include <QJsonDocument>
@@ -189,12 +189,11 @@ private:
     bool m_pendingComma = false;
 };
 
-std::string sql(std::initializer_list<std::string_view> parts)
+// An entry read as `e` that is still there.
+const std::string &liveEntry()
 {
-    std::string out;
-    for (const std::string_view part : parts)
-        out += part;
-    return out;
+    static const std::string condition = Live::entry("e.");
+    return condition;
 }
 
 QJsonObject toObject(const JsonText &json)
@@ -216,7 +215,7 @@ using RowWriter = void (*)(JsonText &, const SqlStatement &);
 QJsonObject single(const QSqlDatabase &db, std::initializer_list<std::string_view> query,
     const QString &value, RowWriter write)
 {
-    SqlStatement row(db, sql(query));
+    SqlStatement row(db, sqlText(query));
     row.bind(value);
     requireRow(row);
     JsonText json;
@@ -228,7 +227,7 @@ QJsonObject single(const QSqlDatabase &db, std::initializer_list<std::string_vie
 void writeList(JsonText &json, const QSqlDatabase &db, std::initializer_list<std::string_view> query,
     const QString &value, RowWriter write)
 {
-    SqlStatement rows(db, sql(query));
+    SqlStatement rows(db, sqlText(query));
     rows.bind(value);
     json.beginArray();
     while (rows.next())
@@ -265,6 +264,12 @@ void writeBookFields(JsonText &json, const SqlStatement &row)
 
 constexpr std::string_view partySelect
     = "SELECT id, name, phone, debt_sum, claim_sum, updated_at, book_id FROM parties WHERE ";
+
+const std::string &partiesOfBookWhere()
+{
+    static const std::string where = sqlText({ "book_id = ? AND ", Live::party() });
+    return where;
+}
 
 void writeParty(JsonText &json, const SqlStatement &row)
 {
@@ -323,7 +328,7 @@ LinesByEntry linesOf(const QSqlDatabase &db, std::string_view condition, const Q
 {
     LinesByEntry lines;
     SqlStatement rows(db,
-        sql({ movementSelect, "m.entry_id IS NOT NULL AND ", Ledger::liveEntry, " AND ", condition,
+        sqlText({ movementSelect, "m.entry_id IS NOT NULL AND ", liveEntry(), " AND ", condition,
             " ORDER BY m.rowid" }));
     rows.bind(value);
     JsonText line;
@@ -340,10 +345,15 @@ LinesByEntry linesOf(const QSqlDatabase &db, std::string_view condition, const Q
 
 // ---- Entries
 
-constexpr std::string_view entrySelect = R"(SELECT e.id, e.cost, e.party_id, e.book_id, e.io_type, e.type,
-    e.description, e.date, e.image_id, e.image_type, t.bank_id, t.id
-    FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id
-        AND t.bank_id NOT IN (SELECT id FROM banks WHERE gone = 1) WHERE )";
+// An entry's bank transaction shows while its bank account is there.
+const std::string &entrySelect()
+{
+    static const std::string select = sqlText({ R"(SELECT e.id, e.cost, e.party_id, e.book_id, e.io_type,
+    e.type, e.description, e.date, e.image_id, e.image_type, t.bank_id, t.id
+    FROM entries e LEFT JOIN bank_transactions t ON t.entry_id = e.id AND )",
+        Live::bankIn("t.bank_id"), " WHERE " });
+    return select;
+}
 
 void writeEntry(JsonText &json, const SqlStatement &row, const LinesByEntry &lines)
 {
@@ -373,7 +383,7 @@ void writeEntry(JsonText &json, const SqlStatement &row, const LinesByEntry &lin
 void writeEntries(JsonText &json, const QSqlDatabase &db, std::string_view condition, const QString &value,
     std::string_view order, const LinesByEntry &lines)
 {
-    SqlStatement rows(db, sql({ entrySelect, Ledger::liveEntry, " AND ", condition, " ORDER BY ", order }));
+    SqlStatement rows(db, sqlText({ entrySelect(), liveEntry(), " AND ", condition, " ORDER BY ", order }));
     rows.bind(value);
     json.beginArray();
     while (rows.next())
@@ -432,7 +442,11 @@ void writeBank(JsonText &json, const SqlStatement &row)
     json.endObject();
 }
 
-constexpr std::string_view banksOfUserWhere = "user_id = ? AND gone = 0 ORDER BY rowid DESC";
+const std::string &banksOfUserWhere()
+{
+    static const std::string where = sqlText({ "user_id = ? AND ", Live::bank(), " ORDER BY rowid DESC" });
+    return where;
+}
 
 constexpr std::string_view transactionSelect = R"(SELECT t.id, t.cost, t.bank_id, t.io_type, t.type,
     t.description, t.date, t.image_id, t.image_type, t.entry_id, p.id, p.name, b.id, b.name
@@ -477,7 +491,7 @@ TextsById entryTexts(const QSqlDatabase &db, std::string_view condition, const Q
 {
     const LinesByEntry lines = linesOf(db, condition, value);
     TextsById texts;
-    SqlStatement rows(db, sql({ entrySelect, condition }));
+    SqlStatement rows(db, sqlText({ entrySelect(), condition }));
     rows.bind(value);
     JsonText json;
     while (rows.next()) {
@@ -513,10 +527,12 @@ constexpr std::size_t askedRoomBytes = 1 << 20;
 // time, while room reserved but never written is never touched.
 std::size_t userReplyRoom(const QSqlDatabase &db, const QString &userId)
 {
-    SqlStatement counts(db, R"(SELECT
-        (SELECT count(*) FROM entries WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1 AND gone = 0)),
-        (SELECT count(*) FROM parties WHERE book_id IN (SELECT id FROM books WHERE user_id = ?1 AND gone = 0)),
-        (SELECT count(*) FROM movements WHERE user_id = ?1))");
+    static const std::string books
+        = sqlText({ "(SELECT id FROM books WHERE user_id = ?1 AND ", Live::book(), ")" });
+    SqlStatement counts(db,
+        sqlText({ "SELECT (SELECT count(*) FROM entries WHERE book_id IN ", books,
+            "), (SELECT count(*) FROM parties WHERE book_id IN ", books,
+            "), (SELECT count(*) FROM movements WHERE user_id = ?1)" }));
     counts.bind(userId);
     if (!counts.next())
         return 0;
@@ -548,14 +564,14 @@ std::string writeUser(const QSqlDatabase &db, const QString &userId, const QStri
     // The goods lines of all the user's entries in one read.
     const LinesByEntry lines = linesOf(db, "m.user_id = ?", userId);
     json.key("bookList").beginArray();
-    SqlStatement books(db, sql({ bookSelect, "user_id = ? AND gone = 0 ORDER BY rowid DESC" }));
+    SqlStatement books(db, sqlText({ bookSelect, "user_id = ? AND ", Live::book(), " ORDER BY rowid DESC" }));
     books.bind(userId);
     while (books.next()) {
         const QString bookId = books.string(0);
         writeBookFields(json, books);
         json.key("accountPartyList");
         writeList(
-            json, db, { partySelect, "book_id = ? AND gone = 0 ORDER BY rowid DESC" }, bookId, writeParty);
+            json, db, { partySelect, partiesOfBookWhere(), " ORDER BY rowid DESC" }, bookId, writeParty);
         json.key("bookTransactions");
         writeEntries(json, db, "e.book_id = ?", bookId, "e.date DESC, e.rowid DESC", lines);
         json.endObject();
@@ -563,12 +579,12 @@ std::string writeUser(const QSqlDatabase &db, const QString &userId, const QStri
     json.endArray();
 
     json.key("bankList");
-    writeList(json, db, { bankSelect, banksOfUserWhere }, userId, writeBank);
+    writeList(json, db, { bankSelect, banksOfUserWhere() }, userId, writeBank);
     json.key("wareHouse").beginObject();
     json.key("id").text(user, 6);
     json.key("commodities");
-    writeList(json, db, { commoditySelect, "user_id = ? AND deleted = 0 ORDER BY rowid DESC" }, userId,
-        writeCommodity);
+    writeList(json, db, { commoditySelect, "user_id = ? AND ", Live::commodity(), " ORDER BY rowid DESC" },
+        userId, writeCommodity);
     json.endObject();
     json.endObject();
     return json.take();
@@ -623,13 +639,13 @@ QJsonObject party(const QSqlDatabase &db, const QString &partyId)
 
 std::string partiesOfBook(const QSqlDatabase &db, const QString &bookId)
 {
-    return listOf(db, { partySelect, "book_id = ? AND gone = 0 ORDER BY rowid" }, bookId, writeParty);
+    return listOf(db, { partySelect, partiesOfBookWhere(), " ORDER BY rowid" }, bookId, writeParty);
 }
 
 std::string entryText(const QSqlDatabase &db, const QString &entryId)
 {
     const LinesByEntry lines = linesOf(db, "e.id = ?", entryId);
-    SqlStatement row(db, sql({ entrySelect, "e.id = ?" }));
+    SqlStatement row(db, sqlText({ entrySelect(), "e.id = ?" }));
     row.bind(entryId);
     requireRow(row);
     JsonText json;
@@ -676,7 +692,7 @@ QJsonObject movement(const QSqlDatabase &db, const QString &movementId)
 std::string movementsOfCommodity(const QSqlDatabase &db, const QString &commodityId)
 {
     return listOf(db,
-        { movementSelect, "m.commodity_id = ? AND (m.entry_id IS NULL OR (", Ledger::liveEntry,
+        { movementSelect, "m.commodity_id = ? AND (m.entry_id IS NULL OR (", liveEntry(),
             ")) ORDER BY m.date, m.rowid" },
         commodityId, writeMovement);
 }
@@ -688,14 +704,14 @@ QJsonObject bank(const QSqlDatabase &db, const QString &bankId)
 
 std::string banksOfUser(const QSqlDatabase &db, const QString &userId)
 {
-    return listOf(db, { bankSelect, banksOfUserWhere }, userId, writeBank);
+    return listOf(db, { bankSelect, banksOfUserWhere() }, userId, writeBank);
 }
 
 QJsonObject bankTransaction(const QSqlDatabase &db, const QString &transactionId)
 {
     const auto entries
         = entryTexts(db, "e.id IN (SELECT entry_id FROM bank_transactions WHERE id = ?)", transactionId);
-    SqlStatement row(db, sql({ transactionSelect, "t.id = ?" }));
+    SqlStatement row(db, sqlText({ transactionSelect, "t.id = ?" }));
     row.bind(transactionId);
     requireRow(row);
     JsonText json;
@@ -708,7 +724,7 @@ std::string bankTransactionsOfBank(const QSqlDatabase &db, const QString &bankId
     const auto entries
         = entryTexts(db, "e.id IN (SELECT entry_id FROM bank_transactions WHERE bank_id = ?)", bankId);
     SqlStatement rows(db,
-        sql({ transactionSelect, "t.bank_id = ? AND (t.entry_id IS NULL OR (", Ledger::liveEntry,
+        sqlText({ transactionSelect, "t.bank_id = ? AND (t.entry_id IS NULL OR (", liveEntry(),
             ")) ORDER BY t.date, t.rowid" }));
     rows.bind(bankId);
     JsonText json;

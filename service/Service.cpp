@@ -9,7 +9,7 @@ Service::Service(Options options)
     , m_database(m_options.databasePath)
     , m_attachments(m_options.dataDirectory)
     , m_throttle(m_options.throttle)
-    , m_purger(m_database, m_attachments, m_options.purgeBatchRows)
+    , m_purger(m_database, m_attachments, m_options.purge)
 {
 }
 

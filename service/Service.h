@@ -20,8 +20,9 @@ public:
         int port = 0; // 0: a free port chosen by the system
         HttpServer::Limits transport;
         Throttle::Settings throttle;
-        // Rows a background purge removes per write transaction.
-        int purgeBatchRows = 250;
+        // What a background purge's write transaction may take, and how
+        // much of the WAL it may fill while a read holds it.
+        Purger::Limits purge;
     };
 
     explicit Service(Options options);

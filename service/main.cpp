@@ -37,6 +37,8 @@ bool readLimits(Service::Options &options)
     qint64 keepAlive = transport.keepAlive.count();
     qint64 unsentMiB = qint64(transport.unsentReplyBytes >> 20);
     qint64 bodyMiB = qint64(transport.requestBodyBytes >> 20);
+    qint64 purgeMilliseconds = options.purge.batchTime.count();
+    qint64 purgeWalMiB = options.purge.walBytes >> 20;
     const bool ok = readSetting("NILAR_SERVICE_KEEP_ALIVE_SECONDS", 1, keepAlive)
         && readSetting("NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 1, transport.connectionsPerAddress)
         && readSetting("NILAR_SERVICE_CONNECTIONS", 0, transport.connections)
@@ -45,7 +47,11 @@ bool readLimits(Service::Options &options)
         && readSetting("NILAR_SERVICE_CALLS_PER_ADDRESS", 1, throttle.addressCalls)
         && readSetting("NILAR_SERVICE_SIGNUPS_PER_ADDRESS", 1, throttle.addressSignUps)
         && readSetting("NILAR_SERVICE_PASSWORD_HASHES", 1, transport.hashingCalls)
-        && readSetting("NILAR_SERVICE_PURGE_BATCH_ROWS", 1, options.purgeBatchRows);
+        && readSetting("NILAR_SERVICE_PURGE_BATCH_ROWS", 1, options.purge.batchRows)
+        && readSetting("NILAR_SERVICE_PURGE_BATCH_MS", 1, purgeMilliseconds)
+        && readSetting("NILAR_SERVICE_PURGE_WAL_MIB", 1, purgeWalMiB);
+    options.purge.batchTime = std::chrono::milliseconds(purgeMilliseconds);
+    options.purge.walBytes = purgeWalMiB << 20;
     transport.keepAlive = std::chrono::seconds(keepAlive);
     transport.unsentReplyBytes = std::size_t(unsentMiB) << 20;
     transport.requestBodyBytes = std::size_t(bodyMiB) << 20;

@@ -58,9 +58,9 @@ QJsonValue createBank(Call &call)
     requireUniqueName(call, userId, name, QString());
     const QString id = RandomIds::newId();
     runSql(call.db(),
-        QStringLiteral("INSERT INTO banks (id, user_id, name, description, opening_balance, balance) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        { id, userId, name, description, balance, balance });
+        QStringLiteral("INSERT INTO banks (id, user_id, name, description, opening_balance, balance, moved) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        { id, userId, name, description, balance, balance, qAbs(balance) });
     QJsonObject reply = RecordJson::bank(call.db(), id);
     tx.commit();
     return reply;
@@ -138,8 +138,8 @@ QJsonValue addBankTransaction(Call &call)
         { id, userId, bankId, cost, ioType, type ? QVariant(*type) : noText,
             description ? QVariant(*description) : noText, date, image ? QVariant(image->id) : noText,
             image ? QVariant(image->extension) : noText });
-    Ledger::addToBalance(
-        db, bankId, cost, ioType == QLatin1String("in") ? Ledger::Sign::Add : Ledger::Sign::Remove);
+    Ledger::countOwnTransactions(
+        db, bankId, ioType == QLatin1String("in") ? cost : -cost, cost, Ledger::Sign::Add);
     QJsonObject reply = RecordJson::bankTransaction(db, id);
     tx.commit();
     return reply;
@@ -173,8 +173,9 @@ QJsonValue deleteBankTransaction(Call &call)
             call, AttachmentStore::Folder::Transaction, Ledger::imagesOfEntries(db, "e.id = ?", entryId));
         runSql(db, QStringLiteral("DELETE FROM entries WHERE id = ?"), { entryId });
     } else {
-        Ledger::addToBalance(db, storedBank, stored.value(4).toLongLong(),
-            stored.value(5).toString() == QLatin1String("in") ? Ledger::Sign::Remove : Ledger::Sign::Add);
+        const qint64 cost = stored.value(4).toLongLong();
+        Ledger::countOwnTransactions(db, storedBank,
+            stored.value(5).toString() == QLatin1String("in") ? cost : -cost, cost, Ledger::Sign::Remove);
     }
     runSql(db, QStringLiteral("DELETE FROM bank_transactions WHERE id = ?"), { id });
     tx.commit();

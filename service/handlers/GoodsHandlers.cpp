@@ -76,10 +76,11 @@ QJsonValue createCommodity(Call &call)
     const QVariant noText(QMetaType(QMetaType::QString));
     runSql(call.db(),
         QStringLiteral(
-            "INSERT INTO commodities (id, user_id, name, unit, description, opening_amount, amount, "
-            "buy_price, sell_price, image_id, image_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { id, userId, name, unit, description, opening, opening, nullable(buyPrice), nullable(sellPrice),
-            image ? QVariant(image->id) : noText, image ? QVariant(image->extension) : noText });
+            "INSERT INTO commodities (id, user_id, name, unit, description, opening_amount, amount, moved, "
+            "buy_price, sell_price, image_id, image_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { id, userId, name, unit, description, opening, opening, opening, nullable(buyPrice),
+            nullable(sellPrice), image ? QVariant(image->id) : noText,
+            image ? QVariant(image->extension) : noText });
     QJsonObject reply = RecordJson::commodity(call.db(), id);
     tx.commit();
     return reply;
@@ -180,8 +181,8 @@ QJsonValue addMovement(Call &call)
         ioType == QLatin1String("in") ? QStringLiteral("UPDATE commodities SET buy_price = ? WHERE id = ?")
                                       : QStringLiteral("UPDATE commodities SET sell_price = ? WHERE id = ?"),
         { price, commodityId });
-    Ledger::addToStock(
-        db, commodityId, amount, ioType == QLatin1String("in") ? Ledger::Sign::Add : Ledger::Sign::Remove);
+    Ledger::countOwnMovements(
+        db, commodityId, ioType == QLatin1String("in") ? amount : -amount, amount, Ledger::Sign::Add);
     QJsonObject reply = RecordJson::movement(db, id);
     tx.commit();
     return reply;
@@ -204,8 +205,8 @@ QJsonValue deleteMovement(Call &call)
     QJsonObject reply = RecordJson::movement(db, id);
     const bool goodsIn = reply.value(QStringLiteral("type")).toString() == QLatin1String("in");
     runSql(db, QStringLiteral("DELETE FROM movements WHERE id = ?"), { id });
-    Ledger::addToStock(db, storedCommodity, reply.value(QStringLiteral("amount")).toDouble(),
-        goodsIn ? Ledger::Sign::Remove : Ledger::Sign::Add, Ledger::Bound::Unchecked);
+    const double amount = reply.value(QStringLiteral("amount")).toDouble();
+    Ledger::countOwnMovements(db, storedCommodity, goodsIn ? amount : -amount, amount, Ledger::Sign::Remove);
     tx.commit();
     return reply;
 }

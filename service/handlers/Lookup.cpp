@@ -2,6 +2,7 @@
 
 #include "ApiException.h"
 #include "Database.h"
+#include "Live.h"
 #include "RequestFields.h"
 
 #include <string>
@@ -10,19 +11,9 @@ namespace Lookup {
 
 namespace {
 
-// Conditions on a row's own columns: its book, its party or its entry is
-// not deleted (gone until its rows are removed).
-const std::string liveBook = "book_id NOT IN (SELECT id FROM books WHERE gone = 1)";
-const std::string liveParty = "party_id IN (SELECT p.id FROM parties p WHERE p.id = party_id AND p.gone = 0 "
-                              "AND p.book_id NOT IN (SELECT id FROM books WHERE gone = 1))";
-const std::string liveEntry
-    = "entry_id IN (SELECT e.id FROM entries e WHERE e.id = entry_id AND e.party_id NOT IN "
-      "(SELECT id FROM parties WHERE gone = 1) AND e.book_id NOT IN "
-      "(SELECT id FROM books WHERE gone = 1))";
-
 struct KindInfo {
     const char *table;
-    std::string condition; // more than ownership, where the kind needs it
+    std::string condition; // more than ownership: that it is still there
     const char *message;
 };
 
@@ -30,23 +21,14 @@ struct KindInfo {
 const KindInfo &info(Kind kind)
 {
     static const KindInfo kinds[] = {
-        { "books", " AND gone = 0", "دفتر پیدا نشد" },
-        { "parties", " AND gone = 0 AND " + liveBook, "طرف حساب پیدا نشد" },
-        { "entries", " AND party_id NOT IN (SELECT id FROM parties WHERE gone = 1) AND " + liveBook,
-            "تراکنش پیدا نشد" },
-        { "notes", " AND " + liveParty, "یادداشت پیدا نشد" },
-        { "commodities", " AND deleted = 0", "کالا پیدا نشد" },
-        { "movements",
-            " AND commodity_id IN (SELECT c.id FROM commodities c WHERE c.id = commodity_id AND c.deleted = "
-            "0)"
-            " AND (entry_id IS NULL OR "
-                + liveEntry + ")",
-            "گردش کالا پیدا نشد" },
-        { "banks", " AND gone = 0", "حساب بانکی پیدا نشد" },
-        { "bank_transactions",
-            " AND bank_id NOT IN (SELECT id FROM banks WHERE gone = 1) AND (entry_id IS NULL OR " + liveEntry
-                + ")",
-            "تراکنش بانکی پیدا نشد" },
+        { "books", " AND " + Live::book(), "دفتر پیدا نشد" },
+        { "parties", " AND " + Live::party(), "طرف حساب پیدا نشد" },
+        { "entries", " AND " + Live::entry(), "تراکنش پیدا نشد" },
+        { "notes", " AND " + Live::note(), "یادداشت پیدا نشد" },
+        { "commodities", " AND " + Live::commodity(), "کالا پیدا نشد" },
+        { "movements", " AND " + Live::movement(), "گردش کالا پیدا نشد" },
+        { "banks", " AND " + Live::bank(), "حساب بانکی پیدا نشد" },
+        { "bank_transactions", " AND " + Live::bankTransaction(), "تراکنش بانکی پیدا نشد" },
     };
     return kinds[static_cast<int>(kind)];
 }

@@ -5,6 +5,7 @@
 // An entry is refused whole, before anything is kept, when it has more
 // goods lines than its invoice can print or asks for a notification SMS to
 // a phone that cannot receive one.
+#include "Database.h"
 #include "Ledger.h"
 #include "ServiceCalls.h"
 #include "ServiceFixture.h"
@@ -27,10 +28,12 @@ private slots:
     void goodsLinesStopAtWhatAnInvoicePrints();
     void stockIsKeptToTheHundredth();
     void stockStopsWhereAHundredthIsKept();
+    void deletesLeaveEveryStockExact();
     void aLargeDeleteIsOneCall_data();
     void aLargeDeleteIsOneCall();
     void notificationSmsGoesOnlyToMobiles_data();
     void notificationSmsGoesOnlyToMobiles();
+    void aDatabaseFromBeforeCountsWhatItsRowsMoved();
     void cleanupTestCase();
 
 private:
@@ -50,6 +53,7 @@ private:
 
     ServiceFixture m_service;
     std::unique_ptr<ServiceCalls> m_calls;
+    QString m_token;
     QString m_book;
     QString m_p1;
     QString m_p2;
@@ -61,9 +65,9 @@ private:
 void ServiceLedgerTest::initTestCase()
 {
     QVERIFY(m_service.start());
-    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(),
-        m_service.createUser(
-            QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("حساب")));
+    m_token = m_service.createUser(
+        QStringLiteral("09120000031"), QStringLiteral("secret1"), QStringLiteral("حساب"));
+    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
     m_book = m_calls
                  ->post(QStringLiteral("book"),
                      QJsonObject { { "name", "دفتر" }, { "description", "" }, { "currency", "تومان" } })
@@ -394,6 +398,8 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
             QStringLiteral("UPDATE parties SET claim_sum = %1 WHERE id = '%2'").arg(total, party)));
         QVERIFY(
             insert.exec(QStringLiteral("UPDATE banks SET balance = %1 WHERE id = '%2'").arg(total, bank)));
+        for (const char *statement : Database::tallyRecountStatements())
+            QVERIFY(insert.exec(QString::fromUtf8(statement)));
         QVERIFY(db.commit());
     }
     QCOMPARE(driftedSums(), QStringList());
@@ -406,6 +412,11 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     };
     const auto before = state();
     QCOMPARE(std::get<0>(before).value("debtSum").toInteger(), largest * count);
+    const auto transaction = [&](const char *ioType, qint64 cost) {
+        return m_calls->post(QStringLiteral("bank/transaction"),
+            ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", ioType },
+                { "cost", cost }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
+    };
 
     // The book's (and the party's) sum by a new entry and by an edit, the
     // bank's balance by its own transaction; smaller entries still pass.
@@ -416,9 +427,7 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     const QString small = entry("out", 10, party, {}, {}, book);
     QVERIFY(!small.isEmpty());
     QVERIFY(!entry("out", 10, party, bank, {}, book).isEmpty());
-    const auto deposit = m_calls->post(QStringLiteral("bank/transaction"),
-        ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
-            { "cost", largest }, { "type", "" }, { "date", "2024-02-02T10:00:00.000" }, { "bank", bank } }));
+    const auto deposit = transaction("in", largest);
     QCOMPARE(deposit.status, 400);
     QCOMPARE(deposit.message(), limitMessage);
     const auto edit = m_calls->patch(QStringLiteral("book/transaction"), ServiceCalls::id(small),
@@ -435,6 +444,31 @@ void ServiceLedgerTest::sumPastTheLimitIsRefused()
     QCOMPARE(std::get<3>(after).size(), std::get<3>(before).size() + 1);
     QCOMPARE(findById(std::get<2>(after), small).value("ioType").toString(), QStringLiteral("out"));
     QCOMPARE(findById(std::get<2>(after), small).value("cost").toInteger(), 10);
+    QCOMPARE(driftedSums(), QStringList());
+
+    // The bank account's ins and outs together stop at the limit too, so
+    // that whatever it kept can be deleted, in any order, and its balance
+    // (and its parties' and books' share of it) stays exact. Money out that
+    // large is refused though the balance would fall; smaller money goes
+    // on while the ins and outs stay within the limit.
+    constexpr qint64 room = 300'000'000'000'000; // the limit less the ins and outs, less a little
+    QStringList kept;
+    QStringList refused;
+    for (const auto &[ioType, cost] :
+        { std::pair { "out", largest }, { "in", largest }, { "out", room }, { "in", room } }) {
+        const auto reply = transaction(ioType, cost);
+        (reply.status == 200 ? kept : refused).append(reply.status == 200 ? reply.id() : reply.message());
+    }
+    for (const QString &id : kept)
+        QCOMPARE(m_calls->del(QStringLiteral("bank/transaction"), ServiceCalls::id(id)).status, 200);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(refused, QStringList(3, limitMessage));
+    // The party goes, and its entry's 10 out of the account with it.
+    QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(party)).status, 200);
+    QCOMPARE(findById(m_calls->get(QStringLiteral("users")).object().value("bankList").toArray(), bank)
+                 .value("balance")
+                 .toInteger(),
+        largest * count);
     QCOMPARE(driftedSums(), QStringList());
 }
 
@@ -533,6 +567,73 @@ void ServiceLedgerTest::stockStopsWhereAHundredthIsKept()
                 200);
         QVERIFY2(stock() == 0.01, qPrintable(QString::number(stock(), 'f', 6)));
     }
+}
+
+// Deletes cannot take a stock where its hundredths are lost either: a
+// change is refused once the commodity's total movement, in and out alike,
+// would pass 2^45, even where its stock would not, so that whatever is
+// deleted afterwards, in whatever order, the stock and every party's and
+// book's share of it stay exact. The trader's ordinary changes go on.
+void ServiceLedgerTest::deletesLeaveEveryStockExact()
+{
+    const QString commodity = create(QStringLiteral("commodity"),
+        QJsonObject { { "name", "خرده" }, { "unit", "گرم" }, { "amount", 0.01 }, { "sellPrice", 1 } });
+    const QString book = create(QStringLiteral("book"),
+        QJsonObject { { "name", "دفتر انبوه" }, { "description", "" }, { "currency", "ریال" } });
+    const QString supplier = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "تامین" }, { "bookId", book }, { "phoneNumber", "" } });
+    const QString customer = create(QStringLiteral("accountParty"),
+        QJsonObject { { "name", "مشتری" }, { "bookId", book }, { "phoneNumber", "" } });
+    QVERIFY(!commodity.isEmpty() && !book.isEmpty() && !supplier.isEmpty() && !customer.isEmpty());
+    const auto stock = [&] { return stockOf(commodity); };
+    const QString line = QStringLiteral(R"({"id":"%1","amount":1e10,"price":1},)").arg(commodity);
+    const auto lines
+        = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
+
+    const QString bought = entry("in", 1, supplier, {}, lines(2250), book);
+    const QString sold = entry("out", 1, customer, {}, lines(1000), book);
+    QVERIFY(!bought.isEmpty() && !sold.isEmpty());
+    QVERIFY2(stock() == 12500000000000.01, qPrintable(QString::number(stock(), 'f', 6)));
+    // Its stock would be 3.5e13, below 2^45, but deleting the sale would
+    // then take it to 5.5e13.
+    const auto past = m_calls->post(
+        QStringLiteral("book/transaction"), entryForm("in", 1, supplier, {}, lines(2250), book));
+    QCOMPARE(past.status, 400);
+    QCOMPARE(past.message(), QStringLiteral("با این مقدار موجودی کالا از حد مجاز بیشتر می شود"));
+    const auto movedPast = m_calls->post(QStringLiteral("warehouse/io"),
+        QJsonObject { { "amount", 1e10 }, { "price", 1 }, { "type", "out" }, { "commodity", commodity } });
+    QCOMPARE(movedPast.status, 200); // 3.251e13 moved in all, still within
+    QCOMPARE(
+        m_calls->post(QStringLiteral("book/transaction"), entryForm("out", 1, customer, {}, lines(300), book))
+            .status,
+        400);
+    QVERIFY2(stock() == 12490000000000.01, qPrintable(QString::number(stock(), 'f', 6)));
+
+    // Ordinary goods changes and deletes still go through.
+    const QString small = entry("out", 5, customer, {},
+        QStringLiteral(R"([{"id":"%1","amount":0.25,"price":1}])").arg(commodity), book);
+    QVERIFY(!small.isEmpty());
+    const auto received = m_calls->post(QStringLiteral("warehouse/io"),
+        QJsonObject { { "amount", 1.5 }, { "price", 1 }, { "type", "in" }, { "commodity", commodity } });
+    QCOMPARE(received.status, 200);
+    QCOMPARE(m_calls
+                 ->del(QStringLiteral("warehouse/io"), ServiceCalls::id(movedPast.id()),
+                     QJsonObject { { "commodity", commodity } })
+                 .status,
+        200);
+    QVERIFY2(stock() == 12500000000001.26, qPrintable(QString::number(stock(), 'f', 6)));
+    QCOMPARE(driftedSums(), QStringList());
+
+    // The sales go, through their party: the stock rises by them, exactly.
+    QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(customer)).status, 200);
+    QVERIFY2(stock() == 22500000000001.51, qPrintable(QString::number(stock(), 'f', 6)));
+    QCOMPARE(driftedSums(), QStringList());
+    QCOMPARE(
+        m_calls->del(QStringLiteral("book/transaction"), {}, QJsonObject { { "id", bought } }).status, 200);
+    QVERIFY2(stock() == 1.51, qPrintable(QString::number(stock(), 'f', 6)));
+    // What the sales moved no longer counts against the next change.
+    QVERIFY(!entry("in", 1, supplier, {}, lines(2250), book).isEmpty());
+    QCOMPARE(driftedSums(), QStringList());
 }
 
 void ServiceLedgerTest::aLargeDeleteIsOneCall_data()
@@ -646,6 +747,80 @@ void ServiceLedgerTest::notificationSmsGoesOnlyToMobiles()
         QCOMPARE(entries(), entriesBefore);
     }
     verifySumsMatchRecords();
+}
+
+// A database made before the total movement was kept has it counted from
+// its rows when the service starts on it, and the bound holds from then on.
+void ServiceLedgerTest::aDatabaseFromBeforeCountsWhatItsRowsMoved()
+{
+    const QString commodity = create(QStringLiteral("commodity"),
+        QJsonObject { { "name", "کهنه" }, { "unit", "گرم" }, { "amount", 0.01 }, { "sellPrice", 1 } });
+    QVERIFY(!commodity.isEmpty());
+    const QString line = QStringLiteral(R"({"id":"%1","amount":1e10,"price":1},)").arg(commodity);
+    const auto lines
+        = [&](int count) { return QLatin1Char('[') + line.repeated(count).chopped(1) + QLatin1Char(']'); };
+    QVERIFY(!entry("in", 1, m_p1, {}, lines(2250)).isEmpty());
+    QVERIFY(!entry("out", 1, m_p2, {}, lines(1000)).isEmpty());
+    // A bank account, and a party and its book through it, that moved past
+    // the 64-bit limit before it was bounded (the rows written straight into
+    // the file stand for many).
+    const QString old = QStringLiteral("5000000000000000000");
+    const QString bank = create(QStringLiteral("bank"),
+        QJsonObject { { "name", "بانک کهنه" }, { "description", "" }, { "balance", 0 } });
+    const QString user = m_calls->get(QStringLiteral("users")).object().value("id").toString();
+    QVERIFY(!bank.isEmpty());
+
+    m_service.stop();
+    {
+        QSqlDatabase db = checkConnection();
+        QSqlQuery drop(db);
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE commodities DROP COLUMN moved")));
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE stock_tallies DROP COLUMN moved")));
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE banks DROP COLUMN moved")));
+        QVERIFY(drop.exec(QStringLiteral("ALTER TABLE bank_tallies DROP COLUMN moved")));
+        for (const char *ioType : { "in", "out" }) {
+            QVERIFY(drop.exec(
+                QStringLiteral("INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, "
+                               "date) VALUES ('old-%1', '%2', '%3', '%4', %5, '%1', "
+                               "'2024-01-01T10:00:00.000')")
+                    .arg(QLatin1String(ioType), user, m_book, m_p1, old)));
+            QVERIFY(drop.exec(
+                QStringLiteral("INSERT INTO bank_transactions (id, user_id, bank_id, entry_id, cost, "
+                               "io_type, date) VALUES ('old-%1', '%2', '%3', 'old-%1', %4, '%1', "
+                               "'2024-01-01T10:00:00.000')")
+                    .arg(QLatin1String(ioType), user, bank, old)));
+        }
+        for (const QString &table : { QStringLiteral("books"), QStringLiteral("parties") })
+            QVERIFY(
+                drop.exec(QStringLiteral("UPDATE %1 SET debt_sum = debt_sum + %2, claim_sum = claim_sum + %2 "
+                                         "WHERE id IN ('%3', '%4')")
+                              .arg(table, old, m_book, m_p1)));
+    }
+    QVERIFY(m_service.restart());
+    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
+    QCOMPARE(driftedSums(), QStringList());
+    const auto past
+        = m_calls->post(QStringLiteral("book/transaction"), entryForm("in", 1, m_p1, {}, lines(2250)));
+    QCOMPARE(past.status, 400);
+    QVERIFY2(
+        stockOf(commodity) == 12500000000000.01, qPrintable(QString::number(stockOf(commodity), 'f', 6)));
+    QVERIFY(!entry("in", 1, m_p1, {}, lines(200)).isEmpty());
+    QCOMPARE(driftedSums(), QStringList());
+
+    // The service starts on it, counts them at the limit, and refuses what
+    // would add to the account; its rows can still be deleted.
+    const auto deposit = m_calls->post(QStringLiteral("bank/transaction"),
+        ServiceCalls::form({ { "image", QVariant() }, { "description", "" }, { "ioType", "in" },
+            { "cost", 10 }, { "type", "" }, { "date", "2024-02-03T10:00:00.000" }, { "bank", bank } }));
+    QCOMPARE(deposit.status, 400);
+    QCOMPARE(deposit.message(), QStringLiteral("با این مبلغ جمع حساب از حد مجاز بیشتر می شود"));
+    QCOMPARE(
+        m_calls->del(QStringLiteral("bank/transaction"), ServiceCalls::id(QStringLiteral("old-out"))).status,
+        200);
+    QCOMPARE(findById(m_calls->get(QStringLiteral("users")).object().value("bankList").toArray(), bank)
+                 .value("balance")
+                 .toInteger(),
+        5000000000000000000);
 }
 
 QTEST_GUILESS_MAIN(ServiceLedgerTest)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +32,10 @@ constexpr int bulkEntries = 12000;
 constexpr int bulkParties = 3000;
 constexpr int bulkOwnRows = 40000;
 constexpr int photos = 4;
+// Invoice lines naming a commodity, made before its own movements: a purge
+// that looked for those through all of its rows would pass them all again
+// in every batch.
+constexpr int manyNamingLines = 300000;
 
 double median(QList<double> values)
 {
@@ -118,7 +123,9 @@ private slots:
     void initTestCase();
     void aDeleteTakesItsRecordAtOnceAndItsRowsAfter_data();
     void aDeleteTakesItsRecordAtOnceAndItsRowsAfter();
+    void aCommodityNamedByManyLinesIsPurgedPastThem();
     void aPurgeCutShortFinishesAtTheNextStart();
+    void aReadHeldOpenKeepsTheWalBounded();
     void cleanupTestCase();
 
 private:
@@ -130,8 +137,20 @@ private:
     // photo. Returns the photo files.
     QStringList seedEntries(const QString &book, const QString &party, int count, const QString &prefix);
     // A bank account's or a commodity's own transactions or movements.
-    void seedOwnRows(const QString &table, const QString &owner, int count);
+    void seedOwnRows(const QString &table, const QString &owner, int count, const QString &user = {});
     void seedNotes(const QString &party, int count);
+    // Goods lines of the user's `entry` naming the commodity.
+    void seedLines(const QString &user, const QString &entry, const QString &commodity, int count);
+    // Another user's profile edits timed while nothing is purged, then
+    // going on in `writes`.
+    void startWrites(QList<double> &baseline, std::optional<OtherUsersWrites> &writes);
+    // Another user's writes during a purge, against their baseline.
+    void verifyWritesServed(const QString &what, const QList<double> &baseline, const QList<double> &during);
+    [[nodiscard]] qint64 walBytes() const;
+    // The service started again with a setting (none when `value` is empty).
+    bool restartWith(const char *setting, const QByteArray &value);
+    // A new book with one party in it.
+    std::pair<QString, QString> bookAndParty(const QString &book, const QString &party);
     // The kept sums of the seeded records, as the service would have kept them.
     void recount();
     qint64 rowsLeft(const QString &kind, const QString &id);
@@ -257,7 +276,7 @@ QStringList ServicePurgeTest::seedEntries(
     return files;
 }
 
-void ServicePurgeTest::seedOwnRows(const QString &table, const QString &owner, int count)
+void ServicePurgeTest::seedOwnRows(const QString &table, const QString &owner, int count, const QString &user)
 {
     QSqlDatabase database = db();
     database.transaction();
@@ -270,7 +289,7 @@ void ServicePurgeTest::seedOwnRows(const QString &table, const QString &owner, i
                              "VALUES (?, ?, ?, 15, ?, '2024-01-01T10:00:00.000')"));
     for (int i = 0; i < count; ++i) {
         row.addBindValue(QStringLiteral("%1-own-%2").arg(owner).arg(i));
-        row.addBindValue(m_user);
+        row.addBindValue(user.isEmpty() ? m_user : user);
         row.addBindValue(owner);
         row.addBindValue(i % 2 == 0 ? QStringLiteral("in") : QStringLiteral("out"));
         if (!row.exec())
@@ -294,6 +313,72 @@ void ServicePurgeTest::seedNotes(const QString &party, int count)
             qWarning() << note.lastError().text();
     }
     database.commit();
+}
+
+void ServicePurgeTest::seedLines(
+    const QString &user, const QString &entry, const QString &commodity, int count)
+{
+    QSqlQuery lines(db());
+    exec(lines,
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+            "INSERT INTO movements (id, user_id, commodity_id, entry_id, amount, price, io_type, date) "
+            "SELECT '%2-line-' || i, '%3', '%2', '%4', 0.5, 5, 'out', '2024-01-01T10:00:00.000' FROM n")
+            .arg(count)
+            .arg(commodity, user, entry));
+}
+
+void ServicePurgeTest::startWrites(QList<double> &baseline, std::optional<OtherUsersWrites> &writes)
+{
+    {
+        const OtherUsersWrites before(port(), m_otherToken);
+        QTRY_VERIFY_WITH_TIMEOUT(before.times().size() >= 30, 60000);
+        baseline = before.times();
+    }
+    writes.emplace(port(), m_otherToken);
+    QTRY_VERIFY_WITH_TIMEOUT(!writes->times().isEmpty(), 60000);
+}
+
+void ServicePurgeTest::verifyWritesServed(
+    const QString &what, const QList<double> &baseline, const QList<double> &during)
+{
+    const double longest = *std::max_element(during.cbegin(), during.cend());
+    qInfo("%s: another user's write %.1f ms (median) and %.1f ms at most before, %.1f ms median and %.1f ms "
+          "at most over %lld writes during the purge",
+        qPrintable(what), median(baseline), *std::max_element(baseline.cbegin(), baseline.cend()),
+        median(during), longest, qint64(during.size()));
+    QVERIFY2(median(during) < 3 * median(baseline) + 50,
+        qPrintable(QStringLiteral("another user's write took %1 ms during the purge").arg(median(during))));
+    // The bound on the longest is loose for a loaded machine, and far below
+    // a delete of this size held whole.
+    QVERIFY2(longest < *std::max_element(baseline.cbegin(), baseline.cend()) + 1000,
+        qPrintable(QStringLiteral("another user's write waited %1 ms during the purge").arg(longest)));
+}
+
+bool ServicePurgeTest::restartWith(const char *setting, const QByteArray &value)
+{
+    if (value.isEmpty())
+        qunsetenv(setting);
+    else
+        qputenv(setting, value);
+    if (!m_service.restart())
+        return false;
+    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
+    return true;
+}
+
+std::pair<QString, QString> ServicePurgeTest::bookAndParty(const QString &book, const QString &party)
+{
+    const QString bookId = create(QStringLiteral("book"),
+        QJsonObject { { "name", book }, { "description", "" }, { "currency", "ریال" } });
+    return { bookId,
+        create(QStringLiteral("accountParty"),
+            QJsonObject { { "name", party }, { "bookId", bookId }, { "phoneNumber", "" } }) };
+}
+
+qint64 ServicePurgeTest::walBytes() const
+{
+    return QFileInfo(m_service.databasePath() + QStringLiteral("-wal")).size();
 }
 
 void ServicePurgeTest::recount()
@@ -428,14 +513,10 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
         QVERIFY(figures(m_calls->get(QStringLiteral("users")).object()) != before);
 
     QList<double> baseline;
-    {
-        const OtherUsersWrites writes(port(), m_otherToken);
-        QTRY_VERIFY_WITH_TIMEOUT(writes.times().size() >= 30, 60000);
-        baseline = writes.times();
-    }
-
-    std::optional<OtherUsersWrites> writes(std::in_place, port(), m_otherToken);
-    QTRY_VERIFY_WITH_TIMEOUT(!writes->times().isEmpty(), 60000);
+    std::optional<OtherUsersWrites> writes;
+    startWrites(baseline, writes);
+    if (QTest::currentTestFailed())
+        return;
     QElapsedTimer timer;
     timer.start();
     const QString path = kind == QLatin1String("party") ? QStringLiteral("accountParty") : kind;
@@ -531,19 +612,11 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
     QTRY_VERIFY_WITH_TIMEOUT(rowsLeft(kind, doomed) == 0 && purgeQueueEmpty(), 120000);
     const QList<double> during = writes->times();
     writes.reset();
-    qInfo("%s: delete answered in %lld ms with %lld rows left to purge; another user's write %.1f ms "
-          "(median) and %.1f ms at most before, %.1f ms median and %.1f ms at most over %lld writes during "
-          "the purge",
-        qPrintable(kind), deleteMs, leftAtFirst, median(baseline),
-        *std::max_element(baseline.cbegin(), baseline.cend()), median(during),
-        *std::max_element(during.cbegin(), during.cend()), qint64(during.size()));
-    QVERIFY2(median(during) < 3 * median(baseline) + 50,
-        qPrintable(QStringLiteral("another user's write took %1 ms during the purge").arg(median(during))));
-    // The bound on the longest is loose for a loaded machine, and far below
-    // a delete of this size held whole.
-    const double longest = *std::max_element(during.cbegin(), during.cend());
-    QVERIFY2(longest < *std::max_element(baseline.cbegin(), baseline.cend()) + 1000,
-        qPrintable(QStringLiteral("another user's write waited %1 ms during the purge").arg(longest)));
+    qInfo("%s: delete answered in %lld ms with %lld rows left to purge", qPrintable(kind), deleteMs,
+        leftAtFirst);
+    verifyWritesServed(kind, baseline, during);
+    if (QTest::currentTestFailed())
+        return;
 
     for (const QString &file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
@@ -556,18 +629,79 @@ void ServicePurgeTest::aDeleteTakesItsRecordAtOnceAndItsRowsAfter()
     QCOMPARE(figures(m_calls->get(QStringLiteral("users")).object()), before);
 }
 
+// A commodity named by many invoice lines, made before its own movements:
+// each batch of its purge finds the next of its own movements through their
+// own index, not by passing all those lines again, so another user's writes
+// are served as before meanwhile. The invoice keeps its lines. The lines
+// are another trader's, whose whole record no read here builds.
+void ServicePurgeTest::aCommodityNamedByManyLinesIsPurgedPastThem()
+{
+    // However many rows a batch may take, it stops at its time.
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_BATCH_ROWS", "1000000"));
+    ServiceCalls calls(m_service.baseAddress(),
+        m_service.createUser(
+            QStringLiteral("09120000043"), QStringLiteral("secret3"), QStringLiteral("انبوه")));
+    const QString user = calls.get(QStringLiteral("users")).object().value("id").toString();
+    const QString commodity = calls
+                                  .post(QStringLiteral("commodity"),
+                                      QJsonObject { { "name", "پرفروش" }, { "unit", "کیلو" },
+                                          { "description", "" }, { "amount", 3 } })
+                                  .id();
+    const QString book
+        = calls
+              .post(QStringLiteral("book"),
+                  QJsonObject { { "name", "دفتر فروش" }, { "description", "" }, { "currency", "ریال" } })
+              .id();
+    const QString party
+        = calls
+              .post(QStringLiteral("accountParty"),
+                  QJsonObject { { "name", "خریدار" }, { "bookId", book }, { "phoneNumber", "" } })
+              .id();
+    QVERIFY(!user.isEmpty() && !commodity.isEmpty() && !book.isEmpty() && !party.isEmpty());
+    QSqlQuery invoice(db());
+    QVERIFY(exec(invoice,
+        QStringLiteral("INSERT INTO entries (id, user_id, book_id, party_id, cost, io_type, date) "
+                       "VALUES ('many-lines', '%1', '%2', '%3', 10, 'out', '2024-01-01T10:00:00.000')")
+            .arg(user, book, party)));
+    seedLines(user, QStringLiteral("many-lines"), commodity, manyNamingLines);
+    seedOwnRows(QStringLiteral("movements"), commodity, 2 * bulkOwnRows, user);
+    recount();
+    QCOMPARE(Ledger::mismatches(db()), QStringList());
+
+    QList<double> baseline;
+    std::optional<OtherUsersWrites> writes;
+    startWrites(baseline, writes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(calls.del(QStringLiteral("commodity"), ServiceCalls::id(commodity)).status, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rowsLeft(QStringLiteral("commodity"), commodity) == 0 && purgeQueueEmpty(), 120000);
+    const QList<double> during = writes->times();
+    writes.reset();
+    verifyWritesServed(
+        QStringLiteral("a commodity named by %1 lines").arg(manyNamingLines), baseline, during);
+    if (QTest::currentTestFailed())
+        return;
+    const double longest = *std::max_element(during.cbegin(), during.cend());
+    QVERIFY2(longest < std::max(500.0, 2 * *std::max_element(baseline.cbegin(), baseline.cend())),
+        qPrintable(QStringLiteral("another user's write waited %1 ms during the purge").arg(longest)));
+    qunsetenv("NILAR_SERVICE_PURGE_BATCH_ROWS");
+
+    QCOMPARE(calls.get(QStringLiteral("warehouse/io"), ServiceCalls::id(commodity)).status, 404);
+    QVERIFY(exec(invoice, QStringLiteral("SELECT COUNT(*) FROM movements WHERE entry_id = 'many-lines'")));
+    QVERIFY(invoice.next());
+    QCOMPARE(invoice.value(0).toInt(), manyNamingLines);
+    invoice.finish();
+    QCOMPARE(Ledger::mismatches(db()), QStringList());
+}
+
 // A book's purge stopped part-way by the end of the service (batches of
 // ten rows, so it is sure to be part-way) goes on when it starts again.
 void ServicePurgeTest::aPurgeCutShortFinishesAtTheNextStart()
 {
-    qputenv("NILAR_SERVICE_PURGE_BATCH_ROWS", "10");
-    QVERIFY(m_service.restart());
-    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_BATCH_ROWS", "10"));
     const QHash<QString, QString> before = figures(m_calls->get(QStringLiteral("users")).object());
-    const QString book = create(QStringLiteral("book"),
-        QJsonObject { { "name", "دفتر نیمه" }, { "description", "" }, { "currency", "ریال" } });
-    const QString party = create(QStringLiteral("accountParty"),
-        QJsonObject { { "name", "نیمه" }, { "bookId", book }, { "phoneNumber", "" } });
+    const auto [book, party] = bookAndParty(QStringLiteral("دفتر نیمه"), QStringLiteral("نیمه"));
     const QStringList files = seedEntries(book, party, 5000, book);
     recount();
 
@@ -577,15 +711,82 @@ void ServicePurgeTest::aPurgeCutShortFinishesAtTheNextStart()
     QVERIFY2(left > 0, "the purge ended before the stop");
     QVERIFY(!purgeQueueEmpty());
 
-    qunsetenv("NILAR_SERVICE_PURGE_BATCH_ROWS");
-    QVERIFY(m_service.restart());
-    m_calls = std::make_unique<ServiceCalls>(m_service.baseAddress(), m_token);
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_BATCH_ROWS", {}));
     QCOMPARE(m_calls->get(QStringLiteral("book/ap"), ServiceCalls::id(book)).status, 404);
     QTRY_VERIFY_WITH_TIMEOUT(rowsLeft(QStringLiteral("book"), book) == 0 && purgeQueueEmpty(), 60000);
     for (const QString &file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
     QCOMPARE(Ledger::mismatches(db()), QStringList());
     QCOMPARE(figures(m_calls->get(QStringLiteral("users")).object()), before);
+}
+
+// A read held open keeps the WAL from starting over: the purge waits for
+// it once the WAL has grown past its bound (lowered to 1 MiB here) instead
+// of filling it, another user's writes are served meanwhile, and once the
+// read ends the purge finishes.
+void ServicePurgeTest::aReadHeldOpenKeepsTheWalBounded()
+{
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_WAL_MIB", "1"));
+    const QHash<QString, QString> before = figures(m_calls->get(QStringLiteral("users")).object());
+    const auto [book, party] = bookAndParty(QStringLiteral("دفتر خوانده"), QStringLiteral("خوانده"));
+    QVERIFY(!book.isEmpty() && !party.isEmpty());
+    seedEntries(book, party, bulkEntries, party);
+    recount();
+
+    // The WAL starts empty, so that what the file holds is what was
+    // written while the read is held.
+    QSqlQuery truncate(db());
+    QVERIFY(exec(truncate, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    QVERIFY(truncate.next());
+    QCOMPARE(truncate.value(0).toInt(), 0);
+    truncate.finish();
+    QCOMPARE(walBytes(), 0);
+
+    qint64 entriesSeen = 0;
+    {
+        QSqlDatabase reader
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("held-read"));
+        reader.setDatabaseName(m_service.databasePath());
+        QVERIFY(reader.open());
+        QVERIFY(reader.transaction());
+        QSqlQuery read(reader);
+        QVERIFY(exec(read, QStringLiteral("SELECT COUNT(*) FROM entries WHERE party_id = '%1'").arg(party)));
+        QVERIFY(read.next());
+        entriesSeen = read.value(0).toLongLong();
+
+        QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(party)).status, 200);
+        {
+            // Turns of the write lock go round: a purge going on has had
+            // its batches between these.
+            const OtherUsersWrites writes(port(), m_otherToken);
+            QTRY_VERIFY_WITH_TIMEOUT(writes.times().size() >= 60, 60000);
+            for (const double ms : writes.times())
+                QVERIFY2(ms < 1e9, "another user's write failed");
+        }
+        const qint64 held = walBytes();
+        qInfo("with a read held open, the WAL is %lld KiB and %lld rows wait", held >> 10,
+            rowsLeft(QStringLiteral("party"), party));
+        QVERIFY2(
+            held < qint64(6) << 20, qPrintable(QStringLiteral("the WAL grew to %1 KiB").arg(held >> 10)));
+        QVERIFY(rowsLeft(QStringLiteral("party"), party) > 0);
+
+        // The read still sees what it began with.
+        QVERIFY(exec(read, QStringLiteral("SELECT COUNT(*) FROM entries WHERE party_id = '%1'").arg(party)));
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toLongLong(), entriesSeen);
+        read.finish();
+        QVERIFY(reader.commit());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("held-read"));
+    QCOMPARE(entriesSeen, qint64(bulkEntries));
+
+    QTRY_VERIFY_WITH_TIMEOUT(rowsLeft(QStringLiteral("party"), party) == 0 && purgeQueueEmpty(), 60000);
+    QCOMPARE(Ledger::mismatches(db()), QStringList());
+    // The book stays, without the party's entries.
+    QHash<QString, QString> after = figures(m_calls->get(QStringLiteral("users")).object());
+    QCOMPARE(after.take(book), QStringLiteral("0/0"));
+    QCOMPARE(after, before);
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_WAL_MIB", {}));
 }
 
 QTEST_GUILESS_MAIN(ServicePurgeTest)
