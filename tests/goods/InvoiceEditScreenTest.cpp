@@ -511,7 +511,8 @@ void InvoiceEditScreenTest::eachEditShowsOnTheNextOpening()
         QVERIFY(lineCard);
         QVERIFY2(::textOf(m_app->find(u"detailAmount"_s)).contains(total),
             qPrintable(::textOf(m_app->find(u"detailAmount"_s)) + after));
-        QCOMPARE(::textOf(m_app->find(u"detailDescription"_s)), u"توضیحات : "_s + isolatedUserText(description));
+        QCOMPARE(
+            ::textOf(m_app->find(u"detailDescription"_s)), u"توضیحات : "_s + isolatedUserText(description));
         for (const QString &name : goods) {
             QTRY_COMPARE_WITH_TIMEOUT(!drawnTextsWith(lineCard, name).isEmpty(), lines.contains(name), 2000);
         }

@@ -258,7 +258,8 @@ void AmountsListPageTest::theDetailSheetEditsDeletesAndShares()
     m_app->click(row(m_income));
     QVERIFY(m_app->waitForShown(u"detailEdit"_s));
     QCOMPARE(m_app->find(u"detailAmount"_s)->property("text").toString(), u"۷,۵۰۰  ریال"_s);
-    QCOMPARE(m_app->find(u"detailDescription"_s)->property("text").toString(), u"توضیحات : "_s + isolatedUserText(u"نقد"_s));
+    QCOMPARE(m_app->find(u"detailDescription"_s)->property("text").toString(),
+        u"توضیحات : "_s + isolatedUserText(u"نقد"_s));
     m_app->click(m_app->find(u"detailClose"_s));
     QTRY_VERIFY(hidden(u"detailEdit"_s));
 
