@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <malloc.h>
@@ -390,7 +391,7 @@ Database::Checkpoint Database::checkpoint(const QSqlDatabase &db)
         return { std::numeric_limits<qint64>::max(), false };
     if (result != SQLITE_OK)
         return {};
-    return { qint64(frames) * frameBytes(db), copied >= frames };
+    return { qint64(std::max(0, frames - copied)) * frameBytes(db), copied >= frames };
 }
 
 bool Database::initialise(QString *error)

@@ -42,10 +42,12 @@ public:
     static qint64 walBytes(const QSqlDatabase &db);
 
     // Copies into the database file what of the WAL no read still needs (a
-    // passive checkpoint): the WAL's length, and whether all of it is now
-    // in the file, so that the next write starts it over.
+    // passive checkpoint): how much of it a read still keeps from the file
+    // (a WAL that could not start over is long, though little of it may be
+    // held), and whether all of it is now in the file, so that the next
+    // write starts it over.
     struct Checkpoint {
-        qint64 walBytes = 0;
+        qint64 heldBytes = 0;
         bool whole = true;
     };
     static Checkpoint checkpoint(const QSqlDatabase &db);

@@ -405,12 +405,14 @@ bool Purger::keepWalBounded()
     WakeSignal &signal = wakeSignal();
     for (;;) {
         const Database::Checkpoint checkpoint = Database::checkpoint(db);
-        if (checkpoint.whole || checkpoint.walBytes <= m_limits.walBytes)
+        if (checkpoint.whole || checkpoint.heldBytes <= m_limits.walBytes)
             return true;
         // A read that began before the latest writes still needs what the
-        // WAL held then, and the WAL cannot start over until it ends: more
-        // writes would only lengthen it. The purge can wait; the read ends
-        // with its call.
+        // WAL held then, and keeps all written since from the file until it
+        // ends: more writes would only lengthen that. The purge can wait;
+        // the read ends with its call. (Reads that overlap without pause
+        // keep the WAL from starting over, but each holds only what was
+        // written since it began: that is what is bounded.)
         std::unique_lock lock(signal.mutex);
         if (signal.changed.wait_for(lock, readerPause, [this] { return m_stopping; }))
             return false;
