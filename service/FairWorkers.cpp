@@ -9,9 +9,8 @@ namespace {
 thread_local bool runningHashing = false;
 thread_local bool failedHashing = false;
 
-// Failures count half as much each minute; clients whose failures count
-// for next to nothing are forgotten once this many are known.
-constexpr double failureHalfLifeSeconds = 60;
+// Clients whose failures count for next to nothing are forgotten once this
+// many are known.
 constexpr std::size_t failuresPrunedAbove = 4096;
 
 } // namespace
@@ -57,7 +56,8 @@ double FairWorkers::failures(const std::string &client, Clock::time_point now) c
     if (found == m_failures.end())
         return 0;
     const double seconds = std::chrono::duration<double>(now - found->second.at).count();
-    return found->second.weight * std::exp2(-seconds / failureHalfLifeSeconds);
+    const double halfLife = std::chrono::duration<double>(m_limits.failureHalfLife).count();
+    return found->second.weight * std::exp2(-seconds / std::max(halfLife, 1e-3));
 }
 
 void FairWorkers::addFailure(const std::string &client)
@@ -136,7 +136,9 @@ bool FairWorkers::takeHashing(Taken &taken)
         const Client &client = m_clients.at(*turn);
         if (client.queues[std::size_t(Lane::Hashing)].empty() || client.running >= m_limits.perClient)
             continue;
-        const double failed = m_failures.empty() ? 0 : failures(*turn, now);
+        // Whole failures: what is left of one long ago is no failure, or
+        // it would keep its client behind every client that never failed.
+        const double failed = m_failures.empty() ? 0 : std::round(failures(*turn, now));
         if (chosen == m_turns.end() || client.hashing < fewest
             || (client.hashing == fewest && failed < least)) {
             chosen = turn;

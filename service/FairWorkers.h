@@ -30,8 +30,10 @@
 // the clients that want one: a place set free goes to the waiting client
 // running fewest (first of all one running none), so that under contention
 // none holds more than its share; among those, to the one whose hashing
-// failed least lately (a guesser's wrong passwords count against it), then
-// in turn. A client has at most a few such requests waiting: one that finds
+// failed least lately, counted in whole failures (a guesser's wrong
+// passwords count against it; a user's one typo half a minute ago no
+// longer does, so a flood whose hashing never fails does not keep that
+// user behind it), then in turn. A client has at most a few such requests waiting: one that finds
 // its client's waiting places taken is not queued, and one that waits
 // longer than the longest wait for a place is dropped and told so. A flood
 // of them from one client or many keeps every other client's turn.
@@ -45,6 +47,8 @@ public:
         unsigned hashing = 2; // requests that hash a password, running in all
         unsigned hashingWaitingPerClient = 2; // and waiting for a place, per client
         std::chrono::milliseconds hashingWait { 10000 }; // the longest one waits
+        // After which a client's failed hashing counts half as much.
+        std::chrono::milliseconds failureHalfLife { 60000 };
     };
 
     enum class Lane { Read, Write, Hashing };

@@ -2,12 +2,17 @@
 // show which run side by side and which are held back.
 #include "FairWorkers.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -107,6 +112,7 @@ private slots:
     void aFreedHashingPlaceGoesToAClientRunningNone();
     void aHashingRequestWaitsItsLongestThenIsRefused();
     void aClientWhoseHashingFailedWaitsBehindOthers();
+    void aClientWhoseHashingFailedIsServedUnderAFloodThatNeverFails();
 };
 
 // Writers and password hashing each keep to their share of the workers,
@@ -233,6 +239,60 @@ void FairWorkersTest::aReadGoesAheadOfItsClientsHeldBackWrite()
     QVERIFY(board.awaitStarted("read"));
     QVERIFY(!board.started("second write"));
     QVERIFY(board.awaitFinished(3));
+}
+
+// A flood of hashing that never fails (logins with a right password, from
+// more clients than there are places) always has a client running none
+// that never failed: a user who mistyped once, a while ago (two half-lives
+// of a failure here), still gets a place before the longest wait, not a
+// refusal.
+void FairWorkersTest::aClientWhoseHashingFailedIsServedUnderAFloodThatNeverFails()
+{
+    Board board;
+    FairWorkers::Limits limits = eightWorkers;
+    limits.hashing = 1;
+    limits.hashingWait = std::chrono::milliseconds(1000);
+    limits.failureHalfLife = std::chrono::milliseconds(100);
+    // Before the workers, which the flood's last requests may outlast.
+    std::atomic<bool> userDone = false;
+    std::atomic<int> flooded = 0;
+    std::function<void(std::string)> flood;
+    std::optional<FairWorkers> workers(limits);
+    QVERIFY(workers->post("user", Lane::Hashing, [job = board.job("typo")]() mutable {
+        job();
+        FairWorkers::hashingFailed();
+    }));
+    QVERIFY(board.release("typo"));
+
+    // Each flood request, as it runs, sends the next of its client, until
+    // the user's request is done or 5000 have run.
+    flood = [&](const std::string &client) {
+        if (userDone || ++flooded > 5000)
+            return;
+        workers->post(client, Lane::Hashing, [&, client] {
+            flood(client);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    };
+    flood("flood a");
+    flood("flood b");
+    QElapsedTimer sinceTypo;
+    sinceTypo.start();
+    QTRY_VERIFY(sinceTypo.elapsed() >= 200 && flooded >= 100);
+    QVERIFY(workers->post(
+        "user", Lane::Hashing,
+        [&, job = board.job("login")]() mutable {
+            job();
+            userDone = true;
+        },
+        [&, refused = board.refusal("login")]() mutable {
+            refused();
+            userDone = true;
+        }));
+    QTRY_VERIFY_WITH_TIMEOUT(board.started("login") || board.refused("login"), 10000);
+    QVERIFY(!board.refused("login"));
+    QVERIFY(board.release("login"));
+    workers.reset();
 }
 
 QTEST_GUILESS_MAIN(FairWorkersTest)
