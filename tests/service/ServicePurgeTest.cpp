@@ -813,6 +813,7 @@ void ServicePurgeTest::aPurgeFinishesUnderASteadyStreamOfReadsAndWrites()
         reads.push_back(
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stream-read-%1").arg(i)));
         reads.back().setDatabaseName(m_service.databasePath());
+        reads.back().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
         QVERIFY(reads.back().open());
     }
     const auto beginRead = [&](QSqlDatabase &reader) {
