@@ -33,10 +33,11 @@
 // failed least lately, counted in whole failures (a guesser's wrong
 // passwords count against it; a user's one typo half a minute ago no
 // longer does, so a flood whose hashing never fails does not keep that
-// user behind it), then in turn. A client has at most a few such requests waiting: one that finds
-// its client's waiting places taken is not queued, and one that waits
-// longer than the longest wait for a place is dropped and told so. A flood
-// of them from one client or many keeps every other client's turn.
+// user behind it), then in turn. A client has at most a few such requests
+// waiting: one that finds its client's waiting places taken is not queued,
+// and one that waits longer than the longest wait for a place is dropped
+// and told so. A flood of them from one client or many keeps every other
+// client's turn.
 class FairWorkers {
 public:
     struct Limits {
