@@ -93,7 +93,10 @@ public:
 private:
     void run(int port, const QByteArray &token)
     {
-        RawHttpClient client(port);
+        // A connection serves a bounded number of calls and then closes, as
+        // its last reply says: a long purge outlasts one, so a new one
+        // follows it, as any client's would.
+        std::optional<RawHttpClient> client(std::in_place, port);
         for (int i = 0; !m_stop; ++i) {
             const QByteArray body = R"({"name":"دیگری )" + QByteArray::number(i) + R"("})";
             const QByteArray call = "PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
@@ -101,8 +104,11 @@ private:
                 + QByteArray::number(body.size()) + "\r\n\r\n" + body;
             QElapsedTimer timer;
             timer.start();
-            const bool answered = client.send(call) && client.readable(60000)
-                && client.readReply().startsWith("HTTP/1.1 200");
+            const QByteArray reply
+                = client->send(call) && client->readable(60000) ? client->readReply() : QByteArray();
+            const bool answered = reply.startsWith("HTTP/1.1 200");
+            if (reply.toLower().contains("\r\nconnection: close\r\n"))
+                client.emplace(port);
             const std::lock_guard lock(m_mutex);
             m_times.append(answered ? double(timer.nsecsElapsed()) / 1e6 : 1e9);
         }
