@@ -11,8 +11,10 @@
 #include "TimedCall.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -112,14 +114,47 @@ bool roundTrip(RawHttpClient &client)
     return client.send(plainCall) && client.readable(15000) && client.readReply().startsWith("HTTP/1.1 401");
 }
 
-// `count` connections that have each made one round trip and stay open;
-// fewer when the service turned some away.
-std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count)
+// Each thread of the process with its context switches so far; empty when
+// one of them is not asleep.
+QHash<QString, QByteArray> sleepingThreads(qint64 processId)
+{
+    QHash<QString, QByteArray> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(processId));
+    for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(thread + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray switches;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("State:") && !line.contains("S (sleeping)"))
+                return {};
+            if (line.contains("ctxt_switches:"))
+                switches += line;
+        }
+        threads.insert(thread, switches);
+    }
+    return threads;
+}
+
+// True when every thread of the service slept between two looks: what it
+// was doing for the calls it answered is done.
+bool allAsleep(qint64 processId)
+{
+    const auto first = sleepingThreads(processId);
+    return !first.isEmpty() && sleepingThreads(processId) == first;
+}
+
+// `count` connections that have each made one round trip and stay open, in
+// the service's eyes too, one after another; fewer when the service turned
+// some away. A worker hands an answered call back to the service's event
+// loop only after sending its reply, so a client can read its reply before
+// the service counts its connection as waiting, even after a later one's.
+std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count, qint64 processId)
 {
     std::vector<std::unique_ptr<RawHttpClient>> clients;
     for (int i = 0; i < count; ++i) {
         auto client = std::make_unique<RawHttpClient>(port);
-        if (!roundTrip(*client))
+        if (!roundTrip(*client) || !QTest::qWaitFor([&] { return allAsleep(processId); }))
             break;
         clients.push_back(std::move(client));
     }
@@ -357,7 +392,7 @@ void ServiceConnectionsTest::anAddressHoldsAFewConnections()
     QVERIFY(start(
         { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    const auto held = keptAlive(port, 8);
+    const auto held = keptAlive(port, 8, m_service->processId());
     QCOMPARE(held.size(), std::size_t(8));
     RawHttpClient ninth(port);
     QVERIFY(roundTrip(ninth));
@@ -371,7 +406,7 @@ void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
 {
     QVERIFY(start({ { "NILAR_SERVICE_CONNECTIONS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    const auto idle = keptAlive(port, 8);
+    const auto idle = keptAlive(port, 8, m_service->processId());
     QCOMPARE(idle.size(), std::size_t(8));
     RawHttpClient newcomer(port);
     QVERIFY(roundTrip(newcomer));
@@ -690,7 +725,8 @@ void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
     QVERIFY(stalled.send("PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                          "Content-Length: 10000000\r\n\r\n{\"name\":\""
         + QByteArray(9000000, 'a')));
-    QTRY_VERIFY(readByService(port, stalled));
+    // Nine megabytes through a debug build on a busy machine take a while.
+    QTRY_VERIFY_WITH_TIMEOUT(readByService(port, stalled), 60000);
 
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(60);
@@ -991,7 +1027,7 @@ void ServiceConnectionsTest::restartsOnItsPortWhileOldConnectionsLinger()
 {
     QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    auto held = keptAlive(port, 4);
+    auto held = keptAlive(port, 4, m_service->processId());
     QCOMPARE(held.size(), std::size_t(4));
     m_service->stop();
     // The service closed first: its ends wait once the clients close theirs.
