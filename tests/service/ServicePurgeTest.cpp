@@ -22,6 +22,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -93,7 +94,7 @@ public:
 private:
     void run(int port, const QByteArray &token)
     {
-        RawHttpClient client(port);
+        auto client = std::make_unique<RawHttpClient>(port);
         for (int i = 0; !m_stop; ++i) {
             const QByteArray body = R"({"name":"دیگری )" + QByteArray::number(i) + R"("})";
             const QByteArray call = "PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
@@ -101,8 +102,13 @@ private:
                 + QByteArray::number(body.size()) + "\r\n\r\n" + body;
             QElapsedTimer timer;
             timer.start();
-            const bool answered = client.send(call) && client.readable(60000)
-                && client.readReply().startsWith("HTTP/1.1 200");
+            const QByteArray reply
+                = client->send(call) && client->readable(60000) ? client->readReply() : QByteArray();
+            const bool answered = reply.startsWith("HTTP/1.1 200");
+            // A connection serves so many calls and is closed after the
+            // last; the next call goes on a new one, as any client's would.
+            if (reply.left(reply.indexOf("\r\n\r\n")).toLower().contains("\r\nconnection: close"))
+                client = std::make_unique<RawHttpClient>(port);
             const std::lock_guard lock(m_mutex);
             m_times.append(answered ? double(timer.nsecsElapsed()) / 1e6 : 1e9);
         }
