@@ -24,9 +24,11 @@
 #include <atomic>
 #include <cerrno>
 #include <httplib.h>
+#include <linux/sockios.h>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -189,10 +191,15 @@ int timeWaitOn(int port)
     return waiting;
 }
 
-// True once the service has read all the client sent it so far: its
-// ends of the connections from the client's port hold nothing unread.
+// True once the service has read all the client sent it so far: the
+// client's socket has nothing left to send (looked at first, as a large
+// body waits there while the service reads), and the service's end of the
+// connection holds nothing unread.
 bool readByService(int servicePort, const RawHttpClient &client)
 {
+    int unsent = 0;
+    if (::ioctl(client.descriptor(), SIOCOUTQ, &unsent) != 0 || unsent != 0)
+        return false;
     sockaddr_in own {};
     socklen_t size = sizeof own;
     if (::getsockname(client.descriptor(), reinterpret_cast<sockaddr *>(&own), &size) != 0)
@@ -725,8 +732,7 @@ void ServiceConnectionsTest::aStalledBodyGivesWayToAnUpload()
     QVERIFY(stalled.send("PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                          "Content-Length: 10000000\r\n\r\n{\"name\":\""
         + QByteArray(9000000, 'a')));
-    // Nine megabytes through a debug build on a busy machine take a while.
-    QTRY_VERIFY_WITH_TIMEOUT(readByService(port, stalled), 60000);
+    QTRY_VERIFY(readByService(port, stalled));
 
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(60);
