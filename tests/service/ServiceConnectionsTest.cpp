@@ -11,8 +11,10 @@
 #include "TimedCall.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -22,9 +24,11 @@
 #include <atomic>
 #include <cerrno>
 #include <httplib.h>
+#include <linux/sockios.h>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -112,14 +116,47 @@ bool roundTrip(RawHttpClient &client)
     return client.send(plainCall) && client.readable(15000) && client.readReply().startsWith("HTTP/1.1 401");
 }
 
-// `count` connections that have each made one round trip and stay open;
-// fewer when the service turned some away.
-std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count)
+// Each thread of the process with its context switches so far; empty when
+// one of them is not asleep.
+QHash<QString, QByteArray> sleepingThreads(qint64 processId)
+{
+    QHash<QString, QByteArray> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(processId));
+    for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(thread + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray switches;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("State:") && !line.contains("S (sleeping)"))
+                return {};
+            if (line.contains("ctxt_switches:"))
+                switches += line;
+        }
+        threads.insert(thread, switches);
+    }
+    return threads;
+}
+
+// True when every thread of the service slept between two looks: what it
+// was doing for the calls it answered is done.
+bool allAsleep(qint64 processId)
+{
+    const auto first = sleepingThreads(processId);
+    return !first.isEmpty() && sleepingThreads(processId) == first;
+}
+
+// `count` connections that have each made one round trip and stay open, in
+// the service's eyes too, one after another; fewer when the service turned
+// some away. A worker hands an answered call back to the service's event
+// loop only after sending its reply, so a client can read its reply before
+// the service counts its connection as waiting, even after a later one's.
+std::vector<std::unique_ptr<RawHttpClient>> keptAlive(int port, int count, qint64 processId)
 {
     std::vector<std::unique_ptr<RawHttpClient>> clients;
     for (int i = 0; i < count; ++i) {
         auto client = std::make_unique<RawHttpClient>(port);
-        if (!roundTrip(*client))
+        if (!roundTrip(*client) || !QTest::qWaitFor([&] { return allAsleep(processId); }))
             break;
         clients.push_back(std::move(client));
     }
@@ -154,10 +191,15 @@ int timeWaitOn(int port)
     return waiting;
 }
 
-// True once the service has read all the client sent it so far: its
-// ends of the connections from the client's port hold nothing unread.
+// True once the service has read all the client sent it so far: the
+// client's socket has nothing left to send (looked at first, as a large
+// body waits there while the service reads), and the service's end of the
+// connection holds nothing unread.
 bool readByService(int servicePort, const RawHttpClient &client)
 {
+    int unsent = 0;
+    if (::ioctl(client.descriptor(), SIOCOUTQ, &unsent) != 0 || unsent != 0)
+        return false;
     sockaddr_in own {};
     socklen_t size = sizeof own;
     if (::getsockname(client.descriptor(), reinterpret_cast<sockaddr *>(&own), &size) != 0)
@@ -357,7 +399,7 @@ void ServiceConnectionsTest::anAddressHoldsAFewConnections()
     QVERIFY(start(
         { { "NILAR_SERVICE_CONNECTIONS_PER_ADDRESS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    const auto held = keptAlive(port, 8);
+    const auto held = keptAlive(port, 8, m_service->processId());
     QCOMPARE(held.size(), std::size_t(8));
     RawHttpClient ninth(port);
     QVERIFY(roundTrip(ninth));
@@ -371,7 +413,7 @@ void ServiceConnectionsTest::theLongestIdleConnectionGivesWay()
 {
     QVERIFY(start({ { "NILAR_SERVICE_CONNECTIONS", 8 }, { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    const auto idle = keptAlive(port, 8);
+    const auto idle = keptAlive(port, 8, m_service->processId());
     QCOMPARE(idle.size(), std::size_t(8));
     RawHttpClient newcomer(port);
     QVERIFY(roundTrip(newcomer));
@@ -991,7 +1033,7 @@ void ServiceConnectionsTest::restartsOnItsPortWhileOldConnectionsLinger()
 {
     QVERIFY(start({ { "NILAR_SERVICE_KEEP_ALIVE_SECONDS", 60 } }));
     const int port = m_service->baseAddress().port();
-    auto held = keptAlive(port, 4);
+    auto held = keptAlive(port, 4, m_service->processId());
     QCOMPARE(held.size(), std::size_t(4));
     m_service->stop();
     // The service closed first: its ends wait once the clients close theirs.
