@@ -22,7 +22,6 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -94,7 +93,10 @@ public:
 private:
     void run(int port, const QByteArray &token)
     {
-        auto client = std::make_unique<RawHttpClient>(port);
+        // A connection serves a bounded number of calls and then closes, as
+        // its last reply says: a long purge outlasts one, so a new one
+        // follows it, as any client's would.
+        std::optional<RawHttpClient> client(std::in_place, port);
         for (int i = 0; !m_stop; ++i) {
             const QByteArray body = R"({"name":"دیگری )" + QByteArray::number(i) + R"("})";
             const QByteArray call = "PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
@@ -105,10 +107,8 @@ private:
             const QByteArray reply
                 = client->send(call) && client->readable(60000) ? client->readReply() : QByteArray();
             const bool answered = reply.startsWith("HTTP/1.1 200");
-            // A connection serves so many calls and is closed after the
-            // last; the next call goes on a new one, as any client's would.
-            if (reply.left(reply.indexOf("\r\n\r\n")).toLower().contains("\r\nconnection: close"))
-                client = std::make_unique<RawHttpClient>(port);
+            if (reply.toLower().contains("\r\nconnection: close\r\n"))
+                client.emplace(port);
             const std::lock_guard lock(m_mutex);
             m_times.append(answered ? double(timer.nsecsElapsed()) / 1e6 : 1e9);
         }
@@ -132,6 +132,7 @@ private slots:
     void aCommodityNamedByManyLinesIsPurgedPastThem();
     void aPurgeCutShortFinishesAtTheNextStart();
     void aReadHeldOpenKeepsTheWalBounded();
+    void aPurgeFinishesUnderASteadyStreamOfReadsAndWrites();
     void cleanupTestCase();
 
 private:
@@ -792,6 +793,78 @@ void ServicePurgeTest::aReadHeldOpenKeepsTheWalBounded()
     QHash<QString, QString> after = figures(m_calls->get(QStringLiteral("users")).object());
     QCOMPARE(after.take(book), QStringLiteral("0/0"));
     QCOMPARE(after, before);
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_WAL_MIB", {}));
+}
+
+// Reads that overlap without pause, while another user writes, keep a
+// little of the WAL from being copied at every moment (the latest write's
+// pages, until the read begun before it ends), and so keep the WAL from
+// starting over: it grows past its bound (lowered to 1 MiB here) though no
+// read holds more than a few pages of it. The purge goes on all the same,
+// and each of the user's writes is served.
+void ServicePurgeTest::aPurgeFinishesUnderASteadyStreamOfReadsAndWrites()
+{
+    QVERIFY(restartWith("NILAR_SERVICE_PURGE_WAL_MIB", "1"));
+    const auto [book, party] = bookAndParty(QStringLiteral("دفتر پرخواننده"), QStringLiteral("پرخواننده"));
+    QVERIFY(!book.isEmpty() && !party.isEmpty());
+    seedEntries(book, party, bulkEntries / 3, party);
+    recount();
+
+    // Three connections of reads in turn: after each write a read begins,
+    // and the one begun two writes ago ends, so that one begun before the
+    // latest write is always open.
+    constexpr int readers = 3;
+    std::vector<QSqlDatabase> reads;
+    for (int i = 0; i < readers; ++i) {
+        reads.push_back(
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stream-read-%1").arg(i)));
+        reads.back().setDatabaseName(m_service.databasePath());
+        reads.back().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        QVERIFY(reads.back().open());
+    }
+    const auto beginRead = [&](QSqlDatabase &reader) {
+        QSqlQuery read(reader);
+        return reader.transaction() && exec(read, QStringLiteral("SELECT COUNT(*) FROM users"))
+            && read.next();
+    };
+    QElapsedTimer timer;
+    timer.start();
+    // A connection answers so many calls, then closes: a new one now and then.
+    std::optional<RawHttpClient> writer;
+    const auto write = [&](int i) {
+        if (i % 500 == 0)
+            writer.emplace(port());
+        const QByteArray body = R"({"name":"پیوسته )" + QByteArray::number(i) + R"("})";
+        return writer->send("PATCH /ac/user HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
+                   + m_otherToken.toUtf8() + "\r\nContent-Type: application/json\r\nContent-Length: "
+                   + QByteArray::number(body.size()) + "\r\n\r\n" + body)
+            && writer->readable(60000) && writer->readReply().startsWith("HTTP/1.1 200");
+    };
+    QVERIFY(write(0) && beginRead(reads[0]) && write(1) && beginRead(reads[1]));
+
+    QCOMPARE(m_calls->del(QStringLiteral("accountParty"), ServiceCalls::id(party)).status, 200);
+    timer.restart();
+    int written = 2;
+    bool purged = false;
+    while (!purged && timer.elapsed() < 30000) {
+        QVERIFY2(write(written), "another user's write failed");
+        QVERIFY(beginRead(reads[written % readers]));
+        QVERIFY(reads[(written + 1) % readers].commit());
+        ++written;
+        purged = rowsLeft(QStringLiteral("party"), party) == 0 && purgeQueueEmpty();
+    }
+    const qint64 wal = walBytes();
+    for (QSqlDatabase &reader : reads) {
+        reader.commit();
+        reader.close();
+    }
+    reads.clear();
+    for (int i = 0; i < readers; ++i)
+        QSqlDatabase::removeDatabase(QStringLiteral("stream-read-%1").arg(i));
+    qInfo("after %d writes under overlapping reads, %lld rows are left to purge, the WAL is %lld KiB",
+        written, rowsLeft(QStringLiteral("party"), party), wal >> 10);
+    QVERIFY2(purged, "the purge stood still while reads and writes went on");
+    QCOMPARE(Ledger::mismatches(db()), QStringList());
     QVERIFY(restartWith("NILAR_SERVICE_PURGE_WAL_MIB", {}));
 }
 
